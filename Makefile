@@ -1,0 +1,39 @@
+# The whole set-up on a fresh machine is one of these two commands:
+#   make play   installs what is missing, builds and starts the game in a window
+#   make test   installs what is missing, builds and runs every test
+JOBS ?= $(shell nproc)
+PRESET ?= dev
+
+.PHONY: play test test-asan bench setup build format tidy clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play:
+	@$(MAKE) --no-print-directory build PRESET=dev
+	./build/dev/app/nomzo
+
+test:
+	@$(MAKE) --no-print-directory build PRESET=ci
+	ctest --preset ci -j $(JOBS)
+
+test-asan:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	ctest --preset asan -j $(JOBS)
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=dev
+	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+tidy:
+	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p build/dev --quiet
+
+clean:
+	rm -rf build

@@ -1,0 +1,324 @@
+#include "app/app_loop.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "game/core/game_types.h"
+#include "kiln/audio/audio_system.h"
+#include "kiln/audio/sound_loader.h"
+#include "kiln/backend/sdl_audio.h"
+#include "kiln/backend/offscreen_device.h"
+#include "kiln/backend/sdl_platform.h"
+#include "kiln/backend/ttf_fonts.h"
+#include "kiln/core/engine.h"
+#include "kiln/data/asset.h"
+#include "kiln/data/dump.h"
+#include "kiln/data/scene_loader.h"
+#include "kiln/data/type_registry.h"
+#include "kiln/input/input.h"
+#include "kiln/platform/input_script.h"
+#include "kiln/platform/platform.h"
+#include "kiln/render/font.h"
+#include "kiln/render/render_assets.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/screen.h"
+#include "kiln/render/texture.h"
+#include "kiln/services/files.h"
+#include "kiln/services/log.h"
+#include "kiln/services/random.h"
+
+namespace nomzo {
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::int64_t frames = 0;  // 0: until the window closes
+    double dt = 1.0 / 60.0;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string contentDir = NOMZO_DEFAULT_CONTENT_DIR;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    std::string scene;
+    int width = 576;
+    int height = 1024;
+};
+
+// Keeps the app's paused and focused state and tells the components only
+// about real changes, the way a phone reports them.
+class AppState {
+public:
+    explicit AppState(kiln::Engine& engine) : engine_(engine) {}
+    void Handle(kiln::AppEvent e) {
+        switch (e) {
+            case kiln::AppEvent::FocusLost:
+            case kiln::AppEvent::Minimized:
+                SetFocus(false);
+                SetPaused(true);
+                break;
+            case kiln::AppEvent::FocusGained:
+            case kiln::AppEvent::Restored:
+                SetPaused(false);
+                SetFocus(true);
+                break;
+            case kiln::AppEvent::Quit: engine_.RequestQuit(); break;
+        }
+    }
+    void SetPaused(bool paused) {
+        if (paused_ == paused) return;
+        paused_ = paused;
+        engine_.SendAppPaused(paused);
+    }
+    void SetFocus(bool focused) {
+        if (focused_ == focused) return;
+        focused_ = focused;
+        engine_.SendAppFocusChanged(focused);
+    }
+
+private:
+    kiln::Engine& engine_;
+    bool paused_ = false;
+    bool focused_ = true;
+};
+
+void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& app, kiln::Engine& engine) {
+    using K = kiln::ScriptedEvent::Kind;
+    switch (e.kind) {
+        case K::TouchDown: input.PointerDown(e.position); break;
+        case K::TouchMove: input.PointerMove(e.position); break;
+        case K::TouchUp: input.PointerUp(e.position); break;
+        case K::KeyDown: input.SetKey(e.key, true); break;
+        case K::KeyUp: input.SetKey(e.key, false); break;
+        case K::Back:
+            // Down this frame; released at the start of the next one.
+            input.SetKey(kiln::Key::Back, true);
+            break;
+        case K::Text: input.AddText(e.text); break;
+        case K::Pause: app.SetPaused(true); break;
+        case K::Resume: app.SetPaused(false); break;
+        case K::FocusLost: app.SetFocus(false); break;
+        case K::FocusGained: app.SetFocus(true); break;
+        case K::Quit: engine.RequestQuit(); break;
+    }
+}
+
+std::string FirstSceneName(const Options& options, std::string& error) {
+    if (!options.scene.empty()) return options.scene;
+    const auto path = std::filesystem::path(options.contentDir) / "boot.json";
+    auto text = kiln::Files::ReadText(path);
+    if (!text.Ok()) {
+        error = path.string() + ": " + text.error;
+        return {};
+    }
+    try {
+        const auto doc = nlohmann::json::parse(text.value);
+        if (doc.contains("firstScene") && doc["firstScene"].is_string()) {
+            return doc["firstScene"].get<std::string>();
+        }
+        error = path.string() + ": 'firstScene' must name a scene";
+    } catch (const nlohmann::json::exception& e) {
+        error = path.string() + ": " + e.what();
+    }
+    return {};
+}
+
+bool WriteDump(const std::string& file) {
+    const std::string text = kiln::DumpScenes().dump(2);
+    return kiln::Files::WriteText(file, text).Ok();
+}
+
+int Run(const Options& options) {
+    kiln::Files files;
+    if (!options.dataDir.empty()) files.SetDataFolder(options.dataDir);
+    files.SetContentFolder(options.contentDir);
+    kiln::Files::ScopedCurrent filesScope(files);
+    if (options.seed) kiln::Random::SeedAll(*options.seed);
+
+    kiln::RegisterEngineTypes();
+    RegisterGameTypes();
+
+    std::unique_ptr<kiln::FrameClock> clock;
+    kiln::ManualFrameClock* manualClock = nullptr;
+    if (options.headless) {
+        auto c = std::make_unique<kiln::ManualFrameClock>();
+        manualClock = c.get();
+        clock = std::move(c);
+    }
+    kiln::Engine engine(std::move(clock));
+    kiln::AddContentSceneProvider(engine.scenes(), options.contentDir);
+
+    std::optional<kiln::InputScript> script;
+    if (!options.inputFile.empty()) {
+        auto text = kiln::Files::ReadText(options.inputFile);
+        if (!text.Ok()) {
+            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(), text.error.c_str());
+            return 2;
+        }
+        std::string error;
+        script = kiln::InputScript::Parse(text.value, error);
+        if (!script) {
+            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<kiln::Platform> platform;
+    if (options.headless) {
+        platform = std::make_unique<kiln::NullPlatform>(options.width, options.height);
+    } else {
+        std::string error;
+        kiln::backend::WindowSettings window;
+        window.width = options.width;
+        window.height = options.height;
+        window.keepLastFrame = !options.screenshotFile.empty();
+        platform = kiln::backend::CreateSdlPlatform(window, error);
+        if (!platform) {
+            std::fprintf(stderr, "nomzo: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    // Audio: the sound card in a window, the silent device headless (and
+    // whenever the card cannot open). Made after the engine, so it goes first.
+    kiln::AudioSystem audio(engine,
+                            options.headless ? nullptr : kiln::backend::CreateSdlAudioDevice());
+    kiln::AddSoundFolderProvider(kiln::AssetDatabase::Main(),
+                                 std::filesystem::path(options.contentDir) / "sounds");
+
+    // Drawing: into the window; headless, offscreen when a screenshot is
+    // wanted and nowhere otherwise.
+    std::unique_ptr<kiln::RenderDevice> ownDevice;
+    kiln::RenderDevice* device = platform->renderDevice();
+    if (!device) {
+        if (options.screenshotFile.empty()) {
+            ownDevice = std::make_unique<kiln::NullRenderDevice>();
+        } else {
+            ownDevice = std::make_unique<kiln::backend::OffscreenRenderDevice>();
+        }
+        device = ownDevice.get();
+    }
+    kiln::RenderSystem renderSystem(*device);
+    std::string fontError;
+    const auto fontBackend = kiln::backend::CreateTtfFontBackend(fontError);
+    if (!fontBackend) kiln::Log::Error("texts are not drawn: {}", fontError);
+    kiln::Fonts::SetBackend(fontBackend.get());
+    struct FontsOff {
+        ~FontsOff() { kiln::Fonts::SetBackend(nullptr); }
+    } fontsOff;
+    kiln::AddRenderAssetProvider(kiln::AssetDatabase::Main(),
+                                 std::filesystem::path(options.contentDir) / "art");
+    kiln::Fonts::AddAssetProvider(kiln::AssetDatabase::Main());
+    kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
+
+    std::string error;
+    const std::string first = FirstSceneName(options, error);
+    if (first.empty()) {
+        std::fprintf(stderr, "nomzo: %s\n", error.c_str());
+        return 2;
+    }
+    if (!engine.scenes().LoadScene(first)) {
+        std::fprintf(stderr, "nomzo: cannot load scene '%s': %s\n", first.c_str(),
+                     engine.scenes().lastError().c_str());
+        return 2;
+    }
+
+    kiln::Input& input = kiln::Input::Get();
+    AppState app(engine);
+    engine.AddPhaseHook(kiln::FramePhase::PlatformEvents, [&] {
+        const bool backHeldByScript = script && input.GetKey(kiln::Key::Back) && !platform->headless();
+        input.BeginFrame();
+        if (script && !backHeldByScript && input.GetKey(kiln::Key::Back)) input.SetKey(kiln::Key::Back, false);
+        for (kiln::AppEvent e : platform->PumpEvents(input)) app.Handle(e);
+        kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
+        if (script) {
+            for (const auto* e : script->EventsAt(kiln::Time::frameCount())) {
+                ApplyScripted(*e, input, app, engine);
+            }
+        }
+    });
+    engine.AddPhaseHook(kiln::FramePhase::Render, [&] {
+        renderSystem.Render();
+        platform->Present();
+    });
+
+    using Steady = std::chrono::steady_clock;
+    auto nextFrame = Steady::now();
+    std::int64_t frames = 0;
+    while (!engine.quitRequested()) {
+        if (manualClock) manualClock->Advance(options.dt);
+        engine.RunFrame();
+        ++frames;
+        if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
+        if (!engine.scenes().lastError().empty() && engine.scenes().sceneCount() == 0) break;
+        const int fps = engine.time().targetFrameRate;
+        if (!options.headless && fps > 0) {
+            nextFrame += std::chrono::microseconds(1'000'000 / fps);
+            const auto now = Steady::now();
+            if (nextFrame > now) {
+                std::this_thread::sleep_until(nextFrame);
+            } else {
+                nextFrame = now;
+            }
+        }
+    }
+    engine.SendAppQuitting();
+    if (!options.dumpFile.empty() && !WriteDump(options.dumpFile)) {
+        std::fprintf(stderr, "nomzo: cannot write the dump to %s\n", options.dumpFile.c_str());
+        return 1;
+    }
+    if (!options.screenshotFile.empty()) {
+        kiln::Texture shot(1, 1);
+        if (!device->ReadPixels(shot)) {
+            std::fprintf(stderr, "nomzo: the %s renderer kept no frame to save\n", device->name());
+            return 1;
+        }
+        if (auto saved = shot.SavePng(options.screenshotFile); !saved.Ok()) {
+            std::fprintf(stderr, "nomzo: cannot write the screenshot: %s\n", saved.error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    CLI::App cli{"Nomzo: eat the pellets, dodge the ghosts."};
+    Options o;
+    cli.add_flag("--headless", o.headless, "Run without a window, with silent audio");
+    cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
+        ->check(CLI::Range(1e-6, 1.0));
+    cli.add_option("--seed", o.seed, "Seed of every random generator");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the player's saved data");
+    cli.add_option("--content-dir", o.contentDir, "Folder of the shipped content");
+    cli.add_option("--input", o.inputFile, "Script of input events by frame");
+    cli.add_option("--dump", o.dumpFile, "Write the scene as JSON here at the end");
+    cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG here");
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the content's first one");
+    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+    try {
+        return Run(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nomzo: error: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace nomzo

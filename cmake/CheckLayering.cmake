@@ -1,0 +1,22 @@
+# Usage: cmake -DROOT=<source dir> -P CheckLayering.cmake
+set(platform_headers "SDL|openssl/|curl/|zip\\.h|zipconf|httplib\\.h|png\\.h")
+
+function(check_folder folder forbidden why)
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp)
+  foreach(f IN LISTS files)
+    if(f MATCHES "/kiln/backend/" AND folder STREQUAL "kiln")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "${forbidden}")
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        message(SEND_ERROR "${rel}: '${line}': ${why}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+check_folder(game "${platform_headers}|kiln/backend/|\"app/|<app/" "game code reaches the platform only through kiln")
+check_folder(kiln "SDL|kiln/backend/|\"game/|<game/|\"app/|<app/" "kiln reaches its window, audio and input backends only through interfaces")
+check_folder(app "openssl/|curl/|zip\\.h|httplib\\.h" "the programs use the platform through kiln")

@@ -1,0 +1,55 @@
+# Flags for our own targets only; third-party headers come in as SYSTEM and stay quiet.
+add_library(nomzo_options INTERFACE)
+target_compile_options(nomzo_options INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wimplicit-fallthrough)
+if(NOMZO_WARNINGS_AS_ERRORS)
+  target_compile_options(nomzo_options INTERFACE -Werror)
+endif()
+if(NOMZO_SANITIZE)
+  target_compile_options(nomzo_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(nomzo_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(nomzo_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(nomzo_options INTERFACE
+  NOMZO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# Adds the unit tests that sit beside a folder's code (*_test.cpp) as one program.
+function(nomzo_add_unit_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT NOMZO_BUILD_TESTS OR NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} nomzo_options GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Splits a folder's sources into the library part and its *_test.cpp files.
+# A subfolder named in EXCLUDE belongs to another target.
+function(nomzo_collect_sources dir out_lib out_tests)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(lib "")
+  set(tests "")
+  foreach(f IN LISTS all)
+    set(skip FALSE)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+      if(f MATCHES "^${dir}/${ex}/")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip)
+      continue()
+    endif()
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND tests ${f})
+    else()
+      list(APPEND lib ${f})
+    endif()
+  endforeach()
+  set(${out_lib} ${lib} PARENT_SCOPE)
+  set(${out_tests} ${tests} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,31 @@
+#include "game/core/game_types.h"
+
+#include "game/core/animation_event_handler.h"
+#include "game/core/device_debug_info.h"
+#include "game/core/device_graphics_quality.h"
+#include "game/core/global_data_manager.h"
+#include "game/core/global_texts_manager.h"
+#include "game/core/hacks.h"
+#include "game/core/object_pool_manager.h"
+#include "game/core/prefab_instance.h"
+#include "game/core/thread_manager.h"
+#include "game/core/zk_behaviour.h"
+#include "kiln/data/type_registry.h"
+#include "kiln/ui/canvas_group.h"
+
+namespace nomzo {
+
+void RegisterGameTypes() {
+    // The group-alpha component belongs to kiln's UI; until kiln's own list
+    // names it, the game registers it (registering is idempotent).
+    kiln::RegisterComponents<kiln::CanvasGroup>();
+    kiln::RegisterComponents<ZkBehaviour, PrefabInstance, PrefabInstance_WaitForLayout,
+                             AnimationEventHandler, Hacks, ThreadManager, ObjectPoolManager,
+                             PoolObject, GlobalDataManager, GlobalTextsManager>();
+    kiln::RegisterComponents<DeviceGraphicsQuality>();
+#if NOMZO_DEBUG_TOOLS
+    kiln::RegisterComponents<DeviceDebugInfo>();
+#endif
+}
+
+}  // namespace nomzo

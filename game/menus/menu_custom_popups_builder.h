@@ -1,0 +1,27 @@
+#pragma once
+// Ready-made popups built on the shared information popup.
+//
+// Until the menu manager and the error popup screen exist, the popup being
+// shown is kept here (m_pErrorPopupProperties) and no screen opens; the menu
+// manager will take it over as the error popup's properties when it queues
+// MENU_POPUP_ERROR.
+#include <optional>
+
+#include "game/menus/info_popup_properties.h"
+
+namespace nomzo {
+
+class MenuCustomPopupsBuilder {
+public:
+    MenuCustomPopupsBuilder() = delete;
+
+    // The texts of CONNECTION_ERROR_TITLE and CONNECTION_ERROR_DESCRIPTION
+    // with one OK button; the button and the back key both close it.
+    static void ShowYouAreOfflinePopup();
+
+    // The error popup on screen, if any.
+    static inline std::optional<InfoPopupProperties> m_pErrorPopupProperties;
+    static void CloseErrorPopup() { m_pErrorPopupProperties.reset(); }
+};
+
+}  // namespace nomzo

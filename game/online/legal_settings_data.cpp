@@ -1,0 +1,28 @@
+#include "game/online/legal_settings_data.h"
+
+#include "game/core/editor_data.h"
+#include "game/core/global_data_manager.h"
+#include "game/core/global_texts_manager.h"
+
+namespace nomzo {
+
+const LegalData& LegalSettingsData::GetLegalData() {
+    if (!m_pLegalData) {
+        LegalData data;
+        data.eula = eulaLink;
+        data.policy = privacyPolicyLink;
+        const TextsData& txt = GlobalTextsManager::TXT();
+        data.legal.push_back({txt.GetString(consentTextKey), txt.GetString(playTextKey)});
+        m_pLegalData = std::move(data);
+    }
+    return *m_pLegalData;
+}
+
+void InstallLegalDataResolver() {
+    GlobalDataManager::SetLegalDataResolver([](EditorData& asset) -> const LegalData* {
+        LegalSettingsData* settings = asset.As<LegalSettingsData>();
+        return settings ? &settings->GetLegalData() : nullptr;
+    });
+}
+
+}  // namespace nomzo

@@ -1,0 +1,147 @@
+#include "kiln/backend/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "kiln/backend/sdl_render_device.h"
+
+namespace kiln::backend {
+
+namespace {
+
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = Key::Back; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_RETURN: key = Key::Enter; return true;
+        case SDLK_KP_ENTER: key = Key::KeypadEnter; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        default: return false;
+    }
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override {
+        device_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const WindowSettings& s, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+        if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   s.width, s.height, flags);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        device_ = CreateSdlRenderDevice(renderer_);
+        KeepLastFrame(*device_, s.keepLastFrame);
+        float ddpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) {
+            dpi_ = ddpi;
+        }
+        SDL_StartTextInput();
+        return true;
+    }
+
+    std::vector<AppEvent> PumpEvents(Input& input) override {
+        std::vector<AppEvent> out;
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        input.SetScreenSize(width_, height_);
+        input.SetDpi(dpi_);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: out.push_back(AppEvent::Quit); break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(AppEvent::FocusLost); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(AppEvent::FocusGained); break;
+                        case SDL_WINDOWEVENT_MINIMIZED: out.push_back(AppEvent::Minimized); break;
+                        case SDL_WINDOWEVENT_RESTORED: out.push_back(AppEvent::Restored); break;
+                        default: break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(ToPixels(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(ToPixels(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    input.PointerMove(ToPixels(e.motion.x, e.motion.y));
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    Key k;
+                    if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                case SDL_TEXTINPUT: input.AddText(e.text.text); break;
+                default: break;
+            }
+        }
+        return out;
+    }
+
+    void Present() override {
+        if (!TakeFrameDrawn(*device_)) {
+            // Nothing drew this frame: show the plain background, not garbage.
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, 16, 16, 40, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    RenderDevice* renderDevice() override { return device_.get(); }
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    float dpi() const override { return dpi_; }
+    bool headless() const override { return false; }
+
+private:
+    // Window points to output pixels, y up with the origin at the bottom left.
+    Vec2 ToPixels(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = static_cast<float>(width_) / static_cast<float>(ww > 0 ? ww : 1);
+        const float sy = static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1);
+        return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RenderDevice> device_;
+    int width_ = 0;
+    int height_ = 0;
+    float dpi_ = 0.0f;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform(const WindowSettings& settings, std::string& error) {
+    auto p = std::make_unique<SdlPlatform>();
+    if (!p->Open(settings, error)) return nullptr;
+    return p;
+}
+
+}  // namespace kiln::backend

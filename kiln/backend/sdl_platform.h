@@ -1,0 +1,23 @@
+#pragma once
+// The desktop platform: an SDL2 window with its events. No SDL type leaks
+// out of this header; the app creates it and hands it to the engine loop.
+#include <memory>
+#include <string>
+
+#include "kiln/platform/platform.h"
+
+namespace kiln::backend {
+
+struct WindowSettings {
+    std::string title = "Nomzo";
+    int width = 576;
+    int height = 1024;
+    bool resizable = true;
+    // Reads every frame back so that the last one can be saved (--screenshot).
+    bool keepLastFrame = false;
+};
+
+// Returns null and fills `error` when no window can be opened.
+std::unique_ptr<Platform> CreateSdlPlatform(const WindowSettings& settings, std::string& error);
+
+}  // namespace kiln::backend

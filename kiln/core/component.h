@@ -1,0 +1,66 @@
+#pragma once
+// A behaviour attached to a game object. The engine calls the virtual
+// lifecycle methods; see engine.h for the order in which it calls them.
+#include <string>
+#include <string_view>
+
+#include "kiln/core/object.h"
+
+namespace kiln {
+
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    // The component's own switch. An enabled component on an object that is
+    // active in the hierarchy is "active and enabled" and gets frame calls.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const { return activated_; }
+
+    // Lifecycle, called by the engine only.
+    virtual void OnCreated() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnFirstTick() {}
+    virtual void Tick() {}
+    virtual void LateTick() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppPaused(bool /*paused*/) {}
+    virtual void OnAppFocusChanged(bool /*focused*/) {}
+    virtual void OnAppQuitting() {}
+
+    // Routines run on this component: they stop when its object is
+    // deactivated or the component destroyed, but not when the component is
+    // merely disabled. They start only on an active object; the first step
+    // runs inside StartRoutine.
+    RoutineHandle StartRoutine(Routine routine, std::string_view name = {});
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class TickRegistry;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;    // OnCreated has run
+    bool activated_ = false;  // OnActivated has run and OnDeactivated not since
+    bool started_ = false;    // OnFirstTick has run
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    int tickSlot_ = -1;  // place in the engine's tick registry
+    bool tickPending_ = false;
+};
+
+}  // namespace kiln

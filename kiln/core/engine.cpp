@@ -1,0 +1,442 @@
+#include "kiln/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "kiln/core/main_thread.h"
+#include "kiln/core/routine.h"
+#include "kiln/services/log.h"
+
+namespace kiln {
+
+Engine* Engine::s_current = nullptr;
+
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::PlatformEvents: return "PlatformEvents";
+        case FramePhase::PointerEvents: return "PointerEvents";
+        case FramePhase::Tick: return "Tick";
+        case FramePhase::Routines: return "Routines";
+        case FramePhase::LateTick: return "LateTick";
+        case FramePhase::Animators: return "Animators";
+        case FramePhase::Layout: return "Layout";
+        case FramePhase::Render: return "Render";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+        case FramePhase::DeferredDestroy: return "DeferredDestroy";
+        case FramePhase::MainThreadQueue: return "MainThreadQueue";
+        case FramePhase::Count: break;
+    }
+    return "?";
+}
+
+// TickRegistry -------------------------------------------------------------
+
+void TickRegistry::Add(Component* c) {
+    if (c->tickSlot_ >= 0 || c->tickPending_) return;
+    c->tickPending_ = true;
+    pending_.push_back(c);
+}
+
+void TickRegistry::Remove(Component* c) {
+    if (c->tickPending_) {
+        std::erase(pending_, c);
+        c->tickPending_ = false;
+    }
+    if (c->tickSlot_ >= 0) {
+        entries_[static_cast<std::size_t>(c->tickSlot_)] = nullptr;
+        c->tickSlot_ = -1;
+        ++holes_;
+    }
+}
+
+void TickRegistry::MergePending() {
+    if (holes_ > 64 && holes_ * 4 > entries_.size()) Compact();
+    for (Component* c : pending_) {
+        c->tickPending_ = false;
+        c->tickSlot_ = static_cast<int>(entries_.size());
+        entries_.push_back(c);
+    }
+    pending_.clear();
+}
+
+void TickRegistry::Compact() {
+    std::size_t w = 0;
+    for (Component* c : entries_) {
+        if (!c) continue;
+        c->tickSlot_ = static_cast<int>(w);
+        entries_[w++] = c;
+    }
+    entries_.resize(w);
+    holes_ = 0;
+}
+
+std::vector<Component*> TickRegistry::Snapshot() const {
+    std::vector<Component*> out;
+    out.reserve(entries_.size() + pending_.size());
+    for (Component* c : entries_) {
+        if (c) out.push_back(c);
+    }
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    return out;
+}
+
+// Engine -------------------------------------------------------------------
+
+Engine::Engine(std::unique_ptr<FrameClock> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyFrameClock>()),
+      scenes_(std::make_unique<SceneManager>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      mainThread_(std::make_unique<MainThreadQueue>()) {
+    if (s_current != nullptr) throw std::logic_error("only one kiln::Engine may exist at a time");
+    s_current = this;
+    startTime_ = clock_->Now();
+    lastFrameTime_ = startTime_;
+}
+
+Engine::~Engine() {
+    // Objects go first, with their destroy calls, while everything they may
+    // reach (routines, the queue) still exists.
+    for (Scene* scene : scenes_->AllScenes()) scene->DestroyAllImmediate();
+    scenes_.reset();
+    routines_.reset();
+    mainThread_.reset();
+    s_current = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!s_current) throw std::logic_error("no kiln::Engine is running");
+    return *s_current;
+}
+
+const FrameTime& Time::Frame() { return Engine::Get().time(); }
+void Time::SetTimeScale(float scale) { Engine::Get().time().timeScale = std::max(0.0f, scale); }
+void Time::SetTargetFrameRate(int fps) { Engine::Get().time().targetFrameRate = fps; }
+
+int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
+    const int id = nextHookId_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    return id;
+}
+
+void Engine::RemovePhaseHook(int id) {
+    for (auto& list : hooks_) {
+        std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    }
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    if (list.empty()) return;
+    // A hook may add or remove hooks; run the ones present at the start.
+    const auto copy = list;
+    for (const Hook& h : copy) h.fn();
+}
+
+void Engine::UpdateTime() {
+    const double now = clock_->Now();
+    double delta = now - lastFrameTime_;
+    lastFrameTime_ = now;
+    if (delta < 0.0) delta = 0.0;
+    const float unscaled = std::min(static_cast<float>(delta), time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.unscaledTime += unscaled;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup = now - startTime_;
+    ++time_.frameCount;
+}
+
+void Engine::RunFrame() {
+    insideFrame_ = true;
+    scenes_->insideFrame = true;
+    struct Leave {
+        Engine* e;
+        ~Leave() {
+            e->insideFrame_ = false;
+            e->scenes_->insideFrame = false;
+        }
+    } leave{this};
+    UpdateTime();
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
+        phase_ = static_cast<FramePhase>(p);
+        RunPhase(phase_);
+    }
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Tick:
+            RunHooks(phase);
+            RunTicks();
+            break;
+        case FramePhase::Routines:
+            routines_->ResumeFrame();
+            RunHooks(phase);
+            break;
+        case FramePhase::LateTick:
+            RunLateTicks();
+            RunHooks(phase);
+            break;
+        case FramePhase::EndOfFrame:
+            routines_->ResumeEndOfFrame();
+            RunHooks(phase);
+            break;
+        case FramePhase::DeferredDestroy:
+            RunDeferredDestroys();
+            scenes_->ProcessEndOfFrame(true);
+            RunHooks(phase);
+            break;
+        case FramePhase::MainThreadQueue:
+            mainThread_->Drain();
+            RunHooks(phase);
+            break;
+        default:
+            RunHooks(phase);
+            break;
+    }
+}
+
+void Engine::RunTicks() {
+    ticks_.MergePending();
+    ticks_.ForEach([](Component* c) {
+        if (!c->started_) {
+            c->started_ = true;
+            c->OnFirstTick();
+        }
+    });
+    ticks_.ForEach([](Component* c) {
+        if (c->started_ && c->activated_) c->Tick();
+    });
+}
+
+void Engine::RunLateTicks() {
+    ticks_.ForEach([](Component* c) {
+        if (c->started_ && c->activated_) c->LateTick();
+    });
+}
+
+// Lifecycle ------------------------------------------------------------------
+
+namespace {
+
+// Pre-order list of an object's subtree, as handles so that calls made while
+// walking it may destroy or move any of its objects.
+std::vector<Handle<GameObject>> SubtreeHandles(GameObject* root) {
+    std::vector<Handle<GameObject>> out;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.emplace_back(o);
+        for (int i = o->childCount() - 1; i >= 0; --i) stack.push_back(o->GetChild(i));
+    }
+    return out;
+}
+
+std::vector<Handle<Component>> ComponentHandles(const GameObject& o) {
+    std::vector<Handle<Component>> out;
+    out.reserve(o.components().size());
+    for (const auto& c : o.components()) out.emplace_back(c.get());
+    return out;
+}
+
+}  // namespace
+
+void Engine::ActivateComponent(Component* c) {
+    if (c->activated_ || c->destroyed_ || !c->enabled_) return;
+    c->activated_ = true;
+    ticks_.Add(c);
+    c->OnActivated();
+}
+
+void Engine::DeactivateComponent(Component* c) {
+    if (!c->activated_) return;
+    c->activated_ = false;
+    ticks_.Remove(c);
+    c->OnDeactivated();
+}
+
+void Engine::ActivateTree(GameObject* root) {
+    for (auto& h : SubtreeHandles(root)) {
+        GameObject* o = h.Get();
+        if (!o || !o->activeInHierarchy() || !o->constructed_ || o->destroying_) continue;
+        for (auto& ch : ComponentHandles(*o)) {
+            Component* c = ch.Get();
+            if (!c || c->destroyed_) continue;
+            if (!c->created_) {
+                c->created_ = true;
+                c->OnCreated();
+            }
+            // OnCreated may have switched the object or the component off.
+            if (ch && o->activeInHierarchy()) ActivateComponent(c);
+        }
+    }
+}
+
+void Engine::DeactivateTree(GameObject* root) {
+    for (auto& h : SubtreeHandles(root)) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        for (auto& ch : ComponentHandles(*o)) {
+            Component* c = ch.Get();
+            if (!c || !c->activated_) continue;
+            routines_->StopAllOf(c);
+            DeactivateComponent(c);
+        }
+    }
+}
+
+void Engine::CompleteConstruction(GameObject* root) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->constructed_ = true;
+        for (auto& child : o->children_) stack.push_back(child.get());
+    }
+    if (root->activeInHierarchy()) ActivateTree(root);
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_ || object->destroying_) return;
+    object->destroyPending_ = true;
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyPending_ || component->destroyed_) return;
+    if (component == &component->gameObject().transform()) {
+        Log::Error("a transform cannot be destroyed on its own (object '{}')",
+                   component->gameObject().name());
+        return;
+    }
+    component->destroyPending_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::RunDeferredDestroys() {
+    // Destroy calls may destroy more; those go in this same phase.
+    for (int round = 0; round < 16 && (!destroyComponents_.empty() || !destroyObjects_.empty());
+         ++round) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& h : components) {
+            if (Component* c = h.Get()) DestroyImmediate(c);
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& h : objects) {
+            if (GameObject* o = h.Get()) DestroyImmediate(o);
+        }
+    }
+}
+
+void Engine::DestroyImmediate(Component* c) {
+    if (!c || c->destroyed_) return;
+    GameObject& owner = c->gameObject();
+    if (c == &owner.transform()) {
+        Log::Error("a transform cannot be destroyed on its own (object '{}')", owner.name());
+        return;
+    }
+    routines_->StopAllOf(c);
+    DeactivateComponent(c);
+    c->destroyed_ = true;
+    if (c->created_) c->OnDestroyed();
+    routines_->StopAllOf(c);
+    ticks_.Remove(c);
+    c->MarkDead();
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object || object->destroying_) return;
+    auto subtree = SubtreeHandles(object);
+    for (auto& h : subtree) {
+        if (GameObject* o = h.Get()) o->destroying_ = true;
+    }
+    if (object->constructed_) {
+        // Deactivate first, as if switched off, then the destroy calls.
+        for (auto& h : subtree) {
+            GameObject* o = h.Get();
+            if (!o) continue;
+            for (auto& ch : ComponentHandles(*o)) {
+                Component* c = ch.Get();
+                if (!c || !c->activated_) continue;
+                routines_->StopAllOf(c);
+                DeactivateComponent(c);
+            }
+        }
+        for (auto& h : subtree) {
+            GameObject* o = h.Get();
+            if (!o) continue;
+            for (auto& ch : ComponentHandles(*o)) {
+                Component* c = ch.Get();
+                if (!c || c->destroyed_) continue;
+                c->destroyed_ = true;
+                if (c->created_) c->OnDestroyed();
+            }
+        }
+    }
+    for (auto& h : subtree) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            routines_->StopAllOf(c.get());
+            ticks_.Remove(c.get());
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    // Handles are dead now; find the object by pointer to free it.
+    auto& siblings = object->SiblingList();
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [object](auto& p) { return p.get() == object; });
+    if (it != siblings.end()) siblings.erase(it);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->root();
+    Scene& target = scenes_->persistentScene();
+    if (root->scene_ == &target) return;
+    auto& from = root->scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [root](auto& p) { return p.get() == root; });
+    if (it == from.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+    target.roots_.push_back(std::move(owned));
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = &target;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+}
+
+template <typename F>
+void Engine::ForEachActive(F&& f) {
+    std::vector<Handle<Component>> targets;
+    for (Component* c : ticks_.Snapshot()) targets.emplace_back(c);
+    for (auto& h : targets) {
+        if (Component* c = h.Get(); c && c->activated_) f(c);
+    }
+}
+
+void Engine::SendAppPaused(bool paused) {
+    ForEachActive([paused](Component* c) { c->OnAppPaused(paused); });
+}
+
+void Engine::SendAppFocusChanged(bool focused) {
+    ForEachActive([focused](Component* c) { c->OnAppFocusChanged(focused); });
+}
+
+void Engine::SendAppQuitting() {
+    ForEachActive([](Component* c) { c->OnAppQuitting(); });
+}
+
+}  // namespace kiln

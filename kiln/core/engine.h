@@ -1,0 +1,188 @@
+#pragma once
+// The engine: the frame loop, the lifecycle of objects and components, and
+// the owner of scenes, routines and the main-thread queue.
+//
+// One frame runs these phases in this order, every frame:
+//   1. PlatformEvents   window, keyboard and mouse events, app pause/focus
+//   2. PointerEvents    the UI event system delivers pointer events
+//   3. Tick             OnFirstTick for components started since the last
+//                       frame, then Tick for every active and enabled one
+//   4. Routines         routines waiting for the next frame, seconds or a condition
+//   5. LateTick         LateTick for every active and enabled component
+//   6. Animators        animators advance and fire their events
+//   7. Layout           UI layout settles
+//   8. Render           the frame is drawn
+//   9. EndOfFrame       routines waiting for the end of the frame
+//  10. DeferredDestroy  objects and components passed to Destroy this frame;
+//                       then scene loads requested during the frame
+//  11. MainThreadQueue  completions of worker jobs and actions queued by other threads
+//
+// Lifecycle rules:
+//  - Activation runs parents before children, and components in the order they
+//    were added: OnCreated (once, at the object's first activation), then
+//    OnActivated for each enabled component. An inactive object gets its
+//    OnCreated only when it first becomes active in the hierarchy, so a caller
+//    can set fields on an inactive copy first.
+//  - Deactivation runs in the same order: OnDeactivated, and every routine of
+//    the component stops.
+//  - A component activated during a frame's Tick phase gets OnFirstTick and its
+//    first Tick in the next frame; one activated before the Tick phase gets them
+//    in the same frame. OnFirstTick always comes right before the first Tick.
+//  - Destroy is deferred to the end of the frame, so a component may destroy its
+//    own object during its own call and carry on. DestroyImmediate acts at once:
+//    OnDeactivated (if active), then OnDestroyed (if OnCreated ran), parents
+//    before children, then every handle to the object reads as empty.
+//  - App events (paused, focus, quitting) go to every active and enabled component.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kiln/core/component.h"
+#include "kiln/core/game_object.h"
+#include "kiln/core/handle.h"
+#include "kiln/core/scene.h"
+#include "kiln/core/time.h"
+
+namespace kiln {
+
+class RoutineScheduler;
+class MainThreadQueue;
+
+enum class FramePhase {
+    PlatformEvents,
+    PointerEvents,
+    Tick,
+    Routines,
+    LateTick,
+    Animators,
+    Layout,
+    Render,
+    EndOfFrame,
+    DeferredDestroy,
+    MainThreadQueue,
+    Count
+};
+const char* FramePhaseName(FramePhase phase);
+
+// The active and enabled components in activation order. Components join at
+// the start of the next Tick phase, so those activated mid-frame wait a frame.
+class TickRegistry {
+public:
+    void Add(Component* c);
+    void Remove(Component* c);
+    void MergePending();
+    // Visits every registered component; tolerates removals during the visit.
+    template <typename F>
+    void ForEach(F&& f) {
+        const std::size_t n = entries_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (Component* c = entries_[i]) f(c);
+        }
+    }
+    std::size_t size() const { return entries_.size() - holes_; }
+    std::vector<Component*> Snapshot() const;
+
+private:
+    void Compact();
+    std::vector<Component*> entries_;
+    std::vector<Component*> pending_;
+    std::size_t holes_ = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<FrameClock> clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (one at a time).
+    static Engine* Current() { return s_current; }
+    static Engine& Get();
+
+    // Runs one whole frame.
+    void RunFrame();
+    bool insideFrame() const { return insideFrame_; }
+    FramePhase phase() const { return phase_; }
+
+    FrameTime& time() { return time_; }
+    FrameClock& clock() { return *clock_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    MainThreadQueue& mainThread() { return *mainThread_; }
+
+    // Code that other layers run at a phase (input, UI, animators, rendering).
+    using PhaseHook = std::function<void()>;
+    int AddPhaseHook(FramePhase phase, PhaseHook hook);
+    void RemovePhaseHook(int id);
+
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Moves a root object (or the root of the given object) into the scene of
+    // survivors, which scene loads leave alone.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Makes the lifecycle calls for a tree built unconstructed from data.
+    void CompleteConstruction(GameObject* root);
+
+    void SendAppPaused(bool paused);
+    void SendAppFocusChanged(bool focused);
+    void SendAppQuitting();
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    TickRegistry& tickRegistry() { return ticks_; }
+
+    // Lifecycle entry points used by GameObject and Component.
+    void ActivateTree(GameObject* root);
+    void DeactivateTree(GameObject* root);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+
+private:
+    void RunPhase(FramePhase phase);
+    void RunHooks(FramePhase phase);
+    void RunTicks();
+    void RunLateTicks();
+    void RunDeferredDestroys();
+    void UpdateTime();
+    template <typename F>
+    void ForEachActive(F&& f);
+
+    static Engine* s_current;
+
+    std::unique_ptr<FrameClock> clock_;
+    FrameTime time_;
+    double startTime_ = 0.0;
+    double lastFrameTime_ = 0.0;
+    bool firstFrame_ = true;
+    bool insideFrame_ = false;
+    bool quitRequested_ = false;
+    FramePhase phase_ = FramePhase::PlatformEvents;
+
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    TickRegistry ticks_;
+
+    struct Hook {
+        int id;
+        PhaseHook fn;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    int nextHookId_ = 1;
+
+    std::vector<Handle<GameObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+};
+
+// Shorthands for game code.
+inline void Destroy(GameObject* o) { Engine::Get().Destroy(o); }
+inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void DestroyImmediate(GameObject* o) { Engine::Get().DestroyImmediate(o); }
+inline void DestroyImmediate(Component* c) { Engine::Get().DestroyImmediate(c); }
+
+}  // namespace kiln

@@ -1,0 +1,305 @@
+#include "kiln/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kiln {
+namespace {
+
+// Records every lifecycle call it gets into a shared journal.
+struct Journal {
+    std::vector<std::string> calls;
+    void Clear() { calls.clear(); }
+};
+
+class Recorder : public Component {
+public:
+    Recorder(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    void OnCreated() override { Note("created"); if (onCreated) onCreated(*this); }
+    void OnActivated() override { Note("activated"); }
+    void OnDeactivated() override { Note("deactivated"); }
+    void OnFirstTick() override { Note("first"); }
+    void Tick() override {
+        Note("tick");
+        if (onTick) onTick(*this);
+    }
+    void LateTick() override { Note("late"); }
+    void OnDestroyed() override { Note("destroyed"); }
+    void OnAppPaused(bool p) override { Note(p ? "paused" : "resumed"); }
+
+    std::function<void(Recorder&)> onTick;
+    std::function<void(Recorder&)> onCreated;
+
+private:
+    void Note(const char* what) { journal_->calls.push_back(tag_ + ":" + what); }
+    Journal* journal_;
+    std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() : engine_(std::make_unique<ManualFrameClock>()) {}
+    void Frame(double dt = 1.0 / 60.0) {
+        static_cast<ManualFrameClock&>(engine_.clock()).Advance(dt);
+        engine_.RunFrame();
+    }
+    Journal j_;  // outlives the engine, whose shutdown still makes calls
+    Engine engine_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(EngineTest, CreationCallsRunInsideAddForLiveObjects) {
+    GameObject* o = GameObject::Create("a");
+    o->AddComponent<Recorder>(&j_, "a");
+    EXPECT_EQ(j_.calls, (Calls{"a:created", "a:activated"}));
+    Frame();
+    EXPECT_EQ(j_.calls, (Calls{"a:created", "a:activated", "a:first", "a:tick", "a:late"}));
+}
+
+TEST_F(EngineTest, ActivationRunsParentsBeforeChildrenAndInactiveCopyWaits) {
+    Scene& scene = engine_.scenes().activeScene();
+    GameObject* root = GameObject::CreateUnconstructed("root", nullptr, &scene);
+    root->AddComponent<Recorder>(&j_, "root");
+    GameObject* child = GameObject::CreateUnconstructed("child", root, &scene);
+    child->AddComponent<Recorder>(&j_, "child");
+    GameObject* hidden = GameObject::CreateUnconstructed("hidden", root, &scene);
+    auto* hiddenRec = hidden->AddComponent<Recorder>(&j_, "hidden");
+    hidden->SetActive(false);
+    EXPECT_TRUE(j_.calls.empty());
+
+    engine_.CompleteConstruction(root);
+    EXPECT_EQ(j_.calls, (Calls{"root:created", "root:activated", "child:created", "child:activated"}));
+
+    // A field set on the inactive copy is seen by its OnCreated.
+    j_.Clear();
+    bool sawField = false;
+    hiddenRec->onCreated = [&](Recorder&) { sawField = true; };
+    hidden->SetActive(true);
+    EXPECT_TRUE(sawField);
+    EXPECT_EQ(j_.calls, (Calls{"hidden:created", "hidden:activated"}));
+
+    j_.Clear();
+    root->SetActive(false);
+    EXPECT_EQ(j_.calls, (Calls{"root:deactivated", "child:deactivated", "hidden:deactivated"}));
+    j_.Clear();
+    root->SetActive(true);  // no second OnCreated
+    EXPECT_EQ(j_.calls, (Calls{"root:activated", "child:activated", "hidden:activated"}));
+}
+
+TEST_F(EngineTest, DisabledComponentGetsCreatedButNotActivated) {
+    GameObject* o = GameObject::Create("o");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>(&j_, "r");
+    r->SetEnabled(false);
+    o->SetActive(true);
+    EXPECT_EQ(j_.calls, (Calls{"r:created"}));
+    Frame();
+    EXPECT_EQ(j_.calls, (Calls{"r:created"}));
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(j_.calls, (Calls{"r:created", "r:activated", "r:first", "r:tick", "r:late"}));
+}
+
+TEST_F(EngineTest, DestroyInsideOwnTickIsDeferredToEndOfFrame) {
+    GameObject* o = GameObject::Create("o");
+    auto* r = o->AddComponent<Recorder>(&j_, "o");
+    GameObject* other = GameObject::Create("other");
+    other->AddComponent<Recorder>(&j_, "other");
+    Handle<GameObject> ho(o);
+    r->onTick = [&](Recorder& self) {
+        Destroy(&self.gameObject());
+        // Still usable for the rest of the call and the frame.
+        EXPECT_TRUE(ho);
+        EXPECT_TRUE(self.gameObject().destroyPending());
+    };
+    j_.Clear();
+    Frame();
+    EXPECT_FALSE(ho);
+    EXPECT_EQ(j_.calls, (Calls{"o:first", "other:first", "o:tick", "other:tick", "o:late",
+                               "other:late", "o:deactivated", "o:destroyed"}));
+}
+
+TEST_F(EngineTest, DestroyImmediateEmptiesHandlesOfTheWholeSubtree) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", &parent->transform());
+    auto* rec = child->AddComponent<Recorder>(&j_, "c");
+    Handle<GameObject> hp(parent), hc(child);
+    Handle<Recorder> hr(rec);
+    j_.Clear();
+    DestroyImmediate(parent);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(j_.calls, (Calls{"c:deactivated", "c:destroyed"}));
+    EXPECT_EQ(engine_.scenes().activeScene().rootCount(), 0);
+}
+
+TEST_F(EngineTest, ObjectCreatedDuringTickStartsNextFrame) {
+    GameObject* spawner = GameObject::Create("spawner");
+    auto* r = spawner->AddComponent<Recorder>(&j_, "s");
+    bool spawned = false;
+    r->onTick = [&](Recorder&) {
+        if (spawned) return;
+        spawned = true;
+        GameObject::Create("new")->AddComponent<Recorder>(&j_, "n");
+    };
+    Frame();
+    EXPECT_EQ(j_.calls,
+              (Calls{"s:created", "s:activated", "s:first", "s:tick", "n:created", "n:activated", "s:late"}));
+    j_.Clear();
+    Frame();
+    EXPECT_EQ(j_.calls, (Calls{"n:first", "s:tick", "n:tick", "s:late", "n:late"}));
+}
+
+TEST_F(EngineTest, DestroyedComponentLeavesObjectAlone) {
+    GameObject* o = GameObject::Create("o");
+    auto* a = o->AddComponent<Recorder>(&j_, "a");
+    o->AddComponent<Recorder>(&j_, "b");
+    Frame();
+    j_.Clear();
+    Destroy(a);
+    Frame();
+    EXPECT_EQ(j_.calls, (Calls{"a:tick", "b:tick", "a:late", "b:late", "a:deactivated", "a:destroyed"}));
+    EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
+}
+
+TEST_F(EngineTest, AppEventsReachActiveAndEnabledOnly) {
+    GameObject::Create("on")->AddComponent<Recorder>(&j_, "on");
+    GameObject* off = GameObject::Create("off");
+    off->AddComponent<Recorder>(&j_, "off");
+    off->SetActive(false);
+    j_.Clear();
+    engine_.SendAppPaused(true);
+    EXPECT_EQ(j_.calls, (Calls{"on:paused"}));
+}
+
+TEST_F(EngineTest, TimeIsClampedScaledAndCounted) {
+    Frame(0.5);  // a long frame is clamped to a third of a second
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5, 1e-9);
+    Time::SetTimeScale(0.5f);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(EngineTest, PhaseHooksRunInDocumentedOrder) {
+    std::vector<std::string> order;
+    for (int p = static_cast<int>(FramePhase::Count) - 1; p >= 0; --p) {
+        const auto phase = static_cast<FramePhase>(p);
+        engine_.AddPhaseHook(phase, [&order, phase] { order.emplace_back(FramePhaseName(phase)); });
+    }
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"PlatformEvents", "PointerEvents", "Tick", "Routines",
+                                               "LateTick", "Animators", "Layout", "Render",
+                                               "EndOfFrame", "DeferredDestroy", "MainThreadQueue"}));
+}
+
+TEST_F(EngineTest, QueriesFollowHierarchyAndInheritance) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", &root->transform());
+    GameObject* b = GameObject::Create("b", &a->transform());
+    auto* rec = b->AddComponent<Recorder>(&j_, "b");
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rec);
+    EXPECT_EQ(root->GetComponentInChildren<Component>(), &root->transform());
+    EXPECT_EQ(b->GetComponentInParent<Transform>(), &b->transform());
+    EXPECT_EQ(root->FindPath("a/b"), b);
+    EXPECT_EQ(b->Path(), "root/a/b");
+    EXPECT_EQ(GameObject::Find("b"), b);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rec);
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>(true).size(), 3u);
+}
+
+TEST_F(EngineTest, SiblingOrderAndReparentingKeepWorldPlacement) {
+    GameObject* p = GameObject::Create("p");
+    p->transform().SetLocalPosition({10, 0, 0});
+    p->transform().SetLocalScale(2.0f);
+    GameObject* x = GameObject::Create("x", &p->transform());
+    GameObject* y = GameObject::Create("y", &p->transform());
+    y->transform().SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), y);
+    x->transform().SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(x->transform().position(), (Vec3{12, 2, 0}));
+    x->SetParent(nullptr);
+    EXPECT_EQ(x->transform().position(), (Vec3{12, 2, 0}));
+    EXPECT_EQ(x->transform().localScale(), (Vec3{2, 2, 2}));
+}
+
+// The survivor of a reload keeps its state; a new copy made by the reloaded
+// scene sees it and destroys itself, as managers do.
+class Singleton : public Component {
+public:
+    static inline Singleton* instance = nullptr;
+    int counter = 0;
+    void OnCreated() override {
+        if (instance && instance != this) {
+            Destroy(&gameObject());
+            return;
+        }
+        instance = this;
+        Engine::Get().DontDestroyOnLoad(&gameObject());
+    }
+    void OnDestroyed() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST_F(EngineTest, SurvivorsKeepStateAcrossSceneReload) {
+    int builds = 0;
+    engine_.scenes().AddProvider([&](std::string_view name) -> SceneManager::SceneBuilder {
+        if (name != "main") return {};
+        return [&](Scene& into) {
+            ++builds;
+            GameObject* m = GameObject::CreateUnconstructed("manager", nullptr, &into);
+            m->AddComponent<Singleton>();
+            GameObject::CreateUnconstructed("plain", nullptr, &into);
+            return std::string{};
+        };
+    });
+    ASSERT_TRUE(engine_.scenes().LoadScene("main"));
+    ASSERT_NE(Singleton::instance, nullptr);
+    Singleton::instance->counter = 7;
+    Handle<Singleton> first(Singleton::instance);
+
+    ASSERT_TRUE(engine_.scenes().LoadScene("main"));  // deferred to the end of the frame inside frames
+    Frame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(Singleton::instance, first.Get());
+    EXPECT_EQ(Singleton::instance->counter, 7);
+    EXPECT_EQ(engine_.scenes().persistentScene().rootCount(), 1);
+    EXPECT_EQ(engine_.scenes().activeScene().rootCount(), 1);  // only "plain"
+    EXPECT_FALSE(engine_.scenes().LoadScene("missing"));
+    DestroyImmediate(&first->gameObject());
+}
+
+TEST_F(EngineTest, AsyncSceneLoadWaitsForActivation) {
+    engine_.scenes().AddProvider([&](std::string_view name) -> SceneManager::SceneBuilder {
+        if (name != "level") return {};
+        return [](Scene& into) {
+            GameObject::CreateUnconstructed("thing", nullptr, &into);
+            return std::string{};
+        };
+    });
+    auto op = engine_.scenes().LoadSceneAsync("level");
+    op->allowSceneActivation = false;
+    Frame();
+    Frame();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(GameObject::Find("thing"), nullptr);
+    op->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(GameObject::Find("thing"), nullptr);
+}
+
+}  // namespace
+}  // namespace kiln

@@ -1,0 +1,83 @@
+#include "kiln/data/scene_loader.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "kiln/core/engine.h"
+#include "kiln/data/template.h"
+#include "kiln/services/files.h"
+#include "kiln/services/log.h"
+
+namespace kiln {
+
+namespace {
+
+std::vector<std::filesystem::path> FindSceneFiles(const std::filesystem::path& folder,
+                                                  std::string_view name) {
+    namespace fs = std::filesystem;
+    const std::string file = std::string(name) + std::string(kSceneExtension);
+    std::vector<fs::path> found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == file && it->is_regular_file(ec)) found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+bool IsValidSceneName(std::string_view name) {
+    return Files::IsPlainName(name) && name.find("..") == std::string_view::npos;
+}
+
+std::string BuildScene(std::string_view text, const std::string& source, Scene& into,
+                       AssetDatabase* assets) {
+    AssetDatabase& database = assets ? *assets : AssetDatabase::Main();
+    ReadContext ctx(source, [&database](std::string_view name, std::type_index type) {
+        return database.Find(name, type);
+    });
+    std::vector<GameObject*> built;
+    try {
+        const nlohmann::json document = detail::ParseDocument(text, source);
+        detail::BuildDocument(detail::DocumentObjects(document, source), nullptr, into, ctx, built);
+    } catch (const std::exception& e) {
+        if (Engine* engine = Engine::Current()) {
+            for (GameObject* o : built) engine->DestroyImmediate(o);
+        }
+        return e.what();
+    }
+    return {};
+}
+
+SceneManager::SceneProvider ContentSceneProvider(std::filesystem::path folder,
+                                                 AssetDatabase* assets) {
+    return
+        [folder = std::move(folder), assets](std::string_view name) -> SceneManager::SceneBuilder {
+            if (!IsValidSceneName(name)) {
+                Log::Warning("refusing the scene name '{}': scenes are named without paths", name);
+                return {};
+            }
+            std::vector<std::filesystem::path> files = FindSceneFiles(folder, name);
+            if (files.empty()) return {};
+            if (files.size() > 1) {
+                std::string error = "the scene name '" + std::string(name) + "' is ambiguous:";
+                for (const auto& f : files) error += " " + f.string();
+                return [error](Scene&) { return error; };
+            }
+            return [file = files.front(), assets](Scene& into) -> std::string {
+                auto text = Files::ReadText(file, detail::kMaxDocumentBytes);
+                if (!text.Ok()) return text.error;
+                return BuildScene(text.value, file.string(), into, assets);
+            };
+        };
+}
+
+int AddContentSceneProvider(SceneManager& scenes, std::filesystem::path folder,
+                            AssetDatabase* assets) {
+    return scenes.AddProvider(ContentSceneProvider(std::move(folder), assets));
+}
+
+}  // namespace kiln

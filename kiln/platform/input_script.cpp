@@ -1,0 +1,88 @@
+#include "kiln/platform/input_script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace kiln {
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string frameText, verb;
+        if (!(words >> frameText)) continue;
+        if (!(words >> verb)) return fail("missing event after the frame number");
+        double frame = 0;
+        if (!ParseNumber(frameText, frame) || frame < 1 || frame != static_cast<std::int64_t>(frame)) {
+            return fail("'" + frameText + "' is not a frame number (1 or more)");
+        }
+        ScriptedEvent e;
+        e.frame = static_cast<std::int64_t>(frame);
+        using K = ScriptedEvent::Kind;
+        auto readPoint = [&]() -> bool {
+            std::string xs, ys;
+            double x = 0, y = 0;
+            if (!(words >> xs >> ys) || !ParseNumber(xs, x) || !ParseNumber(ys, y)) return false;
+            e.position = {static_cast<float>(x), static_cast<float>(y)};
+            return true;
+        };
+        if (verb == "touch_down" || verb == "touch_move" || verb == "touch_up") {
+            e.kind = verb == "touch_down" ? K::TouchDown : verb == "touch_move" ? K::TouchMove : K::TouchUp;
+            if (!readPoint()) return fail(verb + " needs an x and a y in pixels");
+        } else if (verb == "key_down" || verb == "key_up") {
+            e.kind = verb == "key_down" ? K::KeyDown : K::KeyUp;
+            std::string name;
+            if (!(words >> name) || !KeyFromName(name, e.key)) return fail("unknown key '" + name + "'");
+        } else if (verb == "back") {
+            e.kind = K::Back;
+        } else if (verb == "text") {
+            e.kind = K::Text;
+            std::getline(words >> std::ws, e.text);
+        } else if (verb == "pause") {
+            e.kind = K::Pause;
+        } else if (verb == "resume") {
+            e.kind = K::Resume;
+        } else if (verb == "focus_lost") {
+            e.kind = K::FocusLost;
+        } else if (verb == "focus_gained") {
+            e.kind = K::FocusGained;
+        } else if (verb == "quit") {
+            e.kind = K::Quit;
+        } else {
+            return fail("unknown event '" + verb + "'");
+        }
+        std::string extra;
+        if (e.kind != K::Text && (words >> extra)) return fail("unexpected '" + extra + "'");
+        script.events_.push_back(std::move(e));
+    }
+    return script;
+}
+
+std::vector<const ScriptedEvent*> InputScript::EventsAt(std::int64_t frame) const {
+    std::vector<const ScriptedEvent*> out;
+    for (const auto& e : events_) {
+        if (e.frame == frame) out.push_back(&e);
+    }
+    return out;
+}
+
+}  // namespace kiln

@@ -1,0 +1,48 @@
+#pragma once
+// A script of input events by frame, for the headless runner and tests.
+// One event per line; '#' starts a comment. Frames count from 1.
+//   <frame> touch_down <x> <y>      pixel position, y up, origin bottom left
+//   <frame> touch_move <x> <y>
+//   <frame> touch_up <x> <y>
+//   <frame> key_down <key>          back, left, right, up, down, enter, ...
+//   <frame> key_up <key>
+//   <frame> back                    the back key pressed and released
+//   <frame> text <utf-8 text...>
+//   <frame> pause | resume          the application is paused or resumed
+//   <frame> focus_lost | focus_gained
+//   <frame> quit
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kiln/core/math.h"
+#include "kiln/input/input.h"
+
+namespace kiln {
+
+struct ScriptedEvent {
+    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Back, Text, Pause, Resume,
+                      FocusLost, FocusGained, Quit };
+    std::int64_t frame = 0;
+    Kind kind = Kind::Quit;
+    Vec2 position;
+    Key key = Key::Back;
+    std::string text;
+};
+
+class InputScript {
+public:
+    // Parses a script; on failure returns nullopt and says which line and why.
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+
+    // The events of one frame, in file order.
+    std::vector<const ScriptedEvent*> EventsAt(std::int64_t frame) const;
+    const std::vector<ScriptedEvent>& events() const { return events_; }
+
+private:
+    std::vector<ScriptedEvent> events_;
+};
+
+}  // namespace kiln

@@ -1,0 +1,150 @@
+#pragma once
+// The one sorting space. Every frame each registered Renderable adds its
+// draw items (and masks) to a DrawList; the list is sorted by sorting order
+// and drawn back to front. Items of equal order keep the order in which
+// they were added, and Renderables are asked in registration order, which
+// for components is activation order (a component that is deactivated and
+// activated again moves behind the others of its order). Position and z do
+// not sort.
+//
+// Sprites, meshes and world texts are Renderables; the UI adds its canvases
+// the same way: derive from Renderable, register, and in Submit write
+// vertices in target pixels, using the context's worldToTarget for world
+// space or screenToTarget for screen-space (pixel) canvases.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kiln/core/math.h"
+#include "kiln/render/render_device.h"
+
+namespace kiln {
+
+class Camera;
+
+struct RenderContext {
+    const Camera* camera = nullptr;  // null: nothing is drawn in world space
+    Affine2D worldToTarget;          // world units to target pixels
+    Affine2D screenToTarget;         // screen pixels to target pixels (the render scale)
+    int targetWidth = 1;
+    int targetHeight = 1;
+    int screenWidth = 1;
+    int screenHeight = 1;
+
+    // Whether target-pixel bounds touch the target at all.
+    bool Visible(float x0, float y0, float x1, float y1) const {
+        return x1 > 0.0f && y1 > 0.0f && x0 < static_cast<float>(targetWidth) &&
+               y0 < static_cast<float>(targetHeight);
+    }
+};
+
+class DrawList {
+public:
+    struct Item {
+        const Texture* texture;
+        int sortingOrder;
+        std::uint32_t firstVertex;
+        std::uint32_t vertexCount;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+        bool clipped;
+        MaskInteraction maskInteraction;
+        IntRect clipRect;
+        MaskRef mask;  // resolved by Finish
+    };
+    struct Mask {
+        MaskShape shape;
+        int backSortingOrder;
+        int frontSortingOrder;
+    };
+    // Where to write one item: vertices, then indices relative to the item's
+    // first vertex. Valid until the next Add.
+    struct Writer {
+        DrawVertex* vertices;
+        int* indices;
+    };
+
+    DrawList();
+
+    // Starts an item of `vertexCount` vertices and `indexCount` indices.
+    Writer Add(const Texture* texture, int sortingOrder, int vertexCount, int indexCount,
+               MaskInteraction maskInteraction = MaskInteraction::None, const IntRect* clip = nullptr);
+    // A quad with corners counter-clockwise from the one at uv.min().
+    void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
+                 Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,
+                 const IntRect* clip = nullptr);
+    // A mask for the items whose sorting order lies in [back, front].
+    // False when the frame already holds kMaxMasksPerFrame masks.
+    bool AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder);
+
+    // Sorts and resolves which masks apply to which items.
+    void Finish();
+    void Clear();
+
+    // After Finish: the items back to front (indices into items()).
+    std::span<const std::uint32_t> order() const { return sorted_; }
+    std::span<const Item> items() const { return items_; }
+    std::span<const DrawVertex> vertices() const { return vertices_; }
+    std::span<const int> indices() const { return indices_; }
+    std::span<const Mask> masks() const { return masks_; }
+    // Items left out because they show only inside a mask and none applies.
+    int hiddenByMask() const { return hiddenByMask_; }
+
+private:
+    std::vector<Item> items_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Mask> masks_;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> sorted_;
+    int hiddenByMask_ = 0;
+};
+
+// Anything that draws. Registered Renderables are asked for their items
+// every frame, in registration order.
+class Renderable {
+public:
+    Renderable() = default;
+    Renderable(const Renderable&) = delete;
+    Renderable& operator=(const Renderable&) = delete;
+    virtual ~Renderable();
+
+    virtual void Submit(DrawList& list, const RenderContext& context) = 0;
+    bool registered() const { return slot_ >= 0; }
+
+protected:
+    // A second registration is ignored; unregistering an unregistered one too.
+    void RegisterRenderable();
+    void UnregisterRenderable();
+
+private:
+    friend class RenderWorld;
+    int slot_ = -1;
+};
+
+// The registered Renderables of the process.
+class RenderWorld {
+public:
+    static RenderWorld& Get();
+
+    void Add(Renderable* r);
+    void Remove(Renderable* r);
+    std::size_t size() const { return entries_.size() - holes_; }
+    // Renderables registered or removed during the visit are not skipped
+    // wrongly: removals leave holes, additions join after the visit's end.
+    template <typename F>
+    void ForEach(F&& f) {
+        Compact();
+        const std::size_t n = entries_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (Renderable* r = entries_[i]) f(r);
+        }
+    }
+
+private:
+    void Compact();
+    std::vector<Renderable*> entries_;
+    std::size_t holes_ = 0;
+};
+
+}  // namespace kiln

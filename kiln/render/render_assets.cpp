@@ -1,0 +1,190 @@
+#include "kiln/render/render_assets.h"
+
+#include <map>
+#include <optional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+
+#include "kiln/data/asset.h"
+#include "kiln/render/material.h"
+#include "kiln/render/mesh.h"
+#include "kiln/render/sprite.h"
+#include "kiln/render/sprite_gen.h"
+#include "kiln/services/files.h"
+#include "kiln/services/log.h"
+
+namespace kiln {
+
+namespace {
+
+enum class FileKind { Table, Description, Meshes, Materials };
+
+struct Index {
+    std::filesystem::path folder;
+    bool scanned = false;
+    // (name, type) -> the file that holds it.
+    std::map<std::pair<std::string, std::type_index>, std::pair<std::filesystem::path, FileKind>> names;
+    std::map<std::filesystem::path, bool> loaded;
+};
+
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
+    auto text = Files::ReadText(file, 16u << 20);
+    if (!text.Ok()) {
+        Log::Error("{}: {}", file.string(), text.error);
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(text.value);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("{}: {}", file.string(), e.what());
+        return std::nullopt;
+    }
+}
+
+void Scan(Index& index) {
+    index.scanned = true;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(index.folder, ec)) return;
+    for (auto it = std::filesystem::recursive_directory_iterator(index.folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        auto doc = ReadJson(it->path());
+        if (!doc || !doc->is_object()) continue;
+        auto add = [&](const std::string& name, std::type_index type, FileKind kind) {
+            index.names.emplace(std::make_pair(name, type), std::make_pair(it->path(), kind));
+        };
+        if (doc->contains("sprites") && (*doc)["sprites"].is_array()) {
+            const bool table = doc->contains("texture");
+            const FileKind kind = table ? FileKind::Table : FileKind::Description;
+            for (const auto& s : (*doc)["sprites"]) {
+                if (s.is_object() && s.contains("name") && s["name"].is_string()) {
+                    add(s["name"].get<std::string>(), typeid(Sprite), kind);
+                }
+            }
+            std::string atlas = table && (*doc)["texture"].is_string()
+                                    ? std::filesystem::path((*doc)["texture"].get<std::string>()).stem().string()
+                                    : (doc->contains("name") && (*doc)["name"].is_string()
+                                           ? (*doc)["name"].get<std::string>()
+                                           : std::string());
+            if (!atlas.empty()) add(atlas, typeid(Texture), kind);
+        }
+        if (doc->contains("meshes") && (*doc)["meshes"].is_object()) {
+            for (const auto& [name, m] : (*doc)["meshes"].items()) add(name, typeid(Mesh), FileKind::Meshes);
+        }
+        if (doc->contains("materials") && (*doc)["materials"].is_object()) {
+            for (const auto& [name, m] : (*doc)["materials"].items()) {
+                add(name, typeid(Material), FileKind::Materials);
+            }
+        }
+    }
+}
+
+Color ReadColor(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_string()) throw std::runtime_error(where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\"");
+    const std::string s = j.get<std::string>();
+    unsigned v[4] = {0, 0, 0, 255};
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::runtime_error(where + ": bad colour " + s);
+    for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
+        v[i / 2] = static_cast<unsigned>(std::stoul(s.substr(i, 2), nullptr, 16));
+    }
+    return Color::FromRgba8(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                            static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+}
+
+std::vector<Vec2> ReadPairs(const nlohmann::json& j, const std::string& where) {
+    std::vector<Vec2> out;
+    if (!j.is_array()) throw std::runtime_error(where + ": expected an array of [x, y]");
+    for (const auto& p : j) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            throw std::runtime_error(where + ": expected [x, y]");
+        }
+        out.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+    return out;
+}
+
+void LoadFile(Index& index, AssetDatabase& db, const std::filesystem::path& file, FileKind kind) {
+    if (index.loaded[file]) return;
+    index.loaded[file] = true;
+    std::string error;
+    if (kind == FileKind::Table) {
+        auto sheet = LoadSpriteSheet(file, error);
+        if (!sheet) {
+            Log::Error("{}", error);
+            return;
+        }
+        sheet->AddTo(db);
+        return;
+    }
+    if (kind == FileKind::Description) {
+        auto atlas = GenerateSpriteAtlas(file, error);
+        if (!atlas) {
+            Log::Error("{}", error);
+            return;
+        }
+        atlas->sheet->AddTo(db);
+        return;
+    }
+    auto doc = ReadJson(file);
+    if (!doc) return;
+    try {
+        // One file may hold both meshes and materials; it is loaded once, whole.
+        if (doc->contains("meshes")) {
+            for (const auto& [name, m] : (*doc)["meshes"].items()) {
+                const std::string where = file.string() + ": meshes." + name;
+                auto mesh = Mesh::Create(name);
+                std::vector<Vec3> verts;
+                for (Vec2 v : ReadPairs(m.at("vertices"), where + ".vertices")) verts.emplace_back(v);
+                mesh->SetVertices(std::move(verts));
+                if (m.contains("uv")) mesh->SetUV(ReadPairs(m["uv"], where + ".uv"));
+                if (m.contains("colors")) {
+                    std::vector<Color> colors;
+                    for (const auto& c : m["colors"]) colors.push_back(ReadColor(c, where + ".colors"));
+                    mesh->SetColors(std::move(colors));
+                }
+                mesh->SetTriangles(m.at("triangles").get<std::vector<int>>());
+                if (!mesh->valid()) throw std::runtime_error(where + ": " + mesh->problem());
+                db.Add<Mesh>(mesh);
+            }
+        }
+        if (doc->contains("materials")) {
+            for (const auto& [name, m] : (*doc)["materials"].items()) {
+                const std::string where = file.string() + ": materials." + name;
+                auto mat = Material::Create({}, Color::White(), name);
+                if (m.contains("color")) mat->color = ReadColor(m["color"], where + ".color");
+                if (m.contains("texture") && m["texture"].is_string()) {
+                    const std::string tex = m["texture"].get<std::string>();
+                    mat->mainTexture = db.Find<Texture>(tex);
+                    if (!mat->mainTexture) throw std::runtime_error(where + ".texture: no texture '" + tex + "'");
+                }
+                db.Add<Material>(mat);
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::Error("{}", e.what());
+    }
+}
+
+}  // namespace
+
+int AddRenderAssetProvider(AssetDatabase& database, std::filesystem::path folder) {
+    auto index = std::make_shared<Index>();
+    index->folder = std::move(folder);
+    AssetDatabase* db = &database;
+    return database.AddProvider([index, db](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
+        if (!index->scanned) Scan(*index);
+        auto it = index->names.find({std::string(name), type});
+        if (it == index->names.end()) return nullptr;
+        LoadFile(*index, *db, it->second.first, it->second.second);
+        // Loading added the whole file to the database; hand back the one asked for.
+        if (type == std::type_index(typeid(Sprite))) return db->Find<Sprite>(name);
+        if (type == std::type_index(typeid(Texture))) return db->Find<Texture>(name);
+        if (type == std::type_index(typeid(Mesh))) return db->Find<Mesh>(name);
+        if (type == std::type_index(typeid(Material))) return db->Find<Material>(name);
+        return nullptr;
+    });
+}
+
+}  // namespace kiln

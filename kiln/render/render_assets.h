@@ -1,0 +1,26 @@
+#pragma once
+// Rendering assets by name for documents (scenes, templates), from a folder
+// of content. Every *.json file below the folder is looked at once, on the
+// first request, and serves the names it holds:
+//
+//  - a sprite table with its atlas PNG beside it (what tools/spritegen
+//    writes): its sprites by name, its atlas as a Texture;
+//  - a shape description (kiln/render/sprite_gen.h): drawn into an atlas at
+//    load time, then served like a table;
+//  - {"meshes": {"<name>": {"vertices": [[x, y], ...], "uv": [[u, v], ...],
+//    "colors": ["#rrggbbaa", ...], "triangles": [0, 1, 2, ...]}}};
+//  - {"materials": {"<name>": {"texture": "<texture or atlas name>",
+//    "color": "#rrggbbaa"}}}.
+//
+// Fonts come from Fonts::AddAssetProvider. A file that cannot be read or is
+// malformed is logged with its path and serves nothing.
+#include <filesystem>
+
+namespace kiln {
+
+class AssetDatabase;
+
+// Returns the provider id.
+int AddRenderAssetProvider(AssetDatabase& database, std::filesystem::path folder);
+
+}  // namespace kiln

@@ -1,0 +1,228 @@
+#include "kiln/render/render_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kiln/core/engine.h"
+#include "kiln/render/camera.h"
+#include "kiln/render/mesh_renderer.h"
+#include "kiln/render/screen.h"
+#include "kiln/render/sprite_renderer.h"
+
+namespace kiln {
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() : engine_(std::make_unique<ManualFrameClock>()), system_(device_) {
+        Screen::SetRenderScale(1.0f);
+        Screen::Set(200, 100, 0.0f);
+        camera_ = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera_->orthographicSize = 5.0f;  // 10 units high, 20 wide: 10 pixels per unit
+        texture_ = Texture::Create(4, 4);
+        sprite_ = Sprite::Create(texture_, {0.5f, 0.5f}, 4.0f);
+    }
+
+    // A one-unit sprite whose tint's red channel names it.
+    SpriteRenderer* Add(std::uint8_t id, int order, Vec3 at = {}) {
+        auto* r = GameObject::Create("s" + std::to_string(id))->AddComponent<SpriteRenderer>();
+        r->sprite = sprite_;
+        r->sortingOrder = order;
+        r->color = Color::FromRgba8(id, 0, 0);
+        r->transform().SetPosition(at);
+        return r;
+    }
+
+    // The ids of the drawn items, back to front.
+    std::vector<int> Drawn() {
+        system_.Render();
+        std::vector<int> out;
+        const DrawList& list = system_.drawList();
+        for (std::uint32_t i : list.order()) {
+            out.push_back(list.vertices()[list.items()[i].firstVertex].color.r);
+        }
+        return out;
+    }
+
+    Engine engine_;
+    NullRenderDevice device_;
+    RenderSystem system_;
+    Camera* camera_ = nullptr;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<Sprite> sprite_;
+};
+
+TEST_F(RenderSystemTest, DrawsBySortingOrderAndTiesInActivationOrder) {
+    Add(1, 5);
+    Add(2, -3);
+    Add(3, 5);
+    Add(4, 0);
+    SpriteRenderer* five = Add(5, -3);
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 5, 4, 1, 3}));
+
+    // Position and z do not sort; reactivation moves a renderer behind its peers.
+    five->transform().SetPosition({0, 0, -100});
+    five->gameObject().SetActive(false);
+    five->gameObject().SetActive(true);
+    Add(6, -3);
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 5, 6, 4, 1, 3}));
+
+    five->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 6, 4, 1, 3}));
+}
+
+TEST_F(RenderSystemTest, ExtremeSortingOrdersStayInOrder) {
+    Add(1, INT_MAX);
+    Add(2, INT_MIN);
+    Add(3, -1);
+    Add(4, 1);
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 3, 4, 1}));
+}
+
+TEST_F(RenderSystemTest, CameraMapsWorldUnitsToPixelsWithYUp) {
+    struct Case {
+        Vec3 cameraAt;
+        Vec3 world;
+        Vec3 pixels;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, {100, 50}},       {{0, 0}, {-10, -5}, {0, 0}},     {{0, 0}, {10, 5}, {200, 100}},
+        {{0, 0}, {1.5f, -2}, {115, 30}},   {{3, -1}, {3, -1}, {100, 50}},   {{3, -1}, {0, 0}, {70, 60}},
+    };
+    for (const Case& c : cases) {
+        camera_->transform().SetPosition(c.cameraAt);
+        const Vec3 p = camera_->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(p.x, c.pixels.x, 1e-4f);
+        EXPECT_NEAR(p.y, c.pixels.y, 1e-4f);
+        const Vec3 back = camera_->ScreenToWorldPoint(c.pixels);
+        EXPECT_NEAR(back.x, c.world.x, 1e-4f);
+        EXPECT_NEAR(back.y, c.world.y, 1e-4f);
+    }
+    camera_->transform().SetPosition({0, 0});
+    EXPECT_EQ(camera_->viewRect(), (Rect{-10, -5, 20, 10}));
+    EXPECT_FLOAT_EQ(camera_->aspect(), 2.0f);
+}
+
+TEST_F(RenderSystemTest, SpriteCornersLandWhereTheCameraPutsThem) {
+    SpriteRenderer* r = Add(1, 0, {2, 1});
+    r->transform().SetLocalScale(2.0f);
+    r->flipX = true;
+    sprite_ = Sprite::Create(texture_, {0.0f, 0.0f}, 4.0f);  // pivot at the bottom-left
+    r->sprite = sprite_;
+    system_.Render();
+    const auto v = system_.drawList().vertices();
+    ASSERT_EQ(v.size(), 4u);
+    // Two units wide from the pivot, mirrored to the left of it.
+    EXPECT_EQ(v[0].position, (Vec2{120, 60}));
+    EXPECT_EQ(v[2].position, (Vec2{100, 80}));
+    EXPECT_EQ(r->bounds(), (Rect{0, 1, 2, 2}));
+
+    Screen::SetRenderScale(0.5f);
+    system_.Render();
+    EXPECT_EQ(device_.lastFrame().width, 100);
+    EXPECT_EQ(device_.lastFrame().presentWidth, 200);
+    EXPECT_EQ(system_.drawList().vertices()[0].position, (Vec2{60, 30}));
+    Screen::SetRenderScale(1.0f);
+}
+
+TEST_F(RenderSystemTest, NullDeviceCountsBatchesOfSharedTexturesAndSkipsWhatIsOffScreen) {
+    for (int i = 0; i < 10; ++i) Add(static_cast<std::uint8_t>(i), i % 2);
+    Add(99, 0, {50, 0});  // far outside the view
+    auto other = Sprite::Create(Texture::Create(2, 2), {0.5f, 0.5f}, 2.0f);
+    Add(100, 0)->sprite = other;  // another texture, between the two orders
+    system_.Render();
+    EXPECT_EQ(system_.lastFrame().items, 11);
+    // Order 0: five sprites, then the other texture; order 1: five more.
+    EXPECT_EQ(system_.lastFrame().batches, 3);
+    EXPECT_EQ(device_.stats().frames, 1);
+    EXPECT_EQ(device_.stats().batches, 3);
+    EXPECT_EQ(device_.stats().triangles, 22);
+    EXPECT_EQ(device_.stats().vertices, 44);
+
+    camera_->SetEnabled(false);  // no camera: nothing in world space
+    system_.Render();
+    EXPECT_EQ(system_.lastFrame().items, 0);
+    EXPECT_EQ(device_.lastFrame().clearColor, RenderSystem::kDefaultClear);
+}
+
+TEST_F(RenderSystemTest, MasksApplyByRangeAndInsideOnlyRenderersHideWithoutOne) {
+    auto* mask = GameObject::Create("mask")->AddComponent<SpriteMask>();
+    mask->sprite = sprite_;
+    mask->backSortingOrder = 2;
+    mask->frontSortingOrder = 4;
+    struct Case {
+        int order;
+        MaskInteraction interaction;
+        bool drawn;
+        MaskRef ref;
+    };
+    const Case cases[] = {
+        {3, MaskInteraction::VisibleInsideMask, true, {1u, MaskInteraction::VisibleInsideMask}},
+        {5, MaskInteraction::VisibleInsideMask, false, {}},
+        {2, MaskInteraction::VisibleOutsideMask, true, {1u, MaskInteraction::VisibleOutsideMask}},
+        {9, MaskInteraction::VisibleOutsideMask, true, {}},
+        {3, MaskInteraction::None, true, {}},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* r = Add(1, c.order);
+        r->maskInteraction = c.interaction;
+        system_.Render();
+        const DrawList& list = system_.drawList();
+        ASSERT_EQ(list.masks().size(), 1u);
+        ASSERT_EQ(list.order().size(), c.drawn ? 1u : 0u) << c.order;
+        if (c.drawn) {
+            EXPECT_EQ(list.items()[list.order()[0]].mask, c.ref) << c.order;
+        }
+        Engine::Get().DestroyImmediate(&r->gameObject());
+    }
+    // The mask's texels map onto the sprite's place in the target.
+    const MaskShape& shape = system_.drawList().masks()[0].shape;
+    EXPECT_EQ(shape.region, (IntRect{0, 0, 4, 4}));
+    const Vec3 corner = shape.texelToTarget.TransformPoint({4, 4});
+    EXPECT_NEAR(corner.x, 105.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 55.0f, 1e-4f);
+}
+
+TEST_F(RenderSystemTest, CameraMainIsTheFirstActiveOneInActivationOrder) {
+    auto* second = GameObject::Create("Second")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), camera_);
+    camera_->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    camera_->gameObject().SetActive(true);
+    EXPECT_EQ(Camera::main(), second);
+}
+
+TEST_F(RenderSystemTest, MeshesDrawWithTheirMaterialAndInvalidOnesNot) {
+    auto mesh = Mesh::Create("tri");
+    mesh->SetVertices({{0, 0}, {1, 0}, {0, 1}});
+    mesh->SetColors({Color::White(), Color::White(), Color{1, 0, 0, 1}});
+    mesh->SetTriangles({0, 1, 2});
+    auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->sharedMaterial = Material::Create(texture_, Color{0.5f, 0.5f, 0.5f, 1.0f});
+    r->material()->color = Color{1, 1, 1, 0.5f};  // this renderer's own copy
+    EXPECT_EQ(r->sharedMaterial->color.a, 1.0f);
+    system_.Render();
+    ASSERT_EQ(system_.drawList().order().size(), 1u);
+    EXPECT_EQ(system_.drawList().items()[0].texture, texture_.get());
+    EXPECT_EQ(system_.drawList().vertices()[2].color, (Color32{255, 0, 0, 128}));
+
+    struct Bad {
+        std::vector<int> triangles;
+        std::vector<Vec2> uv;
+    };
+    const Bad bad[] = {{{0, 1}, {}}, {{0, 1, 3}, {}}, {{0, 1, -1}, {}}, {{0, 1, 2}, {{0, 0}}}};
+    for (const Bad& b : bad) {
+        mesh->SetTriangles(b.triangles);
+        mesh->SetUV(b.uv);
+        EXPECT_FALSE(mesh->valid());
+        EXPECT_FALSE(mesh->problem().empty());
+        system_.Render();
+        EXPECT_EQ(system_.drawList().order().size(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace kiln

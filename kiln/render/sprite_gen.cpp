@@ -1,0 +1,469 @@
+#include "kiln/render/sprite_gen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "kiln/services/files.h"
+
+namespace kiln {
+
+namespace {
+
+constexpr int kMaxSpriteSide = 2048;
+constexpr int kMaxAtlasSide = 4096;
+constexpr std::size_t kMaxShapes = 4096;
+constexpr std::size_t kMaxPoints = 4096;
+
+struct Fail {
+    std::string message;
+};
+
+struct P {
+    double x = 0, y = 0;
+};
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+double Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
+double Cross(P a, P b) { return a.x * b.y - a.y * b.x; }
+double Len(P a) { return std::sqrt(Dot(a, a)); }
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+double Number(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_number()) throw Fail{where + ": expected a number"};
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > 1e6) throw Fail{where + ": number out of range"};
+    return v;
+}
+
+P Point(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2) throw Fail{where + ": expected [x, y]"};
+    return {Number(j[0], where + "[0]"), Number(j[1], where + "[1]")};
+}
+
+const nlohmann::json& Need(const nlohmann::json& obj, const char* key, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) throw Fail{where + ": missing '" + key + "'"};
+    return *it;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Rgba ParseColor(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_string()) throw Fail{where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\""};
+    const std::string s = j.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw Fail{where + ": bad colour '" + s + "'"};
+    int v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) throw Fail{where + ": bad colour '" + s + "'"};
+        v[i / 2] = hi * 16 + lo;
+    }
+    return {v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, v[3] / 255.0};
+}
+
+struct Paint {
+    bool gradient = false;
+    Rgba color;
+    P from, to;
+    std::vector<std::pair<double, Rgba>> stops;
+
+    Rgba At(P p) const {
+        if (!gradient) return color;
+        const P d = to - from;
+        const double len2 = Dot(d, d);
+        const double t = len2 > 0 ? std::clamp(Dot(p - from, d) / len2, 0.0, 1.0) : 0.0;
+        if (t <= stops.front().first) return stops.front().second;
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            if (t <= stops[i].first) {
+                const auto& [t0, c0] = stops[i - 1];
+                const auto& [t1, c1] = stops[i];
+                const double k = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0;
+                return {c0.r + (c1.r - c0.r) * k, c0.g + (c1.g - c0.g) * k, c0.b + (c1.b - c0.b) * k,
+                        c0.a + (c1.a - c0.a) * k};
+            }
+        }
+        return stops.back().second;
+    }
+};
+
+Paint ParsePaint(const nlohmann::json& j, const std::string& where) {
+    Paint p;
+    if (j.is_string()) {
+        p.color = ParseColor(j, where);
+        return p;
+    }
+    if (!j.is_object() || !j.contains("linear")) throw Fail{where + ": a colour or {\"linear\": ...}"};
+    const auto& g = j["linear"];
+    const std::string w = where + ".linear";
+    if (!g.is_object()) throw Fail{w + ": expected an object"};
+    p.gradient = true;
+    p.from = Point(Need(g, "from", w), w + ".from");
+    p.to = Point(Need(g, "to", w), w + ".to");
+    const auto& stops = Need(g, "stops", w);
+    if (!stops.is_array() || stops.empty() || stops.size() > 64) throw Fail{w + ".stops: 1 to 64 stops"};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const std::string sw = w + ".stops[" + std::to_string(i) + "]";
+        if (!stops[i].is_array() || stops[i].size() != 2) throw Fail{sw + ": expected [t, colour]"};
+        p.stops.emplace_back(std::clamp(Number(stops[i][0], sw), 0.0, 1.0), ParseColor(stops[i][1], sw));
+    }
+    std::stable_sort(p.stops.begin(), p.stops.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return p;
+}
+
+// A shape as a signed distance in pixels: negative inside.
+struct Shape {
+    enum Kind { Circle, Wedge, Box, Polygon } kind = Circle;
+    P center;
+    double radius = 0;
+    double from = 0, to = 360;  // wedge, degrees
+    P boxMin, boxMax;
+    std::vector<P> points;
+    std::optional<Paint> fill;
+    std::optional<Paint> stroke;
+    double strokeWidth = 1;
+
+    double Distance(P p) const {
+        switch (kind) {
+            case Circle: return Len(p - center) - radius;
+            case Wedge: {
+                const double dc = Len(p - center) - radius;
+                double span = std::fmod(to - from, 360.0);
+                if (span <= 0) span += 360.0;
+                if (to - from >= 360.0) return dc;
+                const double a0 = from * std::numbers::pi / 180.0;
+                const double a1 = (from + span) * std::numbers::pi / 180.0;
+                const P u0{std::cos(a0), std::sin(a0)}, u1{std::cos(a1), std::sin(a1)};
+                const P d = p - center;
+                const double s0 = -Cross(u0, d);  // inside lies counter-clockwise of the first ray
+                const double s1 = Cross(u1, d);   // and clockwise of the second
+                const double ds = span <= 180.0 ? std::max(s0, s1) : std::min(s0, s1);
+                return std::max(dc, ds);
+            }
+            case Box: {
+                const P c{(boxMin.x + boxMax.x) * 0.5, (boxMin.y + boxMax.y) * 0.5};
+                const P half{(boxMax.x - boxMin.x) * 0.5, (boxMax.y - boxMin.y) * 0.5};
+                const double r = std::clamp(radius, 0.0, std::min(half.x, half.y));
+                const P q{std::abs(p.x - c.x) - (half.x - r), std::abs(p.y - c.y) - (half.y - r)};
+                const P outside{std::max(q.x, 0.0), std::max(q.y, 0.0)};
+                return Len(outside) + std::min(std::max(q.x, q.y), 0.0) - r;
+            }
+            case Polygon: {
+                double best = 1e30;
+                bool inside = false;
+                const std::size_t n = points.size();
+                for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+                    const P a = points[j], b = points[i];
+                    const P e = b - a, w = p - a;
+                    const double len2 = Dot(e, e);
+                    const double t = len2 > 0 ? std::clamp(Dot(w, e) / len2, 0.0, 1.0) : 0.0;
+                    const P closest{w.x - e.x * t, w.y - e.y * t};
+                    best = std::min(best, Dot(closest, closest));
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
+                        inside = !inside;
+                    }
+                }
+                const double d = std::sqrt(best);
+                return inside ? -d : d;
+            }
+        }
+        return 1e30;
+    }
+};
+
+Shape ParseShape(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_object()) throw Fail{where + ": a shape is an object"};
+    const auto& typeJ = Need(j, "type", where);
+    if (!typeJ.is_string()) throw Fail{where + ".type: expected a string"};
+    const std::string type = typeJ.get<std::string>();
+    Shape s;
+    if (type == "circle" || type == "wedge") {
+        s.kind = type == "circle" ? Shape::Circle : Shape::Wedge;
+        s.center = Point(Need(j, "center", where), where + ".center");
+        s.radius = Number(Need(j, "radius", where), where + ".radius");
+        if (s.kind == Shape::Wedge) {
+            s.from = Number(Need(j, "from", where), where + ".from");
+            s.to = Number(Need(j, "to", where), where + ".to");
+        }
+    } else if (type == "box") {
+        const auto& r = Need(j, "rect", where);
+        if (!r.is_array() || r.size() != 4) throw Fail{where + ".rect: expected [x, y, width, height]"};
+        const double x = Number(r[0], where + ".rect"), y = Number(r[1], where + ".rect");
+        const double w = Number(r[2], where + ".rect"), h = Number(r[3], where + ".rect");
+        if (w < 0 || h < 0) throw Fail{where + ".rect: negative size"};
+        s.kind = Shape::Box;
+        s.boxMin = {x, y};
+        s.boxMax = {x + w, y + h};
+        if (j.contains("radius")) s.radius = std::max(0.0, Number(j["radius"], where + ".radius"));
+    } else if (type == "polygon") {
+        const auto& pts = Need(j, "points", where);
+        if (!pts.is_array() || pts.size() < 3 || pts.size() > kMaxPoints) {
+            throw Fail{where + ".points: 3 to " + std::to_string(kMaxPoints) + " points"};
+        }
+        s.kind = Shape::Polygon;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            s.points.push_back(Point(pts[i], where + ".points[" + std::to_string(i) + "]"));
+        }
+    } else {
+        throw Fail{where + ".type: unknown shape '" + type + "' (circle, wedge, box, polygon)"};
+    }
+    if (j.contains("fill") && !j["fill"].is_null()) s.fill = ParsePaint(j["fill"], where + ".fill");
+    if (j.contains("stroke") && !j["stroke"].is_null()) {
+        const auto& st = j["stroke"];
+        const std::string sw = where + ".stroke";
+        if (!st.is_object()) throw Fail{sw + ": expected {\"width\", \"color\"}"};
+        s.strokeWidth = std::clamp(Number(Need(st, "width", sw), sw + ".width"), 0.0, 1000.0);
+        s.stroke = ParsePaint(Need(st, "color", sw), sw + ".color");
+    }
+    if (!s.fill && !s.stroke) throw Fail{where + ": a shape needs a fill, a stroke or both"};
+    return s;
+}
+
+// Premultiplied colour, composited "over".
+struct Canvas {
+    int w, h;
+    std::vector<Rgba> px;
+    Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height) {}
+
+    void Over(int x, int y, Rgba c, double coverage) {
+        const double a = c.a * coverage;
+        if (a <= 0) return;
+        Rgba& d = px[static_cast<std::size_t>(y) * w + x];
+        d.r = c.r * a + d.r * (1 - a);
+        d.g = c.g * a + d.g * (1 - a);
+        d.b = c.b * a + d.b * (1 - a);
+        d.a = a + d.a * (1 - a);
+    }
+
+    void Paint(const Shape& s) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const P p{x + 0.5, y + 0.5};
+                const double d = s.Distance(p);
+                if (s.fill) {
+                    const double cov = std::clamp(0.5 - d, 0.0, 1.0);
+                    if (cov > 0) Over(x, y, s.fill->At(p), cov);
+                }
+                if (s.stroke) {
+                    const double cov = std::clamp(0.5 - (std::abs(d) - s.strokeWidth * 0.5), 0.0, 1.0);
+                    if (cov > 0) Over(x, y, s.stroke->At(p), cov);
+                }
+            }
+        }
+    }
+
+    std::shared_ptr<Texture> ToTexture() const {
+        auto t = std::make_shared<Texture>(w, h);
+        auto to8 = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& c = px[static_cast<std::size_t>(y) * w + x];
+                if (c.a <= 0) continue;
+                t->row(y)[x] = {to8(c.r / c.a), to8(c.g / c.a), to8(c.b / c.a), to8(c.a)};
+            }
+        }
+        BleedColour(*t);
+        return t;
+    }
+
+    // Gives fully transparent pixels next to ink the ink's colour (alpha
+    // stays 0), so bilinear filtering at edges does not darken them.
+    static void BleedColour(Texture& t) {
+        std::vector<Color32> copy(t.GetPixels32().begin(), t.GetPixels32().end());
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                if (copy[static_cast<std::size_t>(y) * t.width() + x].a != 0) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= t.width() || ny >= t.height()) continue;
+                        const Color32 c = copy[static_cast<std::size_t>(ny) * t.width() + nx];
+                        if (c.a == 0) continue;
+                        r += c.r;
+                        g += c.g;
+                        b += c.b;
+                        ++n;
+                    }
+                }
+                if (n > 0) {
+                    t.row(y)[x] = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                                   static_cast<std::uint8_t>(b / n), 0};
+                }
+            }
+        }
+    }
+};
+
+struct SpriteSpec {
+    std::string name;
+    std::shared_ptr<Texture> pixels;
+    double pivotX = 0.5, pivotY = 0.5;
+    double ppu = 100;
+    IntRect placed;
+};
+
+std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& where) {
+    if (!sprite.is_object()) throw Fail{where + ": a sprite is an object"};
+    const auto& size = Need(sprite, "size", where);
+    if (!size.is_array() || size.size() != 2) throw Fail{where + ".size: expected [width, height]"};
+    const double w = Number(size[0], where + ".size"), h = Number(size[1], where + ".size");
+    if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide || w != std::floor(w) || h != std::floor(h)) {
+        throw Fail{where + ".size: whole numbers from 1 to " + std::to_string(kMaxSpriteSide)};
+    }
+    Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+    const auto& shapes = Need(sprite, "shapes", where);
+    if (!shapes.is_array() || shapes.size() > kMaxShapes) throw Fail{where + ".shapes: expected an array"};
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        canvas.Paint(ParseShape(shapes[i], where + ".shapes[" + std::to_string(i) + "]"));
+    }
+    return canvas.ToTexture();
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error) {
+    try {
+        return Draw(sprite, "sprite");
+    } catch (const Fail& f) {
+        error = f.message;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std::string& error) {
+    try {
+        if (!d.is_object()) throw Fail{"a sprite description is an object"};
+        auto out = std::make_unique<GeneratedAtlas>();
+        const auto& nameJ = Need(d, "name", "description");
+        if (!nameJ.is_string() || !Files::IsPlainName(nameJ.get<std::string>())) {
+            throw Fail{"name: a plain file name for the atlas"};
+        }
+        out->name = nameJ.get<std::string>();
+        const int padding = d.contains("padding") ? static_cast<int>(Number(d["padding"], "padding")) : 2;
+        const int maxWidth = d.contains("maxWidth") ? static_cast<int>(Number(d["maxWidth"], "maxWidth")) : 1024;
+        if (padding < 0 || padding > 64) throw Fail{"padding: 0 to 64"};
+        if (maxWidth < 1 || maxWidth > kMaxAtlasSide) throw Fail{"maxWidth: 1 to " + std::to_string(kMaxAtlasSide)};
+        const auto& list = Need(d, "sprites", "description");
+        if (!list.is_array()) throw Fail{"sprites: expected an array"};
+
+        std::vector<SpriteSpec> specs;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& s = list[i];
+            const std::string where = "sprites[" + std::to_string(i) + "]";
+            SpriteSpec spec;
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+                throw Fail{where + ": needs a 'name'"};
+            }
+            spec.name = s["name"].get<std::string>();
+            for (const auto& other : specs) {
+                if (other.name == spec.name) throw Fail{where + ": a second sprite named '" + spec.name + "'"};
+            }
+            const std::string named = where + " '" + spec.name + "'";
+            if (s.contains("pivot")) {
+                const P pv = Point(s["pivot"], named + ".pivot");
+                spec.pivotX = pv.x;
+                spec.pivotY = pv.y;
+            }
+            if (s.contains("ppu")) spec.ppu = Number(s["ppu"], named + ".ppu");
+            if (spec.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
+            spec.pixels = Draw(s, named);
+            if (spec.pixels->width() + 2 * padding > maxWidth) throw Fail{named + ": wider than maxWidth"};
+            specs.push_back(std::move(spec));
+        }
+
+        // Shelves from the bottom, tallest first (names break ties), so the
+        // same description always packs the same way.
+        std::vector<std::size_t> order(specs.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int ha = specs[a].pixels->height(), hb = specs[b].pixels->height();
+            return ha != hb ? ha > hb : specs[a].name < specs[b].name;
+        });
+        int x = padding, y = padding, shelf = 0, width = 1;
+        for (std::size_t i : order) {
+            SpriteSpec& s = specs[i];
+            const int w = s.pixels->width(), h = s.pixels->height();
+            if (x + w + padding > maxWidth) {
+                x = padding;
+                y += shelf + padding;
+                shelf = 0;
+            }
+            s.placed = {x, y, w, h};
+            x += w + padding;
+            shelf = std::max(shelf, h);
+            width = std::max(width, x);
+        }
+        const int height = std::max(1, y + shelf + padding);
+        if (height > kMaxAtlasSide) throw Fail{"the sprites do not fit in a " + std::to_string(kMaxAtlasSide) + " atlas"};
+
+        out->texture = Texture::Create(width, height, out->name);
+        nlohmann::json sprites = nlohmann::json::array();
+        for (const SpriteSpec& s : specs) {
+            for (int row = 0; row < s.placed.height; ++row) {
+                std::copy_n(s.pixels->row(row), s.placed.width, out->texture->row(s.placed.y + row) + s.placed.x);
+            }
+            sprites.push_back({{"name", s.name},
+                               {"rect",
+                                {{"x", s.placed.x}, {"y", s.placed.y}, {"width", s.placed.width},
+                                 {"height", s.placed.height}}},
+                               {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
+                               {"ppu", s.ppu}});
+        }
+        out->table = {{"texture", out->name + ".png"}, {"width", width}, {"height", height}, {"sprites", sprites}};
+        out->sheet = ReadSpriteTable(out->table, out->texture, error);
+        if (!out->sheet) return nullptr;
+        return out;
+    } catch (const Fail& f) {
+        error = f.message;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& file, std::string& error) {
+    auto text = Files::ReadText(file, 16u << 20);
+    if (!text.Ok()) {
+        error = file.string() + ": " + text.error;
+        return nullptr;
+    }
+    nlohmann::json d;
+    try {
+        d = nlohmann::json::parse(text.value);
+    } catch (const nlohmann::json::exception& e) {
+        error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    auto atlas = GenerateSpriteAtlas(d, error);
+    if (!atlas) error = file.string() + ": " + error;
+    return atlas;
+}
+
+bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder, std::string& error) {
+    const auto png = folder / (atlas.name + ".png");
+    const auto table = folder / (atlas.name + ".json");
+    if (auto r = atlas.texture->SavePng(png); !r.Ok()) {
+        error = r.error;
+        return false;
+    }
+    if (auto r = Files::WriteText(table, atlas.table.dump(2) + "\n"); !r.Ok()) {
+        error = r.error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kiln

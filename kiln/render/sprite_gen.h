@@ -1,0 +1,56 @@
+#pragma once
+// Sprites drawn from shape descriptions, so the game ships no third-party
+// art. A description (JSON) lists sprites, each a size in pixels, a pivot, a
+// pixels-per-unit and shapes painted in order:
+//
+//   {"name": "actors", "padding": 2, "maxWidth": 1024,
+//    "sprites": [{"name": "ball", "size": [64, 64], "pivot": [0.5, 0.5], "ppu": 64,
+//                 "shapes": [
+//      {"type": "circle",  "center": [32, 32], "radius": 28, "fill": "#ffd23f"},
+//      {"type": "wedge",   "center": [32, 32], "radius": 28, "from": 30, "to": 330,
+//       "fill": "#ffd23f"},
+//      {"type": "box",     "rect": [4, 4, 56, 20], "radius": 6,
+//       "fill": {"linear": {"from": [0, 4], "to": [0, 24], "stops": [[0, "#203080"], [1, "#4060ff"]]}},
+//       "stroke": {"width": 2, "color": "#ffffff"}},
+//      {"type": "polygon", "points": [[10, 10], [54, 10], [32, 50]], "fill": "#ff000080"}]}]}
+//
+// Coordinates are the sprite's pixels, y up from its bottom-left corner.
+// Angles are degrees counter-clockwise from +x. A shape has a fill, a stroke
+// (an outline of the given width centred on its edge) or both; colours are
+// "#rrggbb" or "#rrggbbaa", or a linear gradient between colour stops. Edges
+// are anti-aliased over one pixel by signed distance.
+//
+// The sprites are packed into one atlas (shelves, `padding` transparent
+// pixels between sprites) and described by a sprite table that
+// LoadSpriteSheet reads: {"texture": "<name>.png", "width", "height",
+// "sprites": [{"name", "rect": {x, y, width, height}, "pivot": {x, y}, "ppu"}]},
+// rects in atlas pixels with y up from the bottom row.
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiln/render/sprite.h"
+#include "kiln/render/texture.h"
+
+namespace kiln {
+
+struct GeneratedAtlas {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    nlohmann::json table;
+    std::unique_ptr<SpriteSheet> sheet;
+};
+
+// Null, with an error naming the sprite and shape, for a bad description.
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& description, std::string& error);
+// Reads the description from a file first.
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& descriptionFile,
+                                                    std::string& error);
+// Writes "<name>.png" and "<name>.json" into the folder (atomically each).
+bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder, std::string& error);
+
+// Draws the shapes of one sprite description ({"size", "shapes"}) alone.
+std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error);
+
+}  // namespace kiln

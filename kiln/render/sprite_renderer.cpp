@@ -1,0 +1,96 @@
+#include "kiln/render/sprite_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kiln/core/transform.h"
+
+namespace kiln {
+
+KILN_REGISTER_COMPONENT(SpriteRenderer, kiln::Renderer) {
+    KILN_FIELD(sprite);
+    KILN_FIELD(color);
+    KILN_FIELD(flipX);
+    KILN_FIELD(flipY);
+}
+
+KILN_REGISTER_COMPONENT(SpriteMask, kiln::Component) {
+    KILN_FIELD(sprite);
+    KILN_FIELD(alphaCutoff);
+    KILN_FIELD(backSortingOrder);
+    KILN_FIELD(frontSortingOrder);
+}
+
+namespace {
+
+// The sprite's local rectangle after flips, which mirror it about the pivot.
+Rect FlippedBounds(const Sprite& s, bool flipX, bool flipY) {
+    Rect b = s.bounds();
+    if (flipX) b.x = -b.xMax();
+    if (flipY) b.y = -b.yMax();
+    return b;
+}
+
+}  // namespace
+
+Rect SpriteRenderer::bounds() const {
+    const Affine2D m = transform().LocalToWorld();
+    if (!sprite) return {m.tx, m.ty, 0, 0};
+    return TransformRect(m, FlippedBounds(*sprite, flipX, flipY));
+}
+
+void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
+    if (!ctx.camera || !sprite) return;
+    const Sprite& s = *sprite;
+    const Texture* texture = s.texture().get();
+    if (!texture || s.rect().width <= 0.0f || s.rect().height <= 0.0f) return;
+    const Affine2D m = ctx.worldToTarget * transform().LocalToWorld();
+    const Rect b = s.bounds();
+    float x0 = b.xMin(), x1 = b.xMax(), y0 = b.yMin(), y1 = b.yMax();
+    // Mirroring the corners (not the uv) keeps the pivot in place.
+    if (flipX) {
+        x0 = -x0;
+        x1 = -x1;
+    }
+    if (flipY) {
+        y0 = -y0;
+        y1 = -y1;
+    }
+    const Vec2 c[4] = {m.TransformPoint({x0, y0}).xy(), m.TransformPoint({x1, y0}).xy(),
+                       m.TransformPoint({x1, y1}).xy(), m.TransformPoint({x0, y1}).xy()};
+    const float minX = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+    const float maxX = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+    const float minY = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+    const float maxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
+    if (!ctx.Visible(minX, minY, maxX, maxY)) return;
+    list.AddQuad(texture, sortingOrder, c, s.uvRect(), Color32::From(color), maskInteraction);
+}
+
+Rect SpriteMask::bounds() const {
+    const Affine2D m = transform().LocalToWorld();
+    if (!sprite) return {m.tx, m.ty, 0, 0};
+    return TransformRect(m, sprite->bounds());
+}
+
+void SpriteMask::Submit(DrawList& list, const RenderContext& ctx) {
+    if (!ctx.camera || !sprite || !sprite->texture()) return;
+    const Sprite& s = *sprite;
+    MaskShape shape;
+    shape.texture = s.texture().get();
+    const Rect r = s.rect();
+    shape.region = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                    static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+    // Texels (from the region's corner) to the sprite's units around its pivot.
+    const float inv = 1.0f / s.pixelsPerUnit();
+    const Vec2 pivot = s.pivotPixels();
+    Affine2D texelToLocal;
+    texelToLocal.a = inv;
+    texelToLocal.d = inv;
+    texelToLocal.tx = -pivot.x * inv;
+    texelToLocal.ty = -pivot.y * inv;
+    shape.texelToTarget = ctx.worldToTarget * transform().LocalToWorld() * texelToLocal;
+    shape.alphaCutoff = alphaCutoff;
+    list.AddMask(shape, backSortingOrder, frontSortingOrder);
+}
+
+}  // namespace kiln

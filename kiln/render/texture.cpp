@@ -1,0 +1,191 @@
+#include "kiln/render/texture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace kiln {
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextTextureId{1};
+
+struct ObserverList {
+    std::mutex mutex;
+    std::vector<Texture::Observer*> observers;
+};
+
+ObserverList& Observers() {
+    static ObserverList list;
+    return list;
+}
+
+int ClampSize(int v) { return std::clamp(v, 1, Texture::kMaxSize); }
+
+int Wrap(int v, int size, WrapMode mode) {
+    if (mode == WrapMode::Repeat) {
+        const int m = v % size;
+        return m < 0 ? m + size : m;
+    }
+    return std::clamp(v, 0, size - 1);
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+}  // namespace
+
+Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+IntRect IntRect::Intersect(const IntRect& o) const {
+    const int x0 = std::max(x, o.x);
+    const int y0 = std::max(y, o.y);
+    const int x1 = std::min(xMax(), o.xMax());
+    const int y1 = std::min(yMax(), o.yMax());
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, Color32 fill)
+    : width_(ClampSize(width)),
+      height_(ClampSize(height)),
+      id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+
+Texture::~Texture() {
+    ObserverList& list = Observers();
+    std::lock_guard lock(list.mutex);
+    for (Observer* o : list.observers) o->OnTextureDestroyed(id_);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name, Color32 fill) {
+    auto t = std::make_shared<Texture>(width, height, fill);
+    t->SetName(std::move(name));
+    return t;
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+    x = Wrap(x, width_, wrapMode);
+    y = Wrap(y, height_, wrapMode);
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Texture::SetPixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+}
+
+bool Texture::SetPixels32(std::span<const Color32> pixels) {
+    if (pixels.size() != pixels_.size()) return false;
+    std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    return true;
+}
+
+void Texture::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+
+void Texture::Resize(int width, int height, Color32 fill) {
+    width = ClampSize(width);
+    height = ClampSize(height);
+    if (width == width_ && height == height_) return;
+    std::vector<Color32> next(static_cast<std::size_t>(width) * height, fill);
+    const int w = std::min(width, width_);
+    const int h = std::min(height, height_);
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(row(y), w, next.data() + static_cast<std::size_t>(y) * width);
+    }
+    pixels_ = std::move(next);
+    width_ = width;
+    height_ = height;
+    ++version_;
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = std::string("not a readable PNG: ") + image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSize) ||
+        image.height > static_cast<png_uint_32>(kMaxSize)) {
+        error = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " pixels is outside 1.." + std::to_string(kMaxSize);
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    auto texture = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
+    // A negative stride stores the rows bottom first, which is our order.
+    const auto stride = -static_cast<png_int_32>(image.width * 4);
+    if (!png_image_finish_read(&image, nullptr, texture->pixels_.data(), stride, nullptr)) {
+        error = std::string("broken PNG data: ") + image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    png_image_free(&image);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std::string& error) {
+    // The largest valid PNG of kMaxSize squared compresses far below this.
+    constexpr std::size_t kMaxFileBytes = 256u << 20;
+    auto bytes = Files::ReadBytes(path, kMaxFileBytes);
+    if (!bytes.Ok()) {
+        error = path.string() + ": " + bytes.error;
+        return nullptr;
+    }
+    auto texture = DecodePng(bytes.value, error);
+    if (!texture) {
+        error = path.string() + ": " + error;
+        return nullptr;
+    }
+    texture->SetName(path.stem().string());
+    return texture;
+}
+
+Bytes Texture::EncodePng() const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
+    const auto stride = -static_cast<png_int_32>(width_ * 4);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), stride, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    out.resize(size);
+    png_image_free(&image);
+    return out;
+}
+
+FileResult Texture::SavePng(const std::filesystem::path& path) const {
+    const Bytes bytes = EncodePng();
+    if (bytes.empty()) return FileResult::Failure(path.string() + ": cannot encode the PNG");
+    return Files::WriteBytes(path, bytes);
+}
+
+void Texture::AddObserver(Observer* observer) {
+    ObserverList& list = Observers();
+    std::lock_guard lock(list.mutex);
+    list.observers.push_back(observer);
+}
+
+void Texture::RemoveObserver(Observer* observer) {
+    ObserverList& list = Observers();
+    std::lock_guard lock(list.mutex);
+    std::erase(list.observers, observer);
+}
+
+}  // namespace kiln

@@ -1,0 +1,107 @@
+#include "kiln/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kiln/render/sprite.h"
+
+namespace kiln {
+namespace {
+
+TEST(TextureTest, PixelsRoundTripAndOutOfRangeFollowsWrapMode) {
+    Texture t(4, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) t.SetPixel32(x, y, {std::uint8_t(x * 60), std::uint8_t(y * 100), 7, 255});
+    }
+    EXPECT_EQ(t.GetPixel32(3, 2), (Color32{180, 200, 7, 255}));
+    EXPECT_EQ(t.GetPixels32()[1 * 4 + 2], (Color32{120, 100, 7, 255}));  // rows from the bottom
+    t.SetPixel32(9, 9, {1, 1, 1, 1});                                     // ignored
+    EXPECT_EQ(t.GetPixel32(-5, 1), t.GetPixel32(0, 1));
+    t.wrapMode = WrapMode::Repeat;
+    EXPECT_EQ(t.GetPixel32(-1, 4), t.GetPixel32(3, 1));
+    EXPECT_FALSE(t.SetPixels32(std::vector<Color32>(5)));
+    EXPECT_EQ(t.GetPixel(1, 0).r, 60.0f / 255.0f);
+}
+
+TEST(TextureTest, ApplyAndResizeBumpTheVersionAndResizeKeepsPixels) {
+    Texture t(2, 2, {9, 9, 9, 9});
+    const auto v = t.version();
+    t.Apply();
+    EXPECT_EQ(t.version(), v + 1);
+    t.SetPixel32(1, 1, {1, 2, 3, 4});
+    t.Resize(3, 1);
+    EXPECT_EQ(t.version(), v + 2);
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.GetPixel32(1, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(t.GetPixel32(2, 0), (Color32{}));
+    EXPECT_NE(Texture(1, 1).id(), Texture(1, 1).id());
+}
+
+TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
+    Texture t(5, 3);
+    for (int i = 0; i < 15; ++i) {
+        t.pixels()[static_cast<std::size_t>(i)] = {std::uint8_t(i * 17), std::uint8_t(255 - i), std::uint8_t(i),
+                                                   std::uint8_t(i * 16)};
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "kiln_texture_test";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(t.SavePng(dir / "t.png").Ok());
+    std::string error;
+    auto back = Texture::LoadPng(dir / "t.png", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->name(), "t");
+    ASSERT_EQ(back->width(), 5);
+    ASSERT_EQ(back->height(), 3);
+    EXPECT_TRUE(std::equal(t.GetPixels32().begin(), t.GetPixels32().end(), back->GetPixels32().begin()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureTest, BadPngDataIsRefusedWithAReason) {
+    std::string error;
+    const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_FALSE(Texture::DecodePng(junk, error));
+    EXPECT_FALSE(error.empty());
+    Bytes truncated = Texture(8, 8, {1, 2, 3, 4}).EncodePng();
+    truncated.resize(truncated.size() / 2);
+    error.clear();
+    EXPECT_FALSE(Texture::DecodePng(truncated, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Texture::LoadPng("/nonexistent/x.png", error));
+}
+
+TEST(SpriteTest, BoundsFollowPivotAndPixelsPerUnit) {
+    auto tex = Texture::Create(64, 32);
+    auto s = Sprite::Create(tex, Rect{16, 0, 32, 16}, {0.25f, 0.5f}, 16.0f);
+    EXPECT_EQ(s->bounds(), (Rect{-0.5f, -0.5f, 2.0f, 1.0f}));
+    EXPECT_EQ(s->uvRect(), (Rect{0.25f, 0.0f, 0.5f, 0.5f}));
+    // A rect beyond the texture is clamped to it.
+    EXPECT_EQ(Sprite::Create(tex, Rect{48, 16, 40, 40})->rect(), (Rect{48, 16, 16, 16}));
+}
+
+TEST(SpriteTest, SpriteTablesAreCheckedAgainstTheAtlas) {
+    auto atlas = Texture::Create(32, 32);
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 8}]})", true},
+        {R"({"sprites": [{"name": "a", "rect": {"x": 30, "y": 0, "width": 8, "height": 8}}]})", false},
+        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 0}]})", false},
+        {R"({"sprites": [{"name": "a", "rect": {"x": "0", "y": 0, "width": 8, "height": 8}}]})", false},
+        {R"({"sprites": [{"rect": {"x": 0, "y": 0, "width": 8, "height": 8}}]})", false},
+        {R"({"sprites": 3})", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto sheet = ReadSpriteTable(nlohmann::json::parse(c.json), atlas, error);
+        EXPECT_EQ(sheet != nullptr, c.ok) << c.json << " " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.json;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kiln
