@@ -1,6 +1,7 @@
 # The whole set-up on a fresh machine is one of these two commands:
 #   make play   installs what is missing, builds and starts the game in a window
-#   make test   installs what is missing, builds and runs every test
+#   make test   installs what is missing, builds and runs every test, then
+#               runs them again under the address and UB sanitizers
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
@@ -20,6 +21,7 @@ play:
 test:
 	@$(MAKE) --no-print-directory build PRESET=ci
 	ctest --preset ci -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
 
 test-asan:
 	@$(MAKE) --no-print-directory build PRESET=asan

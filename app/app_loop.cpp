@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "game/core/game_types.h"
+#include "game/game_setup.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
 #include "kiln/backend/sdl_audio.h"
@@ -145,7 +145,10 @@ int Run(const Options& options) {
     if (options.seed) kiln::Random::SeedAll(*options.seed);
 
     kiln::RegisterEngineTypes();
-    RegisterGameTypes();
+    if (const std::string error = SetUpGame(options.contentDir); !error.empty()) {
+        std::fprintf(stderr, "nomzo: %s\n", error.c_str());
+        return 2;
+    }
 
     std::unique_ptr<kiln::FrameClock> clock;
     kiln::ManualFrameClock* manualClock = nullptr;

@@ -21,7 +21,11 @@ struct RunResult {
 };
 
 RunResult RunNomzo(const std::string& args) {
-    const std::string cmd = std::string(NOMZO_BINARY) + " --headless " + args + " 2>&1";
+    // Fixture content folders carry no settings of their own: they use the
+    // development settings of the shipped content.
+    const std::string cmd = std::string("NOMZO_SETTINGS=") + NOMZO_CONTENT +
+                            "/settings/dev_settings.json " + NOMZO_BINARY + " --headless " + args +
+                            " 2>&1";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;

@@ -87,7 +87,10 @@ public:
 
     // The settings in force: those installed, or else DefaultFile loaded on
     // first use. Throws SettingsError when that file is unusable, since no
-    // save file can be read or written without a cipher set.
+    // save file can be read or written without a cipher set; the program
+    // should call it once at start-up and stop on that error. The reference
+    // stays valid until the next Install or Reset, which belong to start-up
+    // and tests, on the main thread.
     static const GameSettings& Current();
     static void Install(GameSettings settings);
     // Forgets the installed settings, so the next Current loads again.

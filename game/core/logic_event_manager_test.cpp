@@ -98,22 +98,30 @@ TEST_F(LogicEventTest, DestroyedOwnersAreSkippedAndDropped) {
 
     // A listener that destroys the owner of a later one in the same trigger.
     journal_.clear();
-    LogicEventManager::StartListening("INPUT_DONE", LogicEventListener(a, [&](EventData) {
-                                          kiln::DestroyImmediate(&c->gameObject());
+    const kiln::Handle<Widget> doomed = c;
+    LogicEventManager::StartListening("OPEN_CHEST_STATE", LogicEventListener(a, [&](EventData) {
+                                          journal_.push_back("destroyer");
+                                          if (Widget* w = doomed.Get()) {
+                                              kiln::DestroyImmediate(&w->gameObject());
+                                          }
                                       }));
+    LogicEventManager::StartListening("OPEN_CHEST_STATE", {c, &Widget::OnEvent});
     Widget* d = MakeWidget("d");
-    LogicEventManager::StartListening("INPUT_DONE", {d, &Widget::OnEvent});
-    LogicEventManager::TriggerEvent("INPUT_DONE");
-    EXPECT_EQ(journal_, (Calls{"a:0", "c:0", "d:0"}));
+    LogicEventManager::StartListening("OPEN_CHEST_STATE", {d, &Widget::OnEvent});
+    LogicEventManager::TriggerEvent("OPEN_CHEST_STATE");
+    EXPECT_EQ(journal_, (Calls{"destroyer", "d:0"}));
+    EXPECT_EQ(LogicEventManager::ListenerCount("OPEN_CHEST_STATE"), 2u);
     journal_.clear();
     LogicEventManager::TriggerEvent("INPUT_DONE");
-    EXPECT_EQ(journal_, (Calls{"a:0", "d:0"}));
+    EXPECT_EQ(journal_, (Calls{"a:0"}));
 
     // Once every owner is gone the event itself goes.
     kiln::DestroyImmediate(&a->gameObject());
     kiln::DestroyImmediate(&d->gameObject());
     LogicEventManager::TriggerEvent("INPUT_DONE");
+    LogicEventManager::TriggerEvent("OPEN_CHEST_STATE");
     EXPECT_FALSE(LogicEventManager::HasEvent("INPUT_DONE"));
+    EXPECT_FALSE(LogicEventManager::HasEvent("OPEN_CHEST_STATE"));
 }
 
 TEST_F(LogicEventTest, StopListeningRemovesEveryRegistrationOfThatListener) {

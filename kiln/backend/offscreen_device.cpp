@@ -12,8 +12,8 @@ namespace {
 
 using i64 = std::int64_t;
 
-constexpr i64 kSub = 256;   // sub-pixel steps per pixel
-constexpr i64 kHalf = 128;  // a pixel centre
+constexpr i64 kSub = 256;       // sub-pixel steps per pixel
+constexpr i64 kHalf = 128;      // a pixel centre
 constexpr float kFar = 1.0e6f;  // positions beyond this many pixels are clamped
 
 i64 Fix(float v) {
@@ -22,10 +22,16 @@ i64 Fix(float v) {
     return static_cast<i64>(std::llround(static_cast<double>(v) * kSub));
 }
 
-i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-i64 CeilDiv(i64 a, i64 b) { return -FloorDiv(-a, b); }
+i64 FloorDiv(i64 a, i64 b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+i64 CeilDiv(i64 a, i64 b) {
+    return -FloorDiv(-a, b);
+}
 
-std::uint8_t Mul8(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+std::uint8_t Mul8(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
 
 Color32 Modulate(Color32 t, Color32 c) {
     if (c == Color32{255, 255, 255, 255}) return t;
@@ -87,7 +93,9 @@ struct Sampler {
         i1 = WrapIndex(base + 1, size, repeat);
     }
 
-    int Nearest(double coord, int size) const { return WrapIndex(Index(coord * size), size, repeat); }
+    int Nearest(double coord, int size) const {
+        return WrapIndex(Index(coord * size), size, repeat);
+    }
 
     static Color32 Mix(Color32 c00, Color32 c10, Color32 c01, Color32 c11, int wx, int wy) {
         const int ix = 256 - wx;
@@ -97,8 +105,8 @@ struct Sampler {
             const int top = c * ix + d * wx;
             return static_cast<std::uint8_t>((bottom * iy + top * wy + 32768) >> 16);
         };
-        return {ch(c00.r, c10.r, c01.r, c11.r), ch(c00.g, c10.g, c01.g, c11.g), ch(c00.b, c10.b, c01.b, c11.b),
-                ch(c00.a, c10.a, c01.a, c11.a)};
+        return {ch(c00.r, c10.r, c01.r, c11.r), ch(c00.g, c10.g, c01.g, c11.g),
+                ch(c00.b, c10.b, c01.b, c11.b), ch(c00.a, c10.a, c01.a, c11.a)};
     }
 
     Color32 Sample(double u, double v) const {
@@ -113,7 +121,9 @@ struct Sampler {
     }
 };
 
-bool IsTopLeft(i64 ax, i64 ay, i64 bx, i64 by) { return by < ay || (by == ay && bx > ax); }
+bool IsTopLeft(i64 ax, i64 ay, i64 bx, i64 by) {
+    return by < ay || (by == ay && bx > ax);
+}
 
 }  // namespace
 
@@ -127,8 +137,9 @@ struct OffscreenRenderDevice::PixelMask {
         bool covered = false;
         for (int i = 0; i < count && !covered; ++i) {
             const Plane& p = *planes[i];
-            covered = p.box.Contains(x, y) &&
-                      p.covered[static_cast<std::size_t>(y - p.box.y) * p.box.width + (x - p.box.x)] != 0;
+            covered =
+                p.box.Contains(x, y) &&
+                p.covered[static_cast<std::size_t>(y - p.box.y) * p.box.width + (x - p.box.x)] != 0;
         }
         return mode == MaskInteraction::VisibleInsideMask ? covered : !covered;
     }
@@ -148,7 +159,8 @@ void OffscreenRenderDevice::BeginFrame(const FrameSetup& frame) {
 
 void OffscreenRenderDevice::SetMasks(std::span<const MaskShape> masks) {
     masks_.assign(masks.begin(), masks.end());
-    if (masks_.size() > static_cast<std::size_t>(kMaxMasksPerFrame)) masks_.resize(kMaxMasksPerFrame);
+    if (masks_.size() > static_cast<std::size_t>(kMaxMasksPerFrame))
+        masks_.resize(kMaxMasksPerFrame);
     if (planes_.size() < masks_.size()) planes_.resize(masks_.size());
     for (Plane& p : planes_) p.ready = false;
     stats_.masks += static_cast<std::int64_t>(masks_.size());
@@ -169,8 +181,8 @@ const OffscreenRenderDevice::Plane& OffscreenRenderDevice::PlaneFor(int index) {
     const Affine2D& t = m.texelToTarget;
     const float rw = static_cast<float>(region.width);
     const float rh = static_cast<float>(region.height);
-    const Vec3 corners[4] = {t.TransformPoint({0, 0}), t.TransformPoint({rw, 0}), t.TransformPoint({rw, rh}),
-                             t.TransformPoint({0, rh})};
+    const Vec3 corners[4] = {t.TransformPoint({0, 0}), t.TransformPoint({rw, 0}),
+                             t.TransformPoint({rw, rh}), t.TransformPoint({0, rh})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec3& c : corners) {
         x0 = std::min(x0, c.x);
@@ -179,19 +191,26 @@ const OffscreenRenderDevice::Plane& OffscreenRenderDevice::PlaneFor(int index) {
         y1 = std::max(y1, c.y);
     }
     const IntRect screen{0, 0, target_.width(), target_.height()};
-    const int bx0 = static_cast<int>(std::clamp(std::floor(x0), -1.0f, static_cast<float>(screen.width)));
-    const int by0 = static_cast<int>(std::clamp(std::floor(y0), -1.0f, static_cast<float>(screen.height)));
-    const int bx1 = static_cast<int>(std::clamp(std::ceil(x1), -1.0f, static_cast<float>(screen.width)));
-    const int by1 = static_cast<int>(std::clamp(std::ceil(y1), -1.0f, static_cast<float>(screen.height)));
+    const int bx0 =
+        static_cast<int>(std::clamp(std::floor(x0), -1.0f, static_cast<float>(screen.width)));
+    const int by0 =
+        static_cast<int>(std::clamp(std::floor(y0), -1.0f, static_cast<float>(screen.height)));
+    const int bx1 =
+        static_cast<int>(std::clamp(std::ceil(x1), -1.0f, static_cast<float>(screen.width)));
+    const int by1 =
+        static_cast<int>(std::clamp(std::ceil(y1), -1.0f, static_cast<float>(screen.height)));
     plane.box = IntRect{bx0, by0, bx1 - bx0, by1 - by0}.Intersect(screen);
-    plane.covered.assign(static_cast<std::size_t>(std::max(0, plane.box.width)) * std::max(0, plane.box.height), 0);
+    plane.covered.assign(
+        static_cast<std::size_t>(std::max(0, plane.box.width)) * std::max(0, plane.box.height), 0);
     if (plane.box.empty()) return plane;
     const Affine2D inv = t.Inverse();
     const float threshold = m.alphaCutoff * 255.0f;
     for (int y = plane.box.y; y < plane.box.yMax(); ++y) {
-        std::uint8_t* out = plane.covered.data() + static_cast<std::size_t>(y - plane.box.y) * plane.box.width;
+        std::uint8_t* out =
+            plane.covered.data() + static_cast<std::size_t>(y - plane.box.y) * plane.box.width;
         for (int x = plane.box.x; x < plane.box.xMax(); ++x) {
-            const Vec3 p = inv.TransformPoint({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            const Vec3 p =
+                inv.TransformPoint({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
             const int tx = Index(p.x);
             const int ty = Index(p.y);
             if (tx < 0 || ty < 0 || tx >= region.width || ty >= region.height) continue;
@@ -223,8 +242,9 @@ void OffscreenRenderDevice::Draw(const DrawBatch& batch) {
         // Quads as DrawList::AddQuad writes them: 0 1 2, 0 2 3 on four vertices.
         if (i + 6 <= idx.size()) {
             const int b = idx[i];
-            if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b && idx[i + 4] == b + 2 &&
-                idx[i + 5] == b + 3 && b >= 0 && static_cast<std::size_t>(b) + 4 <= nv &&
+            if (idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
+                idx[i + 4] == b + 2 && idx[i + 5] == b + 3 && b >= 0 &&
+                static_cast<std::size_t>(b) + 4 <= nv &&
                 TryQuad(&v[static_cast<std::size_t>(b)], batch.texture, clip, mask)) {
                 i += 6;
                 continue;
@@ -232,17 +252,18 @@ void OffscreenRenderDevice::Draw(const DrawBatch& batch) {
         }
         const int a = idx[i], bb = idx[i + 1], c = idx[i + 2];
         i += 3;
-        if (a < 0 || bb < 0 || c < 0 || static_cast<std::size_t>(a) >= nv || static_cast<std::size_t>(bb) >= nv ||
-            static_cast<std::size_t>(c) >= nv) {
+        if (a < 0 || bb < 0 || c < 0 || static_cast<std::size_t>(a) >= nv ||
+            static_cast<std::size_t>(bb) >= nv || static_cast<std::size_t>(c) >= nv) {
             continue;
         }
-        Triangle(v[static_cast<std::size_t>(a)], v[static_cast<std::size_t>(bb)], v[static_cast<std::size_t>(c)],
-                 batch.texture, clip, mask);
+        Triangle(v[static_cast<std::size_t>(a)], v[static_cast<std::size_t>(bb)],
+                 v[static_cast<std::size_t>(c)], batch.texture, clip, mask);
     }
 }
 
-void OffscreenRenderDevice::Triangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
-                                     const Texture* texture, const IntRect& clip, const PixelMask& mask) {
+void OffscreenRenderDevice::Triangle(const DrawVertex& va, const DrawVertex& vb,
+                                     const DrawVertex& vc, const Texture* texture,
+                                     const IntRect& clip, const PixelMask& mask) {
     const DrawVertex* p[3] = {&va, &vb, &vc};
     i64 X[3], Y[3];
     for (int k = 0; k < 3; ++k) {
@@ -304,7 +325,8 @@ void OffscreenRenderDevice::Triangle(const DrawVertex& va, const DrawVertex& vb,
     }
     const Sampler sampler(texture);
     auto channel = [](double base, const double* d, double dx, double dy) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(base + d[0] * dx + d[1] * dy), 0L, 255L));
+        return static_cast<std::uint8_t>(
+            std::clamp(std::lround(base + d[0] * dx + d[1] * dy), 0L, 255L));
     };
 
     for (int y = ys; y <= ye; ++y) {
@@ -318,8 +340,8 @@ void OffscreenRenderDevice::Triangle(const DrawVertex& va, const DrawVertex& vb,
                 const double v = p[0]->uv.y + dvdx * dx + dvdy * dy;
                 Color32 c = c0;
                 if (!flat) {
-                    c = {channel(c0.r, dc[0], dx, dy), channel(c0.g, dc[1], dx, dy), channel(c0.b, dc[2], dx, dy),
-                         channel(c0.a, dc[3], dx, dy)};
+                    c = {channel(c0.r, dc[0], dx, dy), channel(c0.g, dc[1], dx, dy),
+                         channel(c0.b, dc[2], dx, dy), channel(c0.a, dc[3], dx, dy)};
                 }
                 Blend(out[x], Modulate(sampler.Sample(u, v), c));
             }
@@ -333,11 +355,12 @@ void OffscreenRenderDevice::Triangle(const DrawVertex& va, const DrawVertex& vb,
     }
 }
 
-bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture, const IntRect& clip,
-                                    const PixelMask& mask) {
+bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
+                                    const IntRect& clip, const PixelMask& mask) {
     const Vec2 p0 = v[0].position, p1 = v[1].position, p2 = v[2].position, p3 = v[3].position;
     if (!(p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x)) return false;
-    if (!(v[0].uv.y == v[1].uv.y && v[2].uv.y == v[3].uv.y && v[0].uv.x == v[3].uv.x && v[1].uv.x == v[2].uv.x)) {
+    if (!(v[0].uv.y == v[1].uv.y && v[2].uv.y == v[3].uv.y && v[0].uv.x == v[3].uv.x &&
+          v[1].uv.x == v[2].uv.x)) {
         return false;
     }
     const Color32 color = v[0].color;
@@ -354,8 +377,10 @@ bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
     if (xs >= xe || ys >= ye) return true;
 
     const Sampler s(texture);
-    const double ux = (static_cast<double>(v[1].uv.x) - v[0].uv.x) / (static_cast<double>(p1.x) - p0.x);
-    const double vy = (static_cast<double>(v[3].uv.y) - v[0].uv.y) / (static_cast<double>(p3.y) - p0.y);
+    const double ux =
+        (static_cast<double>(v[1].uv.x) - v[0].uv.x) / (static_cast<double>(p1.x) - p0.x);
+    const double vy =
+        (static_cast<double>(v[3].uv.y) - v[0].uv.y) / (static_cast<double>(p3.y) - p0.y);
     const int n = xe - xs;
     columnX_.resize(static_cast<std::size_t>(n));
     columnX1_.resize(static_cast<std::size_t>(n));
@@ -363,8 +388,8 @@ bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
     for (int i = 0; i < n; ++i) {
         const double u = v[0].uv.x + ux * (static_cast<double>(xs + i) + 0.5 - p0.x);
         if (s.bilinear) {
-            s.Taps(u, s.w, columnX_[static_cast<std::size_t>(i)], columnX1_[static_cast<std::size_t>(i)],
-                   columnW_[static_cast<std::size_t>(i)]);
+            s.Taps(u, s.w, columnX_[static_cast<std::size_t>(i)],
+                   columnX1_[static_cast<std::size_t>(i)], columnW_[static_cast<std::size_t>(i)]);
         } else {
             columnX_[static_cast<std::size_t>(i)] = s.Nearest(u, s.w);
         }
@@ -403,7 +428,9 @@ bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
     return true;
 }
 
-void OffscreenRenderDevice::EndFrame() { ++stats_.frames; }
+void OffscreenRenderDevice::EndFrame() {
+    ++stats_.frames;
+}
 
 bool OffscreenRenderDevice::ReadPixels(Texture& out) {
     const int pw = std::clamp(frame_.presentWidth, 1, Texture::kMaxSize);

@@ -51,9 +51,10 @@ private:
     struct PixelMask;
 
     const Plane& PlaneFor(int index);
-    void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
-                  const IntRect& clip, const PixelMask& mask);
-    bool TryQuad(const DrawVertex* v, const Texture* texture, const IntRect& clip, const PixelMask& mask);
+    void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                  const Texture* texture, const IntRect& clip, const PixelMask& mask);
+    bool TryQuad(const DrawVertex* v, const Texture* texture, const IntRect& clip,
+                 const PixelMask& mask);
 
     Texture target_;
     FrameSetup frame_;

@@ -31,12 +31,13 @@ public:
         useTarget_ = frame.width != ow || frame.height != oh;
         if (useTarget_ && (!target_ || targetW_ != frame.width || targetH_ != frame.height)) {
             if (target_) SDL_DestroyTexture(target_);
-            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, frame.width,
-                                        frame.height);
+            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                        frame.width, frame.height);
             targetW_ = frame.width;
             targetH_ = frame.height;
             if (!target_) {
-                Log::Warning("render scale: no target texture ({}); drawing at full size", SDL_GetError());
+                Log::Warning("render scale: no target texture ({}); drawing at full size",
+                             SDL_GetError());
             }
         }
         if (!target_) useTarget_ = false;
@@ -75,15 +76,16 @@ public:
                                {v.uv.x, 1.0f - v.uv.y}};
         }
         if (batch.clipped) {
-            const SDL_Rect r{batch.clipRect.x, height_ - batch.clipRect.yMax(), batch.clipRect.width,
-                             batch.clipRect.height};
+            const SDL_Rect r{batch.clipRect.x, height_ - batch.clipRect.yMax(),
+                             batch.clipRect.width, batch.clipRect.height};
             SDL_RenderSetClipRect(renderer_, &r);
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
         SDL_Texture* t = batch.texture ? Upload(*batch.texture) : nullptr;
-        if (SDL_RenderGeometry(renderer_, t, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()),
-                               indices.data(), static_cast<int>(indices.size())) != 0 &&
+        if (SDL_RenderGeometry(renderer_, t, sdlVertices_.data(),
+                               static_cast<int>(sdlVertices_.size()), indices.data(),
+                               static_cast<int>(indices.size())) != 0 &&
             !warnedGeometry_) {
             warnedGeometry_ = true;
             Log::Warning("SDL_RenderGeometry failed: {}", SDL_GetError());
@@ -101,9 +103,11 @@ public:
             SDL_GetRendererOutputSize(renderer_, &w, &hh);
             last_.Resize(w, hh);
             staging_.resize(static_cast<std::size_t>(w) * hh);
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, staging_.data(), w * 4) == 0) {
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, staging_.data(),
+                                     w * 4) == 0) {
                 for (int y = 0; y < hh; ++y) {
-                    std::copy_n(staging_.data() + static_cast<std::size_t>(hh - 1 - y) * w, w, last_.row(y));
+                    std::copy_n(staging_.data() + static_cast<std::size_t>(hh - 1 - y) * w, w,
+                                last_.row(y));
                 }
                 haveLast_ = true;
             }
@@ -154,8 +158,8 @@ private:
         Entry& e = textures_[t.id()];
         if (!e.texture || e.width != t.width() || e.height != t.height()) {
             if (e.texture) SDL_DestroyTexture(e.texture);
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
-                                          t.height());
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
             if (!e.texture) {
                 textures_.erase(t.id());
                 return nullptr;
@@ -168,8 +172,9 @@ private:
         }
         if (e.filter != t.filterMode) {
             e.filter = t.filterMode;
-            SDL_SetTextureScaleMode(e.texture,
-                                    t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(e.texture, t.filterMode == FilterMode::Point
+                                                   ? SDL_ScaleModeNearest
+                                                   : SDL_ScaleModeLinear);
         }
         if (e.version != t.version()) {
             e.version = t.version();
@@ -208,7 +213,11 @@ private:
 std::unique_ptr<RenderDevice> CreateSdlRenderDevice(SDL_Renderer* renderer) {
     return std::make_unique<SdlRenderDevice>(renderer);
 }
-bool TakeFrameDrawn(RenderDevice& device) { return static_cast<SdlRenderDevice&>(device).TakeDrawn(); }
-void KeepLastFrame(RenderDevice& device, bool keep) { static_cast<SdlRenderDevice&>(device).SetKeep(keep); }
+bool TakeFrameDrawn(RenderDevice& device) {
+    return static_cast<SdlRenderDevice&>(device).TakeDrawn();
+}
+void KeepLastFrame(RenderDevice& device, bool keep) {
+    static_cast<SdlRenderDevice&>(device).SetKeep(keep);
+}
 
 }  // namespace kiln::backend

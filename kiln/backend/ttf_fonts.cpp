@@ -42,7 +42,9 @@ public:
         // and starts at the pen or at the glyph's left edge when that lies
         // left of the pen. Trimmed to the ink below.
         const auto* base = static_cast<const std::uint8_t*>(s->pixels);
-        auto alphaAt = [&](int x, int y) { return base[static_cast<std::size_t>(y) * s->pitch + x * 4 + 3]; };
+        auto alphaAt = [&](int x, int y) {
+            return base[static_cast<std::size_t>(y) * s->pitch + x * 4 + 3];
+        };
         int x0 = s->w, x1 = 0, y0 = s->h, y1 = 0;
         for (int y = 0; y < s->h; ++y) {
             for (int x = 0; x < s->w; ++x) {
@@ -59,7 +61,8 @@ public:
             out.alpha.resize(static_cast<std::size_t>(out.width) * out.height);
             for (int y = 0; y < out.height; ++y) {
                 for (int x = 0; x < out.width; ++x) {
-                    out.alpha[static_cast<std::size_t>(y) * out.width + x] = alphaAt(x0 + x, y0 + y);
+                    out.alpha[static_cast<std::size_t>(y) * out.width + x] =
+                        alphaAt(x0 + x, y0 + y);
                 }
             }
             out.bearingX = static_cast<float>(std::min(0, minx) + x0);

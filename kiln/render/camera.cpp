@@ -23,7 +23,9 @@ KILN_REGISTER_COMPONENT(Camera, kiln::Component) {
     KILN_FIELD(backgroundColor);
 }
 
-Camera::~Camera() { Unlist(); }
+Camera::~Camera() {
+    Unlist();
+}
 
 Camera* Camera::main() {
     auto& list = Cameras();
@@ -36,7 +38,9 @@ void Camera::OnActivated() {
     listed_ = true;
 }
 
-void Camera::OnDeactivated() { Unlist(); }
+void Camera::OnDeactivated() {
+    Unlist();
+}
 
 void Camera::Unlist() {
     if (!listed_) return;
@@ -71,7 +75,9 @@ Affine2D Camera::WorldToScreenMatrix() const {
     return m;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToScreenMatrix().TransformPoint(world); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return WorldToScreenMatrix().TransformPoint(world);
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return WorldToScreenMatrix().Inverse().TransformPoint(screen);

@@ -41,5 +41,4 @@ private:
     bool listed_ = false;
 };
 
-
 }  // namespace kiln

@@ -11,8 +11,9 @@ DrawList::DrawList() {
     masks_.reserve(kMaxMasksPerFrame);
 }
 
-DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount, int indexCount,
-                               MaskInteraction maskInteraction, const IntRect* clip) {
+DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
+                               int indexCount, MaskInteraction maskInteraction,
+                               const IntRect* clip) {
     vertexCount = std::max(vertexCount, 0);
     indexCount = std::max(indexCount, 0);
     Item item{};
@@ -93,10 +94,16 @@ void DrawList::Clear() {
 
 // Renderable / RenderWorld -----------------------------------------------------
 
-Renderable::~Renderable() { UnregisterRenderable(); }
+Renderable::~Renderable() {
+    UnregisterRenderable();
+}
 
-void Renderable::RegisterRenderable() { RenderWorld::Get().Add(this); }
-void Renderable::UnregisterRenderable() { RenderWorld::Get().Remove(this); }
+void Renderable::RegisterRenderable() {
+    RenderWorld::Get().Add(this);
+}
+void Renderable::UnregisterRenderable() {
+    RenderWorld::Get().Remove(this);
+}
 
 RenderWorld& RenderWorld::Get() {
     static RenderWorld world;

@@ -68,7 +68,8 @@ public:
 
     // Starts an item of `vertexCount` vertices and `indexCount` indices.
     Writer Add(const Texture* texture, int sortingOrder, int vertexCount, int indexCount,
-               MaskInteraction maskInteraction = MaskInteraction::None, const IntRect* clip = nullptr);
+               MaskInteraction maskInteraction = MaskInteraction::None,
+               const IntRect* clip = nullptr);
     // A quad with corners counter-clockwise from the one at uv.min().
     void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                  Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,

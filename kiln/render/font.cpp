@@ -14,13 +14,16 @@ namespace kiln {
 
 GlyphAtlas::GlyphAtlas(std::unique_ptr<FontFace> face, int pixelSize, std::string name)
     : face_(std::move(face)), pixelSize_(pixelSize), metrics_(face_->metrics()) {
-    const int side = std::min(kMaxSize, std::max(kInitialSize, static_cast<int>(std::bit_ceil(
-                                                                   static_cast<unsigned>(pixelSize) * 2u))));
+    const int side = std::min(
+        kMaxSize, std::max(kInitialSize,
+                           static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixelSize) * 2u))));
     texture_ = Texture::Create(side, side, std::move(name), Color32{255, 255, 255, 0});
     texture_->filterMode = FilterMode::Bilinear;
 }
 
-float GlyphAtlas::Kerning(char32_t left, char32_t right) { return face_->Kerning(left, right); }
+float GlyphAtlas::Kerning(char32_t left, char32_t right) {
+    return face_->Kerning(left, right);
+}
 
 bool GlyphAtlas::Pack(int w, int h, IntRect& out) {
     // Shelves from the bottom up, a pixel of air around every glyph so that
@@ -54,7 +57,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Insert(char32_t codepoint, const GlyphBitma
     g.bearingY = bitmap.bearingY - static_cast<float>(bitmap.height);
     const int w = std::clamp(bitmap.width, 0, kMaxSize - 2);
     const int h = std::clamp(bitmap.height, 0, kMaxSize - 2);
-    if (w > 0 && h > 0 && bitmap.alpha.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height) {
+    if (w > 0 && h > 0 &&
+        bitmap.alpha.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height) {
         IntRect r;
         if (!Pack(w, h, r)) {
             // Full at the largest size: start over; callers see the new generation.
@@ -66,7 +70,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Insert(char32_t codepoint, const GlyphBitma
             if (!Pack(w, h, r)) return glyphs_[codepoint] = g;
         }
         for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = bitmap.alpha.data() + static_cast<std::size_t>(y) * bitmap.width;
+            const std::uint8_t* src =
+                bitmap.alpha.data() + static_cast<std::size_t>(y) * bitmap.width;
             Color32* dst = texture_->row(r.y + h - 1 - y) + r.x;
             for (int x = 0; x < w; ++x) dst[x] = {255, 255, 255, src[x]};
         }
@@ -160,8 +165,12 @@ GlyphAtlas* Font::Atlas(int pixelSize) {
 
 // Fonts --------------------------------------------------------------------
 
-void Fonts::SetBackend(FontBackend* backend) { g_backend = backend; }
-FontBackend* Fonts::backend() { return g_backend; }
+void Fonts::SetBackend(FontBackend* backend) {
+    g_backend = backend;
+}
+FontBackend* Fonts::backend() {
+    return g_backend;
+}
 
 std::filesystem::path Fonts::FindFontFile(std::string_view fileName, std::string& error) {
     if (!Files::IsPlainName(fileName)) {
@@ -171,8 +180,9 @@ std::filesystem::path Fonts::FindFontFile(std::string_view fileName, std::string
     std::vector<std::filesystem::path> folders;
     const auto content = Files::Current().ContentFolder();
     if (!content.empty()) folders.push_back(content / "fonts");
-    for (const char* f : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                          "/usr/share/fonts/TTF", "/usr/share/fonts/truetype", "/usr/local/share/fonts"}) {
+    for (const char* f :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+          "/usr/share/fonts/truetype", "/usr/local/share/fonts"}) {
         folders.emplace_back(f);
     }
     for (const auto& folder : folders) {
@@ -196,19 +206,22 @@ std::shared_ptr<Font> Fonts::DefaultBold() {
 }
 
 int Fonts::AddAssetProvider(AssetDatabase& database) {
-    return database.AddProvider([](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
-        if (type != std::type_index(typeid(Font))) return nullptr;
-        if (name == "DejaVuSans") return Default();
-        if (name == "DejaVuSans-Bold") return DefaultBold();
-        if (!Files::IsPlainName(name)) return nullptr;
-        std::string error;
-        auto path = FindFontFile(std::string(name) + ".ttf", error);
-        if (path.empty()) return nullptr;
-        return Font::Create(std::string(name), path);
-    });
+    return database.AddProvider(
+        [](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
+            if (type != std::type_index(typeid(Font))) return nullptr;
+            if (name == "DejaVuSans") return Default();
+            if (name == "DejaVuSans-Bold") return DefaultBold();
+            if (!Files::IsPlainName(name)) return nullptr;
+            std::string error;
+            auto path = FindFontFile(std::string(name) + ".ttf", error);
+            if (path.empty()) return nullptr;
+            return Font::Create(std::string(name), path);
+        });
 }
 
-void Fonts::Reset() { Defaults() = {}; }
+void Fonts::Reset() {
+    Defaults() = {};
+}
 
 // UTF-8 --------------------------------------------------------------------
 

@@ -31,9 +31,9 @@ struct GlyphBitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> alpha;  // coverage, rows from the top
-    float bearingX = 0.0f;  // pen position to the bitmap's left edge
-    float bearingY = 0.0f;  // baseline up to the bitmap's top edge
-    float advance = 0.0f;   // pen movement after the glyph
+    float bearingX = 0.0f;            // pen position to the bitmap's left edge
+    float bearingY = 0.0f;            // baseline up to the bitmap's top edge
+    float advance = 0.0f;             // pen movement after the glyph
 };
 
 class FontFace {

@@ -55,8 +55,10 @@ std::size_t MaskClipper::KeyHash::operator()(const CacheKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.texture);
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(k.version);
-    mix(static_cast<std::size_t>(k.region.x) * 73856093u ^ static_cast<std::size_t>(k.region.y) * 19349663u);
-    mix(static_cast<std::size_t>(k.region.width) * 83492791u ^ static_cast<std::size_t>(k.region.height));
+    mix(static_cast<std::size_t>(k.region.x) * 73856093u ^
+        static_cast<std::size_t>(k.region.y) * 19349663u);
+    mix(static_cast<std::size_t>(k.region.width) * 83492791u ^
+        static_cast<std::size_t>(k.region.height));
     mix(std::hash<float>()(k.cutoff));
     return h;
 }
@@ -81,7 +83,9 @@ MaskClipper::HalfPlane EdgePlane(Vec2 a, Vec2 b, bool flip) {
     return {na, nb, -(na * a.x + nb * a.y)};
 }
 
-MaskClipper::HalfPlane Negate(const MaskClipper::HalfPlane& p) { return {-p.a, -p.b, -p.c}; }
+MaskClipper::HalfPlane Negate(const MaskClipper::HalfPlane& p) {
+    return {-p.a, -p.b, -p.c};
+}
 
 MaskClipper::Region Parallelogram(const Affine2D& t, const IntRect& r) {
     const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
@@ -112,9 +116,12 @@ const MaskClipper::Prepared& MaskClipper::Prepare(int index) {
     }
     const CacheKey key{m.texture->id(), m.texture->version(), region, m.alphaCutoff};
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, BuildMaskTexelRects(*m.texture, region, m.alphaCutoff)).first;
-    for (const IntRect& r : it->second.inside) p.inside.push_back(Parallelogram(m.texelToTarget, r));
-    for (const IntRect& r : it->second.outside) p.outside.push_back(Parallelogram(m.texelToTarget, r));
+    if (it == cache_.end())
+        it = cache_.emplace(key, BuildMaskTexelRects(*m.texture, region, m.alphaCutoff)).first;
+    for (const IntRect& r : it->second.inside)
+        p.inside.push_back(Parallelogram(m.texelToTarget, r));
+    for (const IntRect& r : it->second.outside)
+        p.outside.push_back(Parallelogram(m.texelToTarget, r));
     // Around the quad: outside edge 0; inside 0 and outside 1; and so on.
     const Region quad = Parallelogram(m.texelToTarget, {0, 0, region.width, region.height});
     for (int i = 0; i < 4; ++i) {
@@ -175,7 +182,8 @@ void MaskClipper::ClipAgainst(const std::vector<Poly>& in, const std::vector<Reg
             if (rejected) continue;
             Poly poly = source;
             bool alive = true;
-            for (int k = 0; k < r.count && alive; ++k) alive = ClipPoly(poly, r.planes[k], scratch_);
+            for (int k = 0; k < r.count && alive; ++k)
+                alive = ClipPoly(poly, r.planes[k], scratch_);
             if (alive) out.push_back(std::move(poly));
         }
     }
@@ -202,9 +210,9 @@ void MaskClipper::Clip(const DrawBatch& batch, std::vector<DrawVertex>& outVerti
                 break;
             }
             const DrawVertex& d = v[static_cast<std::size_t>(i)];
-            tri.push_back({d.position.x, d.position.y, d.uv.x, d.uv.y, static_cast<double>(d.color.r),
-                           static_cast<double>(d.color.g), static_cast<double>(d.color.b),
-                           static_cast<double>(d.color.a)});
+            tri.push_back({d.position.x, d.position.y, d.uv.x, d.uv.y,
+                           static_cast<double>(d.color.r), static_cast<double>(d.color.g),
+                           static_cast<double>(d.color.b), static_cast<double>(d.color.a)});
         }
         if (!ok) continue;
         pieces.clear();
@@ -234,7 +242,9 @@ void MaskClipper::Clip(const DrawBatch& batch, std::vector<DrawVertex>& outVerti
         for (const Poly& p : pieces) {
             const int base = static_cast<int>(outVertices.size());
             for (const Vert& q : p) {
-                auto ch = [](double c) { return static_cast<std::uint8_t>(std::clamp(std::lround(c), 0L, 255L)); };
+                auto ch = [](double c) {
+                    return static_cast<std::uint8_t>(std::clamp(std::lround(c), 0L, 255L));
+                };
                 outVertices.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)},
                                        {ch(q.r), ch(q.g), ch(q.b), ch(q.a)},
                                        {static_cast<float>(q.u), static_cast<float>(q.v)}});

@@ -28,7 +28,8 @@ public:
     void SetMasks(std::span<const MaskShape> masks);
     // The visible parts of the batch's triangles, as triangles, replacing
     // the contents of the outputs.
-    void Clip(const DrawBatch& batch, std::vector<DrawVertex>& outVertices, std::vector<int>& outIndices);
+    void Clip(const DrawBatch& batch, std::vector<DrawVertex>& outVertices,
+              std::vector<int>& outIndices);
 
     struct HalfPlane {
         double a, b, c;  // a*x + b*y + c >= 0
@@ -60,7 +61,8 @@ private:
     };
 
     const Prepared& Prepare(int index);
-    void ClipAgainst(const std::vector<Poly>& in, const std::vector<Region>& regions, std::vector<Poly>& out);
+    void ClipAgainst(const std::vector<Poly>& in, const std::vector<Region>& regions,
+                     std::vector<Poly>& out);
     static bool ClipPoly(Poly& poly, const HalfPlane& plane, Poly& scratch);
 
     std::vector<MaskShape> masks_;

@@ -18,7 +18,9 @@ void Mesh::Clear() {
     Changed();
 }
 
-void Mesh::Changed() { ++version_; }
+void Mesh::Changed() {
+    ++version_;
+}
 
 void Mesh::Check() const {
     if (checkedVersion_ == version_) return;
@@ -29,10 +31,11 @@ void Mesh::Check() const {
         problem_ = "the triangle list holds " + std::to_string(triangles_.size()) +
                    " indices, not a multiple of three";
     } else if (!uv_.empty() && uv_.size() != n) {
-        problem_ = "uv holds " + std::to_string(uv_.size()) + " entries for " + std::to_string(n) + " vertices";
-    } else if (!colors_.empty() && colors_.size() != n) {
-        problem_ = "colors holds " + std::to_string(colors_.size()) + " entries for " + std::to_string(n) +
+        problem_ = "uv holds " + std::to_string(uv_.size()) + " entries for " + std::to_string(n) +
                    " vertices";
+    } else if (!colors_.empty() && colors_.size() != n) {
+        problem_ = "colors holds " + std::to_string(colors_.size()) + " entries for " +
+                   std::to_string(n) + " vertices";
     } else {
         auto bad = std::find_if(triangles_.begin(), triangles_.end(),
                                 [n](int i) { return i < 0 || static_cast<std::size_t>(i) >= n; });

@@ -23,10 +23,22 @@ public:
     // Three vertex indices per triangle; either winding is drawn.
     const std::vector<int>& triangles() const { return triangles_; }
 
-    void SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); Changed(); }
-    void SetUV(std::vector<Vec2> uv) { uv_ = std::move(uv); Changed(); }
-    void SetColors(std::vector<Color> c) { colors_ = std::move(c); Changed(); }
-    void SetTriangles(std::vector<int> t) { triangles_ = std::move(t); Changed(); }
+    void SetVertices(std::vector<Vec3> v) {
+        vertices_ = std::move(v);
+        Changed();
+    }
+    void SetUV(std::vector<Vec2> uv) {
+        uv_ = std::move(uv);
+        Changed();
+    }
+    void SetColors(std::vector<Color> c) {
+        colors_ = std::move(c);
+        Changed();
+    }
+    void SetTriangles(std::vector<int> t) {
+        triangles_ = std::move(t);
+        Changed();
+    }
     void Clear();
 
     // Whether the mesh can be drawn: whole triangles whose indices name

@@ -31,8 +31,8 @@ void MeshRenderer::Submit(DrawList& list, const RenderContext& ctx) {
         if (warnedMesh_ != &me || warnedVersion_ != me.version()) {
             warnedMesh_ = &me;
             warnedVersion_ = me.version();
-            Log::Warning("MeshRenderer on '{}': mesh '{}' is not drawn: {}", gameObject().Path(), me.name(),
-                         me.problem());
+            Log::Warning("MeshRenderer on '{}': mesh '{}' is not drawn: {}", gameObject().Path(),
+                         me.name(), me.problem());
         }
         return;
     }

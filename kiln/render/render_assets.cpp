@@ -1,9 +1,9 @@
 #include "kiln/render/render_assets.h"
 
 #include <map>
-#include <optional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -25,7 +25,8 @@ struct Index {
     std::filesystem::path folder;
     bool scanned = false;
     // (name, type) -> the file that holds it.
-    std::map<std::pair<std::string, std::type_index>, std::pair<std::filesystem::path, FileKind>> names;
+    std::map<std::pair<std::string, std::type_index>, std::pair<std::filesystem::path, FileKind>>
+        names;
     std::map<std::filesystem::path, bool> loaded;
 };
 
@@ -63,15 +64,17 @@ void Scan(Index& index) {
                     add(s["name"].get<std::string>(), typeid(Sprite), kind);
                 }
             }
-            std::string atlas = table && (*doc)["texture"].is_string()
-                                    ? std::filesystem::path((*doc)["texture"].get<std::string>()).stem().string()
-                                    : (doc->contains("name") && (*doc)["name"].is_string()
-                                           ? (*doc)["name"].get<std::string>()
-                                           : std::string());
+            std::string atlas =
+                table && (*doc)["texture"].is_string()
+                    ? std::filesystem::path((*doc)["texture"].get<std::string>()).stem().string()
+                    : (doc->contains("name") && (*doc)["name"].is_string()
+                           ? (*doc)["name"].get<std::string>()
+                           : std::string());
             if (!atlas.empty()) add(atlas, typeid(Texture), kind);
         }
         if (doc->contains("meshes") && (*doc)["meshes"].is_object()) {
-            for (const auto& [name, m] : (*doc)["meshes"].items()) add(name, typeid(Mesh), FileKind::Meshes);
+            for (const auto& [name, m] : (*doc)["meshes"].items())
+                add(name, typeid(Mesh), FileKind::Meshes);
         }
         if (doc->contains("materials") && (*doc)["materials"].is_object()) {
             for (const auto& [name, m] : (*doc)["materials"].items()) {
@@ -82,10 +85,12 @@ void Scan(Index& index) {
 }
 
 Color ReadColor(const nlohmann::json& j, const std::string& where) {
-    if (!j.is_string()) throw std::runtime_error(where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\"");
+    if (!j.is_string())
+        throw std::runtime_error(where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\"");
     const std::string s = j.get<std::string>();
     unsigned v[4] = {0, 0, 0, 255};
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::runtime_error(where + ": bad colour " + s);
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        throw std::runtime_error(where + ": bad colour " + s);
     for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
         v[i / 2] = static_cast<unsigned>(std::stoul(s.substr(i, 2), nullptr, 16));
     }
@@ -136,12 +141,14 @@ void LoadFile(Index& index, AssetDatabase& db, const std::filesystem::path& file
                 const std::string where = file.string() + ": meshes." + name;
                 auto mesh = Mesh::Create(name);
                 std::vector<Vec3> verts;
-                for (Vec2 v : ReadPairs(m.at("vertices"), where + ".vertices")) verts.emplace_back(v);
+                for (Vec2 v : ReadPairs(m.at("vertices"), where + ".vertices"))
+                    verts.emplace_back(v);
                 mesh->SetVertices(std::move(verts));
                 if (m.contains("uv")) mesh->SetUV(ReadPairs(m["uv"], where + ".uv"));
                 if (m.contains("colors")) {
                     std::vector<Color> colors;
-                    for (const auto& c : m["colors"]) colors.push_back(ReadColor(c, where + ".colors"));
+                    for (const auto& c : m["colors"])
+                        colors.push_back(ReadColor(c, where + ".colors"));
                     mesh->SetColors(std::move(colors));
                 }
                 mesh->SetTriangles(m.at("triangles").get<std::vector<int>>());
@@ -157,7 +164,8 @@ void LoadFile(Index& index, AssetDatabase& db, const std::filesystem::path& file
                 if (m.contains("texture") && m["texture"].is_string()) {
                     const std::string tex = m["texture"].get<std::string>();
                     mat->mainTexture = db.Find<Texture>(tex);
-                    if (!mat->mainTexture) throw std::runtime_error(where + ".texture: no texture '" + tex + "'");
+                    if (!mat->mainTexture)
+                        throw std::runtime_error(where + ".texture: no texture '" + tex + "'");
                 }
                 db.Add<Material>(mat);
             }
@@ -173,18 +181,19 @@ int AddRenderAssetProvider(AssetDatabase& database, std::filesystem::path folder
     auto index = std::make_shared<Index>();
     index->folder = std::move(folder);
     AssetDatabase* db = &database;
-    return database.AddProvider([index, db](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
-        if (!index->scanned) Scan(*index);
-        auto it = index->names.find({std::string(name), type});
-        if (it == index->names.end()) return nullptr;
-        LoadFile(*index, *db, it->second.first, it->second.second);
-        // Loading added the whole file to the database; hand back the one asked for.
-        if (type == std::type_index(typeid(Sprite))) return db->Find<Sprite>(name);
-        if (type == std::type_index(typeid(Texture))) return db->Find<Texture>(name);
-        if (type == std::type_index(typeid(Mesh))) return db->Find<Mesh>(name);
-        if (type == std::type_index(typeid(Material))) return db->Find<Material>(name);
-        return nullptr;
-    });
+    return database.AddProvider(
+        [index, db](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
+            if (!index->scanned) Scan(*index);
+            auto it = index->names.find({std::string(name), type});
+            if (it == index->names.end()) return nullptr;
+            LoadFile(*index, *db, it->second.first, it->second.second);
+            // Loading added the whole file to the database; hand back the one asked for.
+            if (type == std::type_index(typeid(Sprite))) return db->Find<Sprite>(name);
+            if (type == std::type_index(typeid(Texture))) return db->Find<Texture>(name);
+            if (type == std::type_index(typeid(Mesh))) return db->Find<Mesh>(name);
+            if (type == std::type_index(typeid(Material))) return db->Find<Material>(name);
+            return nullptr;
+        });
 }
 
 }  // namespace kiln

@@ -32,7 +32,7 @@ enum class MaskInteraction : std::uint8_t { None, VisibleInsideMask, VisibleOuts
 
 struct MaskShape {
     const Texture* texture = nullptr;
-    IntRect region;         // texels of the texture that make the shape
+    IntRect region;          // texels of the texture that make the shape
     Affine2D texelToTarget;  // texel space (region corner at 0,0) to target pixels
     float alphaCutoff = 0.2f;
 };
@@ -55,7 +55,7 @@ struct DrawBatch {
 };
 
 struct FrameSetup {
-    int width = 1;   // the target drawn into
+    int width = 1;  // the target drawn into
     int height = 1;
     int presentWidth = 1;  // what it is stretched to when shown
     int presentHeight = 1;

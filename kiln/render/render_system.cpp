@@ -12,7 +12,9 @@ RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
     masks_.reserve(kMaxMasksPerFrame);
 }
 
-RenderSystem::~RenderSystem() { Uninstall(); }
+RenderSystem::~RenderSystem() {
+    Uninstall();
+}
 
 void RenderSystem::Install(Engine& engine) {
     Uninstall();
@@ -32,8 +34,10 @@ void RenderSystem::Render() {
     ctx.screenHeight = Screen::height();
     ctx.targetWidth = Screen::renderWidth();
     ctx.targetHeight = Screen::renderHeight();
-    ctx.screenToTarget.a = static_cast<float>(ctx.targetWidth) / static_cast<float>(ctx.screenWidth);
-    ctx.screenToTarget.d = static_cast<float>(ctx.targetHeight) / static_cast<float>(ctx.screenHeight);
+    ctx.screenToTarget.a =
+        static_cast<float>(ctx.targetWidth) / static_cast<float>(ctx.screenWidth);
+    ctx.screenToTarget.d =
+        static_cast<float>(ctx.targetHeight) / static_cast<float>(ctx.screenHeight);
     ctx.camera = Camera::main();
     FrameSetup frame;
     frame.width = ctx.targetWidth;
@@ -71,8 +75,8 @@ void RenderSystem::DrawSorted() {
     batchIndices_.clear();
     for (std::uint32_t index : list_.order()) {
         const DrawList::Item& item = items[index];
-        const bool same = hasPending_ && pending_.texture == item.texture && pending_.mask == item.mask &&
-                          pending_.clipped == item.clipped &&
+        const bool same = hasPending_ && pending_.texture == item.texture &&
+                          pending_.mask == item.mask && pending_.clipped == item.clipped &&
                           (!item.clipped || pending_.clipRect == item.clipRect);
         if (!same) {
             Flush();
@@ -89,8 +93,8 @@ void RenderSystem::DrawSorted() {
         for (std::uint32_t i = 0; i < item.indexCount; ++i) {
             const int v = indices[item.firstIndex + i];
             // An index outside the item would read another item's vertices.
-            batchIndices_.push_back(v >= 0 && static_cast<std::uint32_t>(v) < item.vertexCount ? base + v
-                                                                                                : base);
+            batchIndices_.push_back(
+                v >= 0 && static_cast<std::uint32_t>(v) < item.vertexCount ? base + v : base);
         }
         ++stats_.items;
     }

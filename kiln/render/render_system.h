@@ -16,8 +16,8 @@ namespace kiln {
 class Engine;
 
 struct RenderStats {
-    int items = 0;      // drawn items
-    int batches = 0;    // device draws
+    int items = 0;    // drawn items
+    int batches = 0;  // device draws
     int masks = 0;
     int hiddenByMask = 0;
 };

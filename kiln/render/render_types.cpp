@@ -7,6 +7,8 @@
 
 namespace kiln {
 
-void RegisterRenderTypes() { RegisterComponents<Camera, SpriteRenderer, SpriteMask, MeshRenderer, TextMesh>(); }
+void RegisterRenderTypes() {
+    RegisterComponents<Camera, SpriteRenderer, SpriteMask, MeshRenderer, TextMesh>();
+}
 
 }  // namespace kiln

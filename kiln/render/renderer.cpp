@@ -10,8 +10,9 @@ KILN_REGISTER_COMPONENT(Renderer, kiln::Component) {
 }
 
 Rect TransformRect(const Affine2D& m, const Rect& r) {
-    const Vec3 p[4] = {m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
-                       m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
+    const Vec3 p[4] = {
+        m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
+        m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec3& q : p) {
         x0 = std::min(x0, q.x);

@@ -25,19 +25,31 @@ int Scaled(int size, float scale) {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
 Rect Screen::safeArea() {
     return {0, 0, static_cast<float>(State().width), static_cast<float>(State().height)};
 }
-float Screen::renderScale() { return State().renderScale; }
+float Screen::renderScale() {
+    return State().renderScale;
+}
 void Screen::SetRenderScale(float scale) {
     if (!std::isfinite(scale)) scale = 1.0f;
     State().renderScale = std::clamp(scale, 0.1f, 4.0f);
 }
-int Screen::renderWidth() { return Scaled(State().width, State().renderScale); }
-int Screen::renderHeight() { return Scaled(State().height, State().renderScale); }
+int Screen::renderWidth() {
+    return Scaled(State().width, State().renderScale);
+}
+int Screen::renderHeight() {
+    return Scaled(State().height, State().renderScale);
+}
 
 void Screen::Set(int width, int height, float dpi) {
     ScreenState& s = State();

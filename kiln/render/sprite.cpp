@@ -28,10 +28,11 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot, float pixelsPerUnit,
-                                       std::string name) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot,
+                                       float pixelsPerUnit, std::string name) {
     Rect r;
-    if (texture) r = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    if (texture)
+        r = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     return Create(std::move(texture), r, pivot, pixelsPerUnit, std::move(name));
 }
 
@@ -75,8 +76,8 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::str
 
 }  // namespace
 
-std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table, std::shared_ptr<Texture> atlas,
-                                             std::string& error) {
+std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table,
+                                             std::shared_ptr<Texture> atlas, std::string& error) {
     if (!atlas) {
         error = "no atlas texture";
         return nullptr;
@@ -93,8 +94,8 @@ std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table, std::s
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& e = list[i];
         const std::string where = "sprites[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("rect") ||
-            !e["rect"].is_object()) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            !e.contains("rect") || !e["rect"].is_object()) {
             error = where + ": needs a 'name' string and a 'rect' object";
             return nullptr;
         }
@@ -114,7 +115,8 @@ std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table, std::s
             return nullptr;
         }
         if (e.contains("pivot")) {
-            if (!e["pivot"].is_object() || !ReadNumber(e["pivot"], "x", pivot.x, error, where + ".pivot") ||
+            if (!e["pivot"].is_object() ||
+                !ReadNumber(e["pivot"], "x", pivot.x, error, where + ".pivot") ||
                 !ReadNumber(e["pivot"], "y", pivot.y, error, where + ".pivot")) {
                 if (error.empty()) error = where + ".pivot: expected an object";
                 return nullptr;
@@ -140,7 +142,8 @@ std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table, std::s
     return sheet;
 }
 
-std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath, std::string& error) {
+std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath,
+                                             std::string& error) {
     auto text = Files::ReadText(tablePath, 16u << 20);
     if (!text.Ok()) {
         error = tablePath.string() + ": " + text.error;

@@ -3,8 +3,8 @@
 // units. Sprite sheets bundle many sprites of one atlas texture with a table
 // (the format tools/spritegen writes).
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,9 @@ public:
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
                                           std::string name = {});
     // The whole texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100.0f, std::string name = {});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
+                                          std::string name = {});
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     Rect rect() const { return rect_; }
@@ -66,9 +67,10 @@ struct SpriteSheet {
 
 // Reads a sprite table (JSON) and the atlas PNG it names, which sits beside
 // it. Every rect is checked against the atlas; null with `error` on failure.
-std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath, std::string& error);
-// The same from a parsed table and a texture already loaded.
-std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table, std::shared_ptr<Texture> atlas,
+std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath,
                                              std::string& error);
+// The same from a parsed table and a texture already loaded.
+std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table,
+                                             std::shared_ptr<Texture> atlas, std::string& error);
 
 }  // namespace kiln

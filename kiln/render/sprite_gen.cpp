@@ -24,10 +24,18 @@ struct Fail {
 struct P {
     double x = 0, y = 0;
 };
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-double Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-double Cross(P a, P b) { return a.x * b.y - a.y * b.x; }
-double Len(P a) { return std::sqrt(Dot(a, a)); }
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+double Dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+double Cross(P a, P b) {
+    return a.x * b.y - a.y * b.x;
+}
+double Len(P a) {
+    return std::sqrt(Dot(a, a));
+}
 
 struct Rgba {
     double r = 0, g = 0, b = 0, a = 0;
@@ -61,7 +69,8 @@ int HexDigit(char c) {
 Rgba ParseColor(const nlohmann::json& j, const std::string& where) {
     if (!j.is_string()) throw Fail{where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\""};
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw Fail{where + ": bad colour '" + s + "'"};
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        throw Fail{where + ": bad colour '" + s + "'"};
     int v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
@@ -88,8 +97,8 @@ struct Paint {
                 const auto& [t0, c0] = stops[i - 1];
                 const auto& [t1, c1] = stops[i];
                 const double k = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0;
-                return {c0.r + (c1.r - c0.r) * k, c0.g + (c1.g - c0.g) * k, c0.b + (c1.b - c0.b) * k,
-                        c0.a + (c1.a - c0.a) * k};
+                return {c0.r + (c1.r - c0.r) * k, c0.g + (c1.g - c0.g) * k,
+                        c0.b + (c1.b - c0.b) * k, c0.a + (c1.a - c0.a) * k};
             }
         }
         return stops.back().second;
@@ -102,7 +111,8 @@ Paint ParsePaint(const nlohmann::json& j, const std::string& where) {
         p.color = ParseColor(j, where);
         return p;
     }
-    if (!j.is_object() || !j.contains("linear")) throw Fail{where + ": a colour or {\"linear\": ...}"};
+    if (!j.is_object() || !j.contains("linear"))
+        throw Fail{where + ": a colour or {\"linear\": ...}"};
     const auto& g = j["linear"];
     const std::string w = where + ".linear";
     if (!g.is_object()) throw Fail{w + ": expected an object"};
@@ -110,11 +120,13 @@ Paint ParsePaint(const nlohmann::json& j, const std::string& where) {
     p.from = Point(Need(g, "from", w), w + ".from");
     p.to = Point(Need(g, "to", w), w + ".to");
     const auto& stops = Need(g, "stops", w);
-    if (!stops.is_array() || stops.empty() || stops.size() > 64) throw Fail{w + ".stops: 1 to 64 stops"};
+    if (!stops.is_array() || stops.empty() || stops.size() > 64)
+        throw Fail{w + ".stops: 1 to 64 stops"};
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const std::string sw = w + ".stops[" + std::to_string(i) + "]";
         if (!stops[i].is_array() || stops[i].size() != 2) throw Fail{sw + ": expected [t, colour]"};
-        p.stops.emplace_back(std::clamp(Number(stops[i][0], sw), 0.0, 1.0), ParseColor(stops[i][1], sw));
+        p.stops.emplace_back(std::clamp(Number(stops[i][0], sw), 0.0, 1.0),
+                             ParseColor(stops[i][1], sw));
     }
     std::stable_sort(p.stops.begin(), p.stops.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -135,7 +147,8 @@ struct Shape {
 
     double Distance(P p) const {
         switch (kind) {
-            case Circle: return Len(p - center) - radius;
+            case Circle:
+                return Len(p - center) - radius;
             case Wedge: {
                 const double dc = Len(p - center) - radius;
                 double span = std::fmod(to - from, 360.0);
@@ -169,7 +182,8 @@ struct Shape {
                     const double t = len2 > 0 ? std::clamp(Dot(w, e) / len2, 0.0, 1.0) : 0.0;
                     const P closest{w.x - e.x * t, w.y - e.y * t};
                     best = std::min(best, Dot(closest, closest));
-                    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
+                    if ((a.y > p.y) != (b.y > p.y) &&
+                        p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
                         inside = !inside;
                     }
                 }
@@ -197,7 +211,8 @@ Shape ParseShape(const nlohmann::json& j, const std::string& where) {
         }
     } else if (type == "box") {
         const auto& r = Need(j, "rect", where);
-        if (!r.is_array() || r.size() != 4) throw Fail{where + ".rect: expected [x, y, width, height]"};
+        if (!r.is_array() || r.size() != 4)
+            throw Fail{where + ".rect: expected [x, y, width, height]"};
         const double x = Number(r[0], where + ".rect"), y = Number(r[1], where + ".rect");
         const double w = Number(r[2], where + ".rect"), h = Number(r[3], where + ".rect");
         if (w < 0 || h < 0) throw Fail{where + ".rect: negative size"};
@@ -233,7 +248,8 @@ Shape ParseShape(const nlohmann::json& j, const std::string& where) {
 struct Canvas {
     int w, h;
     std::vector<Rgba> px;
-    Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width) * height) {}
+    Canvas(int width, int height)
+        : w(width), h(height), px(static_cast<std::size_t>(width) * height) {}
 
     void Over(int x, int y, Rgba c, double coverage) {
         const double a = c.a * coverage;
@@ -255,7 +271,8 @@ struct Canvas {
                     if (cov > 0) Over(x, y, s.fill->At(p), cov);
                 }
                 if (s.stroke) {
-                    const double cov = std::clamp(0.5 - (std::abs(d) - s.strokeWidth * 0.5), 0.0, 1.0);
+                    const double cov =
+                        std::clamp(0.5 - (std::abs(d) - s.strokeWidth * 0.5), 0.0, 1.0);
                     if (cov > 0) Over(x, y, s.stroke->At(p), cov);
                 }
             }
@@ -264,7 +281,9 @@ struct Canvas {
 
     std::shared_ptr<Texture> ToTexture() const {
         auto t = std::make_shared<Texture>(w, h);
-        auto to8 = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        auto to8 = [](double v) {
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+        };
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const Rgba& c = px[static_cast<std::size_t>(y) * w + x];
@@ -297,7 +316,8 @@ struct Canvas {
                     }
                 }
                 if (n > 0) {
-                    t.row(y)[x] = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                    t.row(y)[x] = {static_cast<std::uint8_t>(r / n),
+                                   static_cast<std::uint8_t>(g / n),
                                    static_cast<std::uint8_t>(b / n), 0};
                 }
             }
@@ -305,7 +325,7 @@ struct Canvas {
     }
 };
 
-struct SpriteSpec {
+struct SpritePlan {
     std::string name;
     std::shared_ptr<Texture> pixels;
     double pivotX = 0.5, pivotY = 0.5;
@@ -318,12 +338,14 @@ std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& w
     const auto& size = Need(sprite, "size", where);
     if (!size.is_array() || size.size() != 2) throw Fail{where + ".size: expected [width, height]"};
     const double w = Number(size[0], where + ".size"), h = Number(size[1], where + ".size");
-    if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide || w != std::floor(w) || h != std::floor(h)) {
+    if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide || w != std::floor(w) ||
+        h != std::floor(h)) {
         throw Fail{where + ".size: whole numbers from 1 to " + std::to_string(kMaxSpriteSide)};
     }
     Canvas canvas(static_cast<int>(w), static_cast<int>(h));
     const auto& shapes = Need(sprite, "shapes", where);
-    if (!shapes.is_array() || shapes.size() > kMaxShapes) throw Fail{where + ".shapes: expected an array"};
+    if (!shapes.is_array() || shapes.size() > kMaxShapes)
+        throw Fail{where + ".shapes: expected an array"};
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         canvas.Paint(ParseShape(shapes[i], where + ".shapes[" + std::to_string(i) + "]"));
     }
@@ -352,49 +374,54 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
             throw Fail{"name: a plain file name for the atlas"};
         }
         out->name = nameJ.get<std::string>();
-        const int padding = d.contains("padding") ? static_cast<int>(Number(d["padding"], "padding")) : 2;
-        const int maxWidth = d.contains("maxWidth") ? static_cast<int>(Number(d["maxWidth"], "maxWidth")) : 1024;
+        const int padding =
+            d.contains("padding") ? static_cast<int>(Number(d["padding"], "padding")) : 2;
+        const int maxWidth =
+            d.contains("maxWidth") ? static_cast<int>(Number(d["maxWidth"], "maxWidth")) : 1024;
         if (padding < 0 || padding > 64) throw Fail{"padding: 0 to 64"};
-        if (maxWidth < 1 || maxWidth > kMaxAtlasSide) throw Fail{"maxWidth: 1 to " + std::to_string(kMaxAtlasSide)};
+        if (maxWidth < 1 || maxWidth > kMaxAtlasSide)
+            throw Fail{"maxWidth: 1 to " + std::to_string(kMaxAtlasSide)};
         const auto& list = Need(d, "sprites", "description");
         if (!list.is_array()) throw Fail{"sprites: expected an array"};
 
-        std::vector<SpriteSpec> specs;
+        std::vector<SpritePlan> plans;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto& s = list[i];
             const std::string where = "sprites[" + std::to_string(i) + "]";
-            SpriteSpec spec;
+            SpritePlan plan;
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
                 throw Fail{where + ": needs a 'name'"};
             }
-            spec.name = s["name"].get<std::string>();
-            for (const auto& other : specs) {
-                if (other.name == spec.name) throw Fail{where + ": a second sprite named '" + spec.name + "'"};
+            plan.name = s["name"].get<std::string>();
+            for (const auto& other : plans) {
+                if (other.name == plan.name)
+                    throw Fail{where + ": a second sprite named '" + plan.name + "'"};
             }
-            const std::string named = where + " '" + spec.name + "'";
+            const std::string named = where + " '" + plan.name + "'";
             if (s.contains("pivot")) {
                 const P pv = Point(s["pivot"], named + ".pivot");
-                spec.pivotX = pv.x;
-                spec.pivotY = pv.y;
+                plan.pivotX = pv.x;
+                plan.pivotY = pv.y;
             }
-            if (s.contains("ppu")) spec.ppu = Number(s["ppu"], named + ".ppu");
-            if (spec.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
-            spec.pixels = Draw(s, named);
-            if (spec.pixels->width() + 2 * padding > maxWidth) throw Fail{named + ": wider than maxWidth"};
-            specs.push_back(std::move(spec));
+            if (s.contains("ppu")) plan.ppu = Number(s["ppu"], named + ".ppu");
+            if (plan.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
+            plan.pixels = Draw(s, named);
+            if (plan.pixels->width() + 2 * padding > maxWidth)
+                throw Fail{named + ": wider than maxWidth"};
+            plans.push_back(std::move(plan));
         }
 
         // Shelves from the bottom, tallest first (names break ties), so the
         // same description always packs the same way.
-        std::vector<std::size_t> order(specs.size());
+        std::vector<std::size_t> order(plans.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const int ha = specs[a].pixels->height(), hb = specs[b].pixels->height();
-            return ha != hb ? ha > hb : specs[a].name < specs[b].name;
+            const int ha = plans[a].pixels->height(), hb = plans[b].pixels->height();
+            return ha != hb ? ha > hb : plans[a].name < plans[b].name;
         });
         int x = padding, y = padding, shelf = 0, width = 1;
         for (std::size_t i : order) {
-            SpriteSpec& s = specs[i];
+            SpritePlan& s = plans[i];
             const int w = s.pixels->width(), h = s.pixels->height();
             if (x + w + padding > maxWidth) {
                 x = padding;
@@ -407,22 +434,29 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
             width = std::max(width, x);
         }
         const int height = std::max(1, y + shelf + padding);
-        if (height > kMaxAtlasSide) throw Fail{"the sprites do not fit in a " + std::to_string(kMaxAtlasSide) + " atlas"};
+        if (height > kMaxAtlasSide)
+            throw Fail{"the sprites do not fit in a " + std::to_string(kMaxAtlasSide) + " atlas"};
 
         out->texture = Texture::Create(width, height, out->name);
         nlohmann::json sprites = nlohmann::json::array();
-        for (const SpriteSpec& s : specs) {
+        for (const SpritePlan& s : plans) {
             for (int row = 0; row < s.placed.height; ++row) {
-                std::copy_n(s.pixels->row(row), s.placed.width, out->texture->row(s.placed.y + row) + s.placed.x);
+                std::copy_n(s.pixels->row(row), s.placed.width,
+                            out->texture->row(s.placed.y + row) + s.placed.x);
             }
             sprites.push_back({{"name", s.name},
                                {"rect",
-                                {{"x", s.placed.x}, {"y", s.placed.y}, {"width", s.placed.width},
+                                {{"x", s.placed.x},
+                                 {"y", s.placed.y},
+                                 {"width", s.placed.width},
                                  {"height", s.placed.height}}},
                                {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
                                {"ppu", s.ppu}});
         }
-        out->table = {{"texture", out->name + ".png"}, {"width", width}, {"height", height}, {"sprites", sprites}};
+        out->table = {{"texture", out->name + ".png"},
+                      {"width", width},
+                      {"height", height},
+                      {"sprites", sprites}};
         out->sheet = ReadSpriteTable(out->table, out->texture, error);
         if (!out->sheet) return nullptr;
         return out;
@@ -434,7 +468,8 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
     return nullptr;
 }
 
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& file,
+                                                    std::string& error) {
     auto text = Files::ReadText(file, 16u << 20);
     if (!text.Ok()) {
         error = file.string() + ": " + text.error;
@@ -452,7 +487,8 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path&
     return atlas;
 }
 
-bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder, std::string& error) {
+bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder,
+                      std::string& error) {
     const auto png = folder / (atlas.name + ".png");
     const auto table = folder / (atlas.name + ".json");
     if (auto r = atlas.texture->SavePng(png); !r.Ok()) {

@@ -10,8 +10,8 @@
 //      {"type": "wedge",   "center": [32, 32], "radius": 28, "from": 30, "to": 330,
 //       "fill": "#ffd23f"},
 //      {"type": "box",     "rect": [4, 4, 56, 20], "radius": 6,
-//       "fill": {"linear": {"from": [0, 4], "to": [0, 24], "stops": [[0, "#203080"], [1, "#4060ff"]]}},
-//       "stroke": {"width": 2, "color": "#ffffff"}},
+//       "fill": {"linear": {"from": [0, 4], "to": [0, 24], "stops": [[0, "#203080"], [1,
+//       "#4060ff"]]}}, "stroke": {"width": 2, "color": "#ffffff"}},
 //      {"type": "polygon", "points": [[10, 10], [54, 10], [32, 50]], "fill": "#ff000080"}]}]}
 //
 // Coordinates are the sprite's pixels, y up from its bottom-left corner.
@@ -43,12 +43,14 @@ struct GeneratedAtlas {
 };
 
 // Null, with an error naming the sprite and shape, for a bad description.
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& description, std::string& error);
+std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& description,
+                                                    std::string& error);
 // Reads the description from a file first.
 std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& descriptionFile,
                                                     std::string& error);
 // Writes "<name>.png" and "<name>.json" into the folder (atomically each).
-bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder, std::string& error);
+bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder,
+                      std::string& error);
 
 // Draws the shapes of one sprite description ({"size", "shapes"}) alone.
 std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error);

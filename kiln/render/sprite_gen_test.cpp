@@ -18,15 +18,41 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
         int outX, outY;  // not covered
     };
     const Case cases[] = {
-        {{{"type", "circle"}, {"center", {10, 10}}, {"radius", 6}, {"fill", "#ff0000"}}, 10, 10, 1, 1},
+        {{{"type", "circle"}, {"center", {10, 10}}, {"radius", 6}, {"fill", "#ff0000"}},
+         10,
+         10,
+         1,
+         1},
         // A wedge from 45 to 315 degrees: its mouth opens to the right.
-        {{{"type", "wedge"}, {"center", {10, 10}}, {"radius", 8}, {"from", 45}, {"to", 315}, {"fill", "#ff0000"}},
-         5, 10, 15, 10},
-        {{{"type", "box"}, {"rect", {2, 4, 16, 8}}, {"radius", 3}, {"fill", "#ff0000"}}, 10, 5, 2, 4},
-        {{{"type", "polygon"}, {"points", {{2, 2}, {18, 2}, {2, 18}}}, {"fill", "#ff0000"}}, 4, 4, 15, 15},
+        {{{"type", "wedge"},
+          {"center", {10, 10}},
+          {"radius", 8},
+          {"from", 45},
+          {"to", 315},
+          {"fill", "#ff0000"}},
+         5,
+         10,
+         15,
+         10},
+        {{{"type", "box"}, {"rect", {2, 4, 16, 8}}, {"radius", 3}, {"fill", "#ff0000"}},
+         10,
+         5,
+         2,
+         4},
+        {{{"type", "polygon"}, {"points", {{2, 2}, {18, 2}, {2, 18}}}, {"fill", "#ff0000"}},
+         4,
+         4,
+         15,
+         15},
         // An outline alone: its edge is ink, its middle is not.
-        {{{"type", "circle"}, {"center", {10, 10}}, {"radius", 7}, {"stroke", {{"width", 2}, {"color", "#ff0000"}}}},
-         17, 10, 10, 10},
+        {{{"type", "circle"},
+          {"center", {10.5, 10.5}},
+          {"radius", 7},
+          {"stroke", {{"width", 2}, {"color", "#ff0000"}}}},
+         17,
+         10,
+         10,
+         10},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -42,13 +68,17 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
 
 TEST(SpriteGenTest, GradientsRunBetweenTheirStopsAndShapesPaintInOrder) {
     std::string error;
-    auto t = DrawShapes(
-        {{"size", {11, 1}},
-         {"shapes",
-          {{{"type", "box"}, {"rect", {0, 0, 11, 1}},
-            {"fill", {{"linear", {{"from", {0.5, 0}}, {"to", {10.5, 0}}, {"stops", {{0, "#000000"}, {1, "#ffffff"}}}}}}}},
-           {{"type", "box"}, {"rect", {0, 0, 1, 1}}, {"fill", "#00ff0080"}}}}},
-        error);
+    auto t = DrawShapes({{"size", {11, 1}},
+                         {"shapes",
+                          {{{"type", "box"},
+                            {"rect", {0, 0, 11, 1}},
+                            {"fill",
+                             {{"linear",
+                               {{"from", {0.5, 0}},
+                                {"to", {10.5, 0}},
+                                {"stops", {{0, "#000000"}, {1, "#ffffff"}}}}}}}},
+                           {{"type", "box"}, {"rect", {0, 0, 1, 1}}, {"fill", "#00ff0080"}}}}},
+                        error);
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->GetPixel32(10, 0), (Color32{255, 255, 255, 255}));
     EXPECT_EQ(t->GetPixel32(5, 0), (Color32{128, 128, 128, 255}));
@@ -60,21 +90,28 @@ TEST(SpriteGenTest, BadDescriptionsNameWhatIsWrong) {
         nlohmann::json description;
         const char* mentions;
     };
-    const nlohmann::json good = {{"type", "circle"}, {"center", {4, 4}}, {"radius", 3}, {"fill", "#ffffff"}};
+    const nlohmann::json good = {
+        {"type", "circle"}, {"center", {4, 4}}, {"radius", 3}, {"fill", "#ffffff"}};
     auto sprite = [&](nlohmann::json shape) {
-        return nlohmann::json{{"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {shape}}}}}};
+        return nlohmann::json{
+            {"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {shape}}}}}};
     };
     const Case cases[] = {
         {sprite({{"type", "blob"}}), "unknown shape"},
         {sprite({{"type", "circle"}, {"center", {4, 4}}, {"radius", 3}}), "fill"},
-        {sprite({{"type", "circle"}, {"center", {4, 4}}, {"radius", 3}, {"fill", "#12345"}}), "colour"},
-        {sprite({{"type", "polygon"}, {"points", {{0, 0}, {1, 1}}}, {"fill", "#ffffff"}}), "points"},
-        {{{"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {0, 8}}, {"shapes", {good}}}}}}, "size"},
-        {{{"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {99999, 8}}, {"shapes", {good}}}}}}, "size"},
+        {sprite({{"type", "circle"}, {"center", {4, 4}}, {"radius", 3}, {"fill", "#12345"}}),
+         "colour"},
+        {sprite({{"type", "polygon"}, {"points", {{0, 0}, {1, 1}}}, {"fill", "#ffffff"}}),
+         "points"},
+        {{{"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {0, 8}}, {"shapes", {good}}}}}},
+         "size"},
+        {{{"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {99999, 8}}, {"shapes", {good}}}}}},
+         "size"},
         {{{"name", "../up"}, {"sprites", nlohmann::json::array()}}, "name"},
         {{{"name", "a"},
           {"sprites",
-           {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}}, {{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}}}}},
+           {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}},
+            {{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}}}}},
          "second sprite"},
     };
     for (const Case& c : cases) {
@@ -87,14 +124,16 @@ TEST(SpriteGenTest, BadDescriptionsNameWhatIsWrong) {
 TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
     nlohmann::json sprites = nlohmann::json::array();
     for (int i = 0; i < 12; ++i) {
-        sprites.push_back({{"name", "s" + std::to_string(i)},
-                           {"size", {10 + i * 3, 30 - i}},
-                           {"pivot", {0.5, 0}},
-                           {"ppu", 10},
-                           {"shapes", {{{"type", "box"}, {"rect", {0, 0, 50, 50}}, {"fill", "#ffffff"}}}}});
+        sprites.push_back(
+            {{"name", "s" + std::to_string(i)},
+             {"size", {10 + i * 3, 30 - i}},
+             {"pivot", {0.5, 0}},
+             {"ppu", 10},
+             {"shapes", {{{"type", "box"}, {"rect", {0, 0, 50, 50}}, {"fill", "#ffffff"}}}}});
     }
     std::string error;
-    auto atlas = GenerateSpriteAtlas({{"name", "t"}, {"padding", 2}, {"maxWidth", 96}, {"sprites", sprites}}, error);
+    auto atlas = GenerateSpriteAtlas(
+        {{"name", "t"}, {"padding", 2}, {"maxWidth", 96}, {"sprites", sprites}}, error);
     ASSERT_TRUE(atlas) << error;
     EXPECT_LE(atlas->texture->width(), 96);
     ASSERT_EQ(atlas->sheet->sprites.size(), 12u);
@@ -106,7 +145,8 @@ TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
         EXPECT_EQ(atlas->texture->GetPixel32(static_cast<int>(a.x), static_cast<int>(a.y)).a, 255);
         for (std::size_t j = i + 1; j < list.size(); ++j) {
             const Rect b = list[j]->rect();
-            const bool apart = a.xMax() + 2 <= b.x || b.xMax() + 2 <= a.x || a.yMax() + 2 <= b.y || b.yMax() + 2 <= a.y;
+            const bool apart = a.xMax() + 2 <= b.x || b.xMax() + 2 <= a.x || a.yMax() + 2 <= b.y ||
+                               b.yMax() + 2 <= a.y;
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
@@ -119,8 +159,9 @@ TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
 
 TEST(MaskGeometryTest, TexelRectsPartitionTheRegionByCutoff) {
     std::string error;
-    auto t = DrawShapes(OneShape({{"type", "circle"}, {"center", {10, 10}}, {"radius", 7}, {"fill", "#ffffff"}}),
-                        error);
+    auto t = DrawShapes(
+        OneShape({{"type", "circle"}, {"center", {10, 10}}, {"radius", 7}, {"fill", "#ffffff"}}),
+        error);
     ASSERT_TRUE(t);
     for (float cutoff : {0.0f, 0.2f, 0.5f, 1.0f}) {
         const MaskTexelRects rects = BuildMaskTexelRects(*t, {0, 0, 20, 20}, cutoff);
@@ -130,7 +171,8 @@ TEST(MaskGeometryTest, TexelRectsPartitionTheRegionByCutoff) {
                 for (int y = r.y; y < r.yMax(); ++y) {
                     for (int x = r.x; x < r.xMax(); ++x) {
                         ++hits[static_cast<std::size_t>(y * 20 + x)];
-                        EXPECT_EQ(t->GetPixel32(x, y).a >= cutoff * 255.0f, inside) << x << "," << y;
+                        EXPECT_EQ(t->GetPixel32(x, y).a >= cutoff * 255.0f, inside)
+                            << x << "," << y;
                     }
                 }
             }

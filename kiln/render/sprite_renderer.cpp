@@ -79,7 +79,8 @@ void SpriteMask::Submit(DrawList& list, const RenderContext& ctx) {
     shape.texture = s.texture().get();
     const Rect r = s.rect();
     shape.region = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                    static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+                    static_cast<int>(std::lround(r.width)),
+                    static_cast<int>(std::lround(r.height))};
     // Texels (from the region's corner) to the sprite's units around its pivot.
     const float inv = 1.0f / s.pixelsPerUnit();
     const Vec2 pivot = s.pivotPixels();

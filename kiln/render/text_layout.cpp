@@ -20,7 +20,8 @@ float Advance(GlyphAtlas& atlas, char32_t prev, char32_t c) {
 
 // Breaks code points into lines; trailing spaces of a wrapped line hang
 // outside its width.
-void BreakLines(GlyphAtlas& atlas, const std::vector<char32_t>& cps, float wrap, std::vector<Line>& lines) {
+void BreakLines(GlyphAtlas& atlas, const std::vector<char32_t>& cps, float wrap,
+                std::vector<Line>& lines) {
     std::size_t begin = 0;
     float width = 0.0f;
     std::size_t lastSpace = std::string_view::npos;
@@ -104,9 +105,10 @@ TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view utf8, const Text
             if (prev != 0) pen += atlas.Kerning(prev, c);
             const GlyphAtlas::Glyph& g = atlas.Get(c);
             if (!g.rect.empty()) {
-                out.push_back({{pen + g.bearingX, baseline + g.bearingY, static_cast<float>(g.rect.width),
-                                static_cast<float>(g.rect.height)},
-                               g.rect});
+                out.push_back(
+                    {{pen + g.bearingX, baseline + g.bearingY, static_cast<float>(g.rect.width),
+                      static_cast<float>(g.rect.height)},
+                     g.rect});
             }
             pen += g.advance;
             prev = c;

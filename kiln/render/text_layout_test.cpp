@@ -65,8 +65,8 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheBlockAndAlignTheLines) {
     };
     // Two lines: 40 and 20 wide; 16 + 4 + 24 = 44 high.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0, 0},       {TextAnchor::UpperCenter, -20, -10, 0},
-        {TextAnchor::UpperRight, -40, -20, 0},  {TextAnchor::MiddleLeft, 0, 0, 22},
+        {TextAnchor::UpperLeft, 0, 0, 0},         {TextAnchor::UpperCenter, -20, -10, 0},
+        {TextAnchor::UpperRight, -40, -20, 0},    {TextAnchor::MiddleLeft, 0, 0, 22},
         {TextAnchor::MiddleCenter, -20, -10, 22}, {TextAnchor::LowerRight, -40, -20, 44},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,8 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheBlockAndAlignTheLines) {
         const TextLayoutResult r = LayoutText(*atlas_, "abcd\nab", s, quads_);
         ASSERT_EQ(quads_.size(), 6u);
         EXPECT_EQ(r.lineCount, 2);
-        EXPECT_EQ(LineStarts(quads_), (std::vector<float>{c.firstPen, c.secondPen})) << int(c.anchor);
+        EXPECT_EQ(LineStarts(quads_), (std::vector<float>{c.firstPen, c.secondPen}))
+            << int(c.anchor);
         EXPECT_FLOAT_EQ(r.bounds.yMax(), c.top) << int(c.anchor);
         EXPECT_FLOAT_EQ(r.bounds.height, 44.0f);
         EXPECT_FLOAT_EQ(r.bounds.width, 40.0f);
@@ -104,7 +105,8 @@ TEST_F(TextLayoutTest, GlyphsArePackedOnceWithoutOverlapping) {
     for (char32_t c : std::u32string(U"helowrd")) rects.push_back(atlas_->Get(c).rect);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_EQ(rects[i].width, 8);
-        for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_TRUE(rects[i].Intersect(rects[j]).empty());
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_TRUE(rects[i].Intersect(rects[j]).empty());
     }
     EXPECT_TRUE(atlas_->Get(U' ').rect.empty());
     // A glyph's coverage lands in the atlas alpha, white.
@@ -124,9 +126,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
         {"\xC3", U"\uFFFD"},
         {"\x80x", U"\uFFFDx"},
-        {"\xC0\xAF", U"\uFFFD"},          // overlong
-        {"\xED\xA0\x80", U"\uFFFD"},      // surrogate
-        {"\xE2\x82x", U"\uFFFDx"},        // cut short
+        {"\xC0\xAF", U"\uFFFD"},      // overlong
+        {"\xED\xA0\x80", U"\uFFFD"},  // surrogate
+        {"\xE2\x82x", U"\uFFFDx"},    // cut short
     };
     std::vector<char32_t> out;
     for (const Case& c : cases) {

@@ -23,7 +23,9 @@ ObserverList& Observers() {
     return list;
 }
 
-int ClampSize(int v) { return std::clamp(v, 1, Texture::kMaxSize); }
+int ClampSize(int v) {
+    return std::clamp(v, 1, Texture::kMaxSize);
+}
 
 int Wrap(int v, int size, WrapMode mode) {
     if (mode == WrapMode::Repeat) {
@@ -39,7 +41,9 @@ std::uint8_t ToByte(float v) {
 
 }  // namespace
 
-Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::From(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 IntRect IntRect::Intersect(const IntRect& o) const {
     const int x0 = std::max(x, o.x);
@@ -85,7 +89,9 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
     return true;
 }
 
-void Texture::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Texture::Fill(Color32 c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Texture::Resize(int width, int height, Color32 fill) {
     width = ClampSize(width);
@@ -103,7 +109,8 @@ void Texture::Resize(int width, int height, Color32 fill) {
     ++version_;
 }
 
-std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
+                                            std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -119,7 +126,8 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
         return nullptr;
     }
     image.format = PNG_FORMAT_RGBA;
-    auto texture = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
+    auto texture =
+        std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
     // A negative stride stores the rows bottom first, which is our order.
     const auto stride = -static_cast<png_int_32>(image.width * 4);
     if (!png_image_finish_read(&image, nullptr, texture->pixels_.data(), stride, nullptr)) {

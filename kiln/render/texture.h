@@ -88,7 +88,9 @@ public:
     // False (and nothing changes) unless `pixels` holds exactly width*height.
     bool SetPixels32(std::span<const Color32> pixels);
     std::span<Color32> pixels() { return pixels_; }
-    const Color32* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Color32* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     Color32* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     void Fill(Color32 c);
     // Resizes, keeping the pixels that still fit at the same place and
@@ -96,7 +98,8 @@ public:
     void Resize(int width, int height, Color32 fill = {});
 
     // PNG, through libpng. Decoding checks the header before allocating.
-    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string& error);
+    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes,
+                                              std::string& error);
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path, std::string& error);
     Bytes EncodePng() const;
     // Atomic: a failed write leaves any earlier file untouched.

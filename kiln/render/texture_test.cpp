@@ -12,11 +12,12 @@ namespace {
 TEST(TextureTest, PixelsRoundTripAndOutOfRangeFollowsWrapMode) {
     Texture t(4, 3);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x) t.SetPixel32(x, y, {std::uint8_t(x * 60), std::uint8_t(y * 100), 7, 255});
+        for (int x = 0; x < 4; ++x)
+            t.SetPixel32(x, y, {std::uint8_t(x * 60), std::uint8_t(y * 100), 7, 255});
     }
     EXPECT_EQ(t.GetPixel32(3, 2), (Color32{180, 200, 7, 255}));
     EXPECT_EQ(t.GetPixels32()[1 * 4 + 2], (Color32{120, 100, 7, 255}));  // rows from the bottom
-    t.SetPixel32(9, 9, {1, 1, 1, 1});                                     // ignored
+    t.SetPixel32(9, 9, {1, 1, 1, 1});                                    // ignored
     EXPECT_EQ(t.GetPixel32(-5, 1), t.GetPixel32(0, 1));
     t.wrapMode = WrapMode::Repeat;
     EXPECT_EQ(t.GetPixel32(-1, 4), t.GetPixel32(3, 1));
@@ -41,8 +42,8 @@ TEST(TextureTest, ApplyAndResizeBumpTheVersionAndResizeKeepsPixels) {
 TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
     Texture t(5, 3);
     for (int i = 0; i < 15; ++i) {
-        t.pixels()[static_cast<std::size_t>(i)] = {std::uint8_t(i * 17), std::uint8_t(255 - i), std::uint8_t(i),
-                                                   std::uint8_t(i * 16)};
+        t.pixels()[static_cast<std::size_t>(i)] = {std::uint8_t(i * 17), std::uint8_t(255 - i),
+                                                   std::uint8_t(i), std::uint8_t(i * 16)};
     }
     const auto dir = std::filesystem::temp_directory_path() / "kiln_texture_test";
     std::filesystem::create_directories(dir);
@@ -53,7 +54,8 @@ TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
     EXPECT_EQ(back->name(), "t");
     ASSERT_EQ(back->width(), 5);
     ASSERT_EQ(back->height(), 3);
-    EXPECT_TRUE(std::equal(t.GetPixels32().begin(), t.GetPixels32().end(), back->GetPixels32().begin()));
+    EXPECT_TRUE(
+        std::equal(t.GetPixels32().begin(), t.GetPixels32().end(), back->GetPixels32().begin()));
     std::filesystem::remove_all(dir);
 }
 
@@ -86,10 +88,14 @@ TEST(SpriteTest, SpriteTablesAreCheckedAgainstTheAtlas) {
         bool ok;
     };
     const Case cases[] = {
-        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 8}]})", true},
-        {R"({"sprites": [{"name": "a", "rect": {"x": 30, "y": 0, "width": 8, "height": 8}}]})", false},
-        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 0}]})", false},
-        {R"({"sprites": [{"name": "a", "rect": {"x": "0", "y": 0, "width": 8, "height": 8}}]})", false},
+        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 8}]})",
+         true},
+        {R"({"sprites": [{"name": "a", "rect": {"x": 30, "y": 0, "width": 8, "height": 8}}]})",
+         false},
+        {R"({"sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}, "ppu": 0}]})",
+         false},
+        {R"({"sprites": [{"name": "a", "rect": {"x": "0", "y": 0, "width": 8, "height": 8}}]})",
+         false},
         {R"({"sprites": [{"rect": {"x": 0, "y": 0, "width": 8, "height": 8}}]})", false},
         {R"({"sprites": 3})", false},
     };

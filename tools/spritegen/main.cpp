@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spritegen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("spritegen: %zu sprites into %s/%s.png (%dx%d)\n", atlas->sheet->sprites.size(), argv[2],
-                atlas->name.c_str(), atlas->texture->width(), atlas->texture->height());
+    std::printf("spritegen: %zu sprites into %s/%s.png (%dx%d)\n", atlas->sheet->sprites.size(),
+                argv[2], atlas->name.c_str(), atlas->texture->width(), atlas->texture->height());
     return 0;
 }

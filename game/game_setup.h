@@ -1,0 +1,14 @@
+#pragma once
+// Everything the program does once to bring the game's subsystems up: their
+// component types, the bridges between layers and the content providers.
+#include <filesystem>
+#include <string>
+
+namespace nomzo {
+
+// Returns an error text, empty when the game can start. The release settings
+// are read here, so a missing or damaged settings file stops the start-up
+// with a clear message instead of failing at the first save.
+std::string SetUpGame(const std::filesystem::path& contentFolder);
+
+}  // namespace nomzo
