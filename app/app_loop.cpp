@@ -16,6 +16,7 @@
 #include "kiln/audio/sound_loader.h"
 #include "kiln/backend/sdl_audio.h"
 #include "kiln/backend/offscreen_device.h"
+#include "kiln/anim/animation_assets.h"
 #include "kiln/backend/sdl_platform.h"
 #include "kiln/backend/ttf_fonts.h"
 #include "kiln/core/engine.h"
@@ -99,10 +100,7 @@ void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& a
         case K::TouchUp: input.PointerUp(e.position); break;
         case K::KeyDown: input.SetKey(e.key, true); break;
         case K::KeyUp: input.SetKey(e.key, false); break;
-        case K::Back:
-            // Down this frame; released at the start of the next one.
-            input.SetKey(kiln::Key::Back, true);
-            break;
+        case K::Back: input.SetKey(kiln::Key::Back, true); break;
         case K::Text: input.AddText(e.text); break;
         case K::Pause: app.SetPaused(true); break;
         case K::Resume: app.SetPaused(false); break;
@@ -130,6 +128,15 @@ std::string FirstSceneName(const Options& options, std::string& error) {
         error = path.string() + ": " + e.what();
     }
     return {};
+}
+
+// Where the engine's own asset kinds live in a content folder.
+void AddEngineContentProviders(const std::filesystem::path& content) {
+    kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
+    kiln::AddRenderAssetProvider(db, content / "art");
+    kiln::Fonts::AddAssetProvider(db);
+    kiln::AddAnimationFolderProvider(db, content / "anim");
+    kiln::AddSoundFolderProvider(db, content / "sounds");
 }
 
 bool WriteDump(const std::string& file) {
@@ -195,8 +202,6 @@ int Run(const Options& options) {
     // whenever the card cannot open). Made after the engine, so it goes first.
     kiln::AudioSystem audio(engine,
                             options.headless ? nullptr : kiln::backend::CreateSdlAudioDevice());
-    kiln::AddSoundFolderProvider(kiln::AssetDatabase::Main(),
-                                 std::filesystem::path(options.contentDir) / "sounds");
 
     // Drawing: into the window; headless, offscreen when a screenshot is
     // wanted and nowhere otherwise.
@@ -218,9 +223,7 @@ int Run(const Options& options) {
     struct FontsOff {
         ~FontsOff() { kiln::Fonts::SetBackend(nullptr); }
     } fontsOff;
-    kiln::AddRenderAssetProvider(kiln::AssetDatabase::Main(),
-                                 std::filesystem::path(options.contentDir) / "art");
-    kiln::Fonts::AddAssetProvider(kiln::AssetDatabase::Main());
+    AddEngineContentProviders(options.contentDir);
     kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
 
     std::string error;
@@ -237,15 +240,20 @@ int Run(const Options& options) {
 
     kiln::Input& input = kiln::Input::Get();
     AppState app(engine);
+    // A scripted back press lasts one frame: down in its frame, up in the next.
+    bool releaseBack = false;
     engine.AddPhaseHook(kiln::FramePhase::PlatformEvents, [&] {
-        const bool backHeldByScript = script && input.GetKey(kiln::Key::Back) && !platform->headless();
         input.BeginFrame();
-        if (script && !backHeldByScript && input.GetKey(kiln::Key::Back)) input.SetKey(kiln::Key::Back, false);
+        if (releaseBack) {
+            input.SetKey(kiln::Key::Back, false);
+            releaseBack = false;
+        }
         for (kiln::AppEvent e : platform->PumpEvents(input)) app.Handle(e);
         kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
         if (script) {
             for (const auto* e : script->EventsAt(kiln::Time::frameCount())) {
                 ApplyScripted(*e, input, app, engine);
+                if (e->kind == kiln::ScriptedEvent::Kind::Back) releaseBack = true;
             }
         }
     });
@@ -262,7 +270,6 @@ int Run(const Options& options) {
         engine.RunFrame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
-        if (!engine.scenes().lastError().empty() && engine.scenes().sceneCount() == 0) break;
         const int fps = engine.time().targetFrameRate;
         if (!options.headless && fps > 0) {
             nextFrame += std::chrono::microseconds(1'000'000 / fps);

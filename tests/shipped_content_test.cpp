@@ -1,0 +1,69 @@
+// The game as shipped, run headless: it starts, animates and draws its first
+// scene, and the frame it leaves in a screenshot shows the cast.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "kiln/render/texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunNomzo(const std::string& args) {
+    const std::string cmd = std::string(NOMZO_BINARY) + " --headless " + args + " >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Counts pixels close to a colour, to find a sprite of that colour on screen.
+int CountNear(const kiln::Texture& t, int r, int g, int b) {
+    int n = 0;
+    for (int y = 0; y < t.height(); ++y) {
+        for (int x = 0; x < t.width(); ++x) {
+            const kiln::Color32 c = t.GetPixel32(x, y);
+            if (std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40) ++n;
+        }
+    }
+    return n;
+}
+
+TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
+    const fs::path dir = fs::temp_directory_path() / ("nomzo_shipped_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string common = "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
+    ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
+    ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
+
+    std::string error;
+    auto early = kiln::Texture::LoadPng(dir / "early.png", error);
+    ASSERT_TRUE(early) << error;
+    auto late = kiln::Texture::LoadPng(dir / "late.png", error);
+    ASSERT_TRUE(late) << error;
+    EXPECT_EQ(late->width(), 576);
+    EXPECT_EQ(late->height(), 1024);
+
+    EXPECT_GT(CountNear(*late, 255, 220, 60), 500) << "the yellow of Nomzo and the title";
+    EXPECT_GT(CountNear(*late, 255, 40, 40), 300) << "the red ghost";
+    EXPECT_GT(CountNear(*late, 50, 80, 255), 2000) << "the blue maze walls";
+
+    // Two seconds apart, Nomzo has walked on: the frames differ.
+    int changed = 0;
+    for (int y = 0; y < late->height(); ++y) {
+        for (int x = 0; x < late->width(); ++x) {
+            const auto a = early->GetPixel32(x, y);
+            const auto b = late->GetPixel32(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+        }
+    }
+    EXPECT_GT(changed, 1000);
+    fs::remove_all(dir);
+}
+
+}  // namespace
