@@ -50,14 +50,16 @@ void TickRegistry::Remove(Component* c) {
     }
 }
 
-void TickRegistry::MergePending() {
+bool TickRegistry::MergePending() {
     if (holes_ > 64 && holes_ * 4 > entries_.size()) Compact();
+    const bool merged = !pending_.empty();
     for (Component* c : pending_) {
         c->tickPending_ = false;
         c->tickSlot_ = static_cast<int>(entries_.size());
         entries_.push_back(c);
     }
     pending_.clear();
+    return merged;
 }
 
 void TickRegistry::Compact() {
@@ -198,13 +200,15 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RunTicks() {
-    ticks_.MergePending();
-    ticks_.ForEach([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->OnFirstTick();
-        }
-    });
+    // Only a frame that took in components can have some still to start.
+    if (ticks_.MergePending()) {
+        ticks_.ForEach([](Component* c) {
+            if (!c->started_) {
+                c->started_ = true;
+                c->OnFirstTick();
+            }
+        });
+    }
     ticks_.ForEach([](Component* c) {
         if (c->started_ && c->activated_) c->Tick();
     });

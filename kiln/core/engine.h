@@ -71,7 +71,8 @@ class TickRegistry {
 public:
     void Add(Component* c);
     void Remove(Component* c);
-    void MergePending();
+    // True when components joined.
+    bool MergePending();
     // Visits every registered component; tolerates removals during the visit.
     template <typename F>
     void ForEach(F&& f) {
