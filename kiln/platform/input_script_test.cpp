@@ -1,0 +1,89 @@
+#include "kiln/platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "kiln/input/input.h"
+
+namespace kiln {
+namespace {
+
+TEST(InputScript, ParsesEventsByFrameInFileOrder) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "# a tap, a swipe and the back key\n"
+        "3 touch_down 10 20\n"
+        "3 touch_move 12.5 20   # moved in the same frame\n"
+        "5 touch_up 40 20\n"
+        "7 back\n"
+        "8 key_down left\n"
+        "9 text hello world\n"
+        "10 focus_lost\n"
+        "11 quit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto frame3 = script->EventsAt(3);
+    ASSERT_EQ(frame3.size(), 2u);
+    EXPECT_EQ(frame3[0]->kind, ScriptedEvent::Kind::TouchDown);
+    EXPECT_EQ(frame3[1]->position, (Vec2{12.5f, 20.0f}));
+    EXPECT_EQ(script->EventsAt(8)[0]->key, Key::Left);
+    EXPECT_EQ(script->EventsAt(9)[0]->text, "hello world");
+    EXPECT_TRUE(script->EventsAt(4).empty());
+    EXPECT_EQ(script->events().size(), 8u);
+}
+
+TEST(InputScript, RejectsMistakesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"0 back\n", "frame number"},
+        {"x back\n", "frame number"},
+        {"2.5 back\n", "frame number"},
+        {"4\n", "missing event"},
+        {"4 jump\n", "unknown event"},
+        {"4 touch_down 10\n", "needs an x and a y"},
+        {"4 key_down shift\n", "unknown key"},
+        {"4 back now\n", "unexpected"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(std::string("1 back\n") + c.text, error)) << c.text;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
+TEST(Input, TouchPhasesAndKeyEdgesLastOneFrame) {
+    Input input;
+    input.BeginFrame();
+    input.PointerDown({100, 200});
+    EXPECT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.GetMouseButtonDown());
+
+    input.BeginFrame();
+    input.PointerMove({130, 190});
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vec2{30, -10}));
+    EXPECT_FALSE(input.GetMouseButtonDown());
+
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    input.PointerUp({130, 190});
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touchCount(), 1);  // the ending touch is still reported
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    input.SetKey(Key::Back, true);
+    EXPECT_TRUE(input.GetKeyDown(Key::Back));
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKeyDown(Key::Back));
+    EXPECT_TRUE(input.GetKey(Key::Back));
+    input.SetKey(Key::Back, false);
+    EXPECT_TRUE(input.GetKeyUp(Key::Back));
+}
+
+}  // namespace
+}  // namespace kiln
