@@ -25,6 +25,7 @@
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/input/input.h"
+#include "kiln/net/http.h"
 #include "kiln/platform/input_script.h"
 #include "kiln/platform/platform.h"
 #include "kiln/render/font.h"
@@ -202,6 +203,9 @@ int Run(const Options& options) {
     // whenever the card cannot open). Made after the engine, so it goes first.
     kiln::AudioSystem audio(engine,
                             options.headless ? nullptr : kiln::backend::CreateSdlAudioDevice());
+
+    // HTTP exchanges advance once per frame.
+    kiln::HttpSystem http(engine);
 
     // Drawing: into the window; headless, offscreen when a screenshot is
     // wanted and nowhere otherwise.

@@ -12,6 +12,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 if(NOMZO_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The loopback HTTP server of the tests.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(NOMZO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
