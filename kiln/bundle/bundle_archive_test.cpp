@@ -1,0 +1,383 @@
+#include "kiln/bundle/bundle_archive.h"
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kiln/bundle/bundle_manifest.h"
+#include "kiln/bundle/bundle_test_support.h"
+#include "kiln/bundle/bundle_writer.h"
+#include "kiln/services/crypto.h"
+
+namespace kiln {
+namespace {
+
+using bundle_test::DataBundle;
+using bundle_test::LevelBundle;
+using bundle_test::TempFolder;
+using bundle_test::ToBytes;
+
+std::string Manifest(std::string_view assets,
+                     std::string_view head = R"("format": "kiln-bundle", "version": 1)") {
+    return fmt::format(R"({{{}, "name": "b", "assets": [{}]}})", head, assets);
+}
+
+BundleLimits Limits(std::size_t entries, std::uint64_t entryBytes, std::uint64_t totalBytes) {
+    BundleLimits limits;
+    limits.maxEntries = entries;
+    limits.maxEntryBytes = entryBytes;
+    limits.maxTotalBytes = totalBytes;
+    return limits;
+}
+
+constexpr std::string_view kOneData = R"({"name": "d", "type": "data", "path": "d.json"})";
+
+// Sets the uncompressed size that both the local and the central header of
+// `name` declare, as a forged archive would.
+void PatchDeclaredSize(Bytes& zip, const std::string& name, std::uint32_t size) {
+    auto patch = [&](const char* signature, std::size_t nameAt, std::size_t sizeAt) {
+        int patched = 0;
+        for (std::size_t i = 0; i + nameAt + name.size() <= zip.size(); ++i) {
+            if (std::memcmp(zip.data() + i, signature, 4) != 0) continue;
+            if (std::memcmp(zip.data() + i + nameAt, name.data(), name.size()) != 0) continue;
+            for (int b = 0; b < 4; ++b)
+                zip[i + sizeAt + b] = static_cast<std::uint8_t>(size >> (8 * b));
+            ++patched;
+        }
+        ASSERT_EQ(patched, 1) << signature;
+    };
+    patch("PK\x03\x04", 30, 22);
+    patch("PK\x01\x02", 46, 24);
+}
+
+// Renames an entry in both of its headers; the names must be as long.
+void RenameEntry(Bytes& zip, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    int renamed = 0;
+    for (const auto& [signature, nameAt] :
+         {std::pair{"PK\x03\x04", 30}, std::pair{"PK\x01\x02", 46}}) {
+        for (std::size_t i = 0; i + nameAt + from.size() <= zip.size(); ++i) {
+            if (std::memcmp(zip.data() + i, signature, 4) == 0 &&
+                std::memcmp(zip.data() + i + nameAt, from.data(), from.size()) == 0) {
+                std::memcpy(zip.data() + i + nameAt, to.data(), to.size());
+                ++renamed;
+            }
+        }
+    }
+    ASSERT_EQ(renamed, 2);
+}
+
+// Flips one byte of a stored entry's data, which starts right after its name
+// in the local header (the writer adds no extra fields).
+void DamageStoredData(Bytes& zip, const std::string& name) {
+    for (std::size_t i = 0; i + 30 + name.size() < zip.size(); ++i) {
+        if (std::memcmp(zip.data() + i, "PK\x03\x04", 4) == 0 &&
+            std::memcmp(zip.data() + i + 30, name.data(), name.size()) == 0) {
+            zip[i + 30 + name.size() + 8] ^= 0x5a;
+            return;
+        }
+    }
+    FAIL() << "no local header for " << name;
+}
+
+Bytes Zip(const std::vector<BundleFile>& files) {
+    std::string error;
+    auto bytes = detail::BuildZipArchive(files, error);
+    EXPECT_TRUE(bytes) << error;
+    return bytes.value_or(Bytes{});
+}
+
+// ---- Manifest ---------------------------------------------------------------
+
+TEST(BundleManifest, WrittenTextReadsBackTheSame) {
+    const BundleManifest manifest = LevelBundle().manifest;
+    std::string error;
+    const auto parsed = BundleManifest::Parse(manifest.ToText(), error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(*parsed, manifest);
+    EXPECT_EQ(parsed->ScenePaths(), std::vector<std::string>{"scenes/BundleLevel.kiln"});
+    EXPECT_EQ(parsed->EntryPaths(),
+              (std::vector<std::string>{"art/icons.json", "art/icons.png",
+                                        "scenes/BundleLevel.kiln", "templates/Crate.json"}));
+}
+
+TEST(BundleManifest, RefusesWhatBreaksTheRules) {
+    struct Case {
+        std::string text;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"{not json", "not JSON"},
+        {"[]", "not a JSON object"},
+        {Manifest(kOneData, R"("format": "zip", "version": 1)"), "format is not 'kiln-bundle'"},
+        {Manifest(kOneData, R"("format": "kiln-bundle")"), "version is missing"},
+        {Manifest(kOneData, R"("format": "kiln-bundle", "version": 2)"),
+         "version 2 is not supported"},
+        // A newer version is reported as such, not by the keys it added.
+        {Manifest(kOneData, R"("format": "kiln-bundle", "version": 2, "signature": "x")"),
+         "version 2 is not supported"},
+        {Manifest(kOneData, R"("format": "kiln-bundle", "version": 1, "extra": 0)"),
+         "unknown key 'extra'"},
+        {R"({"format": "kiln-bundle", "version": 1, "name": "../b", "assets": []})",
+         "not a plain name"},
+        {Manifest(R"({"name": "d", "type": "script", "path": "d.lua"})"), "unknown type 'script'"},
+        {Manifest(R"({"name": "d", "type": "data", "path": "../d.json"})"), "not a path inside"},
+        {Manifest(R"({"name": "d", "type": "data", "path": "/etc/passwd"})"), "not a path inside"},
+        {Manifest(R"({"name": "d", "type": "data", "path": "bundle.json"})"),
+         "the manifest itself"},
+        {Manifest(R"({"name": "d/e", "type": "data", "path": "d.json"})"), "not a plain name"},
+        {Manifest(R"({"name": "d", "type": "data", "path": "d.json", "code": "x"})"),
+         "unknown key 'code'"},
+        {Manifest(R"({"name": "Level", "type": "scene", "path": "scenes/MyLevel.kiln"})"),
+         "must end in 'Level.kiln'"},
+        {Manifest(std::string(kOneData) + "," + std::string(kOneData)), "two data assets"},
+        {Manifest(R"({"name": "t", "type": "texture", "path": "t.png"},
+                     {"name": "t", "type": "sprites", "path": "t.json", "atlas": "t2.png",
+                      "sprites": []})"),
+         "two texture assets"},
+        {Manifest(R"({"name": "a", "type": "data", "path": "x.json"},
+                     {"name": "b", "type": "template", "path": "x.json"})"),
+         "named twice"},
+        {Manifest(R"({"name": "t", "type": "sprites", "path": "t.json", "sprites": []})"),
+         "every sprite table has one"},
+        {Manifest(R"({"name": "t", "type": "texture", "path": "t.png", "dataType": "X"})"),
+         "only data assets"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(BundleManifest::Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
+TEST(BundleManifest, ScenePathMatchesTheWholeFileName) {
+    struct Case {
+        std::string_view path;
+        std::string_view scene;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"scenes/Level1.kiln", "Level1", true},  {"Level1.kiln", "Level1", true},
+        {"a/b/Level1.kiln", "Level1", true},     {"scenes/MyLevel1.kiln", "Level1", false},
+        {"scenes/Level1.kiln", "Level", false},  {"scenes/Level1.kiln.bak", "Level1", false},
+        {"scenes/level1.kiln", "Level1", false}, {"scenes/Level1.kiln", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScenePathMatches(c.path, c.scene), c.matches) << c.path << " / " << c.scene;
+    }
+}
+
+// ---- Opening ------------------------------------------------------------------
+
+TEST(BundleArchive, OpensWhatTheWriterWrites) {
+    TempFolder temp;
+    const auto file = DataBundle().WriteTo(temp / "data");
+    std::string error;
+    auto archive = BundleArchive::Open(file, error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_EQ(archive->manifest(), DataBundle().manifest);
+    EXPECT_EQ(archive->EntrySize("texts/Greetings.json"),
+              bundle_test::ReadFixture("texts/Greetings.json").size());
+    EXPECT_FALSE(archive->EntrySize("nothing"));
+    const auto bytes = archive->Read("art/tiles.png", error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_EQ(*bytes, bundle_test::ReadFixture("art/tiles.png"));
+    EXPECT_TRUE(archive->VerifyContents(error)) << error;
+
+    // A read may cap an entry below the limits.
+    EXPECT_FALSE(archive->Read("art/tiles.png", error, 8));
+    EXPECT_NE(error.find("more than the 8 allowed"), std::string::npos) << error;
+
+    archive->Close();
+    EXPECT_FALSE(archive->Read("art/tiles.png", error));
+    EXPECT_NE(error.find("closed"), std::string::npos) << error;
+}
+
+TEST(BundleArchive, RefusesFilesThatAreNotBundlesOfThisFormat) {
+    const Bytes manifest = ToBytes(Manifest(kOneData));
+    const Bytes data = ToBytes(R"({"a": 1})");
+    struct Case {
+        std::string what;
+        std::function<Bytes()> make;
+        std::string fragment;
+        BundleLimits limits = {};
+    };
+    const std::vector<Case> cases = {
+        {"a text file", [] { return ToBytes("just some text, no archive"); }, "not a zip archive"},
+        {"a zip without manifest",
+         [&] {
+             return Zip({{"d.json", data}});
+         },
+         "has no 'bundle.json'"},
+        {"another format version",
+         [&] {
+             return Zip({{"bundle.json",
+                          ToBytes(Manifest(kOneData, R"("format": "kiln-bundle", "version": 7)"))},
+                         {"d.json", data}});
+         },
+         "version 7 is not supported"},
+        {"an entry with ../",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}, {"../evil", data}});
+         },
+         "'../evil' is not allowed"},
+        {"an absolute entry",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}, {"/etc/evil", data}});
+         },
+         "'/etc/evil' is not allowed"},
+        {"a duplicate entry",
+         [&] {
+             // libzip will not write one; a forged archive can hold one.
+             Bytes zip = Zip({{"bundle.json", manifest}, {"d.json", data}, {"d.jsoX", data}});
+             RenameEntry(zip, "d.jsoX", "d.json");
+             return zip;
+         },
+         "there twice"},
+        {"a manifest naming a missing entry",
+         [&] {
+             return Zip({{"bundle.json", manifest}});
+         },
+         "names 'd.json', which the archive does not hold"},
+        {"an entry the manifest does not name",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}, {"run.sh", data}});
+         },
+         "'run.sh' is not named by the manifest"},
+        {"an oversize entry",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}});
+         },
+         "'bundle.json' is", Limits(10, 16, 1000)},
+        {"too much in total",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}});
+         },
+         "in total", Limits(10, 1000, manifest.size() + 4)},
+        {"too many entries",
+         [&] {
+             return Zip({{"bundle.json", manifest}, {"d.json", data}});
+         },
+         "more than the 1 allowed", Limits(1, 1000, 1000)},
+        {"a zip bomb's declared size",
+         [&] {
+             Bytes zip = Zip({{"bundle.json", manifest}, {"d.json", data}});
+             PatchDeclaredSize(zip, "d.json", 32u << 20);
+             return zip;
+         },
+         "which is not possible"},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = temp / "bundle";
+        ASSERT_TRUE(Files::WriteBytes(file, c.make()).Ok());
+        std::string error;
+        EXPECT_FALSE(BundleArchive::Open(file, error, c.limits));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(fmt::format("{}", file), 0), 0u)
+            << "the error names the file: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(BundleArchive::Open(temp / "missing", error));
+    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+}
+
+TEST(BundleArchive, ReadingFindsDamageTheDirectoryHides) {
+    struct Case {
+        std::string what;
+        std::function<void(Bytes&)> damage;
+        std::string entry;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        // Inflating past the declared size stops there.
+        {"a declared size smaller than the data",
+         [](Bytes& zip) { PatchDeclaredSize(zip, "texts/Greetings.json", 10); },
+         "texts/Greetings.json", "more than the 10 bytes it declares"},
+        {"a damaged byte", [](Bytes& zip) { DamageStoredData(zip, "art/tiles.png"); },
+         "art/tiles.png", "damaged"},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& b = DataBundle();
+        std::string error;
+        auto bytes = BuildBundle(b.manifest, b.files, error);
+        ASSERT_TRUE(bytes) << error;
+        c.damage(*bytes);
+        const auto file = temp / "bundle";
+        ASSERT_TRUE(Files::WriteBytes(file, *bytes).Ok());
+
+        auto archive = BundleArchive::Open(file, error);
+        ASSERT_TRUE(archive) << "the directory alone looks right: " << error;
+        EXPECT_FALSE(archive->Read(c.entry, error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(archive->VerifyContents(error));
+        EXPECT_NE(error.find(c.entry), std::string::npos) << error;
+        // The other entries still read.
+        EXPECT_TRUE(archive->Read("sounds/blip.sound.json", error)) << error;
+    }
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+TEST(BundleWriter, SameContentGivesTheSameBytesInAnyOrder) {
+    const auto b = LevelBundle();
+    std::string error;
+    const auto first = BuildBundle(b.manifest, b.files, error);
+    ASSERT_TRUE(first) << error;
+    auto reversed = b.files;
+    std::reverse(reversed.begin(), reversed.end());
+    const auto second = BuildBundle(b.manifest, reversed, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(crypto::Md5Hex(*first), crypto::Md5Hex(*second));
+
+    auto changed = b.files;
+    changed.back().data.push_back(' ');
+    const auto third = BuildBundle(b.manifest, changed, error);
+    ASSERT_TRUE(third) << error;
+    EXPECT_NE(*first, *third);
+}
+
+TEST(BundleWriter, RefusesBundlesThatWouldNotOpen) {
+    using bundle_test::FixtureBundle;
+    struct Case {
+        std::string what;
+        std::function<void(FixtureBundle&)> change;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"a file the manifest does not name",
+         [](FixtureBundle& b) {
+             b.files.push_back({"extra.json", ToBytes("{}")});
+         },
+         "'extra.json' is not named"},
+        {"a named file that is missing", [](FixtureBundle& b) { b.files.pop_back(); },
+         "no such file is given"},
+        {"a file given twice", [](FixtureBundle& b) { b.files.push_back(b.files.front()); },
+         "given twice"},
+        {"a manifest that breaks a rule",
+         [](FixtureBundle& b) { b.manifest.assets[0].path = "../x.json"; }, "not a path inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureBundle b = DataBundle();
+        c.change(b);
+        std::string error;
+        EXPECT_FALSE(BuildBundle(b.manifest, b.files, error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace kiln
