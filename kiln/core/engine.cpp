@@ -245,6 +245,19 @@ std::vector<Handle<Component>> ComponentHandles(const GameObject& o) {
     return out;
 }
 
+// Calls f for every component still alive in the subtree, in its order; a
+// call may destroy what comes later, which is then skipped.
+template <typename F>
+void ForEachLiveComponent(const std::vector<Handle<GameObject>>& subtree, F&& f) {
+    for (const auto& h : subtree) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        for (auto& ch : ComponentHandles(*o)) {
+            if (Component* c = ch.Get()) f(c);
+        }
+    }
+}
+
 }  // namespace
 
 void Engine::ActivateComponent(Component* c) {
@@ -278,17 +291,14 @@ void Engine::ActivateTree(GameObject* root) {
     }
 }
 
-void Engine::DeactivateTree(GameObject* root) {
-    for (auto& h : SubtreeHandles(root)) {
-        GameObject* o = h.Get();
-        if (!o) continue;
-        for (auto& ch : ComponentHandles(*o)) {
-            Component* c = ch.Get();
-            if (!c || !c->activated_) continue;
-            routines_->StopAllOf(c);
-            DeactivateComponent(c);
-        }
-    }
+void Engine::DeactivateTree(GameObject* root) { StopAndDeactivate(SubtreeHandles(root)); }
+
+void Engine::StopAndDeactivate(const std::vector<Handle<GameObject>>& subtree) {
+    ForEachLiveComponent(subtree, [this](Component* c) {
+        if (!c->activated_) return;
+        routines_->StopAllOf(c);
+        DeactivateComponent(c);
+    });
 }
 
 void Engine::CompleteConstruction(GameObject* root) {
@@ -363,26 +373,12 @@ void Engine::DestroyImmediate(GameObject* object) {
     }
     if (object->constructed_) {
         // Deactivate first, as if switched off, then the destroy calls.
-        for (auto& h : subtree) {
-            GameObject* o = h.Get();
-            if (!o) continue;
-            for (auto& ch : ComponentHandles(*o)) {
-                Component* c = ch.Get();
-                if (!c || !c->activated_) continue;
-                routines_->StopAllOf(c);
-                DeactivateComponent(c);
-            }
-        }
-        for (auto& h : subtree) {
-            GameObject* o = h.Get();
-            if (!o) continue;
-            for (auto& ch : ComponentHandles(*o)) {
-                Component* c = ch.Get();
-                if (!c || c->destroyed_) continue;
-                c->destroyed_ = true;
-                if (c->created_) c->OnDestroyed();
-            }
-        }
+        StopAndDeactivate(subtree);
+        ForEachLiveComponent(subtree, [](Component* c) {
+            if (c->destroyed_) return;
+            c->destroyed_ = true;
+            if (c->created_) c->OnDestroyed();
+        });
     }
     for (auto& h : subtree) {
         GameObject* o = h.Get();

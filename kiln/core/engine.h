@@ -149,6 +149,7 @@ private:
     void RunTicks();
     void RunLateTicks();
     void RunDeferredDestroys();
+    void StopAndDeactivate(const std::vector<Handle<GameObject>>& subtree);
     void UpdateTime();
     template <typename F>
     void ForEachActive(F&& f);
