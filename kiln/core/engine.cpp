@@ -263,7 +263,8 @@ void ForEachLiveComponent(const std::vector<Handle<GameObject>>& subtree, F&& f)
 void Engine::ActivateComponent(Component* c) {
     if (c->activated_ || c->destroyed_ || !c->enabled_) return;
     c->activated_ = true;
-    ticks_.Add(c);
+    // Transforms have no frame calls; keeping them out halves the registry.
+    if (c != &c->gameObject().transform()) ticks_.Add(c);
     c->OnActivated();
 }
 

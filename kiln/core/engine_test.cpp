@@ -303,3 +303,26 @@ TEST_F(EngineTest, AsyncSceneLoadWaitsForActivation) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+class WideTransform : public Transform {};
+
+TEST_F(EngineTest, TransformSwappedOnALiveObjectKeepsFramesRunning) {
+    GameObject* o = GameObject::Create("o");
+    o->transform().SetLocalPosition({3, 4, 0});
+    Handle<Transform> old(&o->transform());
+    auto* wide = o->UseTransform<WideTransform>();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(&o->transform(), wide);
+    EXPECT_EQ(wide->localPosition(), (Vec3{3, 4, 0}));
+    EXPECT_TRUE(wide->IsActiveAndEnabled());
+    o->AddComponent<Recorder>(&j_, "r");
+    Frame();
+    Frame();
+    EXPECT_EQ(j_.calls.back(), "r:late");
+}
+
+}  // namespace
+}  // namespace kiln

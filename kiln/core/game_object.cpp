@@ -88,9 +88,18 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localPosition_ = transform_->localPosition_;
     t->localRotation_ = transform_->localRotation_;
     t->localScale_ = transform_->localScale_;
-    transform_->destroyed_ = true;
+    const bool live = constructed_ && activeInHierarchy_ && !destroying_;
+    Transform* old = transform_;
+    if (live) Engine::Get().DeactivateComponent(old);
+    old->destroyed_ = true;
+    old->MarkDead();
     transform_ = t.get();
     components_[0] = std::move(t);
+    if (live) {
+        transform_->created_ = true;
+        transform_->OnCreated();
+        Engine::Get().ActivateComponent(transform_);
+    }
     return transform_;
 }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     friend class Engine;
+    friend class GameObject;
     void MarkDead() { liveness_.Kill(); }
 
     Liveness liveness_;
