@@ -5,6 +5,9 @@
 #include "game/core/game_types.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/online/legal_settings_data.h"
+#include "game/online/online_bundle_bridge.h"
+#include "game/online/request_manager.h"
+#include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "kiln/data/asset.h"
 
 namespace nomzo {
@@ -16,7 +19,11 @@ std::string SetUpGame(const std::filesystem::path& contentFolder) {
         return e.what();
     }
     RegisterGameTypes();
+    RegisterOnlineTypes();
+    RegisterMetaScreensTypes();
     InstallGameMenuBridge();
+    InstallGameOnlineBundleBridge();
+    InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
     return {};

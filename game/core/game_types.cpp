@@ -1,5 +1,6 @@
 #include "game/core/game_types.h"
 
+#include "game/core/ab_game.h"
 #include "game/core/animation_event_handler.h"
 #include "game/core/device_debug_info.h"
 #include "game/core/device_graphics_quality.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
                              AnimationEventHandler, Hacks, ThreadManager, ObjectPoolManager,
                              PoolObject, GlobalDataManager, GlobalTextsManager>();
     kiln::RegisterComponents<DeviceGraphicsQuality>();
+    RegisterAssetBundlesTypes();
 #if NOMZO_DEBUG_TOOLS
     kiln::RegisterComponents<DeviceDebugInfo>();
 #endif

@@ -3,6 +3,7 @@
 #include "kiln/anim/animator.h"
 #include "kiln/audio/audio_source.h"
 #include "kiln/render/render_types.h"
+#include "kiln/ui/canvas.h"
 
 namespace kiln {
 
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterComponents<AudioSource>();
     RegisterAnimationTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace kiln

@@ -330,6 +330,7 @@ struct SpritePlan {
     std::shared_ptr<Texture> pixels;
     double pivotX = 0.5, pivotY = 0.5;
     double ppu = 100;
+    nlohmann::json border;  // for sliced drawing; ReadSpriteTable checks it
     IntRect placed;
 };
 
@@ -405,6 +406,7 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
             }
             if (s.contains("ppu")) plan.ppu = Number(s["ppu"], named + ".ppu");
             if (plan.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
+            if (s.contains("border")) plan.border = s["border"];
             plan.pixels = Draw(s, named);
             if (plan.pixels->width() + 2 * padding > maxWidth)
                 throw Fail{named + ": wider than maxWidth"};
@@ -444,14 +446,16 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
                 std::copy_n(s.pixels->row(row), s.placed.width,
                             out->texture->row(s.placed.y + row) + s.placed.x);
             }
-            sprites.push_back({{"name", s.name},
-                               {"rect",
-                                {{"x", s.placed.x},
-                                 {"y", s.placed.y},
-                                 {"width", s.placed.width},
-                                 {"height", s.placed.height}}},
-                               {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
-                               {"ppu", s.ppu}});
+            nlohmann::json entry = {{"name", s.name},
+                                     {"rect",
+                                      {{"x", s.placed.x},
+                                       {"y", s.placed.y},
+                                       {"width", s.placed.width},
+                                       {"height", s.placed.height}}},
+                                     {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
+                                     {"ppu", s.ppu}};
+            if (!s.border.is_null()) entry["border"] = s.border;
+            sprites.push_back(std::move(entry));
         }
         out->table = {{"texture", out->name + ".png"},
                       {"width", width},

@@ -14,6 +14,10 @@
 //       "#4060ff"]]}}, "stroke": {"width": 2, "color": "#ffffff"}},
 //      {"type": "polygon", "points": [[10, 10], [54, 10], [32, 50]], "fill": "#ff000080"}]}]}
 //
+// A sprite may also give "border": {"left", "bottom", "right", "top"} in
+// pixels, the edges a sliced UI image keeps unstretched; it goes into the
+// table as it is.
+//
 // Coordinates are the sprite's pixels, y up from its bottom-left corner.
 // Angles are degrees counter-clockwise from +x. A shape has a fill, a stroke
 // (an outline of the given width centred on its edge) or both; colours are

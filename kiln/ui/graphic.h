@@ -52,7 +52,9 @@ public:
         vertices_.push_back(v);
         return static_cast<int>(vertices_.size()) - 1;
     }
-    int AddVertex(Vec2 position, Color32 color, Vec2 uv = {}) { return AddVertex({position, color, uv}); }
+    int AddVertex(Vec2 position, Color32 color, Vec2 uv = {}) {
+        return AddVertex({position, color, uv});
+    }
     void AddTriangle(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
     // Four corners counter-clockwise from the bottom-left, as two triangles.
     void AddQuad(const UiVertex (&corners)[4]);
@@ -105,6 +107,10 @@ public:
     bool raycastTarget = true;
     UiMaterial material = UiMaterial::Default;
 
+    // The object's transform, which must be a RectTransform (give the object
+    // one with UseTransform before adding components, or "type":
+    // "RectTransform" in documents); throws std::logic_error otherwise.
+    // Canvases skip objects without one.
     RectTransform& rectTransform() const;
     // The nearest active and enabled canvas at or above the object, or null.
     Canvas* canvas() const;

@@ -61,15 +61,6 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
     KILN_COMPONENT(LayoutElement);
 
 public:
-    bool ignoreLayout_ = false;
-    float minWidth_ = -1.0f;
-    float minHeight_ = -1.0f;
-    float preferredWidth_ = -1.0f;
-    float preferredHeight_ = -1.0f;
-    float flexibleWidth_ = -1.0f;
-    float flexibleHeight_ = -1.0f;
-    int layoutPriority_ = 1;
-
     float minWidth() const override { return minWidth_; }
     float preferredWidth() const override { return preferredWidth_; }
     float flexibleWidth() const override { return flexibleWidth_; }
@@ -79,17 +70,27 @@ public:
     int layoutPriority() const override { return layoutPriority_; }
     bool ignoreLayout() const override { return ignoreLayout_; }
 
-    // Setters that also ask for a layout pass of the parent.
-    void SetPreferredWidth(float v);
-    void SetPreferredHeight(float v);
+    // Setters also ask for a layout pass of the parent.
     void SetMinWidth(float v);
-    void SetMinHeight(float v);
+    void SetPreferredWidth(float v);
     void SetFlexibleWidth(float v);
+    void SetMinHeight(float v);
+    void SetPreferredHeight(float v);
     void SetFlexibleHeight(float v);
+    void SetLayoutPriority(int v);
     void SetIgnoreLayout(bool v);
 
 private:
     void Dirty();
+
+    bool ignoreLayout_ = false;
+    float minWidth_ = -1.0f;
+    float minHeight_ = -1.0f;
+    float preferredWidth_ = -1.0f;
+    float preferredHeight_ = -1.0f;
+    float flexibleWidth_ = -1.0f;
+    float flexibleHeight_ = -1.0f;
+    int layoutPriority_ = 1;
 };
 
 // The combined sizes of an object, as layout groups read them. Inactive
@@ -99,8 +100,12 @@ namespace LayoutUtility {
 float GetMinSize(const RectTransform& rect, RectTransform::Axis axis);
 float GetPreferredSize(const RectTransform& rect, RectTransform::Axis axis);
 float GetFlexibleSize(const RectTransform& rect, RectTransform::Axis axis);
-inline float GetMinWidth(const RectTransform& r) { return GetMinSize(r, RectTransform::Axis::Horizontal); }
-inline float GetMinHeight(const RectTransform& r) { return GetMinSize(r, RectTransform::Axis::Vertical); }
+inline float GetMinWidth(const RectTransform& r) {
+    return GetMinSize(r, RectTransform::Axis::Horizontal);
+}
+inline float GetMinHeight(const RectTransform& r) {
+    return GetMinSize(r, RectTransform::Axis::Vertical);
+}
 inline float GetPreferredWidth(const RectTransform& r) {
     return GetPreferredSize(r, RectTransform::Axis::Horizontal);
 }
@@ -113,6 +118,9 @@ inline float GetFlexibleWidth(const RectTransform& r) {
 inline float GetFlexibleHeight(const RectTransform& r) {
     return GetFlexibleSize(r, RectTransform::Axis::Vertical);
 }
+// All three at once (one look at the components).
+void GetSizes(const RectTransform& rect, RectTransform::Axis axis, float& min, float& preferred,
+              float& flexible);
 // Whether a layout group skips the object.
 bool IgnoresLayout(const GameObject& object);
 

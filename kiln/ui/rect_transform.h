@@ -27,6 +27,8 @@
 // implements IRectDimensionsListener hears it, then the listeners added in
 // code, then the children are placed again.
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "kiln/core/math.h"
@@ -50,6 +52,11 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
+
+    // A new live object with a rect transform, under `parent` or as a root of
+    // the active scene: the transform is swapped before the object is
+    // constructed, so no component ever saw the plain one.
+    static RectTransform* Create(std::string name, Transform* parent = nullptr);
 
     Vec2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v);
@@ -114,6 +121,10 @@ private:
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100.0f, 100.0f};
 
+    // The parent as a rect transform, for the parent and class it was worked out for.
+    mutable const Transform* castParent_ = nullptr;
+    mutable const std::type_info* castParentType_ = nullptr;
+    mutable RectTransform* castParentRect_ = nullptr;
     // What the last placement was computed from and what it gave.
     const RectTransform* placedParent_ = nullptr;
     Rect placedParentRect_{};

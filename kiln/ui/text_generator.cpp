@@ -15,10 +15,14 @@ namespace {
 
 const char* StyleSuffix(FontStyle style) {
     switch (style) {
-        case FontStyle::Bold: return "-Bold";
-        case FontStyle::Italic: return "-Oblique";
-        case FontStyle::BoldAndItalic: return "-BoldOblique";
-        case FontStyle::Normal: break;
+        case FontStyle::Bold:
+            return "-Bold";
+        case FontStyle::Italic:
+            return "-Oblique";
+        case FontStyle::BoldAndItalic:
+            return "-BoldOblique";
+        case FontStyle::Normal:
+            break;
     }
     return "";
 }
@@ -169,11 +173,7 @@ int PixelSizeFor(int fontSize, float scaleFactor) {
 
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
     std::shared_ptr<Font> font = StyledFont(s.font, s.fontStyle);
-    if (valid_ && atlas_ && text == text_ && s == settings_ &&
-        atlas_->generation() == generation_ && atlas_->texture()->width() == textureWidth_ &&
-        atlas_->texture()->height() == textureHeight_) {
-        return true;
-    }
+    if (valid_ && atlas_ && text == text_ && s == settings_ && !AtlasMoved()) return true;
     valid_ = false;
     quads_.clear();
     lines_.clear();
@@ -250,8 +250,6 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         while (shown > 0 && m.BlockHeight(shown) > rectH + 0.5f) --shown;
     }
     const float blockH = m.BlockHeight(shown);
-    float blockW = 0.0f;
-    for (std::size_t i = 0; i < shown; ++i) blockW = std::max(blockW, breaks.lines[i].width);
 
     const int anchor = static_cast<int>(s.alignment);
     const int column = anchor % 3;  // left, centre, right
@@ -344,11 +342,28 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
 }
 
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& s) {
+    // Layout asks every pass; the answer only changes with its inputs.
+    if (width_.valid && width_.text == text && width_.settings == s) return width_.value;
+    const float w = MeasureWidth(text, s);
+    if (w < 0.0f) return 0.0f;  // no font (yet): ask again next time
+    width_ = {true, std::string(text), s, w};
+    return w;
+}
+
+float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& s) {
+    if (height_.valid && height_.text == text && height_.settings == s) return height_.value;
+    const float h = MeasureHeight(text, s);
+    if (h < 0.0f) return 0.0f;
+    height_ = {true, std::string(text), s, h};
+    return h;
+}
+
+float TextGenerator::MeasureWidth(std::string_view text, const TextGenerationSettings& s) {
     std::shared_ptr<Font> font = StyledFont(s.font, s.fontStyle);
-    if (!font) return 0.0f;
+    if (!font) return -1.0f;
     const int size = std::max(1, s.fontSize);
     GlyphAtlas* atlas = font->Atlas(PixelSizeFor(size, s.scaleFactor));
-    if (!atlas) return 0.0f;
+    if (!atlas) return -1.0f;
     thread_local std::vector<RichChar> rich;
     thread_local Breaks breaks;
     ParseRichText(text, s.richText, rich);
@@ -356,22 +371,31 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     return breaks.maxWidth * static_cast<float>(size) / static_cast<float>(atlas->pixelSize());
 }
 
-float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& s) {
+float TextGenerator::MeasureHeight(std::string_view text, const TextGenerationSettings& s) {
     std::shared_ptr<Font> font = StyledFont(s.font, s.fontStyle);
-    if (!font) return 0.0f;
+    if (!font) return -1.0f;
     const int size = std::max(1, s.fontSize);
     GlyphAtlas* atlas = font->Atlas(PixelSizeFor(size, s.scaleFactor));
-    if (!atlas) return 0.0f;
+    if (!atlas) return -1.0f;
     thread_local std::vector<RichChar> rich;
     thread_local Breaks breaks;
     ParseRichText(text, s.richText, rich);
     const float ppu = static_cast<float>(atlas->pixelSize()) / static_cast<float>(size);
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
-    BreakLines(*atlas, rich, wrap ? std::max(s.generationExtents.x * ppu, kWrapSlack) : 0.0f, breaks);
+    BreakLines(*atlas, rich, wrap ? std::max(s.generationExtents.x * ppu, kWrapSlack) : 0.0f,
+               breaks);
     return MetricsOf(*atlas, s.lineSpacing).BlockHeight(breaks.lines.size()) / ppu;
 }
 
-const Texture* TextGenerator::texture() const { return atlas_ ? atlas_->texture().get() : nullptr; }
+bool TextGenerator::AtlasMoved() const {
+    return atlas_ &&
+           (atlas_->generation() != generation_ || atlas_->texture()->width() != textureWidth_ ||
+            atlas_->texture()->height() != textureHeight_);
+}
+
+const Texture* TextGenerator::texture() const {
+    return atlas_ ? atlas_->texture().get() : nullptr;
+}
 
 // Font metrics ---------------------------------------------------------------
 

@@ -47,8 +47,8 @@ struct TextGenerationSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    Vec2 generationExtents;        // the rect's size
-    Vec2 pivot = {0.5f, 0.5f};     // where the origin lies in the rect
+    Vec2 generationExtents;     // the rect's size
+    Vec2 pivot = {0.5f, 0.5f};  // where the origin lies in the rect
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
@@ -86,8 +86,14 @@ public:
     // when horizontal overflow is on); best fit is ignored.
     float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings);
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
-    // Forgets the cached layout, so the next Populate runs in full.
-    void Invalidate() { valid_ = false; }
+    // Forgets the cached layout and sizes, so the next calls run in full.
+    void Invalidate() {
+        valid_ = false;
+        width_.valid = height_.valid = false;
+    }
+    // Whether the atlas was cleared or grew since the last Populate, which
+    // leaves the quads' texture coordinates void.
+    bool AtlasMoved() const;
 
     std::vector<TextQuad>& quads() { return quads_; }
     const std::vector<TextQuad>& quads() const { return quads_; }
@@ -106,6 +112,19 @@ public:
     GlyphAtlas* atlas() const { return atlas_; }
 
 private:
+    // Below 0 when the font cannot be opened.
+    float MeasureWidth(std::string_view text, const TextGenerationSettings& settings);
+    float MeasureHeight(std::string_view text, const TextGenerationSettings& settings);
+
+    struct Measure {
+        bool valid = false;
+        std::string text;
+        TextGenerationSettings settings;
+        float value = 0.0f;
+    };
+    Measure width_;
+    Measure height_;
+
     std::vector<TextQuad> quads_;
     std::vector<TextLine> lines_;
     std::vector<TextCharInfo> chars_;
@@ -130,7 +149,7 @@ public:
     struct CharacterInfo {
         char32_t codepoint = 0;
         float advance = 0.0f;
-        Rect glyph;      // the ink relative to the pen on the baseline
+        Rect glyph;  // the ink relative to the pen on the baseline
         IntRect atlasRect;
     };
 

@@ -1,0 +1,32 @@
+#pragma once
+// The online side of core's AssetBundlesOnlineBridge: the login test, the
+// player's backend id and the bundle-list request of the content-bundle
+// manager's mandatory check. The program installs it at start-up, once.
+#include <string>
+
+#include "game/core/ab_game_bridge.h"
+#include "game/online/request_resource.h"
+
+namespace nomzo {
+
+class GameOnlineBundleBridge final : public AssetBundlesOnlineBridge {
+public:
+    bool IsPlayerRequestInProgress() override;
+    // The id of the player record given to SetPlayerInfo; "0" without one.
+    std::string PlayerBackendId() override;
+    // Through the request manager; without one the device counts as offline.
+    void Request_Resource_Get() override;
+
+    // The player's account record (not owned); the progress facade that
+    // loads it hands it over, null takes it back.
+    void SetPlayerInfo(const PlayerInfoRMSData* playerInfo) { playerInfo_ = playerInfo; }
+
+private:
+    const PlayerInfoRMSData* playerInfo_ = nullptr;
+};
+
+// The process-wide bridge, installed into core by InstallGameOnlineBundleBridge.
+GameOnlineBundleBridge& TheGameOnlineBundleBridge();
+void InstallGameOnlineBundleBridge();
+
+}  // namespace nomzo

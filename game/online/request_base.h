@@ -1,0 +1,155 @@
+#pragma once
+// A backend request: one object per exchange, run by the RequestManager.
+// RequestBase holds what any request has (its kind, state, method, address,
+// body and completion callbacks); NetRequestBase performs the exchange over
+// the engine's HTTP client and classifies the answer by its status and the
+// error headers X-Mod and X-Code. An endpoint overrides its name, maybe its
+// version segment, StartRequest (which builds the body and calls
+// SetRequest) and ProcessResponse.
+//
+// The address is the backend's base address, "/api/", the version ("v1.0/"
+// by default, "v1.1/" or nothing) and the name with any query. Every
+// exchange has a 30 s limit, and the engine allows https only (or the
+// loopback origin of a test run).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "kiln/core/routine.h"
+#include "kiln/net/http.h"
+#include "kiln/services/enum.h"
+
+namespace nomzo {
+
+class RequestManager;
+
+// The answer's status band.
+KILN_ENUM(EHTTPCodeStatus, int, UNDEFINED = 0, OK = 1, CLIENT_SYNC = 2, SERVER_ERROR = 3);
+
+class RequestBase {
+public:
+    KILN_NESTED_ENUM(ERequestState, int, NONE = 0, STARTED = 1, DONE_OK = 2, DONE_ERROR = 3,
+                     KILL = 4);
+    // "delete" is a word of the language, hence the trailing underscore.
+    KILN_NESTED_ENUM(MethodEnum, int, get = 0, post = 1, put = 2, create = 3, delete_ = 4);
+
+    using RequestCompletionDelegate = std::function<void(RequestBase&)>;
+    static constexpr std::string_view emptyPayload = "{}";
+
+    explicit RequestBase(std::type_index type) : m_Type(type) {}
+    virtual ~RequestBase() = default;
+    RequestBase(const RequestBase&) = delete;
+    RequestBase& operator=(const RequestBase&) = delete;
+
+    virtual void StartRequest() {}
+    // The same kind of request (by default: the same class).
+    virtual bool IsSameRequest(const RequestBase& req) const { return m_Type == req.m_Type; }
+    virtual void ForceStop() { m_eRequestState = ERequestState::KILL; }
+    virtual void SetManager(RequestManager* requestManager) { manager = requestManager; }
+    virtual bool IsError() const { return false; }
+    virtual void OnForceStop() { m_bExecutedWithSuccess = false; }
+    virtual void OnRequestDone();
+    // Waits for the exchange to end.
+    virtual kiln::Task<void> OnRequestSend();
+    virtual std::int64_t GetResponseCode() const { return 0; }
+    virtual const kiln::HttpHeaders* GetResponseHeaders() const { return nullptr; }
+    virtual void OnError();
+    virtual void OnSuccess();
+    virtual std::string GetResponsePayload() const { return {}; }
+    virtual std::string GetURL() const { return {}; }
+    virtual std::string GetURI() const { return {}; }
+    // The endpoint's answer handler; every override calls this first.
+    virtual void ProcessResponse(bool success) { m_bExecutedWithSuccess = success; }
+
+    void SetCallbacks(RequestCompletionDelegate successDelegate,
+                      RequestCompletionDelegate errorDelegate) {
+        onSuccessDelegate = std::move(successDelegate);
+        onErrorDelegate = std::move(errorDelegate);
+    }
+    std::type_index Type() const { return m_Type; }
+    bool ExecutedWithSuccess() const { return m_bExecutedWithSuccess; }
+    ERequestState GetRequestState() const { return m_eRequestState; }
+    MethodEnum GetMethod() const { return method; }
+    const std::string& GetPayload() const { return payload; }
+
+protected:
+    RequestManager* manager = nullptr;
+    ERequestState m_eRequestState = ERequestState::NONE;
+    RequestCompletionDelegate onErrorDelegate;
+    RequestCompletionDelegate onSuccessDelegate;
+    std::type_index m_Type;
+    MethodEnum method = MethodEnum::get;
+    std::string url;
+    std::string payload = std::string(emptyPayload);
+    bool m_bExecutedWithSuccess = false;
+};
+
+class NetRequestBase : public RequestBase {
+public:
+    // Module and code of an answer without error headers, and of one whose
+    // headers name nothing known.
+    static constexpr int kHeaderXModNone = 1000;
+    static constexpr int kHeaderXCodeOk = 100000;
+    static constexpr int kHeaderUndefined = -1;
+    static constexpr std::chrono::seconds kTimeout{30};
+
+    NetRequestBase(std::type_index type, RequestManager* controller, bool bShowPopupError);
+
+    void StartRequest() override;
+    bool IsError() const override;
+    void OnRequestDone() override;
+    kiln::Task<void> OnRequestSend() override;
+    std::int64_t GetResponseCode() const override;
+    const kiln::HttpHeaders* GetResponseHeaders() const override;
+    void OnError() override;
+    void OnSuccess() override;
+    std::string GetResponsePayload() const override;
+    // The base address followed by GetURI().
+    std::string GetURL() const override;
+    // "/api/" + version + name.
+    std::string GetURI() const override;
+
+    bool ShowPopupError() const { return m_bShowPopupError; }
+    bool ResponseIsNetworkError() const { return bResponseIsNetworkError; }
+    EHTTPCodeStatus ResponseHTTPCodeStatus() const { return eResponseHTTPCodeStatus; }
+    int ResponseHeaderXMod() const { return eResponseHeaderXMod; }
+    int ResponseHeaderXCode() const { return eResponseHeaderXCode; }
+    const std::vector<kiln::HttpHeader>& Headers() const { return headers; }
+
+    static std::string serverAddress();
+    static std::string serverURICommon();
+    static std::string appId();
+    static std::string appVersion();
+
+protected:
+    virtual std::string sRequestName() const { return "DUMMY"; }
+    virtual std::string sRequestVersion() const { return "v1.0/"; }
+
+    // Called by each endpoint's StartRequest: the address, the body (only
+    // post and put carry one) and the default headers.
+    void SetRequest(MethodEnum eMethodEnum, std::string sPayload);
+    void AddHeader(std::string key, std::string value);
+    std::string MethodToString() const;
+    // The engine's exchange, made on first use (or anew when asked).
+    std::shared_ptr<kiln::HttpRequest> GetWebRequest(bool resetRequest);
+    // A JSON object or array text longer than "{}".
+    static bool IsPayloadOK(std::string_view text);
+    void AddDefaultHeaders();
+    void CheckResponse();
+
+    bool m_bShowPopupError = false;
+    bool bResponseIsNetworkError = false;
+    EHTTPCodeStatus eResponseHTTPCodeStatus = EHTTPCodeStatus::UNDEFINED;
+    int eResponseHeaderXMod = kHeaderXModNone;
+    int eResponseHeaderXCode = kHeaderXCodeOk;
+    std::vector<kiln::HttpHeader> headers;
+    std::shared_ptr<kiln::HttpRequest> m_webRequest;
+};
+
+}  // namespace nomzo

@@ -1,0 +1,94 @@
+#pragma once
+// The single entry point to the backend: one factory operation per endpoint
+// tests connectivity and makes the request; the manager refuses a duplicate
+// of a request already running, starts the exchange as a routine of its own
+// component (which survives scene loads), routes the outcome to the
+// request's handler and removes the request once the handler has run.
+//
+// This build holds the endpoints the content bundles use (the bundle list,
+// RequestResource) and the login kind they wait for (RequestPlayer).
+// Loading reasons are not registered: the loading overlay is not part of it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "game/online/request_base.h"
+#include "kiln/core/component.h"
+#include "kiln/core/handle.h"
+#include "kiln/core/routine.h"
+#include "kiln/data/type_registry.h"
+#include "kiln/services/enum.h"
+
+namespace nomzo {
+
+class RequestManagerBase : public kiln::Component {
+    KILN_COMPONENT(RequestManagerBase);
+
+public:
+    // Writes the developer request log (with ZkDebug::enableAllLogs).
+    bool bShowDebug = false;
+
+    bool ShowDebug() const;
+    void DebugLog(std::string_view text) const;
+
+    // Drives one exchange: the send routine, then OnRequestDone.
+    virtual kiln::Routine ProcessRequest(std::shared_ptr<RequestBase> request);
+    virtual void DefaultSuccessHandler(RequestBase& /*request*/) {}
+    virtual void DefaultErrorHandler(RequestBase& /*request*/) {}
+    virtual void OnDownloadComplete(RequestBase& /*request*/, const std::string& /*payload*/,
+                                    int /*responseCode*/) {}
+};
+
+class RequestManager : public RequestManagerBase {
+    KILN_COMPONENT(RequestManager);
+
+public:
+    KILN_NESTED_ENUM(ERequestState, int, NONE = 0, WAIT_FOR_FIRST_LOGIN = 1, WILL_EXECUTE = 2,
+                     REMOVED_DUE_TO_DUPLICATE_REQUEST = 3);
+
+    // The active manager; null while none is.
+    static RequestManager* Instance();
+
+    ERequestState TryExecuteRequest(std::shared_ptr<RequestBase> req, bool bAddLoading,
+                                    bool bNeedToCheckLogin);
+    // False, dropping the request, when one of the same kind is running.
+    bool TryStartRequest(std::shared_ptr<RequestBase> req, bool bAddLoading);
+    void StartExecuteRequest(const std::shared_ptr<RequestBase>& currentRequest);
+    // Whether a running request is of that class (and, with reqToAdd, the
+    // same request by its own test).
+    bool IsSameTypeOfRequestInProgress(std::type_index t,
+                                       const RequestBase* reqToAdd = nullptr) const;
+    void DefaultOnSuccessDelegate(RequestBase& request);
+    void DefaultOnErrorDelegate(RequestBase& request);
+    // Marks every running request killed; their exchanges end as usual.
+    void ForceStop();
+
+    // The content-bundle list for the groups the bundle manager is updating.
+    // Offline it tells the bundle manager LIST_DOWNLOAD_NO_INTERNET_ERROR and
+    // sends nothing.
+    void Request_Resource_Get();
+
+    const std::vector<std::shared_ptr<RequestBase>>& GetCurrentExecutingRequests() const {
+        return m_arrCurrentExecutingRequests;
+    }
+
+    void OnCreated() override;
+    void OnActivated() override;
+
+    // Forgets the instance; for tests.
+    static void ResetForTests() { m_instance.Reset(); }
+
+private:
+    void Remove(const RequestBase& request);
+
+    std::vector<std::shared_ptr<RequestBase>> m_arrCurrentExecutingRequests;
+    bool duplicate_ = false;
+    static inline kiln::Handle<RequestManager> m_instance;
+};
+
+// Registers the online component types.
+void RegisterOnlineTypes();
+
+}  // namespace nomzo

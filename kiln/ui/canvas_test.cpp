@@ -1,0 +1,218 @@
+#include "kiln/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kiln/data/asset.h"
+#include "kiln/data/template.h"
+#include "kiln/render/camera.h"
+#include "kiln/render/render_system.h"
+#include "kiln/ui/canvas_group.h"
+#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/event_system.h"
+#include "kiln/ui/layout_element.h"
+#include "kiln/ui/layout_group.h"
+
+namespace kiln {
+namespace {
+
+using testing::UiTest;
+
+class CanvasTest : public UiTest {
+protected:
+    ~CanvasTest() override { Screen::SetRenderScale(1.0f); }
+
+    // The drawn items' first vertices, back to front.
+    std::vector<DrawVertex> Drawn() {
+        render_.Render();
+        std::vector<DrawVertex> out;
+        const DrawList& list = render_.drawList();
+        for (std::uint32_t i : list.order())
+            out.push_back(list.vertices()[list.items()[i].firstVertex]);
+        return out;
+    }
+
+    NullRenderDevice device_;
+    RenderSystem render_{device_};
+};
+
+TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
+    struct Case {
+        const char* what;
+        int width, height;
+        CanvasScaler::ScreenMatchMode mode;
+        float match;
+        float scale;
+    };
+    using M = CanvasScaler::ScreenMatchMode;
+    const std::vector<Case> cases = {
+        {"reference size", 1152, 2048, M::MatchWidthOrHeight, 0, 1},
+        {"half size", 576, 1024, M::MatchWidthOrHeight, 0, 0.5f},
+        {"wide window, width matched", 1152, 1024, M::MatchWidthOrHeight, 0, 1},
+        {"wide window, height matched", 1152, 1024, M::MatchWidthOrHeight, 1, 0.5f},
+        {"wide window, halfway in log space", 1152, 512, M::MatchWidthOrHeight, 0.5f, 0.5f},
+        {"expand keeps all of the reference in view", 1152, 1024, M::Expand, 0, 0.5f},
+        {"shrink fills the screen", 1152, 1024, M::Shrink, 0, 1},
+    };
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scaler->screenMatchMode = c.mode;
+        scaler->matchWidthOrHeight = c.match;
+        Screen::Set(c.width, c.height, 0.0f);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        const Rect r = canvas->rectTransform().rect();
+        EXPECT_FLOAT_EQ(r.width * c.scale, static_cast<float>(c.width));
+        EXPECT_FLOAT_EQ(r.height * c.scale, static_cast<float>(c.height));
+        // The canvas's world space is screen pixels, origin bottom-left.
+        Vec3 corners[4];
+        canvas->rectTransform().GetWorldCorners(corners);
+        EXPECT_EQ(corners[0], Vec3(0, 0, 0));
+        EXPECT_EQ(corners[2], Vec3(static_cast<float>(c.width), static_cast<float>(c.height), 0));
+    }
+}
+
+// Clips its children to its rect, like a rect mask.
+class TestClipper : public Component, public IUiClipper {
+public:
+    bool ClipsChildren() const override { return IsActiveAndEnabled(); }
+};
+
+TEST_F(CanvasTest, DrawsInTargetPixelsWithGroupAlphaGreyAndClipping) {
+    Screen::SetRenderScale(0.5f);
+    Canvas* canvas = MakeCanvas("Canvas", 7);
+    canvas->SetScaleFactor(2.0f);
+    Graphic* g = MakeGraphic("G", canvas->transform(), {10, 20, 30, 40});
+    g->color = Color::FromRgba8(200, 100, 0, 255);
+    Frame();
+    std::vector<DrawVertex> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    // Canvas units x2 to screen pixels, x0.5 to the target.
+    EXPECT_EQ(drawn[0].position, Vec2(10, 20));
+    EXPECT_EQ(render_.drawList().items()[0].sortingOrder, 7);
+
+    auto* group = g->gameObject().AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    g->material = UiMaterial::Grey;
+    drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].color, GreyColor(Color32{200, 100, 0, 128}));
+    EXPECT_EQ(drawn[0].color.a, 128);
+    group->alpha = 0.0f;
+    EXPECT_TRUE(Drawn().empty());
+    group->alpha = 1.0f;
+
+    // A clipper clips what is below it, in whole target pixels, and hits too.
+    RectTransform* view = MakeRect("View", canvas->transform(), {100, 100, 50, 50});
+    view->gameObject().AddComponent<TestClipper>();
+    Graphic* inside = MakeGraphic("Inside", *view, {-20, 10, 100, 10});
+    MakeGraphic("Outside", *view, {0, 60, 10, 10});
+    render_.Render();
+    const DrawList& list = render_.drawList();
+    ASSERT_EQ(list.order().size(), 2u);
+    const DrawList::Item& item = list.items()[list.order()[1]];
+    EXPECT_TRUE(item.clipped);
+    EXPECT_EQ(item.clipRect, (IntRect{100, 100, 50, 50}));
+    const auto hits = EventSystem::current()->RaycastAll({2 * 95.0f, 2 * 115.0f});
+    ASSERT_EQ(hits.size(), 0u);
+    const auto inView = EventSystem::current()->RaycastAll({2 * 105.0f, 2 * 115.0f});
+    ASSERT_EQ(inView.size(), 1u);
+    EXPECT_EQ(inView[0].graphic, inside);
+}
+
+TEST_F(CanvasTest, MeshesAreRebuiltOnlyWhenSomethingTheyAreMadeOfChanges) {
+    struct Counting : Graphic {
+        int builds = 0;
+        void OnPopulateMesh(UiMeshBuilder& mesh) override {
+            ++builds;
+            Graphic::OnPopulateMesh(mesh);
+        }
+    };
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect("G", canvas->transform());
+    auto* g = rt->gameObject().AddComponent<Counting>();
+    Frame();
+    Frame();
+    EXPECT_EQ(g->builds, 1);
+    g->color.a = 0.5f;
+    Frame();
+    EXPECT_EQ(g->builds, 2);
+    canvas->rectTransform().SetLocalPosition({5, 5, 0});  // moving is not rebuilding
+    rt->SetAnchoredPosition({3, 3});
+    Frame();
+    EXPECT_EQ(g->builds, 2);
+    rt->SetSizeDelta({50, 50});
+    Frame();
+    EXPECT_EQ(g->builds, 3);
+    g->SetVerticesDirty();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(g->builds, 4);
+}
+
+TEST_F(CanvasTest, WorldSpaceCanvasesDrawAndHitThroughTheMainCamera) {
+    Screen::Set(200, 100, 0.0f);
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 5.0f;  // 10 pixels per unit, origin at the screen centre
+    Canvas* canvas = MakeCanvas("World", 3);
+    canvas->renderMode = CanvasRenderMode::WorldSpace;
+    RectTransform& rt = canvas->rectTransform();
+    rt.SetSizeDelta({4, 2});
+    rt.SetAnchoredPosition({1, 1});
+    Graphic* g = canvas->gameObject().AddComponent<Graphic>();
+    Frame();
+    // World (-1, 0) to (3, 2) is pixels (90, 50) to (130, 70).
+    const std::vector<DrawVertex> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].position, Vec2(90, 50));
+    EXPECT_EQ(EventSystem::current()->RaycastAll({125, 65}).size(), 1u);
+    EXPECT_EQ(EventSystem::current()->RaycastAll({135, 65}).size(), 0u);
+    EXPECT_EQ(EventSystem::current()->RaycastAll({125, 65})[0].graphic, g);
+}
+
+TEST_F(CanvasTest, ScreensAreAuthoredAsData) {
+    RegisterEngineTypes();
+    RegisterUiTypes();
+    AssetDatabase assets;
+    std::string error;
+    const auto screen = Template::Parse("Menu", R"({"objects": [
+        {"name": "Menu",
+         "transform": {"type": "RectTransform"},
+         "components": [{"type": "Canvas", "sortingOrder": 2}, {"type": "GraphicRaycaster"},
+                        {"type": "CanvasScaler", "referenceResolution": {"x": 576, "y": 1024}}],
+         "children": [
+           {"name": "Bar",
+            "transform": {"type": "RectTransform", "anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 1, "y": 1},
+                          "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 0, "y": 100}},
+            "components": [{"type": "HorizontalLayoutGroup", "spacing": 10, "childForceExpandWidth": false,
+                            "padding": {"left": 5, "right": 5, "top": 0, "bottom": 0}},
+                           {"type": "CanvasGroup", "alpha": 0.5}],
+            "children": [
+              {"name": "Play", "transform": {"type": "RectTransform"},
+               "components": [{"type": "Graphic", "color": {"r": 1, "g": 0, "b": 0, "a": 1}},
+                              {"type": "LayoutElement", "flexibleWidth": 1}]},
+              {"name": "Quit", "transform": {"type": "RectTransform"},
+               "components": [{"type": "Graphic", "raycastTarget": false},
+                              {"type": "LayoutElement", "preferredWidth": 200}]}]}]}]})",
+                                        "menu.json", &error, &assets);
+    ASSERT_NE(screen, nullptr) << error;
+    GameObject* menu = Instantiate(*screen);
+    ASSERT_NE(menu, nullptr);
+    Frame();
+    // 1152 pixels across at a 576 reference: scale 2, 576 units wide.
+    auto& play = static_cast<RectTransform&>(menu->FindPath("Bar/Play")->transform());
+    auto& quit = static_cast<RectTransform&>(menu->FindPath("Bar/Quit")->transform());
+    EXPECT_FLOAT_EQ(play.rect().width, 576 - 5 - 5 - 10 - 200);
+    EXPECT_FLOAT_EQ(quit.rect().width, 200);
+    EXPECT_FLOAT_EQ(quit.rect().height, 100);
+    const auto hits = EventSystem::current()->RaycastAll({2 * 100.0f, 2048 - 2 * 50.0f});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Play");
+    EXPECT_EQ(hits[0].sortingOrder, 2);
+}
+
+}  // namespace
+}  // namespace kiln

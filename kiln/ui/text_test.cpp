@@ -1,0 +1,118 @@
+#include "kiln/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/layout_element.h"
+#include "kiln/ui/ui_effects.h"
+#include "kiln/ui/ui_test_font.h"
+
+namespace kiln {
+namespace {
+
+// Lifts every character by its index: the hook sees one quad per character.
+class StairText : public Text {
+public:
+    std::size_t seen = 0;
+
+protected:
+    void ModifyQuads(std::vector<TextQuad>& quads) override {
+        seen = quads.size();
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            for (DrawVertex& v : quads[i].v) v.position.y += static_cast<float>(i);
+        }
+    }
+};
+
+class TextTest : public testing::UiTest {
+protected:
+    template <typename T = Text>
+    T* MakeText(const char* s, Rect r) {
+        RectTransform* rt = MakeRect("Text", canvas_->transform(), r);
+        T* t = rt->gameObject().AddComponent<T>();
+        t->font = fonts_.font();
+        t->fontSize = 16;
+        t->SetText(s);
+        return t;
+    }
+    testing::BoxFontScope fonts_;
+    Canvas* canvas_ = MakeCanvas();
+};
+
+TEST_F(TextTest, MeshHasAQuadPerInkedCharacterAndTheHookSeesThemAll) {
+    auto* t = MakeText<StairText>("a<color=#ff0000>b</color> c", {0, 0, 200, 40});
+    const UiMeshBuilder& mesh = t->mesh();
+    EXPECT_EQ(t->seen, std::string("a<color=#ff0000>b</color> c").size());
+    ASSERT_EQ(mesh.vertexCount(), 3 * 4);  // a, b and c have ink
+    // The hook's changes are in the mesh; the generator keeps the layout.
+    const TextGenerator& gen = t->cachedTextGenerator();
+    EXPECT_FLOAT_EQ(mesh.vertices()[4].position.y, gen.quads()[16].v[0].position.y + 16.0f);
+    EXPECT_EQ(mesh.vertices()[4].color, (Color32{255, 0, 0, 255}));
+    EXPECT_NE(t->mainTexture(), nullptr);
+    EXPECT_EQ(t->mainTexture(), gen.texture());
+}
+
+TEST_F(TextTest, EditsAreNoticedAndLayoutSizesFollowTheText) {
+    auto* t = MakeText("abc", {0, 0, 40, 100});
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 30.0f);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 20.0f);
+    EXPECT_EQ(t->mesh().vertexCount(), 12);
+    t->text = "abcdef";  // a field edit: wraps at 40 into two lines
+    EXPECT_EQ(t->mesh().vertexCount(), 24);
+    EXPECT_EQ(t->cachedTextGenerator().lines().size(), 2u);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 44.0f);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(t->rectTransform()), 60.0f);
+    t->color = {1, 1, 1, 0.5f};
+    EXPECT_EQ(t->mesh().vertices()[0].color.a, 128);
+}
+
+TEST_F(TextTest, BestFitAndTheCanvasScaleChooseTheGlyphSize) {
+    auto* t = MakeText("ab cd", {0, 0, 50, 100});
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 10;
+    t->resizeTextMaxSize = 40;
+    t->Generate();
+    EXPECT_EQ(t->cachedTextGenerator().fontSizeUsedForBestFit(), 36);
+    t->resizeTextForBestFit = false;
+    canvas_->transform().SetLocalScale(2.0f);  // twice the pixels per unit
+    t->Generate();
+    EXPECT_FLOAT_EQ(t->pixelsPerUnit(), 2.0f);
+    EXPECT_EQ(t->cachedTextGenerator().atlas()->pixelSize(), 32);
+    // The layout stays in local units.
+    EXPECT_FLOAT_EQ(t->cachedTextGenerator().characters()[1].cursorPos.x, 10.0f);
+}
+
+TEST_F(TextTest, ShadowAndOutlineDrawCopiesBehindWhileEnabled) {
+    RectTransform* rt = MakeRect("Box", canvas_->transform(), {0, 0, 10, 10});
+    auto* g = rt->gameObject().AddComponent<Graphic>();
+    g->color = {1, 1, 1, 0.5f};
+    auto* shadow = rt->gameObject().AddComponent<Shadow>();
+    shadow->effectDistance = {3, -2};
+    const UiMeshBuilder& m = g->mesh();
+    ASSERT_EQ(m.vertexCount(), 8);
+    // The copy's triangles come first, so it is drawn behind.
+    const UiVertex& first = m.vertices()[static_cast<std::size_t>(m.indices()[0])];
+    EXPECT_EQ(first.color, (Color32{0, 0, 0, 64}));  // half of the graphic's half
+    EXPECT_EQ(m.vertices()[4].position, (Vec2{3, -2}));
+    EXPECT_EQ(m.indices()[6], 0);  // then the graphic's own
+
+    shadow->useGraphicAlpha = false;
+    EXPECT_EQ(g->mesh().vertices()[4].color.a, 128);
+    shadow->SetEnabled(false);
+    EXPECT_EQ(g->mesh().vertexCount(), 4);
+
+    auto* outline = rt->gameObject().AddComponent<Outline>();
+    outline->effectDistance = {1, 1};
+    EXPECT_EQ(g->mesh().vertexCount(), 4 * 5);
+    std::vector<Vec2> corners;
+    for (int i = 4; i < 20; i += 4)
+        corners.push_back(g->mesh().vertices()[static_cast<std::size_t>(i)].position);
+    EXPECT_EQ(corners, (std::vector<Vec2>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}));
+    EXPECT_EQ(g->mesh().indexCount(), 6 * 5);
+    EXPECT_EQ(g->mesh().indices()[24], 0);  // the graphic's own triangles last
+}
+
+}  // namespace
+}  // namespace kiln
