@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench setup build format tidy clean
+.PHONY: play test test-asan bench fuzz setup build format tidy clean
 
 setup:
 	@bash scripts/setup.sh
@@ -30,6 +30,12 @@ test-asan:
 bench:
 	@$(MAKE) --no-print-directory build PRESET=dev
 	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz:
+	@bash scripts/setup.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run.sh -t $(or $(FUZZ_SECONDS),60)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -12,6 +12,12 @@ packages=(
   fonts-dejavu-core openssl
 )
 
+# `setup.sh fuzz` also brings clang and its libFuzzer runtime, which only
+# the fuzz preset needs.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

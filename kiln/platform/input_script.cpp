@@ -1,17 +1,23 @@
 #include "kiln/platform/input_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace kiln {
 
 namespace {
 
+// from_chars also reads "nan" and "inf", which are no frame or position.
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    return ec == std::errc() && p == end && std::isfinite(out);
 }
+
+// Above 2^53 a double no longer holds every whole number, and far above it
+// the cast to a frame count would overflow.
+constexpr double kMaxFrame = 9007199254740992.0;
 
 }  // namespace
 
@@ -32,7 +38,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (!(words >> frameText)) continue;
         if (!(words >> verb)) return fail("missing event after the frame number");
         double frame = 0;
-        if (!ParseNumber(frameText, frame) || frame < 1 || frame != static_cast<std::int64_t>(frame)) {
+        if (!ParseNumber(frameText, frame) || frame < 1 || frame > kMaxFrame ||
+            frame != std::floor(frame)) {
             return fail("'" + frameText + "' is not a frame number (1 or more)");
         }
         ScriptedEvent e;

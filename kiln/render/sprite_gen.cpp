@@ -16,6 +16,10 @@ constexpr int kMaxSpriteSide = 2048;
 constexpr int kMaxAtlasSide = 4096;
 constexpr std::size_t kMaxShapes = 4096;
 constexpr std::size_t kMaxPoints = 4096;
+// Painting visits every pixel of a sprite once per shape (a polygon: once per
+// point), so a short description could ask for minutes of work: 32 shapes
+// over a sprite of the largest size is the most one description may paint.
+constexpr std::int64_t kMaxPaintWork = std::int64_t{1} << 27;
 
 struct Fail {
     std::string message;
@@ -334,7 +338,9 @@ struct SpritePlan {
     IntRect placed;
 };
 
-std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& where) {
+// `work` counts what the description has painted so far, across its sprites.
+std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& where,
+                              std::int64_t& work) {
     if (!sprite.is_object()) throw Fail{where + ": a sprite is an object"};
     const auto& size = Need(sprite, "size", where);
     if (!size.is_array() || size.size() != 2) throw Fail{where + ".size: expected [width, height]"};
@@ -348,7 +354,13 @@ std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& w
     if (!shapes.is_array() || shapes.size() > kMaxShapes)
         throw Fail{where + ".shapes: expected an array"};
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        canvas.Paint(ParseShape(shapes[i], where + ".shapes[" + std::to_string(i) + "]"));
+        const std::string at = where + ".shapes[" + std::to_string(i) + "]";
+        const Shape shape = ParseShape(shapes[i], at);
+        const auto perPixel =
+            static_cast<std::int64_t>(std::max<std::size_t>(1, shape.points.size()));
+        work += static_cast<std::int64_t>(canvas.w) * canvas.h * perPixel;
+        if (work > kMaxPaintWork) throw Fail{at + ": the description is too much work to draw"};
+        canvas.Paint(shape);
     }
     return canvas.ToTexture();
 }
@@ -357,7 +369,8 @@ std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& w
 
 std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error) {
     try {
-        return Draw(sprite, "sprite");
+        std::int64_t work = 0;
+        return Draw(sprite, "sprite", work);
     } catch (const Fail& f) {
         error = f.message;
     } catch (const nlohmann::json::exception& e) {
@@ -386,6 +399,7 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
         if (!list.is_array()) throw Fail{"sprites: expected an array"};
 
         std::vector<SpritePlan> plans;
+        std::int64_t work = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto& s = list[i];
             const std::string where = "sprites[" + std::to_string(i) + "]";
@@ -407,7 +421,7 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
             if (s.contains("ppu")) plan.ppu = Number(s["ppu"], named + ".ppu");
             if (plan.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
             if (s.contains("border")) plan.border = s["border"];
-            plan.pixels = Draw(s, named);
+            plan.pixels = Draw(s, named, work);
             if (plan.pixels->width() + 2 * padding > maxWidth)
                 throw Fail{named + ": wider than maxWidth"};
             plans.push_back(std::move(plan));

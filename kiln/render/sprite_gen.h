@@ -18,6 +18,10 @@
 // pixels, the edges a sliced UI image keeps unstretched; it goes into the
 // table as it is.
 //
+// Painting is bounded: a description paints at most 2^27 pixels in all,
+// counting each sprite's pixels once per shape and a polygon once per point
+// (32 shapes over a sprite of the largest size, 2048 x 2048).
+//
 // Coordinates are the sprite's pixels, y up from its bottom-left corner.
 // Angles are degrees counter-clockwise from +x. A shape has a fill, a stroke
 // (an outline of the given width centred on its edge) or both; colours are

@@ -96,6 +96,8 @@ TEST(SpriteGenTest, BadDescriptionsNameWhatIsWrong) {
         return nlohmann::json{
             {"name", "a"}, {"sprites", {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {shape}}}}}};
     };
+    nlohmann::json manyPoints = nlohmann::json::array();
+    for (int i = 0; i < 40; ++i) manyPoints.push_back({i * 50, (i * 37) % 2048});
     const Case cases[] = {
         {sprite({{"type", "blob"}}), "unknown shape"},
         {sprite({{"type", "circle"}, {"center", {4, 4}}, {"radius", 3}}), "fill"},
@@ -113,6 +115,14 @@ TEST(SpriteGenTest, BadDescriptionsNameWhatIsWrong) {
            {{{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}},
             {{"name", "s"}, {"size", {8, 8}}, {"shapes", {good}}}}}},
          "second sprite"},
+        // One polygon of 40 points over the largest sprite is refused before
+        // a pixel of it is painted.
+        {{{"name", "a"},
+          {"sprites",
+           {{{"name", "s"},
+             {"size", {2048, 2048}},
+             {"shapes", {{{"type", "polygon"}, {"points", manyPoints}, {"fill", "#ffffff"}}}}}}}},
+         "too much work"},
     };
     for (const Case& c : cases) {
         std::string error;

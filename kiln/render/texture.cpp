@@ -125,6 +125,17 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
         png_image_free(&image);
         return nullptr;
     }
+    // Each pixel takes at least one bit of image data, and deflate packs at
+    // most 1032 bytes into one: a file too short to hold that many is broken,
+    // and is refused before a few bytes of header can claim a gigabyte.
+    constexpr std::uint64_t kMaxDeflateRatio = 1032;
+    const std::uint64_t minDataBytes = (std::uint64_t{image.width} * image.height + 7) / 8;
+    if (minDataBytes > std::uint64_t{bytes.size()} * kMaxDeflateRatio) {
+        error = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " pixels cannot fit in " + std::to_string(bytes.size()) + " bytes";
+        png_image_free(&image);
+        return nullptr;
+    }
     image.format = PNG_FORMAT_RGBA;
     auto texture =
         std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));

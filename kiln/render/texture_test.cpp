@@ -59,6 +59,26 @@ TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
     std::filesystem::remove_all(dir);
 }
 
+// A PNG whose header claims `width` x `height` but whose data is that of one
+// pixel, as a damaged or hostile file would be.
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes png = Texture(1, 1).EncodePng();
+    // The header chunk's type and data are bytes 12 to 28, its CRC 29 to 32;
+    // width and height are its first two big-endian words.
+    auto put = [&png](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
 TEST(TextureTest, BadPngDataIsRefusedWithAReason) {
     std::string error;
     const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -70,6 +90,15 @@ TEST(TextureTest, BadPngDataIsRefusedWithAReason) {
     EXPECT_FALSE(Texture::DecodePng(truncated, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Texture::LoadPng("/nonexistent/x.png", error));
+
+    // Refused before its pixels are allocated: no few bytes can hold them.
+    error.clear();
+    EXPECT_FALSE(Texture::DecodePng(PngClaiming(16384, 16384), error));
+    EXPECT_NE(error.find("cannot fit"), std::string::npos) << error;
+    // A claim the bytes could hold gets as far as the missing data.
+    error.clear();
+    EXPECT_FALSE(Texture::DecodePng(PngClaiming(64, 64), error));
+    EXPECT_NE(error.find("broken PNG data"), std::string::npos) << error;
 }
 
 TEST(SpriteTest, BoundsFollowPivotAndPixelsPerUnit) {

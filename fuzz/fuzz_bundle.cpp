@@ -1,0 +1,72 @@
+// Content bundles as downloads bring them (kiln::AssetBundle::LoadFromFile
+// with every entry verified): the zip archive, its manifest, and then every
+// asset and scene it serves, each through its own loader.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "fuzz/fuzz_components.h"
+#include "fuzz/fuzz_support.h"
+#include "kiln/bundle/asset_bundle.h"
+#include "kiln/core/scene.h"
+#include "kiln/services/files.h"
+
+namespace {
+
+std::filesystem::path g_root;
+kiln::AssetDatabase* g_assets = nullptr;
+
+void RemoveRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+
+// "scenes/Level.kiln" holds the scene "Level".
+std::string SceneName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kiln::fuzz::QuietLog();
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "kiln-fuzz-bundle-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) kiln::fuzz::Broken("cannot make a temporary folder");
+    g_root = pattern;
+    std::atexit(RemoveRoot);
+    g_assets = new kiln::AssetDatabase();
+    fuzz_components::RegisterTypesAndAssets(*g_assets);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path file = g_root / "fuzz.bundle";
+    kiln::fuzz::Check(kiln::Files::WriteBytes(file, kiln::fuzz::AsBytes(data, size)).Ok(),
+                      "cannot write the bundle file");
+    kiln::AssetBundleOptions options;
+    options.verifyContents = true;
+    std::string error;
+    const auto bundle = kiln::AssetBundle::LoadFromFile(file, &error, options);
+    if (!bundle) return kiln::fuzz::Refused(error);
+
+    // A damaged asset is refused at its own load; nothing else may go wrong.
+    for (const kiln::BundleAssetInfo& info : bundle->GetAllAssets()) {
+        std::string assetError;
+        if (!bundle->LoadAsset(info.name, info.type, &assetError)) kiln::fuzz::Note(assetError);
+    }
+    for (const std::string& path : bundle->AllScenePaths()) {
+        kiln::Scene scene("fuzz");
+        kiln::fuzz::Note(bundle->BuildScene(SceneName(path), scene, g_assets));
+    }
+    bundle->Unload(true);
+    return kiln::fuzz::Accepted();
+}
