@@ -140,6 +140,20 @@ struct Affine2D {
     }
 };
 
+// The axis-aligned bounds of a rectangle after a transform.
+inline Rect TransformRect(const Affine2D& m, const Rect& r) {
+    const Vec3 p[4] = {m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
+                       m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec3& q : p) {
+        x0 = q.x < x0 ? q.x : x0;
+        x1 = q.x > x1 ? q.x : x1;
+        y0 = q.y < y0 ? q.y : y0;
+        y1 = q.y > y1 ? q.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 

@@ -25,7 +25,5 @@ public:
     void OnDeactivated() override { UnregisterRenderable(); }
 };
 
-// The world bounds of a local rectangle under a transform matrix.
-Rect TransformRect(const Affine2D& m, const Rect& local);
 
 }  // namespace kiln

@@ -70,20 +70,6 @@ struct WalkState {
     Rect clip;  // world space, axis-aligned
 };
 
-Rect BoundsOf(const Affine2D& m, const Rect& r) {
-    const Vec3 p[4] = {
-        m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
-        m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec3& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin());
     const float y0 = std::max(a.yMin(), b.yMin());
@@ -164,7 +150,7 @@ private:
             }
         }
         if (clips) {
-            const Rect mine = BoundsOf(s.world, rt->rect());
+            const Rect mine = TransformRect(s.world, rt->rect());
             s.clip = s.clipped ? Intersect(s.clip, mine) : mine;
             s.clipped = true;
         }
@@ -301,7 +287,7 @@ void Canvas::Submit(DrawList& list, const RenderContext& context) {
         if (!context.Visible(x0, y0, x1, y1)) return;
         IntRect clip;
         if (s.clipped) {
-            const Rect c = BoundsOf(toTarget, s.clip);
+            const Rect c = TransformRect(toTarget, s.clip);
             const int cx0 = static_cast<int>(std::lround(c.xMin()));
             const int cy0 = static_cast<int>(std::lround(c.yMin()));
             clip = {cx0, cy0, static_cast<int>(std::lround(c.xMax())) - cx0,
