@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "game/core/ab_settings.h"
 #include "game/game_setup.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
@@ -48,6 +49,9 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string contentDir = NOMZO_DEFAULT_CONTENT_DIR;
+    // Empty: the build's packed bundles with the default content, the
+    // content folder's own otherwise.
+    std::string shippedDir;
     std::string inputFile;
     std::string dumpFile;
     std::string screenshotFile;
@@ -149,6 +153,11 @@ int Run(const Options& options) {
     kiln::Files files;
     if (!options.dataDir.empty()) files.SetDataFolder(options.dataDir);
     files.SetContentFolder(options.contentDir);
+    std::string shippedDir = options.shippedDir;
+    if (shippedDir.empty() && options.contentDir == NOMZO_DEFAULT_CONTENT_DIR) {
+        shippedDir = NOMZO_DEFAULT_SHIPPED_DIR;
+    }
+    AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(shippedDir);
     kiln::Files::ScopedCurrent filesScope(files);
     if (options.seed) kiln::Random::SeedAll(*options.seed);
 
@@ -316,6 +325,8 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of every random generator");
     cli.add_option("--data-dir", o.dataDir, "Folder of the player's saved data");
     cli.add_option("--content-dir", o.contentDir, "Folder of the shipped content");
+    cli.add_option("--shipped-dir", o.shippedDir,
+                   "Folder of the shipped content bundles (default: the build's)");
     cli.add_option("--input", o.inputFile, "Script of input events by frame");
     cli.add_option("--dump", o.dumpFile, "Write the scene as JSON here at the end");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG here");

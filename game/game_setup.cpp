@@ -7,6 +7,7 @@
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
+#include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "kiln/data/asset.h"
 
@@ -21,11 +22,13 @@ std::string SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterMetaScreensTypes();
+    RegisterSplashBootTypes();
     InstallGameMenuBridge();
     InstallGameOnlineBundleBridge();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
+    AddDataAssetFolderProvider(kiln::AssetDatabase::Main(), contentFolder / "data");
     return {};
 }
 

@@ -60,6 +60,7 @@ Path AssetBundlesSettingsAbstract::rmsGroupVersionLocation(int version,
 }
 
 Path AssetBundlesSettingsAbstract::embeddedPath() {
+    if (!_embeddedPathOverride.empty()) return _embeddedPathOverride;
     return kiln::Files::Current().ContentFolder();
 }
 

@@ -67,7 +67,11 @@ public:
     static Path rmsVersionLocation(int version);
     // Where downloaded bundles of a group live; empty for an unnamed group.
     static Path rmsGroupVersionLocation(int version, AssetBundlesGroupsTypes group);
-    static Path embeddedPath();  // the shipped-content folder
+    // The shipped-content folder, unless the app ships its bundles elsewhere
+    // (a build lays them out beside the program, apart from the sources).
+    static Path embeddedPath();
+    // An empty folder goes back to the shipped-content folder.
+    static void SetEmbeddedPathOverride(Path folder) { _embeddedPathOverride = std::move(folder); }
     static Path embeddedLocation();
     // Where the shipped list lies; empty for an unnamed target.
     Path platformEmbeddedLocation(AssetBundlesTarget target) const;
@@ -105,6 +109,7 @@ public:
 
 private:
     static inline bool _onUnloadUnloadAllLoadedObjects = true;
+    static inline Path _embeddedPathOverride;
 };
 
 class AssetBundlesSettings : public AssetBundlesSettingsAbstract {
