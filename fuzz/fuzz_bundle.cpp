@@ -35,13 +35,7 @@ std::string SceneName(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "kiln-fuzz-bundle-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) kiln::fuzz::Broken("cannot make a temporary folder");
-    g_root = pattern;
+    g_root = kiln::fuzz::MakeScratchFolder("kiln-fuzz-bundle");
     std::atexit(RemoveRoot);
     g_assets = new kiln::AssetDatabase();
     fuzz_components::RegisterTypesAndAssets(*g_assets);

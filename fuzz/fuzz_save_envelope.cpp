@@ -73,15 +73,8 @@ void RemoveRoot() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();
-    // Every load writes and flushes files: in memory when the system offers
-    // a folder there, so that the disk does not set the pace.
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "nomzo-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) kiln::fuzz::Broken("cannot make a temporary folder");
-    g_root = pattern;
+    // Every load writes and flushes files.
+    g_root = kiln::fuzz::MakeScratchFolder("nomzo-fuzz");
     std::atexit(RemoveRoot);
 
     // Kept for the whole run, like the game's own.

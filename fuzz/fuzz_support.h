@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,6 +18,8 @@
 #include <string_view>
 
 #include "kiln/services/log.h"
+
+#include <unistd.h>
 
 namespace kiln::fuzz {
 
@@ -96,6 +99,18 @@ inline void QuietLog() {
         return;
     }
     Log::SetSink(std::make_shared<DiscardLogSink>());
+}
+
+// A fresh scratch folder for a whole run, in memory when the system offers
+// a folder there so that the disk does not set the pace of file writes.
+inline std::filesystem::path MakeScratchFolder(std::string_view prefix) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) Broken("cannot make a temporary folder");
+    return pattern;
 }
 
 }  // namespace kiln::fuzz
