@@ -46,6 +46,9 @@ struct Options {
     bool headless = false;
     std::int64_t frames = 0;  // 0: until the window closes
     double dt = 1.0 / 60.0;
+    // Headless frames follow real time (one --dt each), so that exchanges
+    // with a server finish within the frames they are given.
+    bool realTime = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string contentDir = NOMZO_DEFAULT_CONTENT_DIR;
@@ -215,6 +218,7 @@ int Run(const Options& options) {
 
     // HTTP exchanges advance once per frame.
     kiln::HttpSystem http(engine);
+    AllowLoopbackBackend(http.client());
 
     // Drawing: into the window; headless, offscreen when a screenshot is
     // wanted and nowhere otherwise.
@@ -284,8 +288,11 @@ int Run(const Options& options) {
         ++frames;
         if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
         const int fps = engine.time().targetFrameRate;
-        if (!options.headless && fps > 0) {
-            nextFrame += std::chrono::microseconds(1'000'000 / fps);
+        const bool paced = options.headless ? options.realTime : fps > 0;
+        if (paced) {
+            nextFrame += options.headless ? std::chrono::duration_cast<Steady::duration>(
+                                                std::chrono::duration<double>(options.dt))
+                                          : std::chrono::microseconds(1'000'000 / fps);
             const auto now = Steady::now();
             if (nextFrame > now) {
                 std::this_thread::sleep_until(nextFrame);
@@ -322,6 +329,8 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
         ->check(CLI::Range(1e-6, 1.0));
+    cli.add_flag("--real-time", o.realTime,
+                 "Pace headless frames at --dt of real time (for runs that talk to a server)");
     cli.add_option("--seed", o.seed, "Seed of every random generator");
     cli.add_option("--data-dir", o.dataDir, "Folder of the player's saved data");
     cli.add_option("--content-dir", o.contentDir, "Folder of the shipped content");

@@ -7,9 +7,12 @@
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
+#include "game/progression/player_progress_manager.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "kiln/data/asset.h"
+#include "kiln/net/http.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
@@ -21,6 +24,7 @@ std::string SetUpGame(const std::filesystem::path& contentFolder) {
     }
     RegisterGameTypes();
     RegisterOnlineTypes();
+    RegisterProgressionTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
     InstallGameMenuBridge();
@@ -30,6 +34,18 @@ std::string SetUpGame(const std::filesystem::path& contentFolder) {
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
     AddDataAssetFolderProvider(kiln::AssetDatabase::Main(), contentFolder / "data");
     return {};
+}
+
+void AllowLoopbackBackend(kiln::HttpClient& client) {
+    const std::string& address = GameSettings::Current().serverAddress;
+    constexpr std::string_view kHttp = "http://";
+    if (!address.starts_with(kHttp)) return;
+    // The settings allow plain http only to a loopback host; the origin is
+    // the address up to its path.
+    const std::string origin = address.substr(0, address.find('/', kHttp.size()));
+    if (!client.AllowLoopbackOrigin(origin)) {
+        kiln::Log::Error("the backend address {} is not a loopback origin", origin);
+    }
 }
 
 }  // namespace nomzo

@@ -1,6 +1,8 @@
 // The shipped game starts from its packed content bundles: the splash scene
 // waits for the bundle manager, takes the text table from the texts bundle
-// and loads the main scene from the scene bundle.
+// and loads the main scene from the scene bundle. Pointed at a backend that
+// lists newer bundles, it downloads and checks them, starts from them, and
+// a later start (with the backend gone) still does.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,11 +11,22 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+
+#include "kiln/net/testing/loopback_http_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class BootFromBundles : public ::testing::Test {
 protected:
@@ -25,19 +38,22 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the shipped content headless and returns its dump.
-    nlohmann::json Run(const std::string& extra) {
+    json Run(const std::string& extra, const std::string& environment = "") {
         const fs::path dump = dir_ / "dump.json";
-        const std::string cmd = std::string(NOMZO_BINARY) + " --headless --frames 20 --data-dir " +
-                                (dir_ / "data").string() + " --dump " + dump.string() + " " +
-                                extra + " >/dev/null 2>&1";
+        fs::remove(dump);
+        const std::string cmd = environment + " " + std::string(NOMZO_BINARY) +
+                                " --headless --data-dir " + (dir_ / "data").string() + " --dump " +
+                                dump.string() + " " + extra + " >" + (dir_ / "log.txt").string() +
+                                " 2>&1";
         const int raw = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd << "\n"
+                                                             << ReadFile(dir_ / "log.txt");
         std::ifstream in(dump);
         if (!in) return {};
-        return nlohmann::json::parse(in, nullptr, false);
+        return json::parse(in, nullptr, false);
     }
 
-    static const nlohmann::json* FindScene(const nlohmann::json& dump, const std::string& name) {
+    static const json* FindScene(const json& dump, const std::string& name) {
         if (!dump.is_object() || !dump.contains("scenes")) return nullptr;
         for (const auto& scene : dump["scenes"]) {
             if (scene.value("name", "") == name) return &scene;
@@ -45,46 +61,120 @@ protected:
         return nullptr;
     }
 
-    static nlohmann::json BootState(const nlohmann::json& dump) {
-        for (const auto& scene : dump.value("scenes", nlohmann::json::array())) {
-            for (const auto& object : scene.value("objects", nlohmann::json::array())) {
-                for (const auto& c : object.value("components", nlohmann::json::array())) {
-                    if (c.value("type", "") == "SplashBoot")
-                        return c.value("state", nlohmann::json{});
+    static bool HasObject(const json& dump, const std::string& scene, const std::string& name) {
+        const json* found = FindScene(dump, scene);
+        if (!found) return false;
+        for (const auto& object : (*found)["objects"]) {
+            if (object.value("name", "") == name) return true;
+        }
+        return false;
+    }
+
+    // The dumped state of the first component of that type that has one.
+    static json StateOf(const json& dump, const std::string& type) {
+        for (const auto& scene : dump.value("scenes", json::array())) {
+            for (const auto& object : scene.value("objects", json::array())) {
+                for (const auto& c : object.value("components", json::array())) {
+                    if (c.value("type", "") == type && c.contains("state")) return c["state"];
                 }
             }
         }
-        return {};
+        return json::object();
+    }
+
+    // {name: [loc, loaded]} of the MANDATORY group in the bundle manager's state.
+    static json MandatoryBundles(const json& dump) {
+        json out = json::object();
+        for (const auto& group :
+             StateOf(dump, "AssetBundlesManager").value("groups", json::array())) {
+            if (group.value("type", "") != "MANDATORY") continue;
+            for (const auto& bundle : group["bundles"]) {
+                out[bundle.value("name", "")] = {bundle.value("loc", ""),
+                                                 bundle.value("loaded", false)};
+            }
+        }
+        return out;
     }
 
     fs::path dir_;
 };
 
 TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
-    const nlohmann::json dump = Run("");
-    const nlohmann::json* demo = FindScene(dump, "Demo");
-    ASSERT_NE(demo, nullptr) << dump.dump(1);
-    bool hasMaze = false;
-    for (const auto& object : (*demo)["objects"]) hasMaze = hasMaze || object["name"] == "Maze";
-    EXPECT_TRUE(hasMaze);
-    const nlohmann::json state = BootState(dump);
-    EXPECT_EQ(state.value("textsLoadedFrom", ""), "mandatory_texts") << state.dump();
-    EXPECT_EQ(state.value("sceneLoaded", ""), "scenes/Demo.kiln") << state.dump();
+    const json dump = Run("--frames 20");
+    ASSERT_TRUE(HasObject(dump, "Demo", "Maze")) << dump.dump(1);
+    EXPECT_EQ(MandatoryBundles(dump),
+              json({{"main_scene", {"EMBEDDED", true}}, {"mandatory_texts", {"EMBEDDED", true}}}));
+    const json texts = StateOf(dump, "GlobalTextsManager");
+    EXPECT_EQ(texts.value("table", ""), "TextsData_EN");
+    EXPECT_FALSE(texts.value("isDefault", true)) << "the table must be the bundle's";
+    // Offline (no backend address) the check is not counted, so it is owed again.
+    EXPECT_FALSE(StateOf(dump, "AssetBundlesManager").value("mandatoryChecked", true));
 
     // A second start reads the state list the first one stored.
-    const nlohmann::json again = Run("");
-    EXPECT_NE(FindScene(again, "Demo"), nullptr);
-    EXPECT_EQ(BootState(again).value("textsLoadedFrom", ""), "mandatory_texts");
+    const json again = Run("--frames 20");
+    EXPECT_TRUE(HasObject(again, "Demo", "Maze"));
+    EXPECT_FALSE(StateOf(again, "GlobalTextsManager").value("isDefault", true));
 }
 
 TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashStays) {
     fs::create_directories(dir_ / "empty");
-    const nlohmann::json dump = Run("--shipped-dir " + (dir_ / "empty").string());
+    const json dump = Run("--frames 20 --shipped-dir " + (dir_ / "empty").string());
     EXPECT_EQ(FindScene(dump, "Demo"), nullptr) << dump.dump(1);
-    EXPECT_NE(FindScene(dump, "sc_Splash"), nullptr) << dump.dump(1);
-    const nlohmann::json state = BootState(dump);
-    EXPECT_EQ(state.value("textsLoadedFrom", "?"), "");
-    EXPECT_EQ(state.value("sceneLoaded", "?"), "");
+    const json boot = StateOf(dump, "SplashBoot");
+    // The manager starts with an empty list; there is nothing to start from.
+    EXPECT_EQ(boot.value("step", ""), "FAILED") << dump.dump(1);
+    EXPECT_EQ(boot.value("sceneLoaded", "?"), "");
+}
+
+TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem) {
+    // The newer bundles, packed by the build, and their list as the backend
+    // answers it: plain JSON, the group's downloads on the test server.
+    const fs::path packed = fs::path(NOMZO_UPDATE_BUNDLES) / "AssetBundles" / "v1" / "Android";
+    std::string listText = ReadFile(packed / "assetBundlesList.json");
+    ASSERT_FALSE(listText.empty());
+    if (listText.front() == '0') listText.erase(0, 1);
+    json list = json::parse(listText);
+
+    kiln::LoopbackHttpServer server;
+    for (auto& group : list["resources"]) group["address"] = server.Url("/bundles");
+    server.SetAnswer("GET", "/api/resource/1/Android", {.status = 200, .body = list.dump()});
+    server.ServeFolder("/bundles/", packed / "MANDATORY");
+
+    // The backend's address, and a player who logged in on an earlier run.
+    json settings = json::parse(ReadFile(fs::path(NOMZO_CONTENT) / "settings/dev_settings.json"));
+    settings["serverAddress"] = server.origin();
+    {
+        std::ofstream(dir_ / "settings.json") << settings.dump();
+        fs::create_directories(dir_ / "data");
+        std::ofstream(dir_ / "data" / "playerProgress.qzh")
+            << "0" << json({{"VER", 3}, {"m_pPlayerInfoRMSData", {{"id", "p-1001"}}}}).dump();
+    }
+    const std::string environment = "NOMZO_SETTINGS=" + (dir_ / "settings.json").string();
+    const std::string frames = "--real-time --frames 150";
+
+    const json first = Run(frames, environment);
+    EXPECT_TRUE(HasObject(first, "Demo", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
+    EXPECT_EQ(MandatoryBundles(first), json({{"main_scene", {"DOWNLOADED", true}},
+                                             {"mandatory_texts", {"DOWNLOADED", true}}}))
+        << StateOf(first, "AssetBundlesManager").dump(1);
+    EXPECT_TRUE(StateOf(first, "AssetBundlesManager").value("mandatoryChecked", false));
+    EXPECT_FALSE(StateOf(first, "GlobalTextsManager").value("isDefault", true));
+
+    std::vector<std::string> paths;
+    for (const auto& request : server.Requests())
+        paths.push_back(request.method + " " + request.path);
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"GET /api/resource/1/Android", "GET /bundles/main_scene",
+                                        "GET /bundles/mandatory_texts"}));
+
+    // With the backend gone the check fails uncounted, and the game starts
+    // from the bundles it downloaded.
+    server.Stop();
+    const json second = Run(frames, environment);
+    EXPECT_TRUE(HasObject(second, "Demo", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
+    EXPECT_EQ(MandatoryBundles(second), json({{"main_scene", {"DOWNLOADED", true}},
+                                              {"mandatory_texts", {"DOWNLOADED", true}}}));
+    EXPECT_FALSE(StateOf(second, "AssetBundlesManager").value("mandatoryChecked", true));
 }
 
 }  // namespace

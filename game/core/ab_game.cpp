@@ -1,6 +1,7 @@
 #include "game/core/ab_game.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -189,6 +190,32 @@ bool AssetBundlesManager::IsReadyToCommunicate() const {
     AssetBundlesOnlineBridge* online = AssetBundlesOnlineBridge::Current();
     const std::string id = online ? online->PlayerBackendId() : std::string("0");
     return !id.empty() && id != "0" && IsReadyToUse();
+}
+
+void AssetBundlesManager::DumpState(nlohmann::json& out) const {
+    out["state"] = kiln::EnumName(GetState());
+    out["gameState"] = kiln::EnumName(gameState);
+    out["gameSubState"] = kiln::EnumName(gameSubState);
+    out["mandatoryChecked"] = bMandatoryChecked;
+    out["remainingAttempts"] = nRemainingAttempts;
+    nlohmann::json groups = nlohmann::json::array();
+    const AssetBundlesRMS* rms = GetRMS();
+    if (rms && rms->resources) {
+        for (const AssetBundlesListElement& group : *rms->resources) {
+            nlohmann::json bundles = nlohmann::json::array();
+            if (group.assets) {
+                for (const AssetBundlesListElementAsset& entry : *group.assets) {
+                    bundles.push_back({{"name", entry.name},
+                                       {"loc", kiln::EnumName(entry.loc)},
+                                       {"loaded", entry.assetBundle != nullptr}});
+                }
+            }
+            groups.push_back({{"type", kiln::EnumName(group.type)},
+                              {"assets_hash", group.assets_hash},
+                              {"bundles", std::move(bundles)}});
+        }
+    }
+    out["groups"] = std::move(groups);
 }
 
 // Frame -------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/core/ab_game_bridge.h"
 #include "game/core/ab_manager.h"
 #include "kiln/core/handle.h"
+#include "kiln/data/dump.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 
@@ -50,7 +51,7 @@ KILN_ENUM(ABGameSubStates, int, IDLE__START = 0, MANDATORY__START = 1, MANDATORY
           MANDATORY__DOWNLOAD_BUNDLES = 5, MANDATORY__END = 6, GAME__START = 7,
           GAME__DOWNLOAD_BUNDLES = 8, GAME__END = 9);
 
-class AssetBundlesManager : public AssetBundlesManagerAbstract {
+class AssetBundlesManager : public AssetBundlesManagerAbstract, public kiln::StateDumper {
     KILN_COMPONENT(AssetBundlesManager);
 
 public:
@@ -119,6 +120,9 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void Tick() override;
+    // The library and game states, the check's bookkeeping and every bundle
+    // of the local list with its location and whether it is loaded.
+    void DumpState(nlohmann::json& out) const override;
 
     // Forgets the instance and the check's bookkeeping; for tests.
     static void ResetForTests();

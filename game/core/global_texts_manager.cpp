@@ -1,5 +1,7 @@
 #include "game/core/global_texts_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/app_info.h"
 #include "game/core/zk_debug.h"
 #include "kiln/core/engine.h"
@@ -55,6 +57,11 @@ bool GlobalTextsManager::LoadTextsDataForCurrentLanguage(kiln::AssetDatabase& as
     if (!table) return false;
     SetText(std::move(table));
     return true;
+}
+
+void GlobalTextsManager::DumpState(nlohmann::json& state) const {
+    state["table"] = pToUseTextData ? pToUseTextData->name() : std::string();
+    state["isDefault"] = pToUseTextData != nullptr && pToUseTextData.get() == pDefaultTextData.get();
 }
 
 void GlobalTextsManager::OnCreated() {

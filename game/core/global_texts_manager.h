@@ -10,11 +10,12 @@
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/asset.h"
+#include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
 
-class GlobalTextsManager : public kiln::Component {
+class GlobalTextsManager : public kiln::Component, public kiln::StateDumper {
     KILN_COMPONENT(GlobalTextsManager);
 
 public:
@@ -52,6 +53,9 @@ public:
     // end of the frame; the first registers and survives scene loads.
     void OnCreated() override;
     void OnDestroyed() override;
+    // The active table's name ("" before one is) and whether it is the
+    // built-in default rather than one put in place since.
+    void DumpState(nlohmann::json& state) const override;
 
     // Forgets the instance and the active table; for tests.
     static void ResetForTests();

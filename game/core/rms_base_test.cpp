@@ -287,9 +287,8 @@ void ExpectTableEntry(const RMSFileInfo& info) {
     EXPECT_EQ(FindRMSFile(info.objectName), &info);
 }
 
-TEST_F(RMSBaseTest, TheNineFilesFollowTheirTable) {
+TEST_F(RMSBaseTest, TheFilesFollowTheirTable) {
     ExpectTableEntry<RMSGameplay>(kRMSGameplayFile);
-    ExpectTableEntry<RMSPlayerProgress>(kRMSPlayerProgressFile);
     ExpectTableEntry<RMSSettings>(kRMSSettingsFile);
     ExpectTableEntry<RMSAchievements>(kRMSAchievementsFile);
     ExpectTableEntry<RMSEconomy>(kRMSEconomyFile);

@@ -64,9 +64,7 @@ struct RMSGameplayData : RMSBaseData {};
 KILN_RECORD_DERIVED(RMSGameplayData, RMSBaseData)
 class RMSGameplay : public RMSTableFile<RMSGameplayData, kRMSGameplayFile> {};
 
-struct RMSPlayerProgressData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData)
-class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {};
+// RMSPlayerProgress lives with the progress facade (game/progression).
 
 struct RMSSettingsData : RMSBaseData {};
 KILN_RECORD_DERIVED(RMSSettingsData, RMSBaseData)

@@ -5,6 +5,7 @@
 #include "game/core/ab_game.h"
 #include "game/core/global_texts_manager.h"
 #include "game/core/texts_data.h"
+#include "game/progression/player_progress_manager.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
@@ -22,11 +23,51 @@ void RegisterSplashBootTypes() {
     kiln::RegisterComponents<SplashBoot>();
 }
 
-void SplashBoot::Tick() {
-    if (done_) return;
+void SplashBoot::OnFirstTick() {
+    StartRoutine(Run(), "SplashBoot.Run");
+}
+
+kiln::Routine SplashBoot::Run() {
+    AssetBundlesManager::SetAwakedFrom(ABAwakedFrom::SPLASH_SCENE);
+    PlayerProgressManager::LoadRMS();
+
+    step_ = Step::WAIT_FOR_BUNDLES;
+    co_await kiln::WaitUntil([] {
+        const AssetBundlesManager* manager = AssetBundlesManager::Instance();
+        return manager && manager->IsReadyToUse();
+    });
+
+    if (AssetBundlesManager::NeedToCheckMandatory()) {
+        step_ = Step::CHECK_MANDATORY;
+        AssetBundlesManager* manager = AssetBundlesManager::Instance();
+        if (manager && manager->GetGameState() == ABGameStates::ABG_IDLE) {
+            manager->SetGameState(ABGameStates::CHECK_MANDATORY);
+        }
+        co_await kiln::WaitUntil([] {
+            const AssetBundlesManager* m = AssetBundlesManager::Instance();
+            return !m || m->GetGameState() == ABGameStates::ABG_IDLE;
+        });
+        // A check that brought new content loads this scene again at the end
+        // of the frame, which ends this object; the fresh copy starts over.
+        co_await kiln::NextFrame();
+    }
+    LoadGame();
+}
+
+void SplashBoot::LoadGame() {
+    step_ = Step::FAILED;
     AssetBundlesManager* manager = AssetBundlesManager::Instance();
-    if (!manager || !manager->IsReadyToUse()) return;
-    done_ = true;
+    if (!manager || !manager->IsReadyToUse()) {
+        kiln::Log::Error("splash: the content-bundle manager is gone");
+        return;
+    }
+    manager->UnloadAllBundles();
+    for (const AssetBundlesGroupsTypes group :
+         {AssetBundlesGroupsTypes::MANDATORY, AssetBundlesGroupsTypes::UI_LISTS}) {
+        if (!manager->CheckGroupIntegrity(group)) {
+            manager->RestoreGroupFromEmbedded(group, true, false);
+        }
+    }
 
     if (auto table = manager->LoadAsset<TextsData>(textsName, textsBundle)) {
         GlobalTextsManager::SetText(std::move(table));
@@ -42,9 +83,11 @@ void SplashBoot::Tick() {
         return;
     }
     sceneLoaded_ = path;
+    step_ = Step::DONE;
 }
 
 void SplashBoot::DumpState(nlohmann::json& state) const {
+    state["step"] = kiln::EnumName(step_);
     state["textsLoadedFrom"] = textsLoadedFrom_;
     state["sceneLoaded"] = sceneLoaded_;
 }

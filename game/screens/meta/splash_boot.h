@@ -1,15 +1,22 @@
 #pragma once
-// The first scene's driver: once the content-bundle manager is ready it puts
-// the text table of the shipped bundles in place and hands over to the main
-// scene, loaded from its bundle. It lives on the manager's object, so it
-// outlives the splash scene and the dump shows how the start went.
+// The first scene's start-up, in the order the title screen takes it: it
+// says the app started in the splash scene, loads the player's progress,
+// waits for the content-bundle manager, lets it bring the mandatory content
+// up to date with the backend when that check is owed, and then starts the
+// game from the bundles: every bundle unloaded, a damaged mandatory group
+// put back to its shipped copy, the text table and the main scene loaded.
+//
+// It is an object of the splash scene, so every load of that scene (the
+// bundle check loads it again after new content arrived) starts afresh.
 #include <filesystem>
 #include <string>
 
 #include "kiln/core/component.h"
+#include "kiln/core/routine.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/services/enum.h"
 
 namespace nomzo {
 
@@ -17,21 +24,28 @@ class SplashBoot : public kiln::Component, public kiln::StateDumper {
     KILN_COMPONENT(SplashBoot);
 
 public:
+    KILN_NESTED_ENUM(Step, int, WAIT_FOR_BUNDLES = 0, CHECK_MANDATORY = 1, LOAD_GAME = 2, DONE = 3,
+                     FAILED = 4);
+
     std::string textsName = "TextsData_EN";
     std::string textsBundle = "mandatory_texts";
     std::string sceneName = "Demo";
     std::string sceneBundle = "main_scene";
 
-    void Tick() override;
+    void OnFirstTick() override;
     void DumpState(nlohmann::json& state) const override;
 
+    Step step() const { return step_; }
     // Where the text table came from ("" until loaded) and the scene path
     // that was loaded ("" until then).
     const std::string& textsLoadedFrom() const { return textsLoadedFrom_; }
     const std::string& sceneLoaded() const { return sceneLoaded_; }
 
 private:
-    bool done_ = false;
+    kiln::Routine Run();
+    void LoadGame();
+
+    Step step_ = Step::WAIT_FOR_BUNDLES;
     std::string textsLoadedFrom_;
     std::string sceneLoaded_;
 };
