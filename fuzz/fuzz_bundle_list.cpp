@@ -10,14 +10,12 @@
 // text that reads back to the same text.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_game_settings_support.h"
 #include "fuzz/fuzz_support.h"
 #include "game/core/ab_list.h"
 #include "game/core/ab_utils.h"
-#include "game/core/game_settings.h"
-#include "kiln/services/files.h"
 
 namespace {
 
@@ -39,11 +37,7 @@ int CheckList(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();
-    const auto settings =
-        kiln::Files::ReadText(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" /
-                              std::string(nomzo::GameSettings::kDevelopmentFile));
-    if (!settings.Ok()) kiln::fuzz::Broken("cannot read the development settings");
-    nomzo::GameSettings::Install(nomzo::GameSettings::Parse(settings.value));
+    kiln::fuzz::InstallDevelopmentSettings();
     return 0;
 }
 

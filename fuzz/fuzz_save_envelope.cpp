@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz/fuzz_game_settings_support.h"
 #include "fuzz/fuzz_support.h"
 #include "game/core/game_settings.h"
 #include "game/core/rms_base.h"
@@ -83,11 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     files->SetContentFolder(g_root / "content");
     kiln::Files::SetCurrent(files);
 
-    const auto settings =
-        kiln::Files::ReadText(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" /
-                              std::string(nomzo::GameSettings::kDevelopmentFile));
-    if (!settings.Ok()) kiln::fuzz::Broken("cannot read the development settings");
-    nomzo::GameSettings::Install(nomzo::GameSettings::Parse(settings.value));
+    kiln::fuzz::InstallDevelopmentSettings();
     return 0;
 }
 
