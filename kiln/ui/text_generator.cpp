@@ -358,33 +358,49 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     return h;
 }
 
+namespace {
+
+// What a measurement reads: the styled font (held, so its atlas stays), its
+// atlas at the settings' size, and the text parsed into `rich`. No atlas when
+// the font has none at that size (or there is no font).
+struct MeasureSetup {
+    std::shared_ptr<Font> font;
+    GlyphAtlas* atlas = nullptr;
+    int size = 1;
+};
+
+MeasureSetup SetUpMeasure(std::string_view text, const TextGenerationSettings& s,
+                          std::vector<RichChar>& rich) {
+    MeasureSetup m;
+    m.font = StyledFont(s.font, s.fontStyle);
+    if (!m.font) return m;
+    m.size = std::max(1, s.fontSize);
+    m.atlas = m.font->Atlas(PixelSizeFor(m.size, s.scaleFactor));
+    if (m.atlas) ParseRichText(text, s.richText, rich);
+    return m;
+}
+
+}  // namespace
+
 float TextGenerator::MeasureWidth(std::string_view text, const TextGenerationSettings& s) {
-    std::shared_ptr<Font> font = StyledFont(s.font, s.fontStyle);
-    if (!font) return -1.0f;
-    const int size = std::max(1, s.fontSize);
-    GlyphAtlas* atlas = font->Atlas(PixelSizeFor(size, s.scaleFactor));
-    if (!atlas) return -1.0f;
     thread_local std::vector<RichChar> rich;
     thread_local Breaks breaks;
-    ParseRichText(text, s.richText, rich);
-    BreakLines(*atlas, rich, 0.0f, breaks);
-    return breaks.maxWidth * static_cast<float>(size) / static_cast<float>(atlas->pixelSize());
+    const MeasureSetup m = SetUpMeasure(text, s, rich);
+    if (!m.atlas) return -1.0f;
+    BreakLines(*m.atlas, rich, 0.0f, breaks);
+    return breaks.maxWidth * static_cast<float>(m.size) / static_cast<float>(m.atlas->pixelSize());
 }
 
 float TextGenerator::MeasureHeight(std::string_view text, const TextGenerationSettings& s) {
-    std::shared_ptr<Font> font = StyledFont(s.font, s.fontStyle);
-    if (!font) return -1.0f;
-    const int size = std::max(1, s.fontSize);
-    GlyphAtlas* atlas = font->Atlas(PixelSizeFor(size, s.scaleFactor));
-    if (!atlas) return -1.0f;
     thread_local std::vector<RichChar> rich;
     thread_local Breaks breaks;
-    ParseRichText(text, s.richText, rich);
-    const float ppu = static_cast<float>(atlas->pixelSize()) / static_cast<float>(size);
+    const MeasureSetup m = SetUpMeasure(text, s, rich);
+    if (!m.atlas) return -1.0f;
+    const float ppu = static_cast<float>(m.atlas->pixelSize()) / static_cast<float>(m.size);
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
-    BreakLines(*atlas, rich, wrap ? std::max(s.generationExtents.x * ppu, kWrapSlack) : 0.0f,
+    BreakLines(*m.atlas, rich, wrap ? std::max(s.generationExtents.x * ppu, kWrapSlack) : 0.0f,
                breaks);
-    return MetricsOf(*atlas, s.lineSpacing).BlockHeight(breaks.lines.size()) / ppu;
+    return MetricsOf(*m.atlas, s.lineSpacing).BlockHeight(breaks.lines.size()) / ppu;
 }
 
 bool TextGenerator::AtlasMoved() const {
