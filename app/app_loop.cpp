@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "game/core/ab_settings.h"
+#include "game/core/bundles/ab_settings.h"
 #include "game/game_setup.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"

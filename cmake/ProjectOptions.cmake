@@ -53,3 +53,15 @@ function(nomzo_collect_sources dir out_lib out_tests)
   set(${out_lib} ${lib} PARENT_SCOPE)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
+
+# A static library from a folder's collected sources. A folder that has no code
+# yet still yields its target, so the folders above can link to it from the start.
+function(nomzo_add_folder_library target)
+  set(sources ${ARGN})
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${stub} "// ${target} has no code yet.\n")
+    set(sources ${stub})
+  endif()
+  add_library(${target} STATIC ${sources})
+endfunction()

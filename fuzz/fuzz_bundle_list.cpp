@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_game_settings_support.h"
 #include "fuzz/fuzz_support.h"
-#include "game/core/ab_list.h"
-#include "game/core/ab_utils.h"
+#include "game/core/bundles/ab_list.h"
+#include "game/core/bundles/ab_utils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "game/core/game_settings.h"
+#include "game/core/settings/game_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();

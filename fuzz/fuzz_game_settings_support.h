@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "game/core/game_settings.h"
+#include "game/core/settings/game_settings.h"
 #include "kiln/services/files.h"
 
 namespace kiln::fuzz {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "game/core/texts_data.h"
+#include "game/core/texts/texts_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();

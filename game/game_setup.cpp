@@ -1,7 +1,7 @@
 #include "game/game_setup.h"
 
-#include "game/core/editor_data.h"
-#include "game/core/game_settings.h"
+#include "game/core/data/editor_data.h"
+#include "game/core/settings/game_settings.h"
 #include "game/core/game_types.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/online/legal_settings_data.h"

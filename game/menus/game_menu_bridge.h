@@ -2,7 +2,7 @@
 // The menus' side of core's MenuBridge: the offline popup, toasts and screen
 // triggers that core code asks for. The program installs it at start-up,
 // once, before the first frame.
-#include "game/core/menu_bridge.h"
+#include "game/core/ports/menu_bridge.h"
 
 namespace nomzo {
 

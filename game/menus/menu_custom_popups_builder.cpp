@@ -1,6 +1,6 @@
 #include "game/menus/menu_custom_popups_builder.h"
 
-#include "game/core/global_texts_manager.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

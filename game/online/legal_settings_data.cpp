@@ -1,8 +1,8 @@
 #include "game/online/legal_settings_data.h"
 
-#include "game/core/editor_data.h"
-#include "game/core/global_data_manager.h"
-#include "game/core/global_texts_manager.h"
+#include "game/core/data/editor_data.h"
+#include "game/core/data/global_data_manager.h"
+#include "game/core/texts/global_texts_manager.h"
 
 namespace nomzo {
 

@@ -1,6 +1,6 @@
 #include "game/online/online_bundle_bridge.h"
 
-#include "game/core/ab_game.h"
+#include "game/core/bundles/ab_game.h"
 #include "game/online/request_manager.h"
 
 namespace nomzo {

@@ -4,7 +4,7 @@
 // manager's mandatory check. The program installs it at start-up, once.
 #include <string>
 
-#include "game/core/ab_game_bridge.h"
+#include "game/core/ports/ab_game_bridge.h"
 #include "game/online/request_resource.h"
 
 namespace nomzo {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/core/app_info.h"
+#include "game/core/device/app_info.h"
 #include "game/online/request_manager.h"
 #include "kiln/services/log.h"
 

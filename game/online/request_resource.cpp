@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/ab_game.h"
+#include "game/core/bundles/ab_game.h"
 #include "kiln/net/http.h"
 #include "kiln/services/log.h"
 

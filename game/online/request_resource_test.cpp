@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ab_test_support.h"
+#include "game/core/testing/ab_test_support.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
 

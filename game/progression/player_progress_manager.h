@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/rms_files.h"
+#include "game/core/saves/rms_files.h"
 #include "game/online/request_resource.h"
 #include "kiln/core/component.h"
 #include "kiln/data/record.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/save_test_support.h"
+#include "game/core/testing/save_test_support.h"
 #include "game/online/online_bundle_bridge.h"
 
 namespace nomzo {

@@ -35,7 +35,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "game/core/game_settings.h"
+#include "game/core/settings/game_settings.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "tools/saveinspect/save_inspector.h"

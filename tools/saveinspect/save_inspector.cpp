@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/security.h"
+#include "game/core/saves/security.h"
 
 namespace nomzo::saveinspect {
 

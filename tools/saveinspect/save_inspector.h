@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/rms_files.h"
+#include "game/core/saves/rms_files.h"
 
 namespace nomzo::saveinspect {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/ab_game.h"
-#include "game/core/global_texts_manager.h"
-#include "game/core/texts_data.h"
+#include "game/core/bundles/ab_game.h"
+#include "game/core/texts/global_texts_manager.h"
+#include "game/core/texts/texts_data.h"
 #include "game/progression/player_progress_manager.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/services/files.h"

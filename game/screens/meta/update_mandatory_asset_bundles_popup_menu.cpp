@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/core/ab_game.h"
-#include "game/core/global_texts_manager.h"
+#include "game/core/bundles/ab_game.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 

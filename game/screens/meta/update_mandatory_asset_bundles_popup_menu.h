@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/ab_game_bridge.h"
+#include "game/core/ports/ab_game_bridge.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/type_registry.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/core/ab_test_support.h"
+#include "game/core/testing/ab_test_support.h"
 
 namespace nomzo {
 namespace {

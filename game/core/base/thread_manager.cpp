@@ -1,0 +1,31 @@
+#include "game/core/base/thread_manager.h"
+
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(ThreadManager, kiln::Component) {}
+
+ThreadManager* ThreadManager::Instance() {
+    if (!s_instance) kiln::Log::Error("ThreadManager not attached as an object component!");
+    return s_instance.Get();
+}
+
+void ThreadManager::OnCreated() {
+    s_instance = this;
+}
+
+void ThreadManager::OnDestroyed() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void ThreadManager::StartThreadedFunction(DoWork doWork, DoWorkerCompleted doWorkerCompleted) {
+    kiln::WorkerPool::Shared().Run(std::move(doWork), std::move(doWorkerCompleted));
+}
+
+void ThreadManager::StartThreadedFunction(DoWork doWork, DoWorkerCompleted doWorkerCompleted,
+                                          const kiln::Object* owner) {
+    kiln::WorkerPool::Shared().Run(std::move(doWork), std::move(doWorkerCompleted), owner);
+}
+
+}  // namespace nomzo

@@ -1,0 +1,57 @@
+#include "game/core/data/editor_data.h"
+
+#include <fmt/format.h>
+
+#include "game/core/texts/texts_data.h"
+#include "kiln/services/files.h"
+
+namespace nomzo {
+
+std::shared_ptr<EditorData> EditorData::Parse(std::string name, std::string_view text,
+                                              std::string_view source, std::string* error) {
+    if (text.size() > kMaxFileBytes) {
+        if (error) *error = fmt::format("{}: the file is too large for editor data", source);
+        return nullptr;
+    }
+    auto data = std::make_shared<EditorData>();
+    try {
+        data->document_ = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        if (error) *error = fmt::format("{}: not JSON: {}", source, e.what());
+        return nullptr;
+    }
+    data->SetName(std::move(name));
+    return data;
+}
+
+std::shared_ptr<EditorData> EditorData::Load(const std::filesystem::path& file,
+                                             std::string* error) {
+    auto text = kiln::Files::ReadText(file, kMaxFileBytes);
+    if (!text.Ok()) {
+        if (error) *error = fmt::format("{}: {}", file.string(), text.error);
+        return nullptr;
+    }
+    return Parse(file.stem().string(), text.value, file.string(), error);
+}
+
+int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
+    return database.AddProvider(
+        [folder = std::move(folder)](std::string_view name,
+                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
+            if (type != typeid(EditorData) || !kiln::Files::IsPlainName(name)) return nullptr;
+            const auto file = folder / (std::string(name) + ".json");
+            if (!kiln::Files::FileExists(file)) return nullptr;
+            std::string error;
+            auto data = EditorData::Load(file, &error);
+            if (!data) kiln::Log::Error("editor data: {}", error);
+            return data;
+        });
+}
+
+void AddGameContentProviders(kiln::AssetDatabase& database,
+                             const std::filesystem::path& contentFolder) {
+    AddEditorDataFolderProvider(database, contentFolder / "data");
+    AddTextsFolderProvider(database, contentFolder / "texts");
+}
+
+}  // namespace nomzo

@@ -1,0 +1,97 @@
+#pragma once
+// The game's nine save files: their names, cipher sets and versions in one
+// table (which the save inspector reads too), and a file object per file.
+//
+// The records here are empty for now. Each belongs to the subsystem that
+// owns the file and gets its fields, and the file object its overrides, when
+// that subsystem lands; an owner that needs types from its own folder moves
+// its record and file object there, deriving from RMSTableFile with the same
+// table entry, so that names, ciphers and versions stay written once.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/core/saves/rms_base.h"
+
+namespace nomzo {
+
+struct RMSFileInfo {
+    std::string_view fileName;
+    std::string_view objectName;
+    ESecurityType securityType;
+    int version;
+};
+
+inline constexpr RMSFileInfo kRMSGameplayFile{"gameplay.qzh", "RMSGameplay",
+                                              ESecurityType::GAMEPLAY_SAVE, 1};
+inline constexpr RMSFileInfo kRMSPlayerProgressFile{"playerProgress.qzh", "RMSPlayerProgress",
+                                                    ESecurityType::PLAYER_PROGRESS_SAVE, 3};
+inline constexpr RMSFileInfo kRMSSettingsFile{"settings.qzh", "RMSSettings", ESecurityType::DEFAULT,
+                                              1};
+inline constexpr RMSFileInfo kRMSAchievementsFile{"achievements.qzh", "RMSAchievements",
+                                                  ESecurityType::GAMEPLAY_SAVE, 2};
+inline constexpr RMSFileInfo kRMSEconomyFile{"economy.qzh", "RMSEconomy",
+                                             ESecurityType::PLAYER_PROGRESS_SAVE, 1};
+inline constexpr RMSFileInfo kRMSLeaderborardsFile{"leaderboards.qzh", "RMSLeaderborards",
+                                                   ESecurityType::PLAYER_PROGRESS_SAVE, 1};
+inline constexpr RMSFileInfo kRMSMazesFile{"mazes.qzh", "RMSMazes",
+                                           ESecurityType::PLAYER_PROGRESS_SAVE, 1};
+inline constexpr RMSFileInfo kRMSLegalFile{"legal.qzh", "RMSLegal",
+                                           ESecurityType::PLAYER_PROGRESS_SAVE, 1};
+inline constexpr RMSFileInfo kRMSEventsORVFile{"events_orv.qzh", "RMSEventsORV",
+                                               ESecurityType::EVENTS_ORV_SAVE, 1};
+
+inline constexpr std::array<const RMSFileInfo*, 9> kRMSFiles = {
+    &kRMSGameplayFile,     &kRMSPlayerProgressFile, &kRMSSettingsFile,
+    &kRMSAchievementsFile, &kRMSEconomyFile,        &kRMSLeaderborardsFile,
+    &kRMSMazesFile,        &kRMSLegalFile,          &kRMSEventsORVFile};
+
+// The entry whose file name or file-object name is `name`; null when none.
+const RMSFileInfo* FindRMSFile(std::string_view name);
+
+// A save file object whose name, cipher set and version are its table entry.
+template <typename T, const RMSFileInfo& Info>
+class RMSTableFile : public RMSBase<T> {
+public:
+    static constexpr const RMSFileInfo& kInfo = Info;
+
+    int getCurrentVersion() const override { return Info.version; }
+    std::string getRMSName() const override { return RMSBase<T>::RMSPath(Info.fileName); }
+    ESecurityType getSecurityType() const override { return Info.securityType; }
+};
+
+struct RMSGameplayData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSGameplayData, RMSBaseData)
+class RMSGameplay : public RMSTableFile<RMSGameplayData, kRMSGameplayFile> {};
+
+// RMSPlayerProgress lives with the progress facade (game/progression).
+
+struct RMSSettingsData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSSettingsData, RMSBaseData)
+class RMSSettings : public RMSTableFile<RMSSettingsData, kRMSSettingsFile> {};
+
+struct RMSAchievementsData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSAchievementsData, RMSBaseData)
+class RMSAchievements : public RMSTableFile<RMSAchievementsData, kRMSAchievementsFile> {};
+
+struct RMSEconomyData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSEconomyData, RMSBaseData)
+class RMSEconomy : public RMSTableFile<RMSEconomyData, kRMSEconomyFile> {};
+
+struct RMSLeaderborardsData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSLeaderborardsData, RMSBaseData)
+class RMSLeaderborards : public RMSTableFile<RMSLeaderborardsData, kRMSLeaderborardsFile> {};
+
+struct RMSMazesData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSMazesData, RMSBaseData)
+class RMSMazes : public RMSTableFile<RMSMazesData, kRMSMazesFile> {};
+
+struct RMSLegalData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSLegalData, RMSBaseData)
+class RMSLegal : public RMSTableFile<RMSLegalData, kRMSLegalFile> {};
+
+struct RMSEventsORVData : RMSBaseData {};
+KILN_RECORD_DERIVED(RMSEventsORVData, RMSBaseData)
+class RMSEventsORV : public RMSTableFile<RMSEventsORVData, kRMSEventsORVFile> {};
+
+}  // namespace nomzo

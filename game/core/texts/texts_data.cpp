@@ -1,0 +1,123 @@
+#include "game/core/texts/texts_data.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <typeindex>
+
+#include "kiln/services/files.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+namespace {
+
+using FieldPtr = TextEntity TextsData::*;
+
+struct KeyField {
+    std::string_view key;
+    FieldPtr field;
+};
+
+constexpr std::array<KeyField, TextsData::kKeyCount> kFields = {{
+#define NOMZO_TEXT_ROW(key) {#key, &TextsData::key},
+    NOMZO_TEXT_KEYS(NOMZO_TEXT_ROW)
+#undef NOMZO_TEXT_ROW
+}};
+
+constexpr std::array<std::string_view, TextsData::kKeyCount> kKeys = [] {
+    std::array<std::string_view, TextsData::kKeyCount> keys{};
+    for (std::size_t i = 0; i < kFields.size(); ++i) keys[i] = kFields[i].key;
+    return keys;
+}();
+
+const std::map<std::string_view, FieldPtr>& FieldsByKey() {
+    static const auto* map = [] {
+        auto* m = new std::map<std::string_view, FieldPtr>();
+        for (const KeyField& f : kFields) m->emplace(f.key, f.field);
+        return m;
+    }();
+    return *map;
+}
+
+}  // namespace
+
+std::span<const std::string_view> TextsData::Keys() {
+    return kKeys;
+}
+
+void TextsData::InitDictionary() const {
+    if (m_dictTexts) return;
+    auto dict = std::make_unique<Dictionary>();
+    for (const KeyField& f : kFields) dict->emplace(std::string(f.key), &(this->*f.field));
+    m_dictTexts = std::move(dict);
+}
+
+const std::string& TextsData::GetString(std::string_view key) const {
+    static const std::string kEmpty;
+    InitDictionary();
+    const auto it = m_dictTexts->find(key);
+    return it == m_dictTexts->end() ? kEmpty : it->second->m_sValue;
+}
+
+TextEntity* TextsData::FindEntry(std::string_view key) {
+    const auto& fields = FieldsByKey();
+    const auto it = fields.find(key);
+    return it == fields.end() ? nullptr : &(this->*(it->second));
+}
+
+std::shared_ptr<TextsData> TextsData::Parse(std::string name, std::string_view text,
+                                            std::string_view source, std::string* error) {
+    auto fail = [&](const std::string& problem) -> std::shared_ptr<TextsData> {
+        if (error) *error = fmt::format("{}: {}", source, problem);
+        return nullptr;
+    };
+    if (text.size() > kMaxFileBytes) return fail("the file is too large for a text table");
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        return fail(fmt::format("not JSON: {}", e.what()));
+    }
+    if (!json.is_object()) return fail("a text table is a JSON object of keys");
+
+    auto table = std::make_shared<TextsData>();
+    table->SetName(std::move(name));
+    for (const auto& [key, value] : json.items()) {
+        TextEntity* entry = table->FindEntry(key);
+        if (!entry) return fail(fmt::format("'{}' is not a key of the text table", key));
+        if (!value.is_object()) return fail(fmt::format("{}: an entry is an object", key));
+        try {
+            kiln::FromJson(value, *entry);
+        } catch (const std::exception& e) {
+            return fail(fmt::format("{}: {}", key, e.what()));
+        }
+    }
+    return table;
+}
+
+std::shared_ptr<TextsData> TextsData::Load(const std::filesystem::path& file, std::string* error) {
+    auto text = kiln::Files::ReadText(file, kMaxFileBytes);
+    if (!text.Ok()) {
+        if (error) *error = fmt::format("{}: {}", file.string(), text.error);
+        return nullptr;
+    }
+    return Parse(file.stem().string(), text.value, file.string(), error);
+}
+
+int AddTextsFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
+    return database.AddProvider(
+        [folder = std::move(folder)](std::string_view name,
+                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
+            if (type != typeid(TextsData) || !kiln::Files::IsPlainName(name)) return nullptr;
+            const auto file = folder / (std::string(name) + ".json");
+            if (!kiln::Files::FileExists(file)) return nullptr;
+            std::string error;
+            auto table = TextsData::Load(file, &error);
+            if (!table) kiln::Log::Error("texts: {}", error);
+            return table;
+        });
+}
+
+}  // namespace nomzo
