@@ -1,15 +1,19 @@
 #include "game/game_setup.h"
 
 #include "game/core/data/editor_data.h"
-#include "game/core/settings/game_settings.h"
 #include "game/core/game_types.h"
+#include "game/core/settings/game_settings.h"
+#include "game/maze_objects/interactive_manager.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/round/round_audio_bridge.h"
+#include "game/round/round_registration.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
+#include "game/screens/round/round_screens.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
 #include "kiln/services/log.h"
@@ -27,7 +31,11 @@ std::string SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterProgressionTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
+    RegisterRoundTypes();
+    RegisterRoundScreensTypes();
+    RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
+    InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();

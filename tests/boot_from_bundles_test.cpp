@@ -101,7 +101,7 @@ protected:
 
 TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
     const json dump = Run("--frames 20");
-    ASSERT_TRUE(HasObject(dump, "Demo", "Maze")) << dump.dump(1);
+    ASSERT_TRUE(HasObject(dump, "sc_Main", "LogicsManager")) << dump.dump(1);
     EXPECT_EQ(MandatoryBundles(dump),
               json({{"main_scene", {"EMBEDDED", true}}, {"mandatory_texts", {"EMBEDDED", true}}}));
     const json texts = StateOf(dump, "GlobalTextsManager");
@@ -112,14 +112,14 @@ TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
 
     // A second start reads the state list the first one stored.
     const json again = Run("--frames 20");
-    EXPECT_TRUE(HasObject(again, "Demo", "Maze"));
+    EXPECT_TRUE(HasObject(again, "sc_Main", "LogicsManager"));
     EXPECT_FALSE(StateOf(again, "GlobalTextsManager").value("isDefault", true));
 }
 
 TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashStays) {
     fs::create_directories(dir_ / "empty");
     const json dump = Run("--frames 20 --shipped-dir " + (dir_ / "empty").string());
-    EXPECT_EQ(FindScene(dump, "Demo"), nullptr) << dump.dump(1);
+    EXPECT_EQ(FindScene(dump, "sc_Main"), nullptr) << dump.dump(1);
     const json boot = StateOf(dump, "SplashBoot");
     // The manager starts with an empty list; there is nothing to start from.
     EXPECT_EQ(boot.value("step", ""), "FAILED") << dump.dump(1);
@@ -153,7 +153,7 @@ TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem
     const std::string frames = "--real-time --frames 150";
 
     const json first = Run(frames, environment);
-    EXPECT_TRUE(HasObject(first, "Demo", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
+    EXPECT_TRUE(HasObject(first, "sc_Main", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
     EXPECT_EQ(MandatoryBundles(first), json({{"main_scene", {"DOWNLOADED", true}},
                                              {"mandatory_texts", {"DOWNLOADED", true}}}))
         << StateOf(first, "AssetBundlesManager").dump(1);
@@ -171,7 +171,7 @@ TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem
     // from the bundles it downloaded.
     server.Stop();
     const json second = Run(frames, environment);
-    EXPECT_TRUE(HasObject(second, "Demo", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
+    EXPECT_TRUE(HasObject(second, "sc_Main", "UpdateBanner")) << ReadFile(dir_ / "log.txt");
     EXPECT_EQ(MandatoryBundles(second), json({{"main_scene", {"DOWNLOADED", true}},
                                               {"mandatory_texts", {"DOWNLOADED", true}}}));
     EXPECT_FALSE(StateOf(second, "AssetBundlesManager").value("mandatoryChecked", true));

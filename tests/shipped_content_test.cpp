@@ -2,12 +2,12 @@
 // scene, and the frame it leaves in a screenshot shows the cast.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "kiln/render/texture.h"
 
@@ -34,10 +34,12 @@ int CountNear(const kiln::Texture& t, int r, int g, int b) {
 }
 
 TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
-    const fs::path dir = fs::temp_directory_path() / ("nomzo_shipped_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("nomzo_shipped_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string common = "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
+    const std::string common =
+        "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
     ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
     ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
 
@@ -49,8 +51,8 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
     EXPECT_EQ(late->width(), 576);
     EXPECT_EQ(late->height(), 1024);
 
-    EXPECT_GT(CountNear(*late, 255, 220, 60), 500) << "the yellow of Nomzo and the title";
-    EXPECT_GT(CountNear(*late, 255, 40, 40), 300) << "the red ghost";
+    EXPECT_GT(CountNear(*late, 240, 205, 172), 1000) << "the pellets of the classic maze";
+    EXPECT_GT(CountNear(*late, 60, 190, 120), 100) << "the green of Nomzo and its lives";
     EXPECT_GT(CountNear(*late, 50, 80, 255), 2000) << "the blue maze walls";
 
     // Two seconds apart, Nomzo has walked on: the frames differ.

@@ -1,5 +1,6 @@
 #include "game/core/game_types.h"
 
+#include "game/core/audio/specific_audio_manager.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/objects/animation_event_handler.h"
 #include "game/core/device/device_debug_info.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
                              PoolObject, GlobalDataManager, GlobalTextsManager>();
     kiln::RegisterComponents<DeviceGraphicsQuality>();
     RegisterAssetBundlesTypes();
+    RegisterAudioTypes();
 #if NOMZO_DEBUG_TOOLS
     kiln::RegisterComponents<DeviceDebugInfo>();
 #endif

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
-#include "game/core/base/zk_debug.h"
 #include "game/online/request_resource.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
@@ -130,6 +130,10 @@ void RequestManager::Request_Resource_Get() {
         return;
     }
     TryExecuteRequest(std::make_shared<RequestResource>(this, false), false, false);
+}
+
+bool RequestManager::Request_GameStats_Post(bool /*bAddLoading*/) {
+    return false;
 }
 
 }  // namespace nomzo

@@ -69,6 +69,9 @@ public:
     // Offline it tells the bundle manager LIST_DOWNLOAD_NO_INTERNET_ERROR and
     // sends nothing.
     void Request_Resource_Get();
+    // The game statistics post. Its endpoint is not built yet, so it sends
+    // nothing and says so (false), which callers treat as "not sent".
+    bool Request_GameStats_Post(bool bAddLoading);
 
     const std::vector<std::shared_ptr<RequestBase>>& GetCurrentExecutingRequests() const {
         return m_arrCurrentExecutingRequests;

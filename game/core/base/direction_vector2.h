@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kiln/core/math.h"
+#include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 
 namespace kiln {
@@ -62,6 +63,9 @@ struct DirectionVector2 {
 
     static constexpr std::string_view kRandomDomain = "directions";
 };
+
+// Saved as {"x": .., "y": ..} with integer components.
+KILN_RECORD(DirectionVector2, x, y)
 
 inline constexpr DirectionVector2 DirectionVector2::zero{0, 0};
 inline constexpr DirectionVector2 DirectionVector2::one{1, 1};

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <system_error>
+
 #include "game/core/texts/texts_data.h"
+#include "kiln/data/template.h"
 #include "kiln/services/files.h"
 
 namespace nomzo {
@@ -48,9 +51,35 @@ int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::
         });
 }
 
+int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
+    return database.AddProvider(
+        [folder = std::move(folder)](std::string_view name,
+                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
+            if (type != typeid(kiln::Template) || !kiln::Files::IsPlainName(name)) return nullptr;
+            // Templates are grouped in subfolders by subsystem; a name is
+            // looked for in each, and the first file of that name serves it.
+            const std::string fileName = std::string(name) + ".json";
+            std::filesystem::path found;
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                if (it->is_regular_file(ec) && it->path().filename() == fileName) {
+                    found = it->path();
+                    break;
+                }
+            }
+            if (found.empty()) return nullptr;
+            std::string error;
+            auto templ = kiln::Template::Load(found, &error);
+            if (!templ) kiln::Log::Error("template: {}", error);
+            return templ;
+        });
+}
+
 void AddGameContentProviders(kiln::AssetDatabase& database,
                              const std::filesystem::path& contentFolder) {
     AddEditorDataFolderProvider(database, contentFolder / "data");
+    AddTemplateFolderProvider(database, contentFolder / "templates");
     AddTextsFolderProvider(database, contentFolder / "texts");
 }
 

@@ -68,8 +68,13 @@ private:
 // the provider's id.
 int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder);
 
+// Lets `database` find object templates by name as "<name>.json" anywhere
+// below `folder`. Returns the provider's id.
+int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder);
+
 // The providers of the game's own content kinds under a content folder:
-// editor data from "data/" and text tables from "texts/".
+// editor data from "data/", templates from "templates/" and text tables
+// from "texts/".
 void AddGameContentProviders(kiln::AssetDatabase& database,
                              const std::filesystem::path& contentFolder);
 

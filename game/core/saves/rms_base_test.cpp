@@ -288,7 +288,6 @@ void ExpectTableEntry(const RMSFileInfo& info) {
 }
 
 TEST_F(RMSBaseTest, TheFilesFollowTheirTable) {
-    ExpectTableEntry<RMSGameplay>(kRMSGameplayFile);
     ExpectTableEntry<RMSSettings>(kRMSSettingsFile);
     ExpectTableEntry<RMSAchievements>(kRMSAchievementsFile);
     ExpectTableEntry<RMSEconomy>(kRMSEconomyFile);

@@ -60,9 +60,7 @@ public:
     ESecurityType getSecurityType() const override { return Info.securityType; }
 };
 
-struct RMSGameplayData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSGameplayData, RMSBaseData)
-class RMSGameplay : public RMSTableFile<RMSGameplayData, kRMSGameplayFile> {};
+// RMSGameplay lives with the round (game/round/rms_gameplay.h).
 
 // RMSPlayerProgress lives with the progress facade (game/progression).
 

@@ -28,7 +28,7 @@ class TextsTest : public testing::CoreTest {};
 
 TEST_F(TextsTest, TableHasEveryKeyInFieldOrder) {
     const auto keys = TextsData::Keys();
-    ASSERT_EQ(keys.size(), 655u);
+    ASSERT_EQ(keys.size(), 657u);
     EXPECT_EQ(keys.front(), "TIMER_H_M");
     EXPECT_EQ(keys[1], "TIMER_M_S");
     EXPECT_EQ(keys[2], "TIMER_D_H");

@@ -1,0 +1,8 @@
+#pragma once
+// The editor records about the ghosts that other data holds: the ghosts of a
+// maze (GhostData, with the maze placements) and, per difficulty, the nest
+// exit pellet counts and the speed-up lists (with the tuning records). The
+// looks are in ghosts_data.h.
+#include "game/actors/ghosts/ghost_types.h"
+#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/maze/object_in_maze_position.h"

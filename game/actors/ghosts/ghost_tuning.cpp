@@ -1,0 +1,78 @@
+#include "game/actors/ghosts/ghost_tuning.h"
+
+#include <cmath>
+
+#include "game/round/data/gameplay_data_manager.h"
+#include "game/round/logics.h"
+#include "game/round/maze/stage_maze_data.h"
+#include "game/round/round_static_rms_data.h"
+
+namespace nomzo {
+
+namespace {
+
+GhostTuning& Storage() {
+    static GhostTuning tuning;
+    return tuning;
+}
+
+}  // namespace
+
+GhostTuning& GhostTuning::Current() {
+    return Storage();
+}
+
+void GhostTuning::ResetForTests() {
+    Storage() = GhostTuning{};
+}
+
+void GhostTuning::LoadFromRound() {
+    const GameplayDataManager* data = GameplayDataManager::Current();
+    if (!data) return;
+    GhostTuning& t = Storage();
+    t.speedNormal = data->GetGhostSpeedNormal();
+    t.speedFrightened = data->GetGhostSpeedFrightened();
+    t.speedOnASpeedSlowTile = data->GetGhostSpeedOnASpeedSlowTile();
+    t.speedOnASpeedUpTile = data->GetGhostSpeedOnASpeedUpTile();
+    t.speedDead = data->GetGhostSpeedDead();
+    t.speedInNest = data->GetGhostSpeedInNest();
+    t.nestExitPelletsCounterList = data->GetGhostNestExitPelletsCounterList();
+    t.speedUpNotEatenPelletsCounterList = data->GetGhostSpeedUpNotEatenPelletsCounterList();
+    t.remainingPelletsFirstDiffFlag = data->GetRemainingPelletsFirstDiffFlag();
+    t.remainingPelletsSecondDiffFlag = data->GetRemainingPelletsSecondDiffFlag();
+    t.attackSequence = data->GetGhostsAttackSequenceList();
+    t.orientationChangeTimeMultiplier = data->GetGhostsOrientationChangeTimeMultiplier();
+    t.restMode = data->GetRestMode();
+    t.nestExitNoEatTime = data->GetNestExitNoEatTime();
+    t.orderOfNestExit = data->GetGhostsOrderOfNestExit();
+    t.nestExitGlobalValues = data->GetGhostsNestExitGlobalValuesList();
+    t.globals = data->Globals();
+    t.ghostTimeBlinkInBlueTime = t.globals.m_fGhostTimeBlinkInBlueTime;
+    t.classicGame = Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_CLASSIC;
+    t.roadColor = kiln::Color::Black();
+    if (const StageMazeData* maze = data->GetStageMazeData()) {
+        for (const auto& entry : maze->m_arrNormalColorsList) {
+            if (entry.m_eVisualTileColorType != EVisualTileColorType::ROAD) continue;
+            const kiln::Color32 c = entry.m_pColor32;
+            t.roadColor = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+            break;
+        }
+    }
+    if (const GhostsData* looks = data->GetGhostsData()) {
+        t.ghostsData = std::make_shared<const GhostsData>(*looks);
+    } else {
+        t.ghostsData.reset();
+    }
+}
+
+float GhostTuning::BlinkThreshold() {
+    float threshold = Storage().ghostTimeBlinkInBlueTime;
+    if (const GameplayDataManager* data = GameplayDataManager::Current()) {
+        threshold = data->GetGhostTimeBlinkInBlueTime();
+    }
+    // A frightened time of 0 over a base of 0 gives no number: no blinking.
+    if (!std::isfinite(threshold) || threshold < 0.0f) return 0.0f;
+    return threshold;
+}
+
+}  // namespace nomzo

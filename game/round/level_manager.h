@@ -1,0 +1,213 @@
+#pragma once
+// The rules of one round: its clock (start-up, the fixed-step loop, pause and
+// resume, the world freeze, level timers), its scoring (score and bonus
+// factors, lives, pickups, frightened time, drop rewards) and its ends (a
+// lost life, the cleared maze, the next round, the won and the lost game).
+//
+// A component of the round object. Gameplay objects read its state and call
+// it through LogicsManager::Instance()->GetLogics()->GetLevelManager().
+#include <memory>
+#include <vector>
+
+#include "game/actors/ghosts/ghost_types.h"
+#include "game/core/base/logic_event_manager.h"
+#include "game/core/objects/zk_behaviour.h"
+#include "game/progression/item_simple.h"
+#include "game/round/round_types.h"
+#include "game/round/static_event.h"
+#include "kiln/core/handle.h"
+#include "kiln/core/math.h"
+#include "kiln/data/asset.h"
+#include "kiln/data/record.h"
+#include "kiln/data/template.h"
+#include "kiln/data/type_registry.h"
+
+namespace nomzo {
+
+enum class EInteractiveObjectType : int;
+
+struct NumOfPelletsIgnoredPerInteractiveObjectType {
+    int interactiveObjectType = -1;  // an EInteractiveObjectType value; -1 none
+    int numOfPelletsIgnored = 0;
+};
+KILN_RECORD(NumOfPelletsIgnoredPerInteractiveObjectType, interactiveObjectType, numOfPelletsIgnored)
+
+// The level manager's saved state.
+struct LevelManagerRMSData {
+    bool m_gameIsInPause = false;
+    int m_crtLevelRound = 0;
+    int m_totalNumOfPelletsToEat = 0;
+    int m_crtNumOfPelletsEaten = 0;
+    std::vector<NumOfPelletsIgnoredPerInteractiveObjectType> m_crtNumOfPelletsIgnoredList;
+    float m_freezeAllTimer = -1.0f;
+    EFreezeBy m_freezeType = EFreezeBy::NONE;
+    float m_blueTimeTimer = -1.0f;
+    int m_numberOfGhostKilled = 0;
+    float m_lastStepTime = 0.0f;
+    bool m_nomzoShowed = false;
+};
+KILN_RECORD(LevelManagerRMSData, m_gameIsInPause, m_crtLevelRound, m_totalNumOfPelletsToEat,
+            m_crtNumOfPelletsEaten, m_crtNumOfPelletsIgnoredList, m_freezeAllTimer, m_freezeType,
+            m_blueTimeTimer, m_numberOfGhostKilled, m_lastStepTime, m_nomzoShowed)
+
+class LevelManager : public ZkBehaviour {
+    KILN_COMPONENT(LevelManager);
+
+public:
+    KILN_NESTED_ENUM(EResumeGame, int, NONE = 0, WAIT = 1, PROCESS = 2);
+
+    // Raised without arguments, only when someone listens.
+    static StaticEvent OnScoreAction;
+    static StaticEvent OnGameObjectiveAction;
+    static StaticEvent OnRefreshStage;
+    static StaticEvent OnRefreshSwipeAnimation;
+
+    // Editor data: the READY and GAME OVER text templates.
+    kiln::AssetRef<kiln::Template> m_pTextReadyTemplate;
+    kiln::AssetRef<kiln::Template> m_pTextGameOverTemplate;
+    // Their copies, made at the first frame.
+    kiln::Handle<TextReady> textReady;
+    kiln::Handle<TextGameOver> textGameOver;
+
+    // --- Clock (start-up, loop, pause, freeze, timers) -------------------
+    void MyAwake();
+    void MyInit();
+    void MyUpdate();
+    // One fixed step of the world.
+    void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime);
+    // Frames to steps: adds the frame time and returns how many whole steps
+    // are due, keeping the rest (exposed for tests).
+    int CollectSteps(float fFrameTime);
+
+    LevelManagerRMSData* PrepareForSave() { return m_pLevelManagerRMSData.get(); }
+    void LoadFromSave(const LevelManagerRMSData& pLevelManagerRMSData);
+
+    void StartGamePause();
+    void EndGamePause();
+    bool IsGameInPause() const { return m_pLevelManagerRMSData->m_gameIsInPause; }
+    void TryResumeGame();
+    void CanProcessResumeGame();
+    void OnResumeGame();
+    void OnShowPopup();
+    void OnClosePopup();
+    // READY ended: the character starts moving and the ghosts are released.
+    void OnReadyToStart();
+    void SetFreezeAll(EFreezeBy freezeBy);
+    void AddTimeToTimedLevelTimer(float timeToAdd);
+    void GenerateSwipeAnimationEvent();
+    void LateTick() override;
+
+    // --- Score, lives, pickups, frightened time ---------------------------
+    void AddScore(int score);
+    void AddLifes(int numLifes, bool playSound);
+    void RemoveLife();
+    int GetCrtLifesNum() const;
+    bool IsBlueTimeOn() const { return m_pLevelManagerRMSData->m_blueTimeTimer > 0.0f; }
+    void StartBlueTime(float duration);
+    void EndBlueTime();
+
+    void OnPelletEaten(int nTileId);
+    void OnPowerPelletEaten(int nTileId);
+    void OnFatPelletEaten(int nTileId);
+    void OnFastPelletEaten(int nTileId);
+    void OnBonusFruitPelletEaten(int nTileId);
+    void OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrigger, int nTileId);
+    void OnSkarnGemEaten(int nTileId);
+    void OnOrlenaLampEaten(int nTileId);
+    void OnBunnyPancakeEaten(int nTileId, EInteractiveObjectType eInteractiveObjectType);
+    void OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool bBySpell, bool bByMine);
+    // eGhostOldState is the ghost's state before it died: the cause of death.
+    void OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bStunEffect, bool bEaten);
+
+    IngameDropRewardChestResult GetIngameDropRewardChestGifts(
+        EInteractiveObjectType eInteractiveObjectType) const;
+    void GetAndProcessDropReward(EInteractiveObjectType eInteractiveObjectType,
+                                 kiln::Vec2 pPosition);
+    int GetNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType) const;
+    void IncrementNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType, int increment);
+
+    // --- Death, round end, win and loss -----------------------------------
+    void OnNomzoDied();
+    void OnNomzoDeathAnimEnded();
+    void RestartAfterNomzoDied();
+    void OnGameOverFinishedTimeToShow();
+    void OnGameContinueOK();
+    void OnRoundEnded(bool win);
+    void OnEndBlinkingIsFinished();
+    bool OnTryToStartCoffeeBreak();
+    void OnCoffeeBreakIsFinished();
+    void StartNextRound();
+    void StartRound(int roundIdx);
+    void OnGameLose();
+
+    // --- Properties over the saved record and the round data -------------
+    bool gameIsInPause() const { return m_pLevelManagerRMSData->m_gameIsInPause; }
+    void SetGameIsInPause(bool value) { m_pLevelManagerRMSData->m_gameIsInPause = value; }
+    int crtLevelRound() const { return m_pLevelManagerRMSData->m_crtLevelRound; }
+    int totalNumOfPelletsToEat() const { return m_pLevelManagerRMSData->m_totalNumOfPelletsToEat; }
+    int crtNumOfPelletsEaten() const { return m_pLevelManagerRMSData->m_crtNumOfPelletsEaten; }
+    void SetCrtNumOfPelletsEaten(int value) {
+        m_pLevelManagerRMSData->m_crtNumOfPelletsEaten = value;
+    }
+    int crtNumOfPelletsNotEaten() const {
+        return m_pLevelManagerRMSData->m_totalNumOfPelletsToEat -
+               m_pLevelManagerRMSData->m_crtNumOfPelletsEaten;
+    }
+    const std::vector<NumOfPelletsIgnoredPerInteractiveObjectType>& crtNumOfPelletsIgnoredList()
+        const {
+        return m_pLevelManagerRMSData->m_crtNumOfPelletsIgnoredList;
+    }
+    float freezeAllTimer() const { return m_pLevelManagerRMSData->m_freezeAllTimer; }
+    EFreezeBy freezeType() const { return m_pLevelManagerRMSData->m_freezeType; }
+    float blueTimeTimer() const { return m_pLevelManagerRMSData->m_blueTimeTimer; }
+    void SetBlueTimeTimer(float value) { m_pLevelManagerRMSData->m_blueTimeTimer = value; }
+    int numberOfGhostKilled() const { return m_pLevelManagerRMSData->m_numberOfGhostKilled; }
+    bool nomzoShowed() const { return m_pLevelManagerRMSData->m_nomzoShowed; }
+    void SetNomzoShowed(bool value) { m_pLevelManagerRMSData->m_nomzoShowed = value; }
+    bool isATimedLevel() const;
+    float timedLevelTimer() const;
+    void SetTimedLevelTimer(float value);
+    bool isABonusTimeLevel() const;
+    float bonusTimeTimer() const;
+    void SetBonusTimeTimer(float value);
+    float fTunnelHintDisplayTimer() const { return m_fTunnelHintDisplayTimer; }
+    void SetFTunnelHintDisplayTimer(float value) { m_fTunnelHintDisplayTimer = value; }
+    bool bLoadFromSave() const { return m_bLoadFromSave; }
+    EResumeGame shouldResumeGame() const { return m_eShouldResumeGame; }
+    bool gameOverFinishedTimeToShow() const { return m_bGameOverFinishedTimeToShow; }
+    bool shouldHighlightGhosts() const { return m_bShouldHighlightGhosts; }
+
+    // The gameplay data manager of the live round object, null without one.
+    static GameplayDataManager* Data();
+
+    void OnDestroyed() override;
+
+private:
+    void OnInputDone(EventData data);
+    void ExecuteMyInitOnUpdate();
+    void PelletEaten(int nTileId);
+    void PowerItemEaten();
+    void TutorialStep(float fRealStepDeltaTime);
+    void UpdateExtraLifeBonus();
+    void RecomputeTotal(int scoreToAdd);
+    void GameWin();
+    void SagaWinSteps();
+
+    bool m_bInputListenerRegistered = false;
+    bool bExecuteMyInitOnUpdate = true;
+    bool m_bLoadFromSave = false;
+    EResumeGame m_eShouldResumeGame = EResumeGame::NONE;
+    bool m_bShouldHighlightGhosts = false;
+    bool m_bShowStartHint = true;
+    std::unique_ptr<LevelManagerRMSData> m_pLevelManagerRMSData =
+        std::make_unique<LevelManagerRMSData>();
+    float m_fTunnelHintDisplayTimer = 0.0f;
+    float m_fTutorialSwipeHintTime = 0.0f;
+    float m_fTutorialEatAllTime = 0.0f;
+    bool m_bShowPopup = false;
+    bool m_bGameOverFinishedTimeToShow = false;
+    // Restored from a save taken after the maze was cleared.
+    bool m_bRestoredCleared_ = false;
+};
+
+}  // namespace nomzo

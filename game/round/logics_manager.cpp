@@ -1,0 +1,150 @@
+#include "game/round/logics_manager.h"
+
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_custom_popups_builder.h"
+#include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/game_stats_manager.h"
+#include "game/progression/mazes_manager.h"
+#include "game/progression/saga_manager.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+#include "kiln/core/engine.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(LogicsManager, ZkBehaviour) {
+    KILN_FIELD(m_pLogicsTemplate);
+}
+
+Logics* CurrentLogics() {
+    LogicsManager* launcher = LogicsManager::Instance();
+    return launcher ? launcher->GetLogics() : nullptr;
+}
+
+LevelManager* CurrentLevelManager() {
+    Logics* logics = CurrentLogics();
+    return logics ? logics->GetLevelManager() : nullptr;
+}
+
+void LogicsManager::SetLogicsForTests(Logics* logics) {
+    m_pLogics = logics;
+}
+
+void LogicsManager::OnCreated() {
+    ZkBehaviour::OnCreated();
+    s_instance_ = this;
+    MenuGameplayPort& port = MenuGameplayPort::Current();
+    port.areManagersInitialized = [] {
+        Logics* logics = CurrentLogics();
+        return logics != nullptr && logics->AreManagersInitialized();
+    };
+    port.applyPause = [](bool pause) {
+        if (Logics* logics = CurrentLogics()) logics->OnAppPaused(pause);
+    };
+}
+
+void LogicsManager::OnFirstTick() {
+    // Nothing to deactivate: copies of a template are made inactive by
+    // CreateLogicsObject, which activates them once their flag is set.
+}
+
+void LogicsManager::OnDestroyed() {
+    if (s_instance_ == this) s_instance_ = nullptr;
+    MenuGameplayPort::Current() = MenuGameplayPort{};
+}
+
+void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
+                                    int worldID, int gameID, ESpeedDifficultyID difficulty,
+                                    int nDifficultyUIType, int round) {
+    SetGameToPlay(menuScreenToReturnAfterPlay, gameType, worldID, gameID, difficulty,
+                  nDifficultyUIType, round);
+    PrepareStartGame(true, true);
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetShouldStartGameplay(static_cast<int>(gameType), gameID);
+    }
+}
+
+void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
+                                  int worldID, int gameID, ESpeedDifficultyID difficulty,
+                                  int nDifficultyUIType, int round) {
+    Logics::ResetGameplaySave(true, true);
+    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    r.eMenuScreenWhereUserPressedPlay = EMenuScreenType::MENU_SCREEN_NONE;
+    if (MenuManager* menus = MenuManager::Instance()) {
+        r.eMenuScreenWhereUserPressedPlay = menus->GetCurrentScreenType();
+    }
+    r.eMenuScreenStartToPlay = menuScreenToReturnAfterPlay;
+    r.eGameType = gameType;
+    r.nWorldID = worldID;
+    r.nGameID = gameID;
+    r.eSpeedDifficultyToStart = difficulty;
+    r.nDifficultyUIType = nDifficultyUIType;
+    r.nFirstRound = round;
+    r.SetRoundToStart(round);
+    r.eSelectedHatType = EHatType::HAT_NONE;
+    if (gameType == EGameType::GAME_TYPE_MAZES) MazesManager::Instance().LastPlayedMazeID = gameID;
+    GameStatsManager::Instance().OnGameStart(static_cast<int>(gameType), worldID, gameID,
+                                             static_cast<int>(difficulty), nDifficultyUIType,
+                                             round);
+}
+
+void LogicsManager::PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSeparateThread) {
+    if (bLoadOnSeparateThread) LoadingManager::Instance().AddLoading(ELoadingObjType::PREPARE_MAZE);
+    if (bOnFromMenuToGameplay) {
+        if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+            audio->OnFromMenuToGameplay();
+        }
+    }
+    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const int gameId = r.eGameType == EGameType::GAME_TYPE_SAGA
+                           ? SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID)
+                           : r.nGameID;
+    Statistics::SetStartStageInfos(static_cast<int>(r.eGameType), gameId, r.nFirstRound,
+                                   r.nRoundToStart, Logics::IsInGameplay());
+    DestroyLogicsObject();
+    CreateLogicsObject(bLoadOnSeparateThread);
+}
+
+void LogicsManager::CreateLogicsObject(bool bLoadOnSeparateThread) {
+    if (!m_pLogicsTemplate) {
+        AbandonBrokenRound({"LogicsManager", "no round template"});
+        return;
+    }
+    // The copy is made inactive so that its creation and first-tick calls see
+    // the worker flag.
+    kiln::GameObject* copy = kiln::Instantiate(*m_pLogicsTemplate, nullptr);
+    if (copy == nullptr) {
+        AbandonBrokenRound({"LogicsManager", "the round template cannot be copied"});
+        return;
+    }
+    copy->SetActive(false);
+    Logics* logics = copy->GetComponent<Logics>();
+    if (logics == nullptr) {
+        kiln::DestroyImmediate(copy);
+        AbandonBrokenRound({"LogicsManager", "the round template has no Logics at its root"});
+        return;
+    }
+    m_pLogics = logics;
+    logics->SetLoadOnSeparateThread(bLoadOnSeparateThread);
+    copy->SetActive(true);
+}
+
+void LogicsManager::DestroyLogicsObject() {
+    Logics* logics = m_pLogics.Get();
+    if (logics == nullptr) return;
+    m_pLogics.Reset();
+    kiln::Destroy(&logics->gameObject());
+}
+
+void LogicsManager::AbandonBrokenRound(const kiln::Error& error) {
+    kiln::Log::Error("the round cannot be played: {}", error.Describe());
+    LoadingManager::Instance().RemoveLoading(ELoadingObjType::PREPARE_MAZE);
+    Logics::ResetGameplaySave(false, true);
+    DestroyLogicsObject();
+    MenuCustomPopupsBuilder::ShowInformativePopup("ERROR_TITLE", "ERROR_UNEXPECTED", 0, nullptr);
+}
+
+}  // namespace nomzo

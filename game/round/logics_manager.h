@@ -1,0 +1,59 @@
+#pragma once
+// The round launcher: it keeps the round template, makes a fresh round object
+// for every round, destroys it when a round ends, a game ends or a new game
+// starts, and is the entry point through which the menus start a game.
+#include "game/core/objects/zk_behaviour.h"
+#include "game/menus/menu_screen_type.h"
+#include "game/round/round_types.h"
+#include "kiln/core/handle.h"
+#include "kiln/data/asset.h"
+#include "kiln/data/template.h"
+#include "kiln/data/type_registry.h"
+#include "kiln/services/expected.h"
+
+namespace nomzo {
+
+class LogicsManager : public ZkBehaviour {
+    KILN_COMPONENT(LogicsManager);
+
+public:
+    // Editor data: the round template (a template whose root holds Logics).
+    kiln::AssetRef<kiln::Template> m_pLogicsTemplate;
+
+    // Set when the scene object is created; null before.
+    static LogicsManager* Instance() { return s_instance_; }
+
+    void SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
+                         int worldID, int gameID, ESpeedDifficultyID difficulty,
+                         int nDifficultyUIType, int round);
+    void SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType, int worldID,
+                       int gameID, ESpeedDifficultyID difficulty, int nDifficultyUIType, int round);
+    void PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSeparateThread);
+    void CreateLogicsObject(bool bLoadOnSeparateThread);
+    void DestroyLogicsObject();
+    // A round that could not be prepared or restored: drops it so that the
+    // failure does not repeat at every start (loading reason removed, save
+    // reset as not in a round, round object destroyed, error popup shown).
+    void AbandonBrokenRound(const kiln::Error& error);
+
+    Logics* GetLogics() const { return m_pLogics.Get(); }
+
+    void OnCreated() override;
+    void OnFirstTick() override;
+    void OnDestroyed() override;
+
+    static void ResetForTests() { s_instance_ = nullptr; }
+    // Makes a round object built by a test the live one.
+    void SetLogicsForTests(Logics* logics);
+
+private:
+    kiln::Handle<Logics> m_pLogics;
+    static inline LogicsManager* s_instance_ = nullptr;
+};
+
+// The live round object, through the launcher; null between games.
+Logics* CurrentLogics();
+// The live round object's level manager; null without one.
+LevelManager* CurrentLevelManager();
+
+}  // namespace nomzo

@@ -1,0 +1,44 @@
+#pragma once
+// The gameplay save, "gameplay.qzh": the round data together with the live
+// records of the round's managers, so that a round killed mid-play resumes
+// at the next start.
+#include "game/actors/ghosts/ghosts_manager_rms_data.h"
+#include "game/actors/nomzo/nomzo_rms_data.h"
+#include "game/core/saves/rms_files.h"
+#include "game/maze_objects/interactive_object_rms_data.h"
+#include "game/progression/tournament_manager.h"
+#include "game/round/level_manager.h"
+#include "game/round/round_static_rms_data.h"
+#include "kiln/data/record.h"
+#include "kiln/services/expected.h"
+
+namespace nomzo {
+
+struct RMSGameplayData : RMSBaseData {
+    bool IS_IN_GAMEPLAY = false;
+    RoundStaticRMSData s_pRoundStaticRMSData;
+    LevelManagerRMSData m_pLevelManagerRMSData;
+    NomzoRMSData m_pNomzoRMSData;
+    GhostsManagerRMSData m_pGhostsManagerRMSData;
+    InteractiveManagerRMSData m_pInteractiveManagerRMSData;
+    TournamentRMSData m_pTournamentRMSData;
+};
+KILN_RECORD_DERIVED(RMSGameplayData, RMSBaseData, IS_IN_GAMEPLAY, s_pRoundStaticRMSData,
+                    m_pLevelManagerRMSData, m_pNomzoRMSData, m_pGhostsManagerRMSData,
+                    m_pInteractiveManagerRMSData, m_pTournamentRMSData)
+
+class RMSGameplay : public RMSTableFile<RMSGameplayData, kRMSGameplayFile> {
+public:
+    void CheckRMSVersion() override;
+    void AfterLoad() override;
+    void PrepareSave() override;
+};
+
+// Checks a restored round's records against the enumeration ranges and the
+// round's own numbers before any of them is used as an index; a record that
+// fails makes the save a bad one.
+kiln::Expected<void> ValidateRestoredRound(const RMSGameplayData& data);
+// The same for the tiles the records name, once the maze is known.
+kiln::Expected<void> ValidateRestoredRoundAgainstMaze(const RMSGameplayData& data, int nTilesCount);
+
+}  // namespace nomzo

@@ -1,0 +1,26 @@
+#include "game/round/round_registration.h"
+
+#include "game/actors/ghosts/ghost_personalities.h"
+#include "game/actors/nomzo/nomzo_types_registration.h"
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/maze_objects/interactive_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/round/hud/hud_types.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "game/round/maze/stage_maze.h"
+
+namespace nomzo {
+
+void RegisterRoundTypes() {
+    RegisterMenuTypes();
+    RegisterAudioTypes();
+    RegisterHudTypes();
+    RegisterNomzoTypes();
+    RegisterGhostTypes();
+    RegisterMazeObjectsTypes();
+    kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager>();
+}
+
+}  // namespace nomzo

@@ -1,0 +1,170 @@
+#include "game/screens/round/round_screens.h"
+
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/round/hud/text_ready.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "game/round/maze/stage_maze.h"
+#include "game/round/round_end_screens.h"
+#include "kiln/input/input.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(GameScreenMenu, MenuScreen) {
+    KILN_METHOD(OnPauseButton);
+}
+KILN_REGISTER_COMPONENT(ClassicPauseMenu, MenuScreen) {
+    KILN_METHOD(OnResumeButton);
+}
+KILN_REGISTER_COMPONENT(ClassicResultsMenu, MenuScreen) {
+    KILN_METHOD(OnNextButton);
+}
+KILN_REGISTER_COMPONENT(ClassicQuickStart, kiln::Component) {
+    KILN_FIELD(m_eClassicGameID);
+    KILN_FIELD(m_eSpeedDifficulty);
+}
+
+void RegisterRoundScreensTypes() {
+    kiln::RegisterComponents<GameScreenMenu, ClassicPauseMenu, ClassicResultsMenu,
+                             ClassicQuickStart>();
+}
+
+// --- In-game screen ------------------------------------------------------------
+
+void GameScreenMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    kiln::Handle<GameScreenMenu> me(this);
+    RoundEndScreens::onRoundStart = [me] {
+        if (GameScreenMenu* screen = me.Get()) screen->OnRoundStart();
+    };
+    RoundEndScreens::showClassicCheckpointSafe = [me](bool show) {
+        GameScreenMenu* screen = me.Get();
+        if (screen == nullptr) return;
+        if (show) {
+            screen->ShowClassicCheckpointSafe();
+        } else {
+            screen->HideClassicCheckpointSafe();
+        }
+    };
+}
+
+void GameScreenMenu::OnDestroyed() {
+    Unsubscribe();
+    RoundEndScreens::onRoundStart = nullptr;
+    RoundEndScreens::showClassicCheckpointSafe = nullptr;
+}
+
+void GameScreenMenu::OnPageVisible() {
+    if (LevelManager* level = CurrentLevelManager()) level->CanProcessResumeGame();
+    Unsubscribe();
+    m_nScoreListener = LevelManager::OnScoreAction.Add([this] { ++m_nScoreRefreshes; });
+    m_nStageListener = LevelManager::OnRefreshStage.Add([this] { ++m_nScoreRefreshes; });
+}
+
+void GameScreenMenu::OnPageHidden() {
+    Unsubscribe();
+}
+
+void GameScreenMenu::Unsubscribe() {
+    if (m_nScoreListener != 0) LevelManager::OnScoreAction.Remove(m_nScoreListener);
+    if (m_nStageListener != 0) LevelManager::OnRefreshStage.Remove(m_nStageListener);
+    m_nScoreListener = 0;
+    m_nStageListener = 0;
+}
+
+void GameScreenMenu::OnDismiss() {
+    Logics* logics = CurrentLogics();
+    StageMaze* maze = logics ? logics->GetStageMaze() : nullptr;
+    if (maze != nullptr && maze->m_bIsInCoffeebreak) {
+        maze->CloseCoffeeBreak();
+        return;
+    }
+    OnPauseButton();
+}
+
+void GameScreenMenu::OnPauseButton() {
+    LevelManager* level = CurrentLevelManager();
+    if (level == nullptr) return;
+    level->StartGamePause();
+    if (TextReady* ready = level->textReady.Get()) ready->Hide();
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+        audio->OnFromGameplayToMenu();
+    }
+    if (!Logics::s_pRoundStaticRMSData().SetPauseScreen()) {
+        // No pause screen to come back from: the round goes on.
+        level->TryResumeGame();
+        level->CanProcessResumeGame();
+    }
+}
+
+// --- Pause ---------------------------------------------------------------------
+
+void ClassicPauseMenu::UpdateCurrent() {
+    if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButton();
+}
+
+void ClassicPauseMenu::OnResumeButton() {
+    if (LevelManager* level = CurrentLevelManager()) level->TryResumeGame();
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
+    }
+}
+
+// --- Results -------------------------------------------------------------------
+
+void ClassicResultsMenu::OnPageVisible() {
+    m_nShownScore = Logics::s_pRoundStaticRMSData().nTotalScore;
+}
+
+void ClassicResultsMenu::UpdateCurrent() {
+    if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnNextButton();
+}
+
+void ClassicResultsMenu::OnNextButton() {
+    LogicsManager* launcher = LogicsManager::Instance();
+    if (launcher == nullptr) return;
+    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    launcher->SetAndStartGame(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO,
+                              EGameType::GAME_TYPE_CLASSIC, -1,
+                              static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
+                              r.eSpeedDifficultyToStart, 0, 0);
+}
+
+void ClassicResultsMenu::DumpState(nlohmann::json& state) const {
+    state["endGameType"] = std::string(kiln::EnumName(m_eEndGameType));
+    state["score"] = m_nShownScore;
+}
+
+// --- Start of play ---------------------------------------------------------------
+
+void ClassicQuickStart::OnFirstTick() {
+    RoundEndScreens::setClassicEndGameType = [](EEndGameType type) {
+        ClassicResultsMenu::m_eEndGameType = type;
+    };
+    // Standing in for the title screen, which applies the player's sound
+    // settings once the audio object exists (and so starts the menu music).
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
+    LogicsManager* launcher = LogicsManager::Instance();
+    if (launcher == nullptr) return;
+    if (Logics::IsInGameplay()) {
+        // A round was in progress when the app stopped: rebuild it, paused.
+        RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+        if (r.eGameType == EGameType::GAME_TYPE_CLASSIC) {
+            if (r.nGameID < 1 || r.nGameID > 3) r.nGameID = 3;
+            PlayerProgressManager::SetLastSelectedClassicGameID(
+                static_cast<EClassicGameID>(r.nGameID));
+        }
+        launcher->PrepareStartGame(false, true);
+        r.SetPauseScreen();
+        return;
+    }
+    PlayerProgressManager::SetLastSelectedClassicGameID(m_eClassicGameID);
+    launcher->SetAndStartGame(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO,
+                              EGameType::GAME_TYPE_CLASSIC, -1, static_cast<int>(m_eClassicGameID),
+                              m_eSpeedDifficulty, 0, 0);
+}
+
+}  // namespace nomzo

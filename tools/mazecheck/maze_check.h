@@ -1,0 +1,41 @@
+#pragma once
+// The maze check: every shipped maze and game read and checked the way the
+// round reads them, each maze printed as text, and a maze drawn offscreen
+// the way the round draws it (for reference images).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/round/data/gameplay_data_loader.h"
+#include "game/round/maze/stage_maze_data.h"
+#include "kiln/render/texture.h"
+#include "kiln/services/expected.h"
+
+namespace nomzo::mazecheck {
+
+struct Report {
+    // The mazes read, by asset name, with their text.
+    std::vector<std::pair<std::string, std::string>> mazes;
+    std::vector<DataFinding> findings;
+};
+
+// Walls '#', pellets '.', power pellets 'o', other road ' ', nest walls 'n',
+// the nest door '-', inside the nest 'i', other blocked tiles 'x'; tunnel
+// mouths (road on the grid's edge) '=', Nomzo's start 'P', the fruit 'F'.
+// The places follow the grid as one line each.
+std::string MazeAsText(const StageMazeData& maze);
+
+// Reads the gameplay globals, the games and every "StageMaze_*" document
+// under contentFolder/data, and checks each alone and the games against
+// the globals. Empty `games` checks every "GameMazeData_*" document.
+Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std::string> games = {},
+                    const std::string& globals = "GameplayGlobalsData");
+
+// The maze drawn by a stage maze into a width x height frame, in its normal
+// or its blink look.
+kiln::Expected<std::shared_ptr<kiln::Texture>> RenderMaze(
+    const std::filesystem::path& contentFolder, const std::string& mazeName, bool blink, int width,
+    int height);
+
+}  // namespace nomzo::mazecheck
