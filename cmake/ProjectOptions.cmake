@@ -24,7 +24,7 @@ function(nomzo_add_unit_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} nomzo_options GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS unit)
 endfunction()
 
 # Splits a folder's sources into the library part and its *_test.cpp files.

@@ -260,7 +260,7 @@ TEST_F(EngineTest, SurvivorsKeepStateAcrossSceneReload) {
             GameObject* m = GameObject::CreateUnconstructed("manager", nullptr, &into);
             m->AddComponent<Singleton>();
             GameObject::CreateUnconstructed("plain", nullptr, &into);
-            return std::string{};
+            return Expected<void>{};
         };
     });
     ASSERT_TRUE(engine_.scenes().LoadScene("main"));
@@ -285,7 +285,7 @@ TEST_F(EngineTest, AsyncSceneLoadWaitsForActivation) {
         if (name != "level") return {};
         return [](Scene& into) {
             GameObject::CreateUnconstructed("thing", nullptr, &into);
-            return std::string{};
+            return Expected<void>{};
         };
     });
     auto op = engine_.scenes().LoadSceneAsync("level");
