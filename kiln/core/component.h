@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a game object. The engine calls the virtual
 // lifecycle methods; see engine.h for the order in which it calls them.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from pools by size (component_pool.cpp), so those of
+    // one type lie side by side in memory, the way the frame passes walk them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
