@@ -38,7 +38,8 @@
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
-#include "kiln/services/worker_pool.h"
+#include "kiln/core/worker_pool.h"
+#include "kiln/kiln_types.h"
 
 namespace nomzo {
 
@@ -216,12 +217,13 @@ int Run(const Options& options) {
             std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(), text.error.c_str());
             return 2;
         }
-        std::string error;
-        script = kiln::InputScript::Parse(text.value, error);
-        if (!script) {
-            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(), error.c_str());
+        auto parsed = kiln::InputScript::Parse(text.value);
+        if (!parsed) {
+            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(),
+                         parsed.error().Describe().c_str());
             return 2;
         }
+        script = std::move(*parsed);
     }
 
     std::unique_ptr<kiln::Platform> platform;

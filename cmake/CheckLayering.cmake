@@ -1,8 +1,28 @@
 # Usage: cmake -DROOT=<source dir> -P CheckLayering.cmake
+#
+# Two kinds of rule. check_folder() forbids headers by pattern (the platform's
+# own headers stay behind kiln). check_layer() lists what a folder may include
+# of the project's own folders; every other kiln/, game/ or app/ include in its
+# library code fails the build. A testing/ folder is support for tests: only
+# tests (*_test.cpp, tests/, fuzz/, other testing/ folders) may include it,
+# and its own files and the tests may include any layer.
 set(platform_headers "SDL|openssl/|curl/|zip\\.h|zipconf|httplib\\.h|png\\.h")
 
-function(check_folder folder forbidden why)
+function(source_files out folder)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(is_test_code out file)
+  if(file MATCHES "_test\\.cpp$" OR file MATCHES "/testing/")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(check_folder folder forbidden why)
+  source_files(files ${folder})
   foreach(f IN LISTS files)
     if(f MATCHES "/kiln/backend/" AND folder STREQUAL "kiln")
       continue()
@@ -17,6 +37,84 @@ function(check_folder folder forbidden why)
   endforeach()
 endfunction()
 
+# Library code under `folder` (minus the sub-folders in EXCLUDE, which have
+# rules of their own) may include only the project paths matching `allowed`.
+function(check_layer folder allowed why)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  source_files(files ${folder})
+  foreach(f IN LISTS files)
+    set(skip FALSE)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+      if(f MATCHES "^${ROOT}/${folder}/${ex}/")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    is_test_code(test_code ${f})
+    if(skip OR test_code)
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](kiln|game|app)/")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "(kiln|game|app)/[^\">]+" included "${line}")
+      if(NOT included MATCHES "^(${allowed})")
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        message(SEND_ERROR "${rel}: '${included}': ${why}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Support code for tests reaches no program: only tests include a testing/ folder.
+function(check_testing_only folder)
+  source_files(files ${folder})
+  foreach(f IN LISTS files)
+    is_test_code(test_code ${f})
+    if(test_code)
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/testing/")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      message(SEND_ERROR "${rel}: '${line}': testing/ folders are for tests only")
+    endforeach()
+  endforeach()
+endfunction()
+
 check_folder(game "${platform_headers}|kiln/backend/|\"app/|<app/" "game code reaches the platform only through kiln")
 check_folder(kiln "SDL|kiln/backend/|\"game/|<game/|\"app/|<app/" "kiln reaches its window, audio and input backends only through interfaces")
 check_folder(app "openssl/|curl/|zip\\.h|httplib\\.h" "the programs use the platform through kiln")
+foreach(folder kiln game app tools)
+  check_testing_only(${folder})
+endforeach()
+
+# Inside kiln, from the bottom up.
+set(k "kiln/")
+check_layer(kiln/services "${k}services/" "services are the bottom of kiln")
+check_layer(kiln/core "${k}(services|core)/" "core sits on the services only")
+check_layer(kiln/data "${k}(services|core|data)/" "data sits below the modules")
+check_layer(kiln/render "${k}(services|core|data|render)/" "render is one module above data")
+check_layer(kiln/audio "${k}(services|core|data|audio)/" "audio is one module above data")
+check_layer(kiln/net "${k}(services|core|data|net)/" "net is one module above data")
+check_layer(kiln/input "${k}(services|core|data|input)/" "input is one module above data")
+check_layer(kiln/platform "${k}(services|core|data|input|platform)/" "the platform interface sits on input")
+check_layer(kiln/anim "${k}(services|core|data|render|audio|net|input|anim)/" "anim sits above the modules, below ui")
+check_layer(kiln/ui "${k}(services|core|data|render|audio|net|input|anim|ui)/" "ui sits below bundle")
+check_layer(kiln/bundle "${k}(services|core|data|render|audio|net|input|anim|ui|bundle)/"
+  "bundle is the top module of kiln")
+
+# Between game folders, from the bottom up. kiln (but not its backends) is
+# below all of them. game/core/ports holds what core offers the layers above.
+set(g "kiln/(services|core|data|render|audio|net|input|anim|ui|bundle)/|kiln/kiln_types\\.h|game/")
+check_layer(game/core "${g}core/" "core is the bottom game layer; it calls up only through core/ports")
+check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
+check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")
+check_layer(game/progression "${g}(core|menus|online|progression)/" "progression sits on online")
+set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects)/")
+foreach(folder round actors maze_objects)
+  check_layer(game/${folder} "${gameplay}" "the round, actors and maze objects are one layer above progression")
+endforeach()
+check_layer(game/screens/round "${g}(core|menus|online|progression|round|actors|maze_objects|screens/round)/"
+  "the round's screens sit on the gameplay layer")
+check_layer(game/screens/meta
+  "${g}(core|menus|online|progression|round|actors|maze_objects|screens/round|screens/meta)/"
+  "the meta screens are the top game layer")

@@ -22,9 +22,9 @@ function(nomzo_add_unit_tests target)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} nomzo_options GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} nomzo_options GTest::gtest GTest::gmock kiln_test_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS unit)
 endfunction()
 
 # Splits a folder's sources into the library part and its *_test.cpp files.

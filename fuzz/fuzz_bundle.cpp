@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::string& path : bundle->AllScenePaths()) {
         kiln::Scene scene("fuzz");
-        kiln::fuzz::Note(bundle->BuildScene(SceneName(path), scene, g_assets));
+        const kiln::Expected<void> built = bundle->BuildScene(SceneName(path), scene, g_assets);
+        if (!built) kiln::fuzz::Note(built.error().Describe());
     }
     bundle->Unload(true);
     return kiln::fuzz::Accepted();

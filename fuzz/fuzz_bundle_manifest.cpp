@@ -13,16 +13,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto manifest = kiln::BundleManifest::Parse(kiln::fuzz::AsText(data, size), error);
+    const auto manifest = kiln::BundleManifest::Parse(kiln::fuzz::AsText(data, size));
     if (!manifest) {
-        return kiln::fuzz::Refused(error);
+        return kiln::fuzz::Refused(manifest.error().Describe());
     }
     for (const std::string& path : manifest->EntryPaths()) {
         kiln::fuzz::Check(kiln::IsValidBundleEntryPath(path), "a manifest names a bad path");
     }
-    std::string again;
-    const auto reread = kiln::BundleManifest::Parse(manifest->ToText(), again);
+    const auto reread = kiln::BundleManifest::Parse(manifest->ToText());
     kiln::fuzz::Check(reread.has_value(), "a written manifest does not read back");
     kiln::fuzz::Check(*reread == *manifest, "a written manifest reads back another manifest");
     return kiln::fuzz::Accepted();

@@ -26,6 +26,7 @@
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/render/texture.h"
+#include "kiln/kiln_types.h"
 
 namespace fuzz_components {
 
@@ -86,12 +87,11 @@ inline void RegisterTypesAndAssets(kiln::AssetDatabase& assets) {
     kiln::RegisterEngineTypes();
     kiln::RegisterComponents<FuzzProbe>();
     assets.Add(kiln::Texture::Create(2, 2, "fuzz_texture"));
-    std::string error;
     auto prefab = kiln::Template::Parse(
         "fuzz_prefab",
         R"({"objects": [{"name": "Prefab", "components": [{"type": "FuzzProbe"}]}]})",
-        "fuzz_prefab.json", &error, &assets);
-    if (prefab) assets.Add(prefab);
+        "fuzz_prefab.json", &assets);
+    if (prefab) assets.Add(*prefab);
 }
 
 }  // namespace fuzz_components

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using nomzo::GameSettings;
-    try {
-        const GameSettings settings = GameSettings::Parse(kiln::fuzz::AsText(data, size));
+    const auto parsed = GameSettings::Parse(kiln::fuzz::AsText(data, size));
+    if (!parsed) return kiln::fuzz::Refused(parsed.error().Describe());
+    {
+        const GameSettings& settings = *parsed;
         for (std::size_t i = 0; i < GameSettings::kCipherTypeCount; ++i) {
             const auto type = static_cast<nomzo::ESecurityType>(i);
             const nomzo::CipherSetting& cipher = settings.Cipher(type);
@@ -23,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   cipher.vector.size() == GameSettings::kVectorLength,
                               "parsed settings hold a cipher set of the wrong shape");
         }
-    } catch (const nomzo::SettingsError& error) {
-        return kiln::fuzz::Refused(error.what());
     }
     return kiln::fuzz::Accepted();
 }

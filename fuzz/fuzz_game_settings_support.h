@@ -15,7 +15,9 @@ inline void InstallDevelopmentSettings() {
         kiln::Files::ReadText(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" /
                               std::string(nomzo::GameSettings::kDevelopmentFile));
     if (!settings.Ok()) Broken("cannot read the development settings");
-    nomzo::GameSettings::Install(nomzo::GameSettings::Parse(settings.value));
+    auto parsed = nomzo::GameSettings::Parse(settings.value);
+    if (!parsed) Broken("the development settings do not parse");
+    nomzo::GameSettings::Install(std::move(*parsed));
 }
 
 }  // namespace kiln::fuzz

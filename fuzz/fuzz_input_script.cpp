@@ -12,10 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto script = kiln::InputScript::Parse(kiln::fuzz::AsText(data, size), error);
+    const auto script = kiln::InputScript::Parse(kiln::fuzz::AsText(data, size));
     if (!script) {
-        return kiln::fuzz::Refused(error);
+        return kiln::fuzz::Refused(script.error().Describe());
     }
     // Every event is found again at its frame, and frames count from 1.
     for (const kiln::ScriptedEvent& event : script->events()) {

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::filesystem::path file = nomzo::FuzzRMS(type).getRMSName();
     const std::string content =
-        encipher ? nomzo::RMSEnvelope::Encode(payload, true, type) : std::string(payload);
+        encipher ? nomzo::RMSEnvelope::Encode(payload, true, type).value() : std::string(payload);
     kiln::fuzz::Check(kiln::Files::WriteText(file, content).Ok(), "cannot write the save file");
 
     nomzo::FuzzRMS first(type);

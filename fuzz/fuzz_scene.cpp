@@ -29,11 +29,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_engine->scenes().AddProvider([](std::string_view name) -> kiln::SceneManager::SceneBuilder {
         if (name == "Fuzz") {
             return [](kiln::Scene& into) {
-                g_buildError = kiln::BuildScene(g_text, "Fuzz.kiln", into, g_assets);
-                return g_buildError;
+                const kiln::Expected<void> built =
+                    kiln::BuildScene(g_text, "Fuzz.kiln", into, g_assets);
+                g_buildError = built ? std::string() : built.error().Describe();
+                return built;
             };
         }
-        if (name == "Empty") return [](kiln::Scene&) { return std::string(); };
+        if (name == "Empty") return [](kiln::Scene&) { return kiln::Expected<void>{}; };
         return {};
     });
     return 0;

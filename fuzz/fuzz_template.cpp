@@ -29,13 +29,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto parsed = kiln::Template::Parse("fuzz", kiln::fuzz::AsText(data, size), "fuzz.json",
-                                              &error, g_assets);
+    const auto parsed =
+        kiln::Template::Parse("fuzz", kiln::fuzz::AsText(data, size), "fuzz.json", g_assets);
     if (!parsed) {
-        return kiln::fuzz::Refused(error);
+        return kiln::fuzz::Refused(parsed.error().Describe());
     }
-    kiln::GameObject* copy = kiln::Instantiate(*parsed);
+    kiln::GameObject* copy = kiln::Instantiate(**parsed);
     kiln::fuzz::Check(copy != nullptr, "a parsed template cannot be instantiated");
     kiln::GameObject* second = kiln::Instantiate(copy);
     kiln::fuzz::Check(second != nullptr, "an instantiated template cannot be copied");

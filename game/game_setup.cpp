@@ -21,10 +21,8 @@
 namespace nomzo {
 
 std::string SetUpGame(const std::filesystem::path& contentFolder) {
-    try {
-        (void)GameSettings::Current();
-    } catch (const SettingsError& e) {
-        return e.what();
+    if (auto settings = GameSettings::LoadDefault(); !settings) {
+        return settings.error().Describe();
     }
     RegisterGameTypes();
     RegisterOnlineTypes();

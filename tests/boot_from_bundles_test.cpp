@@ -15,50 +15,31 @@
 #include <string>
 
 #include "kiln/net/testing/loopback_http_server.h"
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using nomzo::testing::FindScene;
+using nomzo::testing::StateOf;
+
+std::string ReadFile(const fs::path& path) { return nomzo::testing::ReadFileText(path); }
 
 class BootFromBundles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nomzo_boot_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the shipped content headless and returns its dump.
     json Run(const std::string& extra, const std::string& environment = "") {
         const fs::path dump = dir_ / "dump.json";
         fs::remove(dump);
-        const std::string cmd = environment + " " + std::string(NOMZO_BINARY) +
-                                " --headless --data-dir " + (dir_ / "data").string() + " --dump " +
-                                dump.string() + " " + extra + " >" + (dir_ / "log.txt").string() +
-                                " 2>&1";
-        const int raw = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd << "\n"
-                                                             << ReadFile(dir_ / "log.txt");
-        std::ifstream in(dump);
-        if (!in) return {};
-        return json::parse(in, nullptr, false);
-    }
-
-    static const json* FindScene(const json& dump, const std::string& name) {
-        if (!dump.is_object() || !dump.contains("scenes")) return nullptr;
-        for (const auto& scene : dump["scenes"]) {
-            if (scene.value("name", "") == name) return &scene;
-        }
-        return nullptr;
+        const nomzo::testing::HeadlessRun run = nomzo::testing::RunHeadless(
+            "--data-dir " + (dir_ / "data").string() + " --dump " + dump.string() + " " + extra,
+            environment);
+        std::ofstream(dir_ / "log.txt") << run.output;
+        EXPECT_EQ(run.status, 0) << extra << "\n" << run.output;
+        return nomzo::testing::ReadJsonFile(dump);
     }
 
     static bool HasObject(const json& dump, const std::string& scene, const std::string& name) {
@@ -68,18 +49,6 @@ protected:
             if (object.value("name", "") == name) return true;
         }
         return false;
-    }
-
-    // The dumped state of the first component of that type that has one.
-    static json StateOf(const json& dump, const std::string& type) {
-        for (const auto& scene : dump.value("scenes", json::array())) {
-            for (const auto& object : scene.value("objects", json::array())) {
-                for (const auto& c : object.value("components", json::array())) {
-                    if (c.value("type", "") == type && c.contains("state")) return c["state"];
-                }
-            }
-        }
-        return json::object();
     }
 
     // {name: [loc, loaded]} of the MANDATORY group in the bundle manager's state.
@@ -96,7 +65,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    kiln::testing::TempFolder folder_{"nomzo-boot"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {

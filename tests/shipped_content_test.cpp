@@ -2,24 +2,22 @@
 // scene, and the frame it leaves in a screenshot shows the cast.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kiln/render/texture.h"
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunNomzo(const std::string& args) {
-    const std::string cmd = std::string(NOMZO_BINARY) + " --headless " + args + " >/dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+int RunNomzo(const std::string& args) { return nomzo::testing::RunHeadless(args).status; }
 
 // Counts pixels close to a colour, to find a sprite of that colour on screen.
 int CountNear(const kiln::Texture& t, int r, int g, int b) {
@@ -34,12 +32,9 @@ int CountNear(const kiln::Texture& t, int r, int g, int b) {
 }
 
 TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("nomzo_shipped_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string common =
-        "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
+    const kiln::testing::TempFolder folder("nomzo-shipped");
+    const fs::path& dir = folder.path();
+    const std::string common = "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
     ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
     ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
 
@@ -65,7 +60,6 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
         }
     }
     EXPECT_GT(changed, 1000);
-    fs::remove_all(dir);
 }
 
 }  // namespace

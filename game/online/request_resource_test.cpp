@@ -9,6 +9,7 @@
 #include "game/core/testing/ab_test_support.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 namespace {
@@ -116,6 +117,7 @@ TEST_F(RequestResourceTest, FailedAnswersAreListErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        kiln::Log::Capture log;  // an answer that is not JSON is logged as an error
         AnswerList(c.answer);
         manager_->errors.clear();
         manager_->SetGameState(ABGameStates::CHECK_MANDATORY);

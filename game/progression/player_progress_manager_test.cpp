@@ -24,7 +24,8 @@ protected:
         record.m_pPlayerInfoRMSData.id = id;
         Write(DataFile("playerProgress.qzh"),
               RMSEnvelope::Encode(kiln::WriteRecord(record), true,
-                                  ESecurityType::PLAYER_PROGRESS_SAVE));
+                                  ESecurityType::PLAYER_PROGRESS_SAVE)
+                  .value());
     }
 };
 

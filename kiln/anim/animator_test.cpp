@@ -475,12 +475,11 @@ TEST_F(AnimatorTest, LoadsControllersAndClipsFromAFolderForDocuments) {
         EXPECT_EQ(db.Find<AnimatorController>("../Ghost"), nullptr);
     }
 
-    std::string error;
     auto actor = Template::Parse("Actor", R"({"objects": [{"name": "Actor", "components": [
         {"type": "Animator", "controller": "Ghost", "speed": 2, "updateMode": 1}]}]})",
-                                 "actor", &error, &db);
-    ASSERT_NE(actor, nullptr) << error;
-    GameObject* copy = Instantiate(*actor);
+                                 "actor", &db);
+    ASSERT_TRUE(actor) << actor.error().Describe();
+    GameObject* copy = Instantiate(**actor);
     ASSERT_NE(copy, nullptr);
     auto* a = copy->GetComponent<Animator>();
     ASSERT_NE(a, nullptr);

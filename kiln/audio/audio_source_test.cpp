@@ -9,6 +9,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/data/template.h"
 #include "kiln/services/log.h"
+#include "kiln/kiln_types.h"
 
 namespace kiln {
 namespace {
@@ -186,13 +187,12 @@ TEST_F(AudioSourceTest, ContentSetsFieldsByNameAndFindsTheClipAsAnAsset) {
     auto clip = Tone(0.5);
     clip->SetName("beep");
     assets.Add(clip);
-    std::string error;
     auto t = Template::Parse("speaker", R"({"objects": [{"name": "Speaker", "components": [
         {"type": "AudioSource", "clip": "beep", "loop": true, "volume": 0.25,
          "mute": false, "playOnActivate": true}]}]})",
-                             "test", &error, &assets);
-    ASSERT_TRUE(t) << error;
-    GameObject* o = Instantiate(*t);
+                             "test", &assets);
+    ASSERT_TRUE(t) << t.error().Describe();
+    GameObject* o = Instantiate(**t);
     ASSERT_TRUE(o);
     auto* s = o->GetComponent<AudioSource>();
     ASSERT_TRUE(s);
@@ -201,10 +201,11 @@ TEST_F(AudioSourceTest, ContentSetsFieldsByNameAndFindsTheClipAsAnAsset) {
     EXPECT_EQ(s->volume(), 0.25f);
     EXPECT_TRUE(s->isPlaying());
 
-    EXPECT_FALSE(Template::Parse("bad", R"({"objects": [{"name": "S", "components": [
+    const auto bad = Template::Parse("bad", R"({"objects": [{"name": "S", "components": [
         {"type": "AudioSource", "clip": "nothing"}]}]})",
-                                 "test", &error, &assets));
-    EXPECT_NE(error.find("nothing"), std::string::npos);
+                                     "test", &assets);
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().what.find("nothing"), std::string::npos);
 }
 
 }  // namespace

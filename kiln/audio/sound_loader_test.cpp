@@ -8,6 +8,7 @@
 #include "kiln/data/asset.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln {
 namespace {
@@ -31,9 +32,8 @@ TEST(SoundLoader, FixturesLoadAsAssetsByName) {
 }
 
 TEST(SoundLoader, LeavesUnknownAndUnsafeNamesAndReportsBadFiles) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kiln-sounds-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const kiln::testing::TempFolder folder("kiln-sounds");
+    const std::filesystem::path& dir = folder.path();
     ASSERT_TRUE(Files::WriteText(dir / "broken.sound.json", R"({"frequency": 440})").Ok());
 
     AssetDatabase db;
@@ -48,7 +48,6 @@ TEST(SoundLoader, LeavesUnknownAndUnsafeNamesAndReportsBadFiles) {
     SynthResult direct = LoadSoundFile(dir / "nothing.sound.json", "nothing");
     EXPECT_FALSE(direct.Ok());
     EXPECT_NE(direct.error.find("sound 'nothing'"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kiln/render/render_assets.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
+#include "kiln/kiln_types.h"
 
 namespace kiln::backend {
 namespace {

@@ -24,6 +24,8 @@
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/scroll_rect.h"
 #include "kiln/ui/text.h"
+#include "kiln/kiln_types.h"
+#include "kiln/ui/testing/demo_toggle.h"
 
 namespace kiln::backend {
 namespace {
@@ -59,6 +61,7 @@ TEST(UiReferenceTest, WidgetPanelMatchesItsReferenceImage) {
         }
     } fontsOff;
     RegisterEngineTypes();
+    RegisterComponents<DemoToggle>();
     Input::Get().BeginFrame();
 
     Texture shot(1, 1);

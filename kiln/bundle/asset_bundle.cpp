@@ -16,7 +16,7 @@
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/log.h"
-#include "kiln/services/worker_pool.h"
+#include "kiln/core/worker_pool.h"
 
 namespace kiln {
 
@@ -82,11 +82,32 @@ std::vector<EntryRead> ReadsOf(const BundleManifestEntry& e) {
     return {{e.path, detail::kMaxDocumentBytes}};
 }
 
+// The archive, opened and (when asked) read through; null with `error` set.
+std::unique_ptr<BundleArchive> OpenArchive(const std::filesystem::path& path,
+                                           const BundleLimits& limits, bool verify,
+                                           std::string& error) {
+    auto archive = BundleArchive::Open(path, limits);
+    if (!archive) {
+        error = archive.error().Describe();
+        return nullptr;
+    }
+    if (verify) {
+        if (auto verified = (*archive)->VerifyContents(); !verified) {
+            error = verified.error().Describe();
+            return nullptr;
+        }
+    }
+    return std::move(*archive);
+}
+
 bool ReadAll(const BundleArchive& archive, const std::vector<EntryRead>& reads,
              std::vector<Bytes>& out, std::string& error) {
     for (const EntryRead& r : reads) {
-        auto bytes = archive.Read(r.path, error, r.maxBytes);
-        if (!bytes) return false;
+        auto bytes = archive.Read(r.path, r.maxBytes);
+        if (!bytes) {
+            error = bytes.error().Describe();
+            return false;
+        }
         out.push_back(std::move(*bytes));
     }
     return true;
@@ -171,8 +192,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
                                                        std::string* error,
                                                        const AssetBundleOptions& options) {
     std::string problem;
-    std::shared_ptr<BundleArchive> archive = BundleArchive::Open(path, problem, options.limits);
-    if (archive && options.verifyContents && !archive->VerifyContents(problem)) archive.reset();
+    std::shared_ptr<BundleArchive> archive = OpenArchive(path, options.limits, options.verifyContents, problem);
     std::shared_ptr<AssetBundle> bundle;
     if (archive) bundle = Register(std::move(archive), problem);
     if (!bundle) Report(problem, error);
@@ -183,8 +203,8 @@ std::optional<BundleManifest> AssetBundle::VerifyFile(const std::filesystem::pat
                                                       std::string* error,
                                                       const BundleLimits& limits) {
     std::string problem;
-    const auto archive = BundleArchive::Open(path, problem, limits);
-    if (archive && archive->VerifyContents(problem)) return archive->manifest();
+    const auto archive = OpenArchive(path, limits, true, problem);
+    if (archive) return archive->manifest();
     Report(problem, error);
     return std::nullopt;
 }
@@ -206,11 +226,8 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(
     WorkerPool& pool = workers ? *workers : WorkerPool::Shared();
     pool.Run(
         [opened, path, options] {
-            opened->archive = BundleArchive::Open(path, opened->error, options.limits);
-            if (opened->archive && options.verifyContents &&
-                !opened->archive->VerifyContents(opened->error)) {
-                opened->archive.reset();
-            }
+            opened->archive =
+                OpenArchive(path, options.limits, options.verifyContents, opened->error);
         },
         [opened, request, path](const WorkResult& result) {
             if (!result) {
@@ -248,10 +265,11 @@ int AssetBundle::AddSceneProvider(SceneManager& scenes, AssetDatabase* assets) {
         for (auto& bundle : LoadedNewestFirst()) {
             if (!bundle->HasScene(name)) continue;
             return [weak = std::weak_ptr<AssetBundle>(bundle), scene = std::string(name),
-                    assets](Scene& into) -> std::string {
+                    assets](Scene& into) -> Expected<void> {
                 const auto b = weak.lock();
                 if (!b || !b->isLoaded()) {
-                    return fmt::format("the bundle that held the scene '{}' was unloaded", scene);
+                    return Unexpected{
+                        "", fmt::format("the bundle that held the scene '{}' was unloaded", scene)};
                 }
                 return b->BuildScene(scene, into, assets);
             };
@@ -555,10 +573,9 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
             }
             case BundleAssetKind::Template: {
                 BundleResolver resolver(*this, nullptr);
-                auto parsed =
-                    Template::Parse(e.name, Text(data.at(0)), source, &error, &resolver.database());
-                if (!parsed) return error;
-                cache_[Key(e.name, typeid(Template))] = std::move(parsed);
+                auto parsed = Template::Parse(e.name, Text(data.at(0)), source, &resolver.database());
+                if (!parsed) return parsed.error().Describe();
+                cache_[Key(e.name, typeid(Template))] = std::move(*parsed);
                 return {};
             }
             case BundleAssetKind::Scene:
@@ -574,17 +591,19 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
 
 // ---- Scenes ---------------------------------------------------------------------
 
-std::string AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
+Expected<void> AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
                                     AssetDatabase* assets) {
-    if (!loaded_) return fmt::format("bundle '{}' is unloaded", name());
+    if (!loaded_) return Unexpected{fmt::format("bundle '{}'", name()), "unloaded"};
     const auto& entries = manifest().assets;
     const auto it = std::find_if(entries.begin(), entries.end(), [sceneName](const auto& e) {
         return e.kind == BundleAssetKind::Scene && e.name == sceneName;
     });
-    if (it == entries.end()) return fmt::format("bundle '{}' has no scene '{}'", name(), sceneName);
-    std::string error;
-    const auto text = archive_->Read(it->path, error, detail::kMaxDocumentBytes);
-    if (!text) return error;
+    if (it == entries.end()) {
+        return Unexpected{fmt::format("bundle '{}'", name()),
+                          fmt::format("no scene '{}'", sceneName)};
+    }
+    const auto text = archive_->Read(it->path, detail::kMaxDocumentBytes);
+    if (!text) return Unexpected{text.error()};
     BundleResolver resolver(*this, assets);
     return ::kiln::BuildScene(Text(*text), Source(it->path), into, &resolver.database());
 }

@@ -190,10 +190,9 @@ public:
     std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, std::type_index type,
                                                        WorkerPool* workers = nullptr);
 
-    // Builds one of its scenes into `into` (see kiln::BuildScene). Returns an
-    // error text, empty on success.
-    std::string BuildScene(std::string_view sceneName, Scene& into,
-                           AssetDatabase* assets = nullptr);
+    // Builds one of its scenes into `into` (see kiln::BuildScene).
+    Expected<void> BuildScene(std::string_view sceneName, Scene& into,
+                              AssetDatabase* assets = nullptr);
 
     void Unload(bool unloadAllLoadedObjects);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kiln/audio/audio_clip.h"
-#include "kiln/bundle/bundle_test_support.h"
+#include "kiln/bundle/testing/bundle_test_support.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/record.h"
@@ -19,7 +19,8 @@
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/log.h"
-#include "kiln/services/worker_pool.h"
+#include "kiln/core/worker_pool.h"
+#include "kiln/kiln_types.h"
 
 namespace asset_bundle_test {
 

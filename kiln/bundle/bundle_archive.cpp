@@ -174,8 +174,8 @@ struct BundleArchive::Impl {
         auto bytes = ReadLocked(it->first, it->second, limits.maxManifestBytes, error);
         if (!bytes) return error;
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        auto parsed = BundleManifest::Parse(text, error);
-        if (!parsed) return error;
+        auto parsed = BundleManifest::Parse(text);
+        if (!parsed) return parsed.error().what;
         manifest = std::move(*parsed);
         const std::vector<std::string> named = manifest.EntryPaths();
         for (const std::string& entryPath : named) {
@@ -197,35 +197,29 @@ struct BundleArchive::Impl {
 BundleArchive::BundleArchive(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 BundleArchive::~BundleArchive() = default;
 
-std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& path,
-                                                   std::string& error, const BundleLimits& limits) {
+Expected<std::unique_ptr<BundleArchive>> BundleArchive::Open(const std::filesystem::path& path,
+                                                             const BundleLimits& limits) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->limits = limits;
     int code = 0;
     impl->zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!impl->zip) {
+        const std::string where = impl->Where();
         switch (code) {
             case ZIP_ER_NOENT:
-                error = fmt::format("{}: no such file", path);
-                break;
+                return Unexpected{where, "no such file"};
             case ZIP_ER_EXISTS:
-                error = fmt::format("{}: not a content bundle: an entry name is there twice", path);
-                break;
+                return Unexpected{where, "not a content bundle: an entry name is there twice"};
             case ZIP_ER_NOZIP:
-                error = fmt::format("{}: not a content bundle: not a zip archive", path);
-                break;
+                return Unexpected{where, "not a content bundle: not a zip archive"};
             default:
-                error = fmt::format("{}: not a content bundle: {}", path, ZipErrorText(code));
+                return Unexpected{where, fmt::format("not a content bundle: {}", ZipErrorText(code))};
         }
-        return nullptr;
     }
     std::string problem = impl->ReadDirectory();
     if (problem.empty()) problem = impl->ReadManifest();
-    if (!problem.empty()) {
-        error = fmt::format("{}: {}", path, problem);
-        return nullptr;
-    }
+    if (!problem.empty()) return Unexpected{impl->Where(), std::move(problem)};
     return std::unique_ptr<BundleArchive>(new BundleArchive(std::move(impl)));
 }
 
@@ -247,28 +241,27 @@ std::optional<std::uint64_t> BundleArchive::EntrySize(std::string_view entryPath
     return it->second.size;
 }
 
-std::optional<Bytes> BundleArchive::Read(std::string_view entryPath, std::string& error,
-                                         std::uint64_t maxBytes) const {
+Expected<Bytes> BundleArchive::Read(std::string_view entryPath, std::uint64_t maxBytes) const {
     const auto it = impl_->entries.find(entryPath);
     if (it == impl_->entries.end()) {
-        error = fmt::format("{}: the bundle has no entry '{}'", impl_->Where(), entryPath);
-        return std::nullopt;
+        return Unexpected{impl_->Where(), fmt::format("the bundle has no entry '{}'", entryPath)};
     }
     std::lock_guard lock(impl_->mutex);
+    std::string error;
     auto data = impl_->ReadLocked(it->first, it->second, maxBytes, error);
-    if (!data) error = fmt::format("{}: {}", impl_->Where(), error);
-    return data;
+    if (!data) return Unexpected{impl_->Where(), std::move(error)};
+    return std::move(*data);
 }
 
-bool BundleArchive::VerifyContents(std::string& error) const {
+Expected<void> BundleArchive::VerifyContents() const {
     std::lock_guard lock(impl_->mutex);
     for (const auto& [name, entry] : impl_->entries) {
+        std::string error;
         if (!impl_->ReadLocked(name, entry, kNoLimit, error)) {
-            error = fmt::format("{}: {}", impl_->Where(), error);
-            return false;
+            return Unexpected{impl_->Where(), std::move(error)};
         }
     }
-    return true;
+    return {};
 }
 
 void BundleArchive::Close() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kiln/bundle/bundle_manifest.h"
+#include "kiln/services/expected.h"
 #include "kiln/services/files.h"
 
 namespace kiln {
@@ -32,10 +33,10 @@ class BundleArchive {
 public:
     static constexpr std::uint64_t kNoLimit = static_cast<std::uint64_t>(-1);
 
-    // Null, with `error` set, for a file that is missing, is not a bundle of
-    // this format and version, or breaks one of the checks above.
-    static std::unique_ptr<BundleArchive> Open(const std::filesystem::path& path,
-                                               std::string& error, const BundleLimits& limits = {});
+    // An error (where: the file) for a file that is missing, is not a bundle
+    // of this format and version, or breaks one of the checks above.
+    static Expected<std::unique_ptr<BundleArchive>> Open(const std::filesystem::path& path,
+                                                         const BundleLimits& limits = {});
     ~BundleArchive();
     BundleArchive(const BundleArchive&) = delete;
     BundleArchive& operator=(const BundleArchive&) = delete;
@@ -48,11 +49,10 @@ public:
 
     // The whole entry, at most `maxBytes` long (and within the limits). Fails
     // once the archive is closed.
-    std::optional<Bytes> Read(std::string_view entryPath, std::string& error,
-                              std::uint64_t maxBytes = kNoLimit) const;
+    Expected<Bytes> Read(std::string_view entryPath, std::uint64_t maxBytes = kNoLimit) const;
     // Reads every entry through: the full check of a file that came from
     // outside, whose bytes were not all looked at by Open.
-    bool VerifyContents(std::string& error) const;
+    Expected<void> VerifyContents() const;
 
     // Lets go of the file. Reads after it fail; a read in progress finishes.
     void Close();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kiln/bundle/bundle_manifest.h"
-#include "kiln/bundle/bundle_test_support.h"
+#include "kiln/bundle/testing/bundle_test_support.h"
 #include "kiln/bundle/bundle_writer.h"
 #include "kiln/services/crypto.h"
 
@@ -98,9 +98,8 @@ Bytes Zip(const std::vector<BundleFile>& files) {
 
 TEST(BundleManifest, WrittenTextReadsBackTheSame) {
     const BundleManifest manifest = LevelBundle().manifest;
-    std::string error;
-    const auto parsed = BundleManifest::Parse(manifest.ToText(), error);
-    ASSERT_TRUE(parsed) << error;
+    const auto parsed = BundleManifest::Parse(manifest.ToText());
+    ASSERT_TRUE(parsed) << parsed.error().Describe();
     EXPECT_EQ(*parsed, manifest);
     EXPECT_EQ(parsed->ScenePaths(), std::vector<std::string>{"scenes/BundleLevel.kiln"});
     EXPECT_EQ(parsed->EntryPaths(),
@@ -151,8 +150,9 @@ TEST(BundleManifest, RefusesWhatBreaksTheRules) {
          "only data assets"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(BundleManifest::Parse(c.text, error)) << c.text;
+        const auto parsed = BundleManifest::Parse(c.text);
+        ASSERT_FALSE(parsed) << c.text;
+        const std::string error = parsed.error().Describe();
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << "\n  gave: " << error;
     }
 }
@@ -179,25 +179,29 @@ TEST(BundleManifest, ScenePathMatchesTheWholeFileName) {
 TEST(BundleArchive, OpensWhatTheWriterWrites) {
     TempFolder temp;
     const auto file = DataBundle().WriteTo(temp / "data");
-    std::string error;
-    auto archive = BundleArchive::Open(file, error);
-    ASSERT_TRUE(archive) << error;
+    auto opened = BundleArchive::Open(file);
+    ASSERT_TRUE(opened) << opened.error().Describe();
+    auto& archive = *opened;
     EXPECT_EQ(archive->manifest(), DataBundle().manifest);
     EXPECT_EQ(archive->EntrySize("texts/Greetings.json"),
               bundle_test::ReadFixture("texts/Greetings.json").size());
     EXPECT_FALSE(archive->EntrySize("nothing"));
-    const auto bytes = archive->Read("art/tiles.png", error);
-    ASSERT_TRUE(bytes) << error;
+    const auto bytes = archive->Read("art/tiles.png");
+    ASSERT_TRUE(bytes) << bytes.error().Describe();
     EXPECT_EQ(*bytes, bundle_test::ReadFixture("art/tiles.png"));
-    EXPECT_TRUE(archive->VerifyContents(error)) << error;
+    const auto verified = archive->VerifyContents();
+    EXPECT_TRUE(verified) << verified.error().Describe();
 
     // A read may cap an entry below the limits.
-    EXPECT_FALSE(archive->Read("art/tiles.png", error, 8));
-    EXPECT_NE(error.find("more than the 8 allowed"), std::string::npos) << error;
+    const auto capped = archive->Read("art/tiles.png", 8);
+    ASSERT_FALSE(capped);
+    EXPECT_NE(capped.error().what.find("more than the 8 allowed"), std::string::npos)
+        << capped.error().Describe();
 
     archive->Close();
-    EXPECT_FALSE(archive->Read("art/tiles.png", error));
-    EXPECT_NE(error.find("closed"), std::string::npos) << error;
+    const auto closed = archive->Read("art/tiles.png");
+    ASSERT_FALSE(closed);
+    EXPECT_NE(closed.error().what.find("closed"), std::string::npos) << closed.error().Describe();
 }
 
 TEST(BundleArchive, RefusesFilesThatAreNotBundlesOfThisFormat) {
@@ -279,15 +283,16 @@ TEST(BundleArchive, RefusesFilesThatAreNotBundlesOfThisFormat) {
         SCOPED_TRACE(c.what);
         const auto file = temp / "bundle";
         ASSERT_TRUE(Files::WriteBytes(file, c.make()).Ok());
-        std::string error;
-        EXPECT_FALSE(BundleArchive::Open(file, error, c.limits));
+        const auto opened = BundleArchive::Open(file, c.limits);
+        ASSERT_FALSE(opened);
+        const std::string error = opened.error().Describe();
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-        EXPECT_EQ(error.rfind(fmt::format("{}", file), 0), 0u)
-            << "the error names the file: " << error;
+        EXPECT_EQ(opened.error().where, fmt::format("{}", file)) << "the error names the file";
     }
-    std::string error;
-    EXPECT_FALSE(BundleArchive::Open(temp / "missing", error));
-    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+    const auto missing = BundleArchive::Open(temp / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().what.find("no such file"), std::string::npos)
+        << missing.error().Describe();
 }
 
 TEST(BundleArchive, ReadingFindsDamageTheDirectoryHides) {
@@ -316,15 +321,19 @@ TEST(BundleArchive, ReadingFindsDamageTheDirectoryHides) {
         const auto file = temp / "bundle";
         ASSERT_TRUE(Files::WriteBytes(file, *bytes).Ok());
 
-        auto archive = BundleArchive::Open(file, error);
-        ASSERT_TRUE(archive) << "the directory alone looks right: " << error;
-        EXPECT_FALSE(archive->Read(c.entry, error));
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-        error.clear();
-        EXPECT_FALSE(archive->VerifyContents(error));
-        EXPECT_NE(error.find(c.entry), std::string::npos) << error;
+        auto opened = BundleArchive::Open(file);
+        ASSERT_TRUE(opened) << "the directory alone looks right: " << opened.error().Describe();
+        auto& archive = *opened;
+        const auto read = archive->Read(c.entry);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().what.find(c.fragment), std::string::npos) << read.error().Describe();
+        const auto verified = archive->VerifyContents();
+        ASSERT_FALSE(verified);
+        EXPECT_NE(verified.error().what.find(c.entry), std::string::npos)
+            << verified.error().Describe();
         // The other entries still read.
-        EXPECT_TRUE(archive->Read("sounds/blip.sound.json", error)) << error;
+        const auto other = archive->Read("sounds/blip.sound.json");
+        EXPECT_TRUE(other) << other.error().Describe();
     }
 }
 

@@ -220,13 +220,12 @@ std::string BundleManifest::ToText() const {
     return document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
-std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::string& error) {
+Expected<BundleManifest> BundleManifest::Parse(std::string_view text) {
     try {
         return ReadManifest(text);
     } catch (const ManifestError& e) {
-        error = e.what();
+        return Unexpected{"", e.what()};
     }
-    return std::nullopt;
 }
 
 std::vector<std::string> BundleManifest::EntryPaths() const {

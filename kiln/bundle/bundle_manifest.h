@@ -46,6 +46,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kiln/services/expected.h"
+
 namespace kiln {
 
 inline constexpr std::string_view kBundleFormat = "kiln-bundle";
@@ -101,9 +103,9 @@ struct BundleManifest {
     // The manifest as a bundle stores it: indented JSON, keys in a fixed
     // order, so the same manifest always gives the same text.
     std::string ToText() const;
-    // Null, with `error` set, for a text that is not a manifest of this format
-    // and version or breaks one of the rules above.
-    static std::optional<BundleManifest> Parse(std::string_view text, std::string& error);
+    // An error (what: the field and the rule) for a text that is not a
+    // manifest of this format and version or breaks one of the rules above.
+    static Expected<BundleManifest> Parse(std::string_view text);
 
     // Every archive entry the manifest names (paths and atlases), sorted.
     std::vector<std::string> EntryPaths() const;

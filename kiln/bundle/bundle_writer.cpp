@@ -136,7 +136,10 @@ std::optional<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const
                                  std::string& error, const BundleLimits& limits) {
     const std::string text = manifest.ToText();
     // The reader's own rules, so a bundle that is written is one that opens.
-    if (!BundleManifest::Parse(text, error)) return std::nullopt;
+    if (auto parsed = BundleManifest::Parse(text); !parsed) {
+        error = parsed.error().Describe();
+        return std::nullopt;
+    }
     if (text.size() > limits.maxManifestBytes) {
         error = fmt::format("the manifest is {} bytes, more than the {} allowed", text.size(),
                             limits.maxManifestBytes);

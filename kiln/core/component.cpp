@@ -9,6 +9,22 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::Tick() {
+    if (Engine* engine = Engine::Current()) {
+        engine->tickRegistry().DropTick(this);
+    } else {
+        noTick_ = true;
+    }
+}
+
+void Component::LateTick() {
+    if (Engine* engine = Engine::Current()) {
+        engine->tickRegistry().DropLateTick(this);
+    } else {
+        noLateTick_ = true;
+    }
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

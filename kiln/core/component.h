@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a game object. The engine calls the virtual
 // lifecycle methods; see engine.h for the order in which it calls them.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Components come from pools by size (component_pool.cpp), so those of
+    // one type lie side by side in memory, the way the frame passes walk them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
 
@@ -27,13 +33,16 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const { return activated_; }
 
-    // Lifecycle, called by the engine only.
+    // Lifecycle, called by the engine only. The base Tick and LateTick tell
+    // the engine that the component's type has none of its own, and the
+    // engine leaves the component out of that pass from then on; so an
+    // override never calls Component::Tick or Component::LateTick.
     virtual void OnCreated() {}
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual void OnFirstTick() {}
-    virtual void Tick() {}
-    virtual void LateTick() {}
+    virtual void Tick();
+    virtual void LateTick();
     virtual void OnDestroyed() {}
     virtual void OnAppPaused(bool /*paused*/) {}
     virtual void OnAppFocusChanged(bool /*focused*/) {}
@@ -59,8 +68,13 @@ private:
     bool started_ = false;    // OnFirstTick has run
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    int tickSlot_ = -1;  // place in the engine's tick registry
+    // Places in the engine's tick registry (-1: not in that list).
+    int activeSlot_ = -1;
+    int tickSlot_ = -1;
+    int lateTickSlot_ = -1;
     bool tickPending_ = false;
+    bool noTick_ = false;      // the type has no Tick of its own
+    bool noLateTick_ = false;  // the type has no LateTick of its own
 };
 
 }  // namespace kiln

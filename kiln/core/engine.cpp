@@ -6,6 +6,7 @@
 
 #include "kiln/core/main_thread.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/type_name.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -32,8 +33,32 @@ const char* FramePhaseName(FramePhase phase) {
 
 // TickRegistry -------------------------------------------------------------
 
+void TickRegistry::List::Append(Component* c, int Component::*slot) {
+    c->*slot = static_cast<int>(entries.size());
+    entries.push_back(c);
+}
+
+void TickRegistry::List::Erase(Component* c, int Component::*slot) {
+    if (c->*slot < 0) return;
+    entries[static_cast<std::size_t>(c->*slot)] = nullptr;
+    c->*slot = -1;
+    ++holes;
+}
+
+void TickRegistry::List::CompactIfSparse(int Component::*slot) {
+    if (holes <= 64 || holes * 4 <= entries.size()) return;
+    std::size_t w = 0;
+    for (Component* c : entries) {
+        if (!c) continue;
+        c->*slot = static_cast<int>(w);
+        entries[w++] = c;
+    }
+    entries.resize(w);
+    holes = 0;
+}
+
 void TickRegistry::Add(Component* c) {
-    if (c->tickSlot_ >= 0 || c->tickPending_) return;
+    if (c->activeSlot_ >= 0 || c->tickPending_) return;
     c->tickPending_ = true;
     pending_.push_back(c);
 }
@@ -43,44 +68,81 @@ void TickRegistry::Remove(Component* c) {
         std::erase(pending_, c);
         c->tickPending_ = false;
     }
-    if (c->tickSlot_ >= 0) {
-        entries_[static_cast<std::size_t>(c->tickSlot_)] = nullptr;
-        c->tickSlot_ = -1;
-        ++holes_;
-    }
+    all_.Erase(c, &Component::activeSlot_);
+    ticking_.Erase(c, &Component::tickSlot_);
+    lateTicking_.Erase(c, &Component::lateTickSlot_);
+}
+
+void TickRegistry::DropTick(Component* c) {
+    c->noTick_ = true;
+    ticking_.Erase(c, &Component::tickSlot_);
+}
+
+void TickRegistry::DropLateTick(Component* c) {
+    c->noLateTick_ = true;
+    lateTicking_.Erase(c, &Component::lateTickSlot_);
 }
 
 bool TickRegistry::MergePending() {
-    if (holes_ > 64 && holes_ * 4 > entries_.size()) Compact();
+    all_.CompactIfSparse(&Component::activeSlot_);
+    ticking_.CompactIfSparse(&Component::tickSlot_);
+    lateTicking_.CompactIfSparse(&Component::lateTickSlot_);
     const bool merged = !pending_.empty();
     for (Component* c : pending_) {
         c->tickPending_ = false;
-        c->tickSlot_ = static_cast<int>(entries_.size());
-        entries_.push_back(c);
+        all_.Append(c, &Component::activeSlot_);
+        if (!c->noTick_) ticking_.Append(c, &Component::tickSlot_);
+        if (!c->noLateTick_) lateTicking_.Append(c, &Component::lateTickSlot_);
     }
     pending_.clear();
     return merged;
 }
 
-void TickRegistry::Compact() {
-    std::size_t w = 0;
-    for (Component* c : entries_) {
-        if (!c) continue;
-        c->tickSlot_ = static_cast<int>(w);
-        entries_[w++] = c;
-    }
-    entries_.resize(w);
-    holes_ = 0;
-}
-
 std::vector<Component*> TickRegistry::Snapshot() const {
     std::vector<Component*> out;
-    out.reserve(entries_.size() + pending_.size());
-    for (Component* c : entries_) {
+    out.reserve(all_.entries.size() + pending_.size());
+    for (Component* c : all_.entries) {
         if (c) out.push_back(c);
     }
     out.insert(out.end(), pending_.begin(), pending_.end());
     return out;
+}
+
+namespace {
+
+// A frame call that throws ends that call only, as a routine's exception ends
+// the routine: it is logged with the component's type and object path.
+void ReportFailedCall(const Component& c, const char* call, const std::exception_ptr& error) {
+    Log::Error("{} of {} on '{}' threw: {}", call, DemangledTypeName(typeid(c)),
+               c.gameObject().Path(), ExceptionText(error));
+}
+
+}  // namespace
+
+template <typename F>
+void Engine::CallGuarded(Component* c, const char* call, F&& f) {
+    // The call may destroy its own component before it throws; the destroy
+    // paths note that here, so the report never reads a freed component.
+    Component* const outer = guardedCall_;
+    const bool outerDestroyed = guardedCallDestroyed_;
+    guardedCall_ = c;
+    guardedCallDestroyed_ = false;
+    try {
+        f();
+    } catch (...) {
+        if (!guardedCallDestroyed_) {
+            ReportFailedCall(*c, call, std::current_exception());
+        } else {
+            Log::Error("{} of a component that destroyed itself threw: {}", call,
+                       ExceptionText(std::current_exception()));
+        }
+    }
+    guardedCall_ = outer;
+    guardedCallDestroyed_ = outerDestroyed;
+}
+
+void Engine::NoteDestroyed(const Component* c) {
+    if (c == guardedCall_) guardedCallDestroyed_ = true;
 }
 
 // Engine -------------------------------------------------------------------
@@ -202,21 +264,26 @@ void Engine::RunPhase(FramePhase phase) {
 void Engine::RunTicks() {
     // Only a frame that took in components can have some still to start.
     if (ticks_.MergePending()) {
-        ticks_.ForEach([](Component* c) {
+        ticks_.ForEach([this](Component* c) {
             if (!c->started_) {
                 c->started_ = true;
-                c->OnFirstTick();
+                CallGuarded(c, "OnFirstTick", [c] { c->OnFirstTick(); });
             }
         });
     }
-    ticks_.ForEach([](Component* c) {
-        if (c->started_ && c->activated_) c->Tick();
+    // Every component in these lists is active and enabled (a deactivation
+    // takes it out at once) and started (the pass above ran for each that
+    // joined), so the walks touch a component only through its call.
+    ticks_.ForEachTicking([this](Component* c) {
+        assert(c->started_ && c->activated_);
+        CallGuarded(c, "Tick", [c] { c->Tick(); });
     });
 }
 
 void Engine::RunLateTicks() {
-    ticks_.ForEach([](Component* c) {
-        if (c->started_ && c->activated_) c->LateTick();
+    ticks_.ForEachLateTicking([this](Component* c) {
+        assert(c->started_ && c->activated_);
+        CallGuarded(c, "LateTick", [c] { c->LateTick(); });
     });
 }
 
@@ -360,6 +427,7 @@ void Engine::DestroyImmediate(Component* c) {
     if (c->created_) c->OnDestroyed();
     routines_->StopAllOf(c);
     ticks_.Remove(c);
+    NoteDestroyed(c);
     c->MarkDead();
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -388,6 +456,7 @@ void Engine::DestroyImmediate(GameObject* object) {
             c->destroyed_ = true;
             routines_->StopAllOf(c.get());
             ticks_.Remove(c.get());
+            NoteDestroyed(c.get());
             c->MarkDead();
         }
         o->MarkDead();
@@ -429,15 +498,21 @@ void Engine::ForEachActive(F&& f) {
 }
 
 void Engine::SendAppPaused(bool paused) {
-    ForEachActive([paused](Component* c) { c->OnAppPaused(paused); });
+    ForEachActive([this, paused](Component* c) {
+        CallGuarded(c, "OnAppPaused", [c, paused] { c->OnAppPaused(paused); });
+    });
 }
 
 void Engine::SendAppFocusChanged(bool focused) {
-    ForEachActive([focused](Component* c) { c->OnAppFocusChanged(focused); });
+    ForEachActive([this, focused](Component* c) {
+        CallGuarded(c, "OnAppFocusChanged", [c, focused] { c->OnAppFocusChanged(focused); });
+    });
 }
 
 void Engine::SendAppQuitting() {
-    ForEachActive([](Component* c) { c->OnAppQuitting(); });
+    ForEachActive([this](Component* c) {
+        CallGuarded(c, "OnAppQuitting", [c] { c->OnAppQuitting(); });
+    });
 }
 
 }  // namespace kiln

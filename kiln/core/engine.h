@@ -33,6 +33,11 @@
 //    OnDeactivated (if active), then OnDestroyed (if OnCreated ran), parents
 //    before children, then every handle to the object reads as empty.
 //  - App events (paused, focus, quitting) go to every active and enabled component.
+//  - A frame call (OnFirstTick, Tick, LateTick) or an app event that throws is
+//    logged with the component's type and its object's path and ends that
+//    call only; the frame goes on, as it does for a routine that throws. Test
+//    programs fail a test on any logged error, so such a fault stays fatal
+//    there.
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,28 +72,66 @@ const char* FramePhaseName(FramePhase phase);
 
 // The active and enabled components in activation order. Components join at
 // the start of the next Tick phase, so those activated mid-frame wait a frame.
+// Beside the list of all of them it keeps, in the same order, the contiguous
+// lists the Tick and LateTick passes walk: a component whose type has no Tick
+// (or LateTick) of its own leaves that list at its first call of the base
+// version, so each pass costs what the calls it makes cost.
 class TickRegistry {
 public:
     void Add(Component* c);
     void Remove(Component* c);
     // True when components joined.
     bool MergePending();
-    // Visits every registered component; tolerates removals during the visit.
+    // The base Component::Tick and LateTick call these.
+    void DropTick(Component* c);
+    void DropLateTick(Component* c);
+    // Visit every registered component, those of the Tick pass, and those of
+    // the LateTick pass; each tolerates removals during the visit.
     template <typename F>
     void ForEach(F&& f) {
-        const std::size_t n = entries_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Component* c = entries_[i]) f(c);
-        }
+        all_.ForEach(f);
     }
-    std::size_t size() const { return entries_.size() - holes_; }
+    template <typename F>
+    void ForEachTicking(F&& f) {
+        ticking_.ForEach(f);
+    }
+    template <typename F>
+    void ForEachLateTicking(F&& f) {
+        lateTicking_.ForEach(f);
+    }
+    std::size_t size() const { return all_.size(); }
     std::vector<Component*> Snapshot() const;
 
 private:
-    void Compact();
-    std::vector<Component*> entries_;
+    // Components by slot; a removal leaves a hole until the next compaction.
+    struct List {
+        std::vector<Component*> entries;
+        std::size_t holes = 0;
+
+        // Calls during the walk only empty slots (joins wait in pending_
+        // until MergePending), so the walk may keep the array.
+        // The components lie apart on the heap, each with its object; asking
+        // for one a few places ahead hides most of the wait for its memory.
+        template <typename F>
+        void ForEach(F&& f) {
+            Component* const* data = entries.data();
+            const std::size_t n = entries.size();
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n) __builtin_prefetch(data[i + kAhead]);
+                if (Component* c = data[i]) f(c);
+            }
+        }
+        std::size_t size() const { return entries.size() - holes; }
+        void Append(Component* c, int Component::*slot);
+        void Erase(Component* c, int Component::*slot);
+        void CompactIfSparse(int Component::*slot);
+    };
+
+    List all_;
+    List ticking_;
+    List lateTicking_;
     std::vector<Component*> pending_;
-    std::size_t holes_ = 0;
 };
 
 class Engine {
@@ -153,6 +196,9 @@ private:
     void UpdateTime();
     template <typename F>
     void ForEachActive(F&& f);
+    template <typename F>
+    void CallGuarded(Component* c, const char* call, F&& f);
+    void NoteDestroyed(const Component* c);
 
     static Engine* s_current;
 
@@ -163,6 +209,9 @@ private:
     bool firstFrame_ = true;
     bool insideFrame_ = false;
     bool quitRequested_ = false;
+    // The component whose frame call is running, and whether it was destroyed since.
+    Component* guardedCall_ = nullptr;
+    bool guardedCallDestroyed_ = false;
     FramePhase phase_ = FramePhase::PlatformEvents;
 
     std::unique_ptr<SceneManager> scenes_;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "kiln/services/log.h"
 
 namespace kiln {
 namespace {
@@ -260,7 +264,7 @@ TEST_F(EngineTest, SurvivorsKeepStateAcrossSceneReload) {
             GameObject* m = GameObject::CreateUnconstructed("manager", nullptr, &into);
             m->AddComponent<Singleton>();
             GameObject::CreateUnconstructed("plain", nullptr, &into);
-            return std::string{};
+            return Expected<void>{};
         };
     });
     ASSERT_TRUE(engine_.scenes().LoadScene("main"));
@@ -285,7 +289,7 @@ TEST_F(EngineTest, AsyncSceneLoadWaitsForActivation) {
         if (name != "level") return {};
         return [](Scene& into) {
             GameObject::CreateUnconstructed("thing", nullptr, &into);
-            return std::string{};
+            return Expected<void>{};
         };
     });
     auto op = engine_.scenes().LoadSceneAsync("level");
@@ -322,6 +326,99 @@ TEST_F(EngineTest, TransformSwappedOnALiveObjectKeepsFramesRunning) {
     Frame();
     Frame();
     EXPECT_EQ(j_.calls.back(), "r:late");
+}
+
+// Throws from the frame call its test names.
+class Thrower : public Component {
+public:
+    std::string when;
+    int ticks = 0;
+    void OnFirstTick() override { Throw("OnFirstTick"); }
+    void Tick() override {
+        ++ticks;
+        Throw("Tick");
+    }
+    void LateTick() override { Throw("LateTick"); }
+    void OnAppPaused(bool) override { Throw("OnAppPaused"); }
+
+private:
+    void Throw(const char* call) {
+        if (when == call) throw std::runtime_error(std::string("broken ") + call);
+    }
+};
+
+TEST_F(EngineTest, AThrowingFrameCallIsLoggedWithItsComponentAndEndsThatCallOnly) {
+    for (const char* call : {"OnFirstTick", "Tick", "LateTick", "OnAppPaused"}) {
+        SCOPED_TRACE(call);
+        Log::Capture log;
+        GameObject* parent = GameObject::Create("World");
+        GameObject* o = GameObject::Create("Broken");
+        o->transform().SetParent(&parent->transform());
+        auto* thrower = o->AddComponent<Thrower>();
+        thrower->when = call;
+        auto* after = GameObject::Create("After")->AddComponent<Recorder>(&j_, "after");
+        j_.Clear();
+        Frame();
+        engine_.SendAppPaused(true);
+        Frame();
+        // The frames went on: the component after it got its calls, and the
+        // thrower itself kept ticking.
+        EXPECT_EQ(std::count(j_.calls.begin(), j_.calls.end(), "after:tick"), 2);
+        EXPECT_EQ(std::count(j_.calls.begin(), j_.calls.end(), "after:late"), 2);
+        EXPECT_EQ(thrower->ticks, 2);
+        EXPECT_TRUE(log.Sink().Contains(std::string(call) + " of kiln::(anonymous namespace)::Thrower on 'World/Broken' threw: broken " + call, LogLevel::Error))
+            << (log.Sink().Size() ? log.Sink().Entries()[0].message : "nothing logged");
+        DestroyImmediate(parent);
+        DestroyImmediate(&after->gameObject());
+    }
+}
+
+// Counts its ticks and nothing else: no LateTick of its own.
+class TickOnly : public Component {
+public:
+    int ticks = 0;
+    void Tick() override { ++ticks; }
+};
+
+TEST_F(EngineTest, ComponentsWithoutACallOfTheirOwnLeaveThatPassAndComeBackInOrder) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>(&j_, "a");
+    auto* quiet = GameObject::Create("quiet")->AddComponent<TickOnly>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Recorder>(&j_, "b");
+    Frame();
+    Frame();
+    EXPECT_EQ(quiet->ticks, 2);
+    // Everything is registered; the LateTick pass holds only the recorders.
+    EXPECT_EQ(engine_.tickRegistry().size(), 3u);
+
+    // Switched off and on, the quiet one still ticks and the order holds.
+    quiet->gameObject().SetActive(false);
+    a->SetActive(false);
+    a->SetActive(true);
+    quiet->gameObject().SetActive(true);
+    j_.Clear();
+    Frame();
+    EXPECT_EQ(quiet->ticks, 3);
+    EXPECT_EQ(j_.calls, (Calls{"b:tick", "a:tick", "b:late", "a:late"}));
+    engine_.SendAppPaused(true);
+    EXPECT_EQ(j_.calls.back(), "a:paused");
+}
+
+TEST_F(EngineTest, AHandleToADestroyedTargetNamesItsTypeWhenUsedAsLive) {
+    GameObject* o = GameObject::Create("gone");
+    Handle<GameObject> handle(o);
+    EXPECT_EQ(handle->name(), "gone");
+    DestroyImmediate(o);
+    EXPECT_EQ(handle.Get(), nullptr);
+    try {
+        (void)handle->name();
+        ADD_FAILURE() << "a destroyed target was used";
+    } catch (const DeadHandleError& e) {
+        EXPECT_NE(std::string(e.what()).find("destroyed kiln::GameObject"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW((void)*Handle<Transform>(), DeadHandleError);
 }
 
 }  // namespace

@@ -2,10 +2,32 @@
 // Weak references to engine objects. An engine object owns a liveness token;
 // a handle keeps only a weak reference to it, so once the object is destroyed
 // every handle to it reads as empty instead of dangling.
+//
+// The rule: store a Handle; a raw pointer lives for one call and never across
+// a `co_await` (or a frame). After a wait, look the target up again through
+// its handle (or by name) and test it.
+//
+// `Get()` and `bool` test; `->` and `*` expect a live target. On a handle to
+// a destroyed or absent target they throw a DeadHandleError naming the
+// target's type, instead of dereferencing null: inside a frame call or a
+// routine the engine logs it with the component and object it happened in,
+// and ends only that call.
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 namespace kiln {
+
+class DeadHandleError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+namespace detail {
+// Throws DeadHandleError: "handle to a destroyed <type>" (or "empty handle").
+[[noreturn]] void ThrowDeadHandle(const std::type_info& type, bool wasSet);
+}  // namespace detail
 
 // The token an object hands out to its handles. Destroying the object resets
 // the token, which empties every handle at once.
@@ -39,14 +61,20 @@ public:
 
     // The target, or null when there was none or it has been destroyed.
     T* Get() const { return watch_.expired() ? nullptr : target_; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() { *this = Handle(); }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        if (!target) detail::ThrowDeadHandle(typeid(T), target_ != nullptr);
+        return target;
+    }
+
     T* target_ = nullptr;
     std::weak_ptr<const void> watch_;
 };

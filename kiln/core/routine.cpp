@@ -1,7 +1,5 @@
 #include "kiln/core/routine.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
@@ -9,6 +7,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/type_name.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -53,14 +52,7 @@ using detail::WaitKind;
 // frame length.
 constexpr double kTimeTolerance = 1e-5;
 
-std::string TypeName(const Component& c) {
-    const char* mangled = typeid(c).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string out = (status == 0 && plain) ? plain : mangled;
-    std::free(plain);  // NOLINT(cppcoreguidelines-no-malloc)
-    return out;
-}
+std::string TypeName(const Component& c) { return DemangledTypeName(typeid(c)); }
 
 // "object (Type)", or a note that the component is gone.
 std::string Describe(const RoutineEntry& e) {
@@ -87,15 +79,6 @@ std::string DefaultName(const std::source_location& where) {
     return std::string(f);
 }
 
-std::string ExceptionText(const std::exception_ptr& ex) {
-    try {
-        std::rethrow_exception(ex);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
 
 }  // namespace
 

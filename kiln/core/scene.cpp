@@ -97,8 +97,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 
 bool SceneManager::Build(Pending& p) {
     p.built = std::make_unique<Scene>(p.op->sceneName);
-    std::string error = p.builder(*p.built);
-    if (!error.empty()) {
+    const Expected<void> built = p.builder(*p.built);
+    if (!built) {
+        const std::string error = built.error().Describe();
         lastError_ = error;
         // The half-built objects never came to life; drop them without calls.
         p.built.reset();

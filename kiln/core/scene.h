@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kiln/core/async.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -48,9 +49,9 @@ public:
 
 class SceneManager {
 public:
-    // Builds the named scene's objects (unconstructed) into the scene given.
-    // Returns an error text, empty on success.
-    using SceneBuilder = std::function<std::string(Scene& into)>;
+    // Builds the named scene's objects (unconstructed) into the scene given,
+    // or says where and what went wrong.
+    using SceneBuilder = std::function<Expected<void>(Scene& into)>;
     // Finds the builder of a scene by name; empty when no such scene exists.
     using SceneProvider = std::function<SceneBuilder(std::string_view name)>;
 

@@ -8,6 +8,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 
 namespace dump_test {
 
@@ -53,8 +54,9 @@ TEST(DumpTest, WritesObjectsWithRegisteredFieldsReferencesAsPathsAndExtraState) 
              "onFull": [{"target": "Dial", "component": "Gauge", "method": "Reset"}]}],
             "children": [{"name": "Needle", "active": false, "components": [
                 {"type": "Gauge", "enabled": false}]}]}]})",
-                         "board.kiln", scene),
-              "");
+                         "board.kiln", scene)
+                  .has_value(),
+              true);
     GameObject* dial = scene.GetRoot(0);
     engine.CompleteConstruction(dial);
     dial->GetComponent<Gauge>()->ticks = 5;

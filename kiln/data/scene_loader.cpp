@@ -33,8 +33,8 @@ bool IsValidSceneName(std::string_view name) {
     return Files::IsPlainName(name) && name.find("..") == std::string_view::npos;
 }
 
-std::string BuildScene(std::string_view text, const std::string& source, Scene& into,
-                       AssetDatabase* assets) {
+Expected<void> BuildScene(std::string_view text, const std::string& source, Scene& into,
+                          AssetDatabase* assets) {
     AssetDatabase& database = assets ? *assets : AssetDatabase::Main();
     ReadContext ctx(source, [&database](std::string_view name, std::type_index type) {
         return database.Find(name, type);
@@ -47,7 +47,7 @@ std::string BuildScene(std::string_view text, const std::string& source, Scene& 
         if (Engine* engine = Engine::Current()) {
             for (GameObject* o : built) engine->DestroyImmediate(o);
         }
-        return e.what();
+        return Unexpected{ErrorFromException(e, source)};
     }
     return {};
 }
@@ -65,11 +65,11 @@ SceneManager::SceneProvider ContentSceneProvider(std::filesystem::path folder,
             if (files.size() > 1) {
                 std::string error = "the scene name '" + std::string(name) + "' is ambiguous:";
                 for (const auto& f : files) error += " " + f.string();
-                return [error](Scene&) { return error; };
+                return [error](Scene&) -> Expected<void> { return Unexpected{"", error}; };
             }
-            return [file = files.front(), assets](Scene& into) -> std::string {
+            return [file = files.front(), assets](Scene& into) -> Expected<void> {
                 auto text = Files::ReadText(file, detail::kMaxDocumentBytes);
-                if (!text.Ok()) return text.error;
+                if (!text.Ok()) return Unexpected{"", text.error};
                 return BuildScene(text.value, file.string(), into, assets);
             };
         };

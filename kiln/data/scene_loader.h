@@ -17,10 +17,10 @@ inline constexpr std::string_view kSceneExtension = ".kiln";
 bool IsValidSceneName(std::string_view name);
 
 // Builds the objects of a scene document into `into`, unconstructed (the
-// scene manager activates them). Returns an error naming `source`, the object
-// and the field, or empty on success; on error nothing built is left in
-// `into` while an engine runs, and nothing was ever constructed.
-std::string BuildScene(std::string_view text, const std::string& source, Scene& into,
+// scene manager activates them). An error's where is `source`, its what names
+// the object and the field; on error nothing built is left in `into` while an
+// engine runs, and nothing was ever constructed.
+Expected<void> BuildScene(std::string_view text, const std::string& source, Scene& into,
                        AssetDatabase* assets = nullptr);
 
 // Knows the scenes under `folder`: "Menu" is "<folder>/Menu.kiln" or

@@ -8,6 +8,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 
 namespace scene_loader_test {
 
@@ -104,10 +105,10 @@ TEST(SceneDocumentTest, BuildsUnconstructedWithoutAnEngine) {
     RegisterComponents<Marker>();
     Journal().clear();
     Scene scene("loose");
-    const std::string error = BuildScene(R"({"objects": [{"name": "A", "components":
+    const Expected<void> built = BuildScene(R"({"objects": [{"name": "A", "components":
         [{"type": "Marker", "buddy": "B"}]}, {"name": "B"}]})",
-                                         "loose.kiln", scene);
-    ASSERT_EQ(error, "");
+                                            "loose.kiln", scene);
+    ASSERT_TRUE(built) << built.error().Describe();
     ASSERT_EQ(scene.rootCount(), 2);
     GameObject* a = scene.GetRoot(0);
     ASSERT_NE(a, nullptr);

@@ -227,9 +227,8 @@ Scene& SceneFor(Engine& engine, Transform* parent) {
 
 }  // namespace
 
-std::shared_ptr<Template> Template::Parse(std::string name, std::string_view text,
-                                          std::string source, std::string* error,
-                                          AssetDatabase* assets) {
+Expected<std::shared_ptr<Template>> Template::Parse(std::string name, std::string_view text,
+                                                    std::string source, AssetDatabase* assets) {
     AssetDatabase& database = assets ? *assets : AssetDatabase::Main();
     std::shared_ptr<Template> made(new Template());
     made->SetName(std::move(name));
@@ -251,12 +250,7 @@ std::shared_ptr<Template> Template::Parse(std::string name, std::string_view tex
         detail::BuildDocument(objects, nullptr, scratch, ctx, built);
         made->objects_ = objects;
     } catch (const std::exception& e) {
-        if (error) {
-            *error = e.what();
-        } else {
-            Log::Error("{}", e.what());
-        }
-        return nullptr;
+        return Unexpected{ErrorFromException(e, made->source_)};
     }
     for (const auto& found : ctx.foundAssets()) {
         made->assets_[{found.name, found.type}] = found.asset;
@@ -264,18 +258,11 @@ std::shared_ptr<Template> Template::Parse(std::string name, std::string_view tex
     return made;
 }
 
-std::shared_ptr<Template> Template::Load(const std::filesystem::path& file, std::string* error,
-                                         AssetDatabase* assets) {
+Expected<std::shared_ptr<Template>> Template::Load(const std::filesystem::path& file,
+                                                   AssetDatabase* assets) {
     auto text = Files::ReadText(file, detail::kMaxDocumentBytes);
-    if (!text.Ok()) {
-        if (error) {
-            *error = text.error;
-        } else {
-            Log::Error("{}", text.error);
-        }
-        return nullptr;
-    }
-    return Parse(file.stem().string(), text.value, file.string(), error, assets);
+    if (!text.Ok()) return Unexpected{"", text.error};
+    return Parse(file.stem().string(), text.value, file.string(), assets);
 }
 
 std::shared_ptr<Asset> Template::FindAsset(std::string_view name, std::type_index type) const {

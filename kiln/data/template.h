@@ -58,16 +58,14 @@ public:
     // Reads and checks a template: it is built once, unconstructed and out of
     // any scene, so every mistake shows now rather than at the first copy.
     // The assets it names are looked up in `assets` (the main database by
-    // default) and held by the template. On error returns null and sets
-    // `error`, or logs it when `error` is null. `source` names the text in
-    // messages, usually its file.
-    static std::shared_ptr<Template> Parse(std::string name, std::string_view text,
-                                           std::string source, std::string* error = nullptr,
-                                           AssetDatabase* assets = nullptr);
+    // default) and held by the template. The error's where is `source`
+    // (usually the file), its what names the object, component and field.
+    static Expected<std::shared_ptr<Template>> Parse(std::string name, std::string_view text,
+                                                     std::string source,
+                                                     AssetDatabase* assets = nullptr);
     // The file's stem is the template's name.
-    static std::shared_ptr<Template> Load(const std::filesystem::path& file,
-                                          std::string* error = nullptr,
-                                          AssetDatabase* assets = nullptr);
+    static Expected<std::shared_ptr<Template>> Load(const std::filesystem::path& file,
+                                                    AssetDatabase* assets = nullptr);
 
     const std::string& source() const { return source_; }
     // The document's "objects": the one root object.

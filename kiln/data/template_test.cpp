@@ -9,6 +9,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/services/log.h"
+#include "kiln/kiln_types.h"
 
 namespace template_test {
 
@@ -92,10 +93,9 @@ protected:
     }
 
     std::shared_ptr<Template> Parse(const std::string& name, const std::string& text) {
-        std::string error;
-        auto t = Template::Parse(name, text, name + ".json", &error, &assets_);
-        EXPECT_TRUE(t) << error;
-        return t;
+        auto t = Template::Parse(name, text, name + ".json", &assets_);
+        EXPECT_TRUE(t) << t.error().Describe();
+        return t ? *t : nullptr;
     }
 
     AssetDatabase assets_;
@@ -348,9 +348,10 @@ TEST_F(TemplateTest, MistakesInContentNameFileObjectAndField) {
          {"field 'onFire[0].target'", "no Probe on 'Root'"}},
     };
     for (const BadDocument& c : cases) {
-        std::string error;
-        EXPECT_EQ(Template::Parse("bad", c.text, "bad.json", &error, &assets_), nullptr) << c.what;
-        EXPECT_TRUE(error.starts_with("bad.json: ")) << c.what << ": " << error;
+        const auto parsed = Template::Parse("bad", c.text, "bad.json", &assets_);
+        ASSERT_FALSE(parsed) << c.what;
+        EXPECT_EQ(parsed.error().where, "bad.json") << c.what;
+        const std::string error = parsed.error().Describe();
         for (const std::string& part : c.expected) {
             EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
         }

@@ -55,6 +55,19 @@ ContentError::ContentError(std::string source, std::string objectPath, std::stri
       field_(std::move(field)),
       problem_(std::move(problem)) {}
 
+Error ContentError::ToError() const {
+    const std::string where = source_.empty() ? std::string("(document)") : source_;
+    std::string text = what();
+    // The message is "<where>: <rest>"; the rest is the what.
+    if (text.rfind(where + ": ", 0) == 0) text.erase(0, where.size() + 2);
+    return {where, std::move(text)};
+}
+
+Error ErrorFromException(const std::exception& e, std::string_view source) {
+    if (const auto* content = dynamic_cast<const ContentError*>(&e)) return content->ToError();
+    return {std::string(source), e.what()};
+}
+
 // ReadContext ------------------------------------------------------------------
 
 ReadContext::ReadContext(std::string source, AssetFinder assets)

@@ -63,6 +63,7 @@
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/transform.h"
+#include "kiln/services/expected.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/binding.h"
 #include "kiln/data/math_json.h"
@@ -90,6 +91,10 @@ public:
     const std::string& field() const { return field_; }
     const std::string& problem() const { return problem_; }
 
+    // The same mistake in the boundary's shape: where is the source, what is
+    // the object, component and field with the problem.
+    Error ToError() const;
+
 private:
     std::string source_;
     std::string objectPath_;
@@ -97,6 +102,10 @@ private:
     std::string field_;
     std::string problem_;
 };
+
+// A parser's exception at the boundary: a ContentError keeps its parts, any
+// other exception is a problem in `source`.
+Error ErrorFromException(const std::exception& e, std::string_view source);
 
 // The state of reading one document: where the reader is (for messages and
 // relative paths), the assets it may use, and the references it resolves
@@ -304,9 +313,6 @@ template <typename... T>
 void RegisterComponents() {
     (TypeRegistry::Get().Register<T>(), ...);
 }
-
-// Registers the component types of kiln itself; call it before the game's.
-void RegisterEngineTypes();
 
 // A component's registered type name, or its C++ class name when its class
 // is not registered.

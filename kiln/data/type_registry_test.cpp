@@ -10,6 +10,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/services/log.h"
+#include "kiln/kiln_types.h"
 
 namespace registry_test {
 

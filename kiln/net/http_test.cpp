@@ -17,6 +17,7 @@
 #include "kiln/net/testing/loopback_http_server.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln {
 namespace {
@@ -24,23 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Fault = LoopbackAnswer::Fault;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kiln-http-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string Pattern(std::size_t size) {
     std::string s(size, '\0');
@@ -89,7 +73,7 @@ protected:
         return PollUntil([&] { return request->isDone(); });
     }
 
-    TempFolder temp_;
+    kiln::testing::TempFolder temp_{"kiln-http"};
     // Declared before the client, so the client lets go of its connections first.
     LoopbackHttpServer server_;
     HttpClient client_{TestLimits()};

@@ -21,14 +21,13 @@ constexpr double kMaxFrame = 9007199254740992.0;
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+Expected<InputScript> InputScript::Parse(std::string_view text) {
     InputScript script;
     std::istringstream in{std::string(text)};
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(lineNo) + ": " + why;
-        return std::nullopt;
+        return Unexpected{"line " + std::to_string(lineNo), why};
     };
     while (std::getline(in, line)) {
         ++lineNo;

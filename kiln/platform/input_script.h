@@ -19,6 +19,7 @@
 
 #include "kiln/core/math.h"
 #include "kiln/input/input.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -34,8 +35,9 @@ struct ScriptedEvent {
 
 class InputScript {
 public:
-    // Parses a script; on failure returns nullopt and says which line and why.
-    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // Parses a script; on failure the error's `where` is the line ("line 3")
+    // and `what` says why.
+    static Expected<InputScript> Parse(std::string_view text);
 
     // The events of one frame, in file order.
     std::vector<const ScriptedEvent*> EventsAt(std::int64_t frame) const;

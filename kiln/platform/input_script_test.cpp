@@ -8,7 +8,6 @@ namespace kiln {
 namespace {
 
 TEST(InputScript, ParsesEventsByFrameInFileOrder) {
-    std::string error;
     auto script = InputScript::Parse(
         "# a tap, a swipe and the back key\n"
         "3 touch_down 10 20\n"
@@ -18,9 +17,8 @@ TEST(InputScript, ParsesEventsByFrameInFileOrder) {
         "8 key_down left\n"
         "9 text hello world\n"
         "10 focus_lost\n"
-        "11 quit\n",
-        error);
-    ASSERT_TRUE(script) << error;
+        "11 quit\n");
+    ASSERT_TRUE(script) << script.error().Describe();
     const auto frame3 = script->EventsAt(3);
     ASSERT_EQ(frame3.size(), 2u);
     EXPECT_EQ(frame3[0]->kind, ScriptedEvent::Kind::TouchDown);
@@ -50,8 +48,9 @@ TEST(InputScript, RejectsMistakesNamingTheLine) {
         {"4 back now\n", "unexpected"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(InputScript::Parse(std::string("1 back\n") + c.text, error)) << c.text;
+        const auto script = InputScript::Parse(std::string("1 back\n") + c.text);
+        ASSERT_FALSE(script) << c.text;
+        const std::string error = script.error().Describe();
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }

@@ -1,4 +1,5 @@
 #include "kiln/services/files.h"
+#include "kiln/testing/temp_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,19 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public testing::Test {
+class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kiln-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        Files::SetBeforeCommitHook(nullptr);
-        std::error_code ec;
-        fs::permissions(root_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { Files::SetBeforeCommitHook(nullptr); }
 
     std::vector<std::string> Names(const fs::path& folder) const {
         std::vector<std::string> names;
@@ -34,7 +25,8 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    kiln::testing::TempFolder folder_{"kiln-files"};
+    const fs::path& root_ = folder_.path();
 };
 
 TEST_F(FilesTest, WriteInterruptedBeforeRenameKeepsTheOldFileAndNoTemporary) {

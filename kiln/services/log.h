@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include "kiln/services/expected.h"
+
 namespace kiln {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
@@ -112,5 +114,20 @@ private:
 
     static inline std::atomic<LogLevel> minLevel_{LogLevel::Info};
 };
+
+// The value of `result`, or T{} after logging its error: for the callers whose
+// only answer to a failure is to log it and go on.
+template <typename T>
+T ValueOrLog(Expected<T> result) {
+    if (result) return std::move(*result);
+    Log::Error("{}", result.error().Describe());
+    return T{};
+}
+
+// Logs a failed call's error; true when it succeeded.
+inline bool SucceededOrLog(const Expected<void>& result) {
+    if (!result) Log::Error("{}", result.error().Describe());
+    return result.has_value();
+}
 
 }  // namespace kiln

@@ -10,10 +10,11 @@
 #include "kiln/render/camera.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/canvas_group.h"
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/event_system.h"
 #include "kiln/ui/layout_element.h"
 #include "kiln/ui/layout_group.h"
+#include "kiln/kiln_types.h"
 
 namespace kiln {
 namespace {
@@ -177,8 +178,7 @@ TEST_F(CanvasTest, ScreensAreAuthoredAsData) {
     RegisterEngineTypes();
     RegisterUiTypes();
     AssetDatabase assets;
-    std::string error;
-    const auto screen = Template::Parse("Menu", R"({"objects": [
+    const auto parsed = Template::Parse("Menu", R"({"objects": [
         {"name": "Menu",
          "transform": {"type": "RectTransform"},
          "components": [{"type": "Canvas", "sortingOrder": 2}, {"type": "GraphicRaycaster"},
@@ -197,9 +197,9 @@ TEST_F(CanvasTest, ScreensAreAuthoredAsData) {
               {"name": "Quit", "transform": {"type": "RectTransform"},
                "components": [{"type": "Graphic", "raycastTarget": false},
                               {"type": "LayoutElement", "preferredWidth": 200}]}]}]}]})",
-                                        "menu.json", &error, &assets);
-    ASSERT_NE(screen, nullptr) << error;
-    GameObject* menu = Instantiate(*screen);
+                                        "menu.json", &assets);
+    ASSERT_TRUE(parsed) << parsed.error().Describe();
+    GameObject* menu = Instantiate(**parsed);
     ASSERT_NE(menu, nullptr);
     Frame();
     // 1152 pixels across at a 576 reference: scale 2, 576 units wide.

@@ -7,7 +7,7 @@
 
 #include "kiln/render/render_system.h"
 #include "kiln/ui/canvas_group.h"
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

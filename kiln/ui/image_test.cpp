@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kiln/core/routine.h"
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/layout_element.h"
 #include "kiln/ui/layout_fitter.h"
 #include "kiln/ui/layout_rebuilder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/image.h"
 
 namespace kiln {

@@ -3,7 +3,6 @@
 #include "kiln/anim/animatable.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/ui/button.h"
-#include "kiln/ui/demo_toggle.h"
 #include "kiln/ui/image.h"
 #include "kiln/ui/input_field.h"
 #include "kiln/ui/rect_mask.h"
@@ -18,7 +17,7 @@ namespace kiln {
 
 void RegisterUiWidgetTypes() {
     RegisterComponents<Image, Text, Shadow, Outline, RectMask2D, UiGreyGroup, Selectable, Button,
-                       Slider, Scrollbar, ScrollRect, InputField, DemoToggle>();
+                       Slider, Scrollbar, ScrollRect, InputField>();
     using P = AnimatableProperties;
     P::AddFloat<Image>(
         "Image", "fillAmount", [](const Image& i) { return i.fillAmount; },

@@ -9,7 +9,7 @@
 #include "kiln/data/type_registry.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/canvas_group.h"
-#include "kiln/ui/canvas_test_fixture.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/image.h"
 #include "kiln/ui/input_field.h"
 #include "kiln/ui/scroll_rect.h"

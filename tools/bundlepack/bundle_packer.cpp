@@ -599,9 +599,11 @@ std::optional<PackResult> PackBundles(const PackOptions& options, std::string& e
         for (PackedBundle& b : result.bundles) {
             b.file = root / b.file;
             // What was written is what the game will open.
-            std::string problem;
-            auto archive = BundleArchive::Open(b.file, problem);
-            if (!archive || !archive->VerifyContents(problem)) Fail("{}", problem);
+            auto archive = BundleArchive::Open(b.file);
+            if (!archive) Fail("{}", archive.error().Describe());
+            if (auto verified = (*archive)->VerifyContents(); !verified) {
+                Fail("{}", verified.error().Describe());
+            }
             const auto hash = crypto::Md5HexOfFile(b.file);
             if (!hash || *hash != b.hash)
                 Fail("{}: the file on disk is not what was written", b.file);

@@ -16,6 +16,7 @@
 #include "kiln/render/sprite.h"
 #include "kiln/services/crypto.h"
 #include "kiln/services/files.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln::bundlepack {
 namespace {
@@ -26,15 +27,7 @@ const fs::path kFixtures = fs::path(NOMZO_SOURCE_DIR) / "tests/fixtures/bundles"
 
 class BundlePackerTest : public ::testing::Test {
 protected:
-    BundlePackerTest() {
-        std::string pattern = (fs::temp_directory_path() / "bundlepack-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) temp_ = pattern;
-    }
-    ~BundlePackerTest() override {
-        AssetBundle::UnloadAllAssetBundles(true);
-        std::error_code ec;
-        fs::remove_all(temp_, ec);
-    }
+    ~BundlePackerTest() override { AssetBundle::UnloadAllAssetBundles(true); }
 
     std::optional<PackResult> Pack(const fs::path& out, std::string* error = nullptr) {
         PackOptions options;
@@ -61,7 +54,8 @@ protected:
         return files;
     }
 
-    fs::path temp_;
+    kiln::testing::TempFolder tempFolder_{"bundlepack"};
+    const fs::path& temp_ = tempFolder_.path();
 };
 
 TEST_F(BundlePackerTest, LaysOutTheBundlesAndListsThemWithHashesAndSizes) {

@@ -108,9 +108,14 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        nomzo::GameSettings::Install(nomzo::GameSettings::LoadFile(
-            settingsFile.empty() ? nomzo::GameSettings::DefaultFile()
-                                 : std::filesystem::path(settingsFile)));
+        auto settings = nomzo::GameSettings::LoadFile(settingsFile.empty()
+                                                          ? nomzo::GameSettings::DefaultFile()
+                                                          : std::filesystem::path(settingsFile));
+        if (!settings) {
+            std::cerr << "saveinspect: " << settings.error().Describe() << '\n';
+            return 1;
+        }
+        nomzo::GameSettings::Install(std::move(*settings));
 
         if (*show) {
             const RMSFileInfo& info = inspect::KindOf(file, kind);

@@ -33,12 +33,9 @@ const RMSFileInfo& KindOf(const std::filesystem::path& file, std::string_view ki
 }
 
 Decoded DecodeSave(std::string_view content, const RMSFileInfo& kind) {
-    std::optional<std::string> json;
-    try {
-        json = RMSEnvelope::Decode(content, kind.securityType);
-    } catch (const SecurityError& error) {
-        throw InspectError(std::string("cannot decipher: ") + error.what());
-    }
+    const auto payload = RMSEnvelope::Decode(content, kind.securityType);
+    if (!payload) throw InspectError("cannot decipher: " + payload.error().what);
+    const std::optional<std::string>& json = *payload;
     if (!json) throw InspectError("empty: the game treats this file as missing");
     Decoded decoded;
     decoded.enciphered = content.front() == RMSEnvelope::kCipherMarker;
@@ -47,7 +44,9 @@ Decoded DecodeSave(std::string_view content, const RMSFileInfo& kind) {
 }
 
 std::string EncodeSave(std::string_view json, const RMSFileInfo& kind, bool enciphered) {
-    return RMSEnvelope::Encode(ParseObject(json).dump(), enciphered, kind.securityType);
+    auto content = RMSEnvelope::Encode(ParseObject(json).dump(), enciphered, kind.securityType);
+    if (!content) throw InspectError("cannot encipher: " + content.error().what);
+    return std::move(*content);
 }
 
 std::string CheckRecord(std::string_view json, const RMSFileInfo& kind) {
@@ -69,16 +68,16 @@ std::string DecodeCodeVersion(std::string_view content) {
     while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
         content.remove_suffix(1);
     }
-    try {
-        return Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, content);
-    } catch (const SecurityError& error) {
-        throw InspectError(std::string("cannot decipher: ") + error.what());
-    }
+    auto version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, content);
+    if (!version) throw InspectError("cannot decipher: " + version.error().what);
+    return std::move(*version);
 }
 
 std::string EncodeCodeVersion(std::string_view version) {
     if (version.empty()) throw InspectError("empty version");
-    return Security::AES_Encrypt(ESecurityType::VERSION_CODE_SAVE, version);
+    auto cipher = Security::AES_Encrypt(ESecurityType::VERSION_CODE_SAVE, version);
+    if (!cipher) throw InspectError("cannot encipher: " + cipher.error().what);
+    return std::move(*cipher);
 }
 
 }  // namespace nomzo::saveinspect

@@ -22,8 +22,8 @@ TEST_F(SaveInspectorTest, WhatItWritesTheGameReadsAndBack) {
         const std::string content = EncodeSave(json, kRMSPlayerProgressFile, enciphered);
         EXPECT_EQ(content.front(), enciphered ? '1' : '0');
         const auto payload = RMSEnvelope::Decode(content, kRMSPlayerProgressFile.securityType);
-        ASSERT_TRUE(payload);
-        EXPECT_EQ(*payload, json);
+        ASSERT_TRUE(payload && *payload);
+        EXPECT_EQ(**payload, json);
 
         const Decoded decoded = DecodeSave(content, kRMSPlayerProgressFile);
         EXPECT_EQ(decoded.enciphered, enciphered);

@@ -12,7 +12,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/type_registry.h"
-#include "kiln/services/worker_pool.h"
+#include "kiln/core/worker_pool.h"
 
 namespace nomzo {
 

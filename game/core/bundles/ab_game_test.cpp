@@ -62,7 +62,7 @@ protected:
                 if (name != AssetBundlesManager::kSplashSceneName) return {};
                 return [this](kiln::Scene&) {
                     ++splashLoads_;
-                    return std::string();
+                    return kiln::Expected<void>{};
                 };
             });
 

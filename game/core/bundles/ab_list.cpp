@@ -124,24 +124,14 @@ void AssetBundlesListElementAsset::LoadAssetBundle(AssetBundlesTarget target,
     if (!assetBundle) kiln::Log::Warning("bundle {} not loaded: {}", name, error);
 }
 
-kiln::Routine AssetBundlesListElementAsset::LoadAssetBundleAsync(
-    AssetBundlesTarget target, AssetBundlesGroupsTypes group,
-    const AssetBundlesSettingsAbstract& settings) {
-    // The path is worked out while `settings` is surely alive; the rest of
-    // the routine only needs the entry.
-    UnloadAssetBundle();
-    std::filesystem::path file = GetAssetBundleFullName(target, group, settings);
-    return [](AssetBundlesListElementAsset* entry, std::filesystem::path path) -> kiln::Routine {
-        if (!path.empty()) {
-            auto request = kiln::AssetBundle::LoadFromFileAsync(path);
-            co_await request;
-            entry->assetBundle = request->assetBundle();
-            if (!entry->assetBundle) {
-                kiln::Log::Warning("bundle {} not loaded: {}", entry->name, request->error());
-            }
-        }
-        co_await kiln::NextFrame();
-    }(this, std::move(file));
+kiln::Task<std::shared_ptr<kiln::AssetBundle>> AssetBundlesListElementAsset::LoadAssetBundleFileAsync(
+    std::filesystem::path file, std::string name) {
+    if (file.empty()) co_return nullptr;
+    auto request = kiln::AssetBundle::LoadFromFileAsync(file);
+    co_await request;
+    std::shared_ptr<kiln::AssetBundle> bundle = request->assetBundle();
+    if (!bundle) kiln::Log::Warning("bundle {} not loaded: {}", name, request->error());
+    co_return bundle;
 }
 
 void AssetBundlesListElementAsset::UnloadAssetBundle() {

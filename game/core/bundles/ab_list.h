@@ -81,11 +81,13 @@ struct AssetBundlesListElementAsset {
     // stays without a bundle when the file is missing or not a bundle.
     void LoadAssetBundle(AssetBundlesTarget target, AssetBundlesGroupsTypes group,
                          const AssetBundlesSettingsAbstract& settings);
-    // The same with the file opened on a worker; the routine then waits one
-    // more frame and ends. The entry must stay where it is (its list not
-    // resized) until the routine ends.
-    kiln::Routine LoadAssetBundleAsync(AssetBundlesTarget target, AssetBundlesGroupsTypes group,
-                                       const AssetBundlesSettingsAbstract& settings);
+    // The file opened on a worker: the loaded bundle, or null (with a warning
+    // naming the bundle `name`) when the path is empty or the file is not a
+    // bundle. The task holds no entry, since the list may change while the
+    // file loads: the caller stores the result in whatever entry holds
+    // `name` by then (AssetBundlesManagerAbstract::LoadEntryAsync).
+    static kiln::Task<std::shared_ptr<kiln::AssetBundle>> LoadAssetBundleFileAsync(
+        std::filesystem::path file, std::string name);
     // Unloads the bundle, with its objects when the settings' switch
     // onUnloadUnloadAllLoadedObjects is on, and forgets it.
     void UnloadAssetBundle();

@@ -179,8 +179,11 @@ public:
     // The pointer is the list's own: use it within the frame.
     AssetBundlesListElementAsset* GetAssetBundleElement(std::string_view assetBundleName,
                                                         bool bLoad);
-    kiln::Task<AssetBundlesListElementAsset*> GetAssetBundleElementAsync(
-        std::string assetBundleName, bool bLoad);
+    // The same over frames. It answers whether an entry of that name is in
+    // the list once the load is over, not the entry itself: the list may
+    // change during the wait, so the caller looks the entry up again by name
+    // (GetAssetBundleElement(name, false)) in the frame it uses it.
+    kiln::Task<bool> GetAssetBundleElementAsync(std::string assetBundleName, bool bLoad);
     std::shared_ptr<kiln::AssetBundle> GetAssetBundle(std::string_view assetBundleName);
     kiln::Task<std::shared_ptr<kiln::AssetBundle>> GetAssetBundleAsync(std::string assetBundleName);
     // Loads every bundle of the group that is not loaded. False, loading
@@ -320,6 +323,11 @@ private:
     std::uint64_t AvailableSpace() const;
     kiln::HttpClient* Client() const;
 
+    // Loads the bundle of the entry `name` of that group on a worker, then
+    // waits one more frame. The result goes into whatever entry holds the
+    // name when the file is loaded; with none left, the bundle is unloaded.
+    kiln::Routine LoadEntryAsync(AssetBundlesGroupsTypes groupType, std::string name);
+
     // The group holding `entry`; UNASSIGNED when none does.
     AssetBundlesGroupsTypes GroupOf(const AssetBundlesListElementAsset* entry) const;
     bool IsGroupWithDependencies(AssetBundlesGroupsTypes groupType) const;
@@ -366,11 +374,11 @@ template <typename T>
 kiln::Task<std::shared_ptr<T>> AssetBundlesManagerAbstract::LoadAssetAsync(
     std::string assetName, std::string assetBundleName) {
     static_assert(std::is_base_of_v<kiln::Asset, T>);
-    AssetBundlesListElementAsset* entry =
-        co_await GetAssetBundleElementAsync(assetBundleName, true);
-    if (!entry) co_return nullptr;
-    co_return std::dynamic_pointer_cast<T>(
-        co_await LoadAssetOfTypeAsync(std::move(assetName), entry->name, typeid(T)));
+    // Awaited on its own line: GCC 12 miscompiles a co_await inside a condition.
+    const bool found = co_await GetAssetBundleElementAsync(assetBundleName, true);
+    if (!found) co_return nullptr;
+    co_return std::dynamic_pointer_cast<T>(co_await LoadAssetOfTypeAsync(
+        std::move(assetName), std::move(assetBundleName), typeid(T)));
 }
 
 template <typename T>

@@ -44,13 +44,13 @@ std::string ReadCodeVersion() {
     }
     const std::string_view payload = TrimLineEnd(text.value);
     if (payload.empty()) return {};
-    try {
-        std::string version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, payload);
-        if (IsVersionText(version)) return version;
-        kiln::Log::Warning("code version file does not decipher to a version text");
-    } catch (const SecurityError& error) {
-        kiln::Log::Warning("code version file cannot be deciphered: {}", error.what());
+    auto version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, payload);
+    if (!version) {
+        kiln::Log::Warning("code version file cannot be deciphered: {}", version.error().what);
+        return {};
     }
+    if (IsVersionText(*version)) return std::move(*version);
+    kiln::Log::Warning("code version file does not decipher to a version text");
     return {};
 }
 

@@ -61,7 +61,7 @@ TEST_F(AppInfoTest, CodeVersionComesFromTheShippedFileOrIsZero) {
         {"empty", "", "0"},
         {"not Base64", "7.3", "0"},
         {"not whole blocks", "AAAAAAA=", "0"},
-        {"enciphered with another set", Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, "7.3"),
+        {"enciphered with another set", Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, "7.3").value(),
          "0"},
     };
     for (const auto& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(AppInfoTest, CodeVersionComesFromTheShippedFileOrIsZero) {
 TEST_F(AppInfoTest, ShippedCodeVersionFileMatchesTheDevelopmentSettings) {
     const std::filesystem::path source = NOMZO_SOURCE_DIR;
     GameSettings::Scoped dev(
-        GameSettings::LoadFile(source / "content" / GameSettings::kDevelopmentFile));
+        GameSettings::LoadFile(source / "content" / GameSettings::kDevelopmentFile).value());
     files_.SetContentFolder(source / "content");
     const std::string& version = AppInfo::CodeVersion();
     EXPECT_NE(version, "0");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/testing/core_test_fixture.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 namespace {
@@ -41,7 +42,9 @@ TEST_F(ObjectPoolTest, EveryRequestMakesANewActiveCopyUnderTheRoundObject) {
     ASSERT_EQ(pools_->m_listObjectPools.size(), 2u);
     EXPECT_EQ(pools_->m_listObjectPools[0]->prefab, pellet_);
     EXPECT_EQ(pools_->m_listObjectPools[0]->m_listObjects.size(), 2u);
+    kiln::Log::Capture log;
     EXPECT_EQ(pools_->Instantiate(nullptr), nullptr);
+    EXPECT_TRUE(log.Sink().Contains("no template", kiln::LogLevel::Error));
 }
 
 TEST_F(ObjectPoolTest, ReleasingOnlyDeactivatesAndIsNeverHandedOutAgain) {

@@ -2,28 +2,32 @@
 
 namespace nomzo::RMSEnvelope {
 
-std::string Encode(std::string_view json, bool encipher, ESecurityType type) {
+kiln::Expected<std::string> Encode(std::string_view json, bool encipher, ESecurityType type) {
     std::string content;
     if (!encipher || type == ESecurityType::NONE) {
         content.reserve(json.size() + 1);
         content += kPlainMarker;
         content += json;
     } else {
+        const auto cipher = Security::AES_Encrypt(type, json);
+        if (!cipher) return kiln::Unexpected{cipher.error()};
         content += kCipherMarker;
-        content += Security::AES_Encrypt(type, json);
+        content += *cipher;
     }
     return content;
 }
 
-std::optional<std::string> Decode(std::string_view content, ESecurityType type) {
-    if (content.size() < 2) return std::nullopt;
+kiln::Expected<std::optional<std::string>> Decode(std::string_view content, ESecurityType type) {
+    if (content.size() < 2) return std::optional<std::string>();
     const char marker = content.front();
     std::string payload(content.substr(1));
     if (marker == kCipherMarker && type != ESecurityType::NONE) {
-        payload = Security::AES_Decrypt(type, payload);
+        auto plain = Security::AES_Decrypt(type, payload);
+        if (!plain) return kiln::Unexpected{plain.error()};
+        payload = std::move(*plain);
     }
-    if (payload.empty()) return std::nullopt;
-    return payload;
+    if (payload.empty()) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(payload));
 }
 
 kiln::FileResult SetAside(const std::filesystem::path& path) {

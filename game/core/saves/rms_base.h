@@ -52,11 +52,11 @@ inline constexpr std::string_view kSetAsideSuffix = ".bad";
 inline constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
 // The file content for a record's JSON.
-std::string Encode(std::string_view json, bool encipher, ESecurityType type);
+kiln::Expected<std::string> Encode(std::string_view json, bool encipher, ESecurityType type);
 // The record's JSON from a file's content, or nullopt when the content counts
 // as missing (empty, a marker alone, or a payload that deciphers to nothing).
-// Throws SecurityError when an enciphered payload cannot be deciphered.
-std::optional<std::string> Decode(std::string_view content, ESecurityType type);
+// An error when an enciphered payload cannot be deciphered.
+kiln::Expected<std::optional<std::string>> Decode(std::string_view content, ESecurityType type);
 // Renames a damaged file to "<name>.bad", replacing an older one.
 kiln::FileResult SetAside(const std::filesystem::path& path);
 
@@ -131,14 +131,15 @@ void RMSBase<T>::Load(bool withInit) {
     const auto read = kiln::Files::ReadText(path, RMSEnvelope::kMaxFileBytes);
     if (read.Ok()) {
         try {
-            if (const auto json = RMSEnvelope::Decode(read.value, getSecurityType())) {
+            const auto json = RMSEnvelope::Decode(read.value, getSecurityType());
+            if (!json) {
+                damaged = true;
+                problem = json.error().Describe();
+            } else if (*json) {
                 auto record = std::make_unique<T>();
-                kiln::ReadRecordInto(*json, *record);
+                kiln::ReadRecordInto(**json, *record);
                 pRMSData = std::move(record);
             }
-        } catch (const SecurityError& error) {
-            damaged = true;
-            problem = error.what();
         } catch (const kiln::JsonError& error) {
             damaged = true;
             problem = error.what();
@@ -178,8 +179,15 @@ RMSBase<T>::Save() {
     const std::string json = kiln::WriteRecord(*pRMSData);
     if (json.empty()) return kiln::FileResult::Success();
     const std::string name = getRMSName();
-    kiln::FileResult result =
-        kiln::Files::WriteText(name, RMSEnvelope::Encode(json, useSecurity(), getSecurityType()));
+    const auto content = RMSEnvelope::Encode(json, useSecurity(), getSecurityType());
+    if (!content) {
+        // The file on disk stays as it was rather than take an empty payload.
+        kiln::Log::Error("save file {} not written: {}",
+                         std::filesystem::path(name).filename().string(),
+                         content.error().Describe());
+        return kiln::FileResult::Failure(content.error().Describe());
+    }
+    kiln::FileResult result = kiln::Files::WriteText(name, *content);
     if (!result) {
         kiln::Log::Warning("save file {} not written: {}",
                            std::filesystem::path(name).filename().string(), result.error);

@@ -69,15 +69,15 @@ protected:
 };
 
 TEST_F(RMSBaseTest, CipherMatchesTheReferenceForBothKeyLengths) {
-    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::DEFAULT, kRecordJson), kRecordDefault);
-    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson), kRecordGameplay);
-    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::DEFAULT, kRecordDefault), kRecordJson);
-    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kRecordGameplay), kRecordJson);
+    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::DEFAULT, kRecordJson).value(), kRecordDefault);
+    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value(), kRecordGameplay);
+    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::DEFAULT, kRecordDefault).value(), kRecordJson);
+    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kRecordGameplay).value(), kRecordJson);
 
     // A whole block gets no padding block of its own.
-    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kSixteenBytes),
+    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kSixteenBytes).value(),
               kSixteenBytesGameplay);
-    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kSixteenBytesGameplay),
+    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kSixteenBytesGameplay).value(),
               kSixteenBytes);
 
     EXPECT_EQ(Security::MD5("nomzo"), kMd5OfNomzo);
@@ -85,7 +85,7 @@ TEST_F(RMSBaseTest, CipherMatchesTheReferenceForBothKeyLengths) {
 
 TEST_F(RMSBaseTest, DecryptRefusesWhatIsNotWholeBase64Blocks) {
     for (const std::string_view text : {"not base64!", "AAAAAAA=", "bxyQ7ap2IPldB1X+0mBh NQ=="}) {
-        EXPECT_THROW(Security::AES_Decrypt(ESecurityType::DEFAULT, text), SecurityError) << text;
+        EXPECT_FALSE(Security::AES_Decrypt(ESecurityType::DEFAULT, text)) << text;
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(RMSBaseTest, VersionRule) {
 
 TEST_F(RMSBaseTest, ContentThatCountsAsMissingGivesAFreshSavedRecord) {
     const std::string nulsOnly =
-        "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, std::string(3, '\0'));
+        "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, std::string(3, '\0')).value();
     const struct {
         const char* what;
         std::optional<std::string> content;
@@ -194,7 +194,7 @@ TEST_F(RMSBaseTest, ContentThatCountsAsMissingGivesAFreshSavedRecord) {
         const std::string saved = Read(File());
         ASSERT_FALSE(saved.empty());
         EXPECT_EQ(saved.front(), '1');
-        EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, saved.substr(1)),
+        EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, saved.substr(1)).value(),
                   R"({"VER":1,"nScore":0,"sName":"fresh"})");
         EXPECT_FALSE(Exists(SetAside()));
     }
@@ -206,7 +206,7 @@ TEST_F(RMSBaseTest, DamagedFileIsSetAsideAndReplaced) {
         GameSettings settings = testing_support::TestSettings();
         settings.cipherSettings[1].password = "another-password-of-32-chars-xxx";
         GameSettings::Scoped scoped(settings);
-        otherSettings = "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson);
+        otherSettings = "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value();
     }
     const struct {
         const char* what;

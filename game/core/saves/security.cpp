@@ -12,7 +12,7 @@ std::array<Security::AESSettings, GameSettings::kCipherTypeCount> Security::m_ar
 bool Security::m_bInitAESSettings = false;
 std::uint64_t Security::s_nSettingsGeneration = 0;
 
-const Security::AESSettings& Security::SettingsFor(ESecurityType type) {
+const Security::AESSettings* Security::SettingsFor(ESecurityType type) {
     const std::uint64_t generation = GameSettings::Generation();
     if (!m_bInitAESSettings || s_nSettingsGeneration != generation) {
         const GameSettings& settings = GameSettings::Current();
@@ -28,7 +28,7 @@ const Security::AESSettings& Security::SettingsFor(ESecurityType type) {
                                               kKeyIterations,
                                               static_cast<std::size_t>(slot.m_nKeyLength / 8));
             // Only reachable with settings that skipped GameSettings' checks.
-            if (!key) throw SecurityError("cipher key cannot be derived");
+            if (!key) return nullptr;
             slot.key = std::move(*key);
             m_arrAESSettings[i] = std::move(slot);
         }
@@ -38,30 +38,41 @@ const Security::AESSettings& Security::SettingsFor(ESecurityType type) {
     const int index = static_cast<int>(type);
     if (index < 0 || index >= static_cast<int>(m_arrAESSettings.size()) ||
         m_arrAESSettings[static_cast<std::size_t>(index)].key.empty()) {
-        return m_arrAESSettings[static_cast<std::size_t>(ESecurityType::DEFAULT)];
+        return &m_arrAESSettings[static_cast<std::size_t>(ESecurityType::DEFAULT)];
     }
-    return m_arrAESSettings[static_cast<std::size_t>(index)];
+    return &m_arrAESSettings[static_cast<std::size_t>(index)];
 }
 
-std::string Security::AES_Encrypt(ESecurityType type, std::string_view sValueToEncrypt) {
-    const AESSettings& settings = SettingsFor(type);
+namespace {
+
+constexpr std::string_view kWhere = "Security";
+
+}  // namespace
+
+kiln::Expected<std::string> Security::AES_Encrypt(ESecurityType type,
+                                                  std::string_view sValueToEncrypt) {
+    const AESSettings* settings = SettingsFor(type);
+    if (!settings) return kiln::Unexpected{std::string(kWhere), "cipher key cannot be derived"};
     const crypto::Bytes plain = crypto::ZeroPad(crypto::ToBytes(sValueToEncrypt));
     const auto cipher =
-        crypto::AesCbcEncrypt(settings.key, crypto::ToBytes(settings.m_sVIKey), plain);
-    if (!cipher) throw SecurityError("text cannot be enciphered");
+        crypto::AesCbcEncrypt(settings->key, crypto::ToBytes(settings->m_sVIKey), plain);
+    if (!cipher) return kiln::Unexpected{std::string(kWhere), "text cannot be enciphered"};
     return crypto::Base64Encode(*cipher);
 }
 
-std::string Security::AES_Decrypt(ESecurityType type, std::string_view sValueToDecrypt) {
+kiln::Expected<std::string> Security::AES_Decrypt(ESecurityType type,
+                                                  std::string_view sValueToDecrypt) {
     const auto cipher = crypto::Base64Decode(sValueToDecrypt);
-    if (!cipher) throw SecurityError("enciphered text is not Base64");
+    if (!cipher) return kiln::Unexpected{std::string(kWhere), "enciphered text is not Base64"};
     if (cipher->size() % crypto::kAesBlockSize != 0) {
-        throw SecurityError("enciphered text is not a whole number of blocks");
+        return kiln::Unexpected{std::string(kWhere),
+                                "enciphered text is not a whole number of blocks"};
     }
-    const AESSettings& settings = SettingsFor(type);
+    const AESSettings* settings = SettingsFor(type);
+    if (!settings) return kiln::Unexpected{std::string(kWhere), "cipher key cannot be derived"};
     const auto plain =
-        crypto::AesCbcDecrypt(settings.key, crypto::ToBytes(settings.m_sVIKey), *cipher);
-    if (!plain) throw SecurityError("text cannot be deciphered");
+        crypto::AesCbcDecrypt(settings->key, crypto::ToBytes(settings->m_sVIKey), *cipher);
+    if (!plain) return kiln::Unexpected{std::string(kWhere), "text cannot be deciphered"};
     return crypto::ToText(crypto::StripTrailingZeros(*plain));
 }
 

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "game/core/settings/game_settings.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
-
-// A text that cannot be deciphered: not Base64, or not whole 16-byte blocks.
-class SecurityError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class Security {
 public:
@@ -43,16 +38,20 @@ public:
 
     // Base64 of the enciphered bytes of the text. Types without a slot of
     // their own (NONE, and values from ESecurityTypes_COUNT up) use DEFAULT.
-    static std::string AES_Encrypt(ESecurityType type, std::string_view sValueToEncrypt);
+    // Fails only for settings whose key cannot be derived.
+    static kiln::Expected<std::string> AES_Encrypt(ESecurityType type,
+                                                   std::string_view sValueToEncrypt);
     // The inverse, with every trailing NUL removed (a text that itself ends in
-    // NULs loses them). Throws SecurityError for text that is not strict
-    // Base64 or whose bytes are not whole blocks.
-    static std::string AES_Decrypt(ESecurityType type, std::string_view sValueToDecrypt);
+    // NULs loses them). Fails for text that is not strict Base64 or whose
+    // bytes are not whole blocks.
+    static kiln::Expected<std::string> AES_Decrypt(ESecurityType type,
+                                                   std::string_view sValueToDecrypt);
     // 32 upper-case hexadecimal digits.
     static std::string MD5(std::string_view sInputString);
 
 private:
-    static const AESSettings& SettingsFor(ESecurityType type);
+    // Null when the key of the settings in force cannot be derived.
+    static const AESSettings* SettingsFor(ESecurityType type);
 
     // Built on the first cipher call, and again after the settings change.
     static std::array<AESSettings, GameSettings::kCipherTypeCount> m_arrAESSettings;

@@ -3,15 +3,23 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "kiln/data/record.h"
 #include "kiln/services/files.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
 namespace {
+
+// A mistake in a settings text; it stays inside the parser.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The file's shape, read by field name; checked afterwards into GameSettings.
 struct CipherSettingRecord {
@@ -127,7 +135,10 @@ const CipherSetting& GameSettings::Cipher(ESecurityType type) const {
     return cipherSettings[static_cast<std::size_t>(index)];
 }
 
-GameSettings GameSettings::Parse(std::string_view json) {
+namespace {
+
+GameSettings ParseOrThrow(std::string_view json) {
+    using S = GameSettings;
     GameSettingsRecord record;
     try {
         kiln::ReadRecordInto(json, record);
@@ -147,31 +158,31 @@ GameSettings GameSettings::Parse(std::string_view json) {
         settings.cipherSettings[static_cast<std::size_t>(*type)] = {value.password, value.salt,
                                                                     value.vector};
     }
-    for (std::size_t i = 0; i < kCipherTypeCount; ++i) {
+    for (std::size_t i = 0; i < S::kCipherTypeCount; ++i) {
         const auto type = static_cast<ESecurityType>(i);
         const std::string field = "cipherSettings." + std::string(kiln::EnumName(type));
         if (!record.cipherSettings.contains(std::string(kiln::EnumName(type)))) {
             Fail(field, "missing");
         }
         const CipherSetting& cipher = settings.cipherSettings[i];
-        CheckText(field + ".password", cipher.password, PasswordLength(type));
-        CheckText(field + ".salt", cipher.salt, kSaltLength);
-        CheckText(field + ".vector", cipher.vector, kVectorLength);
+        CheckText(field + ".password", cipher.password, S::PasswordLength(type));
+        CheckText(field + ".salt", cipher.salt, S::kSaltLength);
+        CheckText(field + ".vector", cipher.vector, S::kVectorLength);
     }
 
-    if (record.serverSaltList.size() != kServerSaltCount) {
-        Fail("serverSaltList", "must hold " + std::to_string(kServerSaltCount) + " texts");
+    if (record.serverSaltList.size() != S::kServerSaltCount) {
+        Fail("serverSaltList", "must hold " + std::to_string(S::kServerSaltCount) + " texts");
     }
-    for (std::size_t i = 0; i < kServerSaltCount; ++i) {
+    for (std::size_t i = 0; i < S::kServerSaltCount; ++i) {
         const std::string field = "serverSaltList[" + std::to_string(i) + "]";
         const std::string& salt = record.serverSaltList[i];
-        if (salt.size() != kServerSaltLength || !IsLowerAlnum(salt)) {
+        if (salt.size() != S::kServerSaltLength || !IsLowerAlnum(salt)) {
             Fail(field, "must be 16 lower-case letters and digits");
         }
         settings.serverSaltList[i] = salt;
     }
 
-    if (record.bundleScrambleKey.size() != kScrambleKeyLength ||
+    if (record.bundleScrambleKey.size() != S::kScrambleKeyLength ||
         !IsAlnum(record.bundleScrambleKey)) {
         Fail("bundleScrambleKey", "must be 32 letters and digits");
     }
@@ -199,18 +210,37 @@ GameSettings GameSettings::Parse(std::string_view json) {
     return settings;
 }
 
-GameSettings GameSettings::LoadFile(const std::filesystem::path& path) {
+}  // namespace
+
+kiln::Expected<GameSettings> GameSettings::Parse(std::string_view json) {
+    try {
+        return ParseOrThrow(json);
+    } catch (const SettingsError& error) {
+        return kiln::Unexpected{"", error.what()};
+    }
+}
+
+kiln::Expected<GameSettings> GameSettings::LoadFile(const std::filesystem::path& path) {
     // A settings file is small; anything larger is not one.
     constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
     const auto text = kiln::Files::ReadText(path, kMaxBytes);
     if (!text) {
-        throw SettingsError("settings: cannot read " + path.string() + ": " + text.error);
+        return kiln::Unexpected{"settings", "cannot read " + path.string() + ": " + text.error};
     }
-    try {
-        return Parse(text.value);
-    } catch (const SettingsError& error) {
-        throw SettingsError(path.string() + ": " + error.what());
-    }
+    auto settings = Parse(text.value);
+    if (!settings) return kiln::Unexpected{settings.error().Within(path.string())};
+    return settings;
+}
+
+kiln::Expected<void> GameSettings::LoadDefault() {
+    CurrentState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.settings) return {};
+    auto loaded = LoadFile(DefaultFile());
+    if (!loaded) return kiln::Unexpected{loaded.error()};
+    state.settings = std::move(*loaded);
+    ++state.generation;
+    return {};
 }
 
 std::filesystem::path GameSettings::DefaultFile() {
@@ -225,7 +255,13 @@ const GameSettings& GameSettings::Current() {
     CurrentState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.settings) {
-        state.settings = LoadFile(DefaultFile());
+        auto loaded = LoadFile(DefaultFile());
+        if (!loaded) {
+            kiln::Log::Error("no settings, so no save file can be read or written: {}",
+                             loaded.error().Describe());
+            std::abort();
+        }
+        state.settings = std::move(*loaded);
         ++state.generation;
     }
     return *state.settings;

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "kiln/services/enum.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
 
@@ -31,11 +32,6 @@ KILN_ENUM(ESecurityType, int, NONE = -1, DEFAULT = 0, GAMEPLAY_SAVE = 1, PLAYER_
 // How the device reaches the internet. A desktop cannot tell mobile data from
 // a local network, so the answer is a setting; tests set it too.
 KILN_ENUM(ENetworkReachability, int, NOT_REACHABLE = 0, LOCAL_NETWORK = 1, MOBILE_DATA = 2);
-
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct CipherSetting {
     std::string password;
@@ -77,18 +73,22 @@ public:
     ENetworkReachability Reachability() const;
     const CipherSetting& Cipher(ESecurityType type) const;
 
-    // Parses and checks a settings text; throws SettingsError naming the
-    // first field that is missing or malformed.
-    static GameSettings Parse(std::string_view json);
-    static GameSettings LoadFile(const std::filesystem::path& path);
+    // Parses and checks a settings text; the error names the first field that
+    // is missing or malformed, and never quotes the text (it holds secrets).
+    static kiln::Expected<GameSettings> Parse(std::string_view json);
+    static kiln::Expected<GameSettings> LoadFile(const std::filesystem::path& path);
+    // Loads DefaultFile unless settings are installed: the program's start-up
+    // check, which stops on an error.
+    static kiln::Expected<void> LoadDefault();
     // NOMZO_SETTINGS when it is set, otherwise the development file in the
     // current content folder.
     static std::filesystem::path DefaultFile();
 
     // The settings in force: those installed, or else DefaultFile loaded on
-    // first use. Throws SettingsError when that file is unusable, since no
-    // save file can be read or written without a cipher set; the program
-    // should call it once at start-up and stop on that error. The reference
+    // first use. When that file is unusable the error is logged and the
+    // program stops, since no save file can be read or written without a
+    // cipher set; the program calls LoadDefault at start-up, which reports
+    // the same error and lets it stop cleanly. The reference
     // stays valid until the next Install or Reset, which belong to start-up
     // and tests, on the main thread.
     static const GameSettings& Current();

@@ -23,7 +23,9 @@ nlohmann::json DevJson() {
 }
 
 TEST(GameSettingsTest, DevelopmentFileIsComplete) {
-    const GameSettings settings = GameSettings::LoadFile(kDevFile);
+    const auto loaded = GameSettings::LoadFile(kDevFile);
+    ASSERT_TRUE(loaded) << loaded.error().Describe();
+    const GameSettings& settings = *loaded;
     EXPECT_EQ(settings.Cipher(ESecurityType::DEFAULT).password.size(), 16u);
     EXPECT_EQ(settings.Cipher(ESecurityType::VERSION_CODE_SAVE).password.size(), 32u);
     EXPECT_EQ(settings.serverAddress, "");
@@ -66,26 +68,24 @@ TEST(GameSettingsTest, MistakesNameTheFieldAndNeverTheValue) {
     for (const auto& c : cases) {
         nlohmann::json json = DevJson();
         c.change(json);
-        try {
-            GameSettings::Parse(json.dump());
+        const auto parsed = GameSettings::Parse(json.dump());
+        if (parsed) {
             ADD_FAILURE() << "accepted a bad " << c.field;
-        } catch (const SettingsError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(std::string(c.field) + ":"), std::string::npos) << message;
-            EXPECT_EQ(message.find(secret), std::string::npos) << message;
-            EXPECT_EQ(message.find(secret.substr(0, 16)), std::string::npos) << message;
+            continue;
         }
+        const std::string message = parsed.error().Describe();
+        EXPECT_NE(message.find(std::string(c.field) + ":"), std::string::npos) << message;
+        EXPECT_EQ(message.find(secret), std::string::npos) << message;
+        EXPECT_EQ(message.find(secret.substr(0, 16)), std::string::npos) << message;
     }
 
     // A text that is not JSON is not quoted back either.
     std::string broken = DevJson().dump();
     broken.insert(broken.find(secret) + secret.size(), "\"\"");
-    try {
-        GameSettings::Parse(broken);
-        ADD_FAILURE() << "accepted broken JSON";
-    } catch (const SettingsError& error) {
-        EXPECT_EQ(std::string(error.what()).find(secret), std::string::npos) << error.what();
-    }
+    const auto parsed = GameSettings::Parse(broken);
+    ASSERT_FALSE(parsed) << "accepted broken JSON";
+    EXPECT_EQ(parsed.error().Describe().find(secret), std::string::npos)
+        << parsed.error().Describe();
 }
 
 TEST(GameSettingsTest, ReachabilityFollowsTheServerAddressUnlessSet) {
@@ -105,7 +105,9 @@ TEST(GameSettingsTest, ReachabilityFollowsTheServerAddressUnlessSet) {
         nlohmann::json json = DevJson();
         json["serverAddress"] = c.address;
         if (c.reachability != nullptr) json["reachability"] = c.reachability;
-        const GameSettings settings = GameSettings::Parse(json.dump());
+        const auto parsed = GameSettings::Parse(json.dump());
+        ASSERT_TRUE(parsed) << parsed.error().Describe();
+        const GameSettings& settings = *parsed;
         EXPECT_EQ(settings.serverAddress, c.address);
         EXPECT_EQ(settings.Reachability(), c.expected) << c.address << " " << c.reachability;
     }

@@ -32,6 +32,8 @@
 #include "kiln/net/http.h"
 #include "kiln/net/testing/loopback_http_server.h"
 #include "kiln/services/files.h"
+#include "kiln/kiln_types.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace nomzo::testing_support {
 
@@ -142,10 +144,8 @@ protected:
 
     void SetUp() override {
         AssetBundlesManager::ResetForTests();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nomzo-bundles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        folder_.emplace("nomzo-bundles");
+        root_ = folder_->path();
         std::filesystem::create_directories(root_ / "content");
         files_.SetDataFolder(root_ / "data");
         files_.SetContentFolder(root_ / "content");
@@ -171,8 +171,7 @@ protected:
         AssetBundlesManager::ResetForTests();
         settings_.reset();
         filesScope_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        folder_.reset();
     }
 
     void SetReachability(ENetworkReachability reachability) {
@@ -340,6 +339,7 @@ protected:
     }
 
     kiln::Engine engine_;
+    std::optional<kiln::testing::TempFolder> folder_;
     Path root_;
     kiln::Files files_;
     std::optional<kiln::Files::ScopedCurrent> filesScope_;

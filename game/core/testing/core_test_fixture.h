@@ -16,6 +16,7 @@
 #include "kiln/core/time.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 
 namespace nomzo::testing {
 
@@ -45,10 +46,9 @@ protected:
     // A template from document text; fails the test when it does not parse.
     static std::shared_ptr<kiln::Template> MakeTemplate(const std::string& name,
                                                         const std::string& text) {
-        std::string error;
-        auto t = kiln::Template::Parse(name, text, name, &error);
-        EXPECT_TRUE(t) << error;
-        return t;
+        auto t = kiln::Template::Parse(name, text, name);
+        EXPECT_TRUE(t) << t.error().Describe();
+        return t ? *t : nullptr;
     }
 
     kiln::Engine engine_;

@@ -13,6 +13,7 @@
 
 #include "game/core/settings/game_settings.h"
 #include "kiln/services/files.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace nomzo::testing_support {
 
@@ -37,10 +38,8 @@ protected:
     using Path = std::filesystem::path;
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nomzo-saves-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        folder_.emplace("nomzo-saves");
+        root_ = folder_->path();
         std::filesystem::create_directories(root_ / "content");
         files_.SetDataFolder(root_ / "data");
         files_.SetContentFolder(root_ / "content");
@@ -52,8 +51,7 @@ protected:
         settings_.reset();
         scope_.reset();
         kiln::Files::SetBeforeCommitHook(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        folder_.reset();
     }
 
     Path DataFile(std::string_view name) { return files_.DataFolder() / name; }
@@ -64,6 +62,7 @@ protected:
     std::string Read(const Path& path) { return kiln::Files::ReadText(path).value; }
     bool Exists(const Path& path) { return kiln::Files::FileExists(path); }
 
+    std::optional<kiln::testing::TempFolder> folder_;
     Path root_;
     kiln::Files files_;
     std::optional<kiln::Files::ScopedCurrent> scope_;

@@ -1,4 +1,4 @@
-#include "kiln/services/worker_pool.h"
+#include "kiln/core/worker_pool.h"
 
 #include <gtest/gtest.h>
 

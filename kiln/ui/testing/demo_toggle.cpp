@@ -1,4 +1,4 @@
-#include "kiln/ui/demo_toggle.h"
+#include "kiln/ui/testing/demo_toggle.h"
 
 #include "kiln/core/game_object.h"
 #include "kiln/ui/graphic.h"

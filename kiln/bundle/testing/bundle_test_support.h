@@ -14,6 +14,7 @@
 #include "kiln/bundle/bundle_writer.h"
 #include "kiln/render/sprite_gen.h"
 #include "kiln/services/files.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln::bundle_test {
 
@@ -31,26 +32,7 @@ inline Bytes ToBytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kiln-bundle-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = kiln::testing::TempFolder;
 
 inline BundleManifestEntry Entry(std::string name, BundleAssetKind kind, std::string path) {
     BundleManifestEntry e;

@@ -435,12 +435,12 @@ bool AssetBundlesManagerAbstract::CheckAssetBundleVersionAndBuild(
     // loaded bundle, so a loaded older copy of the same bundle does not
     // refuse it.
     try {
-        std::string error;
-        std::unique_ptr<kiln::BundleArchive> archive =
-            kiln::BundleArchive::Open(bundleFullName, error);
-        if (archive && archive->VerifyContents(error)) return true;
+        auto archive = kiln::BundleArchive::Open(bundleFullName);
+        kiln::Expected<void> verified =
+            archive ? (*archive)->VerifyContents() : kiln::Unexpected{archive.error()};
+        if (verified) return true;
         DebugLog(fmt::format("AssetBundlesManager: {} is not a bundle: {}", bundleFullName.string(),
-                             error));
+                             verified.error().Describe()));
     } catch (const std::exception& e) {
         DebugLog(fmt::format("AssetBundlesManager: {} could not be opened: {}",
                              bundleFullName.string(), e.what()));

@@ -1,3 +1,5 @@
+#include "kiln/kiln_types.h"
+
 #include "kiln/data/type_registry.h"
 
 #include "kiln/anim/animator.h"

@@ -129,18 +129,44 @@ AssetBundlesListElementAsset* AssetBundlesManagerAbstract::GetAssetBundleElement
     return nullptr;
 }
 
-kiln::Task<AssetBundlesListElementAsset*> AssetBundlesManagerAbstract::GetAssetBundleElementAsync(
+kiln::Task<bool> AssetBundlesManagerAbstract::GetAssetBundleElementAsync(
     std::string assetBundleName, bool bLoad) {
-    AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
-    if (!entry || !bLoad || entry->assetBundle) co_return entry;
+    const AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
+    if (!entry || !bLoad || entry->assetBundle) co_return entry != nullptr;
     const AssetBundlesGroupsTypes type = GroupOf(entry);
+    entry = nullptr;  // not to be used across the waits below
     if (IsGroupWithDependencies(type)) {
         co_await LoadAllAssetBundleFromGroupAsync(type);
     } else {
-        co_await entry->LoadAssetBundleAsync(GetCurrentTarget(), type, *abSettings);
+        co_await LoadEntryAsync(type, assetBundleName);
     }
     // The list may have changed over the frames of the load.
-    co_return GetAssetBundleElement(assetBundleName, false);
+    co_return GetAssetBundleElement(assetBundleName, false) != nullptr;
+}
+
+kiln::Routine AssetBundlesManagerAbstract::LoadEntryAsync(AssetBundlesGroupsTypes groupType,
+                                                          std::string name) {
+    auto findEntry = [this, groupType, &name]() -> AssetBundlesListElementAsset* {
+        AssetBundlesListElement* group = GetRMSAssetBundlesListElement(groupType);
+        return group ? group->FindListElementAsset(name) : nullptr;
+    };
+    AssetBundlesListElementAsset* entry = findEntry();
+    if (!entry || !abSettings) co_return;
+    // The path is worked out while the settings are surely alive.
+    entry->UnloadAssetBundle();
+    std::filesystem::path file = entry->GetAssetBundleFullName(GetCurrentTarget(), groupType,
+                                                               *abSettings);
+    entry = nullptr;
+    std::shared_ptr<kiln::AssetBundle> bundle =
+        co_await AssetBundlesListElementAsset::LoadAssetBundleFileAsync(std::move(file), name);
+    AssetBundlesListElementAsset* current = findEntry();
+    if (current && !current->assetBundle) {
+        current->assetBundle = std::move(bundle);
+    } else if (bundle && (!current || current->assetBundle != bundle)) {
+        // The entry left the list, or a load of its own finished first.
+        bundle->Unload(AssetBundlesSettingsAbstract::onUnloadUnloadAllLoadedObjects());
+    }
+    co_await kiln::NextFrame();
 }
 
 std::shared_ptr<kiln::AssetBundle> AssetBundlesManagerAbstract::GetAssetBundle(
@@ -151,8 +177,10 @@ std::shared_ptr<kiln::AssetBundle> AssetBundlesManagerAbstract::GetAssetBundle(
 
 kiln::Task<std::shared_ptr<kiln::AssetBundle>> AssetBundlesManagerAbstract::GetAssetBundleAsync(
     std::string assetBundleName) {
-    AssetBundlesListElementAsset* entry =
-        co_await GetAssetBundleElementAsync(std::move(assetBundleName), true);
+    // Awaited on its own line: GCC 12 miscompiles a co_await inside a condition.
+    const bool found = co_await GetAssetBundleElementAsync(assetBundleName, true);
+    if (!found) co_return nullptr;
+    const AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
     co_return entry ? entry->assetBundle : nullptr;
 }
 
@@ -190,7 +218,7 @@ kiln::Task<bool> AssetBundlesManagerAbstract::LoadAllAssetBundleFromGroupAsync(
         AssetBundlesListElementAsset* entry =
             current ? current->FindListElementAsset(name) : nullptr;
         if (!entry || entry->assetBundle) continue;
-        co_await entry->LoadAssetBundleAsync(GetCurrentTarget(), groupType, *abSettings);
+        co_await LoadEntryAsync(groupType, name);
     }
     co_return true;
 }
@@ -205,8 +233,10 @@ std::shared_ptr<kiln::Asset> AssetBundlesManagerAbstract::LoadAssetOfType(
 
 kiln::Task<std::shared_ptr<kiln::Asset>> AssetBundlesManagerAbstract::LoadAssetOfTypeAsync(
     std::string assetName, std::string assetBundleName, std::type_index type) {
-    AssetBundlesListElementAsset* entry =
-        co_await GetAssetBundleElementAsync(std::move(assetBundleName), true);
+    // Awaited on its own line: GCC 12 miscompiles a co_await inside a condition.
+    const bool found = co_await GetAssetBundleElementAsync(assetBundleName, true);
+    if (!found) co_return nullptr;
+    const AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
     if (!entry || !entry->assetBundle) co_return nullptr;
     std::shared_ptr<kiln::AssetBundle> bundle = entry->assetBundle;
     co_return co_await LoadBundleAssetAsync(std::move(bundle), std::move(assetName), type);

@@ -1,0 +1,92 @@
+#pragma once
+// Runs the game binary headless, as CI and maintainers do, and reads what it
+// leaves behind: exit status, messages, the scene dump.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace nomzo::testing {
+
+struct HeadlessRun {
+    int status = -1;     // the exit status, -1 when the program did not exit
+    std::string output;  // stdout and stderr together
+};
+
+// `environment` is prefixed to the command ("NOMZO_SETTINGS=/path").
+inline HeadlessRun RunHeadless(const std::string& args, const std::string& environment = "") {
+    const std::string cmd =
+        environment + " " + std::string(NOMZO_BINARY) + " --headless " + args + " 2>&1";
+    HeadlessRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        run.output += buffer.data();
+    }
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// The environment that gives a fixture content folder, which carries no
+// settings of its own, the development settings of the shipped content.
+inline std::string DevSettingsEnvironment() {
+    return std::string("NOMZO_SETTINGS=") + NOMZO_CONTENT + "/settings/dev_settings.json";
+}
+
+inline std::string ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A dump or other JSON file the run wrote; discarded (not an exception) when
+// it is missing or broken, so the test's own checks report it.
+inline nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
+    return nlohmann::json::parse(ReadFileText(path), nullptr, false);
+}
+
+// The dumped scene of that name, or null.
+inline const nlohmann::json* FindScene(const nlohmann::json& dump, const std::string& name) {
+    if (!dump.is_object() || !dump.contains("scenes")) return nullptr;
+    for (const auto& scene : dump["scenes"]) {
+        if (scene.value("name", "") == name) return &scene;
+    }
+    return nullptr;
+}
+
+// The dumped object at `path` ("World/Hidden/Deep") among `objects` and their
+// children, or null.
+inline const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
+    if (!objects.is_array()) return nullptr;
+    for (const auto& object : objects) {
+        if (object.value("path", "") == path) return &object;
+        if (object.contains("children")) {
+            if (const auto* hit = FindObject(object["children"], path)) return hit;
+        }
+    }
+    return nullptr;
+}
+
+// The dumped state of the first component of that type that has one, or an
+// empty object.
+inline nlohmann::json StateOf(const nlohmann::json& dump, const std::string& type) {
+    if (!dump.is_object()) return nlohmann::json::object();
+    for (const auto& scene : dump.value("scenes", nlohmann::json::array())) {
+        for (const auto& object : scene.value("objects", nlohmann::json::array())) {
+            for (const auto& c : object.value("components", nlohmann::json::array())) {
+                if (c.value("type", "") == type && c.contains("state")) return c["state"];
+            }
+        }
+    }
+    return nlohmann::json::object();
+}
+
+}  // namespace nomzo::testing
