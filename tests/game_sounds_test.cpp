@@ -3,56 +3,26 @@
 // through PLAYER ONE and READY to the chomping and a lost life.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-
-const nlohmann::json* FindComponent(const nlohmann::json& objects, const std::string& type) {
-    for (const auto& o : objects) {
-        for (const auto& c : o["components"]) {
-            if (c["type"] == type) return &c;
-        }
-        if (const auto* hit = FindComponent(o["children"], type)) return hit;
-    }
-    return nullptr;
-}
 
 class GameSounds : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nomzo_sounds_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The sound state of the dump after `frames` frames of an unattended
     // classic game.
     nlohmann::json Play(int frames) {
-        const fs::path dump = dir_ / "dump.json";
-        const std::string cmd = std::string(NOMZO_BINARY) + " --headless --seed 1 --frames " +
-                                std::to_string(frames) + " --data-dir " + (dir_ / "data").string() +
-                                " --dump " + dump.string() + " >/dev/null 2>&1";
-        const int raw = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-        std::ifstream in(dump);
-        const auto doc = nlohmann::json::parse(in);
-        for (const auto& scene : doc["scenes"]) {
-            if (const auto* c = FindComponent(scene["objects"], "SpecificAudioManager")) {
-                return (*c)["state"];
-            }
-        }
-        ADD_FAILURE() << "no SpecificAudioManager in the dump";
-        return {};
+        const auto dump = dir_ / "dump.json";
+        const auto run = nomzo::testing::RunHeadless("--seed 1 --frames " + std::to_string(frames) +
+                                                     " --data-dir " + (dir_ / "data").string() +
+                                                     " --dump " + dump.string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return nomzo::testing::StateOf(nomzo::testing::ReadJsonFile(dump), "SpecificAudioManager");
     }
 
     static int Count(const nlohmann::json& state, const char* event) {
@@ -68,12 +38,12 @@ protected:
         return next == wanted.size();
     }
 
-    fs::path dir_;
+    kiln::testing::TempFolder dir_{"nomzo_sounds"};
 };
 
 TEST_F(GameSounds, AClassicGameSoundsFromTheMenuToALostLife) {
     const nlohmann::json state = Play(3000);
-    ASSERT_TRUE(state.is_object());
+    ASSERT_TRUE(state.contains("soundEvents")) << "no SpecificAudioManager state in the dump";
     EXPECT_TRUE(state["initialized"]);
     EXPECT_EQ(Count(state, "OnInit"), 1);
     EXPECT_GE(Count(state, "OnFromMenuToGameplay"), 1);

@@ -89,4 +89,33 @@ inline nlohmann::json StateOf(const nlohmann::json& dump, const std::string& typ
     return nlohmann::json::object();
 }
 
+// The first dumped component of that type among `objects` and their children,
+// depth first, or null. The result points into `objects`.
+inline const nlohmann::json* FindComponent(const nlohmann::json& objects, const std::string& type) {
+    if (!objects.is_array()) return nullptr;
+    for (const auto& object : objects) {
+        if (object.contains("components") && object["components"].is_array()) {
+            for (const auto& c : object["components"]) {
+                if (c.value("type", "") == type) return &c;
+            }
+        }
+        if (object.contains("children")) {
+            if (const auto* hit = FindComponent(object["children"], type)) return hit;
+        }
+    }
+    return nullptr;
+}
+
+// The same over every scene of a dump; the result points into `dump`.
+inline const nlohmann::json* FindComponentInDump(const nlohmann::json& dump,
+                                                 const std::string& type) {
+    if (!dump.is_object() || !dump.contains("scenes")) return nullptr;
+    for (const auto& scene : dump["scenes"]) {
+        if (scene.contains("objects")) {
+            if (const auto* hit = FindComponent(scene["objects"], type)) return hit;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace nomzo::testing

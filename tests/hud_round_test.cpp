@@ -4,68 +4,40 @@
 // to the results screen.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "kiln/render/texture.h"
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const nlohmann::json* FindComponent(const nlohmann::json& objects, const std::string& type) {
-    for (const auto& o : objects) {
-        for (const auto& c : o["components"]) {
-            if (c["type"] == type) return &c;
-        }
-        if (const auto* hit = FindComponent(o["children"], type)) return hit;
-    }
-    return nullptr;
-}
+using nomzo::testing::FindComponent;
+using nomzo::testing::FindComponentInDump;
 
 class HudRound : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nomzo_hud_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The dump after `frames` frames of a classic game with a fresh save.
     nlohmann::json Play(int frames, const std::string& script = {},
-                        const fs::path& screenshot = {}) {
-        const fs::path dump = dir_ / ("dump" + std::to_string(++runs_) + ".json");
-        const fs::path data = dir_ / ("data" + std::to_string(runs_));
-        std::string cmd = std::string(NOMZO_BINARY) + " --headless --seed 1 --frames " +
-                          std::to_string(frames) + " --data-dir " + data.string() + " --dump " +
-                          dump.string();
-        if (!screenshot.empty()) cmd += " --screenshot " + screenshot.string();
+                        const std::filesystem::path& screenshot = {}) {
+        const std::string run = std::to_string(++runs_);
+        const auto dump = dir_ / ("dump" + run + ".json");
+        std::string args = "--seed 1 --frames " + std::to_string(frames) + " --data-dir " +
+                           (dir_ / ("data" + run)).string() + " --dump " + dump.string();
+        if (!screenshot.empty()) args += " --screenshot " + screenshot.string();
         if (!script.empty()) {
-            const fs::path input = dir_ / ("input" + std::to_string(runs_) + ".txt");
+            const auto input = dir_ / ("input" + run + ".txt");
             std::ofstream(input) << script;
-            cmd += " --input " + input.string();
+            args += " --input " + input.string();
         }
-        cmd += " >/dev/null 2>&1";
-        const int raw = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-        std::ifstream in(dump);
-        return nlohmann::json::parse(in);
+        const auto result = nomzo::testing::RunHeadless(args);
+        EXPECT_EQ(result.status, 0) << result.output;
+        return nomzo::testing::ReadJsonFile(dump);
     }
 
-    static const nlohmann::json* Find(const nlohmann::json& doc, const std::string& type) {
-        for (const auto& scene : doc["scenes"]) {
-            if (const auto* c = FindComponent(scene["objects"], type)) return c;
-        }
-        return nullptr;
-    }
-
-    // Nomzo's position in the dump, as "x,y".
+    // Nomzo's position in the dump, as "x,y"; empty without a Nomzo.
     static std::string NomzoAt(const nlohmann::json& objects) {
         for (const auto& o : objects) {
             if (o["name"] == "Nomzo" && FindComponent(nlohmann::json::array({o}), "Nomzo")) {
@@ -78,15 +50,15 @@ protected:
         }
         return {};
     }
-    static std::string NomzoAtIn(const nlohmann::json& doc) {
-        for (const auto& scene : doc["scenes"]) {
+    static std::string NomzoAtIn(const nlohmann::json& dump) {
+        for (const auto& scene : dump["scenes"]) {
             const std::string at = NomzoAt(scene["objects"]);
             if (!at.empty()) return at;
         }
         return {};
     }
 
-    fs::path dir_;
+    kiln::testing::TempFolder dir_{"nomzo_hud"};
     int runs_ = 0;
 };
 
@@ -94,7 +66,7 @@ TEST_F(HudRound, PlayerOneThenReadyStartsPlay) {
     // The dump comes after the quit, which pauses the round and hides READY,
     // so what shows is read from the last frame's picture: PLAYER ONE (cyan)
     // and READY (yellow) while the actors are still hidden.
-    const fs::path shot = dir_ / "early.png";
+    const auto shot = dir_ / "early.png";
     Play(100, {}, shot);
     std::string error;
     auto picture = kiln::Texture::LoadPng(shot, error);
@@ -109,7 +81,7 @@ TEST_F(HudRound, PlayerOneThenReadyStartsPlay) {
     EXPECT_GT(yellow, 100) << "READY shows";
 
     const nlohmann::json later = Play(330);
-    const auto* ready = Find(later, "TextReady");
+    const auto* ready = FindComponentInDump(later, "TextReady");
     ASSERT_NE(ready, nullptr);
     EXPECT_EQ((*ready)["state"]["crtState"], "HIDDEN");
     EXPECT_EQ((*ready)["state"]["readyToStartCalled"], true);
@@ -129,11 +101,10 @@ TEST_F(HudRound, ArrowKeysAndMouseSwipesSteer) {
 }
 
 TEST_F(HudRound, GameOverEndsInTheResults) {
-    const nlohmann::json doc = Play(4500);
-    const auto* menus = Find(doc, "MenuManager");
-    ASSERT_NE(menus, nullptr);
-    EXPECT_EQ((*menus)["state"]["currentScreen"], "MENU_SCREEN_CLASSIC_RESULTS");
-    EXPECT_EQ(Find(doc, "TextGameOver"), nullptr) << "the round object is gone";
+    const nlohmann::json dump = Play(4500);
+    const nlohmann::json menus = nomzo::testing::StateOf(dump, "MenuManager");
+    EXPECT_EQ(menus.value("currentScreen", ""), "MENU_SCREEN_CLASSIC_RESULTS");
+    EXPECT_EQ(FindComponentInDump(dump, "TextGameOver"), nullptr) << "the round object is gone";
 }
 
 }  // namespace

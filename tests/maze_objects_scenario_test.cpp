@@ -3,19 +3,16 @@
 // writes "gameplay.qzh") comes back at the next start with every maze object
 // where it was, under the same id, and no object twice.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
 
 namespace {
 
@@ -27,26 +24,10 @@ using Objects = std::map<int, std::tuple<int, int>>;
 
 class MazeObjectsScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nomzo_objects_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    int Run(const std::string& args, std::string* output) {
-        const std::string cmd = std::string("NOMZO_SETTINGS=") + NOMZO_CONTENT +
-                                "/settings/dev_settings.json " + NOMZO_BINARY +
-                                " --headless --seed 9 --data-dir " + (dir_ / "data").string() +
-                                " " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return -1;
-        std::array<char, 4096> buf{};
-        while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe)) *output += buf.data();
-        const int raw = pclose(pipe);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    nomzo::testing::HeadlessRun Run(const std::string& args) const {
+        return nomzo::testing::RunHeadless(
+            "--seed 9 --data-dir " + (dir_.path() / "data").string() + " " + args,
+            nomzo::testing::DevSettingsEnvironment());
     }
 
     // Swipes round the four directions, then an application pause.
@@ -63,7 +44,7 @@ protected:
                  << frame + 5 << " touch_up " << 288 + dx << " " << 400 + dy << "\n";
         }
         text << pauseFrame << " pause\n" << pauseFrame + 1 << " resume\n";
-        const fs::path p = dir_ / "play.txt";
+        const fs::path p = dir_.path() / "play.txt";
         std::ofstream(p) << text.str();
         return p;
     }
@@ -86,9 +67,9 @@ protected:
     }
 
     Objects Read(const fs::path& p, int& duplicates, json& level) const {
-        std::ifstream in(p);
-        const json dump = json::parse(in);
+        const json dump = nomzo::testing::ReadJsonFile(p);
         Objects out;
+        if (!dump.is_object()) return out;
         for (const auto& s : dump["scenes"]) Collect(s["objects"], out, duplicates, level);
         return out;
     }
@@ -99,16 +80,15 @@ protected:
         return n;
     }
 
-    fs::path dir_;
+    kiln::testing::TempFolder dir_{"nomzo-objects"};
 };
 
 TEST_F(MazeObjectsScenario, APausedRoundResumesWithEveryMazeObjectInPlace) {
-    std::string out;
-    const fs::path first = dir_ / "paused.json";
-    ASSERT_EQ(
-        Run("--frames 1000 --input " + Script(950).string() + " --dump " + first.string(), &out), 0)
-        << out;
-    ASSERT_TRUE(fs::exists(dir_ / "data" / "gameplay.qzh"));
+    const fs::path first = dir_.path() / "paused.json";
+    const auto played =
+        Run("--frames 1000 --input " + Script(950).string() + " --dump " + first.string());
+    ASSERT_EQ(played.status, 0) << played.output;
+    ASSERT_TRUE(fs::exists(dir_.path() / "data" / "gameplay.qzh"));
     int duplicates = 0;
     json level;
     const Objects before = Read(first, duplicates, level);
@@ -120,9 +100,9 @@ TEST_F(MazeObjectsScenario, APausedRoundResumesWithEveryMazeObjectInPlace) {
     EXPECT_EQ(Count(before, 0) + Count(before, 1), total - eaten);
     EXPECT_GE(Count(before, 13), 1);  // the nest door
 
-    out.clear();
-    const fs::path second = dir_ / "resumed.json";
-    ASSERT_EQ(Run("--frames 60 --dump " + second.string(), &out), 0) << out;
+    const fs::path second = dir_.path() / "resumed.json";
+    const auto resumed = Run("--frames 60 --dump " + second.string());
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
     json resumedLevel;
     const Objects after = Read(second, duplicates, resumedLevel);
     EXPECT_EQ(duplicates, 0);

@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/headless_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,24 +39,16 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string Common(const std::string& data = "data") const {
-        return "--headless --seed 7 --data-dir " + (dir_ / data).string();
-    }
-    static std::string Env() {
-        return std::string("NOMZO_SETTINGS=") + NOMZO_CONTENT + "/settings/dev_settings.json ";
+        return "--seed 7 --data-dir " + (dir_ / data).string();
     }
 
     // Runs the game to its end; returns its exit status and fills `output`.
     int Run(const std::string& args, std::string* output = nullptr,
             const std::string& data = "data") {
-        const std::string cmd = Env() + NOMZO_BINARY + " " + Common(data) + " " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return -1;
-        std::string out;
-        std::array<char, 4096> buf{};
-        while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe)) out += buf.data();
-        const int raw = pclose(pipe);
-        if (output) *output = out;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const nomzo::testing::HeadlessRun run = nomzo::testing::RunHeadless(
+            Common(data) + " " + args, nomzo::testing::DevSettingsEnvironment());
+        if (output) *output = run.output;
+        return run.status;
     }
 
     fs::path Script(const std::string& name, const std::string& text) {
@@ -63,10 +57,7 @@ protected:
         return p;
     }
 
-    static json Read(const fs::path& p) {
-        std::ifstream in(p);
-        return json::parse(in);
-    }
+    static json Read(const fs::path& p) { return nomzo::testing::ReadJsonFile(p); }
 
     // Every component of the dump whose type is `type`, depth first.
     static void Collect(const json& objects, const std::string& type, std::vector<json>& out) {
@@ -160,15 +151,46 @@ TEST_F(RoundScenario, AClassicGamePlaysToGameOverAndTheResults) {
               0);
 }
 
+TEST_F(RoundScenario, AnAppPauseDuringReadyOpensThePauseScreenAndEnterResumes) {
+    // Frame 100 is under PLAYER ONE: the pause hides READY and opens the
+    // classic pause screen; a second pause there opens nothing more.
+    const fs::path input =
+        Script("pause.txt", "100 pause\n101 resume\n140 focus_lost\n141 focus_gained\n");
+    const fs::path paused = dir_ / "paused.json";
+    std::string out;
+    ASSERT_EQ(
+        Run("--frames 200 --input " + input.string() + " --dump " + paused.string(), &out, "a"), 0)
+        << out;
+    const json p = Read(paused);
+    EXPECT_EQ(One(p, "MenuManager")["state"]["screenStack"],
+              json::array({"MENU_SCREEN_INGAME", "MENU_SCREEN_CLASSIC_PAUSE"}));
+    EXPECT_TRUE(
+        One(p, "LevelManager")["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
+
+    // Enter on the pause screen: the in-game screen comes back and READY
+    // blinks the round back into play.
+    const fs::path resumed = dir_ / "resumed.json";
+    const fs::path both =
+        Script("both.txt", "100 pause\n101 resume\n160 key_down enter\n161 key_up enter\n");
+    ASSERT_EQ(
+        Run("--frames 600 --input " + both.string() + " --dump " + resumed.string(), &out, "b"), 0)
+        << out;
+    const json r = Read(resumed);
+    EXPECT_EQ(One(r, "MenuManager")["state"]["screenStack"].front(), "MENU_SCREEN_INGAME");
+    EXPECT_GT(One(r, "LevelManager")["records"]["LevelManagerRMSData"]["m_crtNumOfPelletsEaten"]
+                  .get<int>(),
+              0);
+}
+
 TEST_F(RoundScenario, AGameKilledMidPlayResumesPausedFromTheSave) {
     // Paced in real time, so the process is killed in the middle of play: an
     // application pause at frame 400 writes the save and opens the pause
     // screen, enter resumes at frame 430, and play goes on until the kill.
     const fs::path input =
         Script("pause.txt", "400 pause\n401 resume\n430 key_down enter\n431 key_up enter\n");
-    const std::string cmd = Env() + "exec " + NOMZO_BINARY + " " + Common() +
-                            " --real-time --frames 100000 --input " + input.string() + " > " +
-                            (dir_ / "killed.log").string() + " 2>&1";
+    const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
+                            " --headless " + Common() + " --real-time --frames 100000 --input " +
+                            input.string() + " > " + (dir_ / "killed.log").string() + " 2>&1";
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

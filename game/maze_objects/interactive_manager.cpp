@@ -648,14 +648,6 @@ int InteractiveManager::GetTotalNumOfPellets() const {
         [](const InteractiveObject* o) { return kinds::kPelletLike.Contains(o->type()); }));
 }
 
-int InteractiveManager::GetRemainingNumOfPellets() const {
-    return static_cast<int>(
-        std::count_if(m_interactiveObjectsList.begin(), m_interactiveObjectsList.end(),
-                      [](const InteractiveObject* o) {
-                          return kinds::kPelletLike.Contains(o->type()) && !o->markedToDestroy();
-                      }));
-}
-
 InteractiveObject* InteractiveManager::FindObjectByUniqueID(int nUniqueID) const {
     for (InteractiveObject* object : m_interactiveObjectsList) {
         if (object->uniqueID() == nUniqueID) return object;

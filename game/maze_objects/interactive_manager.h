@@ -145,8 +145,6 @@ public:
     void ForceUpdateInteractiveTimer();
     void OnGameUnpause();
     int GetTotalNumOfPellets() const;
-    // Pellet-like objects still to eat (live and unmarked).
-    int GetRemainingNumOfPellets() const;
     bool ExistActiveObject(EInteractiveObjectType kind, int nUniqueID) const;
     InteractiveObject* GetInteractiveObjectCollideWith(EInteractiveObjectType kind,
                                                        const InteractiveObject& object) const;

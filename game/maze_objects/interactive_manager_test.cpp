@@ -146,7 +146,10 @@ TEST_F(InteractiveManagerTest, EatenPelletsLeaveTheirTileAndTheListsAtTheNextPas
     EXPECT_TRUE(pellet->OnCollidedWithNomzo());
     EXPECT_TRUE(pellet->markedToDestroy());
     EXPECT_TRUE(pellet->collidedWithNomzo());
-    EXPECT_EQ(manager_->GetRemainingNumOfPellets(), 18);
+    const auto& all = manager_->m_interactiveObjectsList;
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const InteractiveObject* o) { return o->markedToDestroy(); }),
+              1);
     // Marked objects are not saved even before they are swept.
     const auto& saved = manager_->PrepareForSave().m_arrInteractiveObjectRMSData;
     EXPECT_EQ(std::count_if(saved.begin(), saved.end(),

@@ -30,6 +30,7 @@
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/random.h"
@@ -107,12 +108,11 @@ protected:
         (void)artProvider;
         for (const auto& entry :
              std::filesystem::directory_iterator(ContentDir() / "templates" / "maze_objects")) {
-            std::string error;
-            auto prefab = kiln::Template::Load(entry.path(), &error);
-            EXPECT_TRUE(prefab) << error;
+            auto prefab = kiln::Template::Load(entry.path());
+            EXPECT_TRUE(prefab) << (prefab ? "" : prefab.error().Describe());
             if (!prefab) continue;
-            kiln::AssetDatabase::Main().Add<kiln::Template>(prefab);
-            shipped_.push_back(prefab);
+            kiln::AssetDatabase::Main().Add<kiln::Template>(*prefab);
+            shipped_.push_back(*prefab);
         }
         table_ = LoadData(ContentDir() / "data" / "InteractiveObjectsAssocList.json");
     }
@@ -145,11 +145,10 @@ protected:
 
     // A template of test's own, added to the main database for this test.
     void AddTemplate(const std::string& name, const std::string& text) {
-        std::string error;
-        auto prefab = kiln::Template::Parse(name, text, name, &error);
-        ASSERT_TRUE(prefab) << error;
-        kiln::AssetDatabase::Main().Add<kiln::Template>(prefab);
-        added_.push_back(prefab);
+        auto prefab = kiln::Template::Parse(name, text, name);
+        ASSERT_TRUE(prefab) << prefab.error().Describe();
+        kiln::AssetDatabase::Main().Add<kiln::Template>(*prefab);
+        added_.push_back(*prefab);
     }
 
     // Builds the maze and a fresh round object (pool + manager) on it.

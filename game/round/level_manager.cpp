@@ -781,8 +781,15 @@ void LevelManager::OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrig
         Statistics::OnEventTutorial(static_cast<int>(ETutorialType::SAGA_LEVEL_1_V2_HAT_REACHED),
                                     true);
     }
-    if (MenuManager* menus = MenuManager::Instance()) {
+    // Without the hat popup nothing would show READY again, and the round
+    // would wait paused for good: it then goes on at once.
+    MenuManager* menus = MenuManager::Instance();
+    if (menus != nullptr && menus->GetScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true)) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false);
+    } else if (textReady) {
+        textReady->ShowAfterPause();
+    } else {
+        EndGamePause();
     }
 }
 
@@ -1195,7 +1202,7 @@ void LevelManager::StartNextRound() {
     if (crtLevelRound() >= stages - 1) {
         // The last stage's step counts in the total as every stage's does,
         // so the results add up whether or not a reserve life is left.
-        if (stageRunArmed) RecomputeTotal(0);
+        if (stageRunArmed) AddScore(0);
         GameWin();
         return;
     }
@@ -1319,7 +1326,9 @@ void LevelManager::GameWin() {
         default:
             break;
     }
-    RoundEndScreens::SetClassicEndGameType(EEndGameType::WIN);
+    if (r.eGameType == EGameType::GAME_TYPE_CLASSIC) {
+        RoundEndScreens::SetClassicEndGameType(EEndGameType::WIN);
+    }
     Logics::ResetGameplaySave(false, true);
     const EGameType type = r.eGameType;
     if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/testing/core_test_fixture.h"
+#include "game/core/testing/save_test_support.h"
+#include "game/progression/leaderboard_manager.h"
+#include "game/progression/player_progress_manager.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
@@ -25,9 +30,18 @@ namespace {
 class LevelManagerTest : public testing::CoreTest {
 protected:
     LevelManagerTest() {
+        // The ends of a game write the saves: into a folder of the test's own.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nomzo-level-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+        files_.SetDataFolder(folder_ / "data");
+        files_.SetContentFolder(folder_ / "content");
+        filesScope_.emplace(files_);
+        settings_.emplace(testing_support::TestSettings());
         RegisterRoundTypes();
         LogicEventManager::InitEventNames();
         Logics::ResetStaticsForTests();
+        Logics::LoadRMS();  // as the game does before a round
         launcher_ = kiln::GameObject::Create("Launcher")->AddComponent<LogicsManager>();
         kiln::GameObject* round = kiln::GameObject::Create("Round");
         logics_ = round->AddComponent<Logics>();
@@ -41,6 +55,11 @@ protected:
     ~LevelManagerTest() override {
         Logics::ResetStaticsForTests();
         LogicsManager::ResetForTests();
+        PlayerProgressManager::ResetForTests();
+        settings_.reset();
+        filesScope_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
     }
 
     // The tuning the level manager reads, after the test changed it.
@@ -52,6 +71,10 @@ protected:
 
     RoundStaticRMSData& Round() { return Logics::s_pRoundStaticRMSData(); }
 
+    std::filesystem::path folder_;
+    kiln::Files files_;
+    std::optional<kiln::Files::ScopedCurrent> filesScope_;
+    std::optional<GameSettings::Scoped> settings_;
     LogicsManager* launcher_ = nullptr;
     Logics* logics_ = nullptr;
     LevelManager* level_ = nullptr;
@@ -241,6 +264,26 @@ TEST_F(LevelManagerTest, TheWorldFreezeTakesItsTimeFromTheCauseAndStaysOffForOth
     level_->SetFreezeAll(EFreezeBy::NONE);
     EXPECT_FLOAT_EQ(level_->freezeAllTimer(), -1.0f);
     GameplayDataManager::SetGameplayGlobalsOverride(nullptr);
+}
+
+TEST_F(LevelManagerTest, ClearingTheLastStageCountsItsStageStepInTheTotal) {
+    // A one-stage game won with no reserve life: the stage run's last step
+    // is in the total, so the results' breakdown adds up to it.
+    progress_->m_nNumberOfStages = 1;
+    UseProgress();
+    Round().eGameType = EGameType::GAME_TYPE_CLASSIC;
+    Round().bAddBonusStageRunFactor = true;
+    Round().nBonusStageRun = 15;
+    Round().nNomzoCrtLifesNum = 0;
+    level_->AddScore(1000);
+    EXPECT_EQ(Round().nTotalScore, 1000);
+    level_->StartNextRound();
+    EXPECT_EQ(Round().nBonusStageRunFactor, 1);
+    EXPECT_EQ(Round().nBonusesScoreFactor, 115);
+    EXPECT_EQ(Round().nTotalScore, 1150);
+    EXPECT_EQ(LeaderboardManager::Instance().GetScore(1, 1), 1150);
+    EXPECT_FALSE(Logics::IsInGameplay());
+    EXPECT_EQ(launcher_->GetLogics(), nullptr);
 }
 
 TEST_F(LevelManagerTest, IgnoredPelletCountsKeepTheOrderOfFirstUse) {

@@ -15,6 +15,7 @@
 #include "kiln/core/transform.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/render_system.h"

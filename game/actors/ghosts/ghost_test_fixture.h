@@ -22,6 +22,7 @@
 #include "kiln/core/time.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/random.h"
 
@@ -140,15 +141,15 @@ protected:
         data.m_eGhostId = id;
         data.m_bEnable = true;
         data.m_eStartDirection = startDirection;
-        std::string error;
         auto prefab =
             kiln::Template::Parse("ghost",
                                   R"({"objects": [{"name": "Ghost", "components": [{"type": ")" +
                                       TypeName<T>() + R"("}]}]})",
-                                  "ghost", &error);
-        EXPECT_TRUE(prefab) << error;
-        templates_.push_back(prefab);
-        return static_cast<T*>(Manager().CreateGhost(data, prefab.get()));
+                                  "ghost");
+        EXPECT_TRUE(prefab) << (prefab ? std::string() : prefab.error().Describe());
+        if (!prefab) return nullptr;
+        templates_.push_back(*prefab);
+        return static_cast<T*>(Manager().CreateGhost(data, prefab->get()));
     }
 
     template <typename T>

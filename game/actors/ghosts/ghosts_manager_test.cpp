@@ -261,14 +261,14 @@ TEST_F(GhostsManagerTest, ARestoredDeadGhostDrawsItsEyesInTheDeadBand) {
     GhostData data;
     data.m_eGhostId = EGhostID::SOLLO;
     data.m_bEnable = true;
-    std::string error;
-    auto prefab = kiln::Template::Parse("ghost", R"({"objects": [{"name": "Ghost",
+    auto parsed = kiln::Template::Parse("ghost", R"({"objects": [{"name": "Ghost",
         "components": [{"type": "GhostSollo", "m_pSpriteRenderer": "./Body",
                         "m_pEyeSpriteRenderer": "./Eyes"}],
         "children": [{"name": "Body", "components": [{"type": "SpriteRenderer"}]},
                      {"name": "Eyes", "components": [{"type": "SpriteRenderer"}]}]}]})",
-                                        "ghost", &error);
-    ASSERT_TRUE(prefab) << error;
+                                        "ghost");
+    ASSERT_TRUE(parsed) << parsed.error().Describe();
+    const std::shared_ptr<kiln::Template> prefab = *parsed;
     Ghost* ghost = Manager().CreateGhost(data, prefab.get());
     ASSERT_NE(ghost, nullptr);
     ghost->ChangeState(EState::DEAD, false);

@@ -1,11 +1,11 @@
 // The line test shared by the Voltrik bolt and the magician's spell, on the
-// fixture maze (see nomzo_test_support.h).
+// fixture maze (see testing/nomzo_test_fixture.h).
 #include <gtest/gtest.h>
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_personalities.h"
 #include "game/actors/ghosts/ghosts_manager.h"
-#include "game/actors/nomzo/nomzo_test_support.h"
+#include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "kiln/data/template.h"
@@ -63,11 +63,11 @@ protected:
         ghosts_ = round->AddComponent<GhostsManager>();
         GhostsManager::SetInstance(ghosts_);
         objects_ = round->AddComponent<InteractiveManager>();
-        std::string error;
-        ghostTemplate_ = kiln::Template::Parse(
+        auto parsed = kiln::Template::Parse(
             "ghost", R"({"objects": [{"name": "Ghost", "components": [{"type": "Ghost"}]}]})",
-            "ghost", &error);
-        EXPECT_TRUE(ghostTemplate_) << error;
+            "ghost");
+        EXPECT_TRUE(parsed) << (parsed ? "" : parsed.error().Describe());
+        if (parsed) ghostTemplate_ = *parsed;
         globals_.m_nVoltrikEffectRange = 3;
         Install();
     }

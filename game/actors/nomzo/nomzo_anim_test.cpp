@@ -1,11 +1,11 @@
 // Nomzo's look as shipped: the default skin and the template's overlays,
-// drawn on the fixture maze (see nomzo_test_support.h).
+// drawn on the fixture maze (see testing/nomzo_test_fixture.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "game/actors/nomzo/nomzo_skin_data.h"
-#include "game/actors/nomzo/nomzo_test_support.h"
+#include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/core/data/editor_data.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/data/template.h"

@@ -1,9 +1,9 @@
-// Nomzo's movement on the fixture maze (see nomzo_test_support.h). Steps of
+// Nomzo's movement on the fixture maze (see testing/nomzo_test_fixture.h). Steps of
 // 1/8 and 3/8 of a tile at speed 1 keep every position exact in binary, so
 // arrivals and wraps are checked exactly.
 #include <gtest/gtest.h>
 
-#include "game/actors/nomzo/nomzo_test_support.h"
+#include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Nomzo's state machine, death, eating rules, portal passage and resume, on
-// the fixture maze (see nomzo_test_support.h).
+// the fixture maze (see testing/nomzo_test_fixture.h).
 #include <gtest/gtest.h>
 
 #include "game/actors/nomzo/nomzo_skin_data.h"
-#include "game/actors/nomzo/nomzo_test_support.h"
+#include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/audio/audio_test_support.h"
+#include "game/core/audio/testing/audio_test_fixture.h"
 
 namespace nomzo {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/core/audio/audio_test_support.h"
 #include "game/core/audio/round_audio_access.h"
+#include "game/core/audio/testing/audio_test_fixture.h"
 
 namespace nomzo {
 namespace {

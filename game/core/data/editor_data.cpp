@@ -69,10 +69,12 @@ int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::pa
                 }
             }
             if (found.empty()) return nullptr;
-            std::string error;
-            auto templ = kiln::Template::Load(found, &error);
-            if (!templ) kiln::Log::Error("template: {}", error);
-            return templ;
+            auto templ = kiln::Template::Load(found);
+            if (!templ) {
+                kiln::Log::Error("template: {}", templ.error().Describe());
+                return nullptr;
+            }
+            return *templ;
         });
 }
 

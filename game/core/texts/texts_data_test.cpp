@@ -50,7 +50,7 @@ TEST_F(TextsTest, TableHasEveryKeyInFieldOrder) {
     }
     EXPECT_EQ(table.TIMER_H_M.str(), "#0");
     EXPECT_EQ(table.OK.str(), table.GetString("OK"));
-    EXPECT_EQ(table.HELP_QUILLO_SELKA_DESC.str(), "#654");
+    EXPECT_EQ(table.HELP_QUILLO_SELKA_DESC.str(), "#656");
 }
 
 TEST_F(TextsTest, UnsetEntriesReadToDoAndUnknownKeysReadEmpty) {

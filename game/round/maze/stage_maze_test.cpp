@@ -11,8 +11,10 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/time.h"
+#include "kiln/core/worker_pool.h"
 #include "kiln/data/type_registry.h"
-#include "kiln/services/worker_pool.h"
+#include "kiln/kiln_types.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 namespace {
@@ -294,6 +296,7 @@ TEST_F(StageMazeTest, TexturesAreMadeOnlyWhenTheMazeChanges) {
 }
 
 TEST_F(StageMazeTest, APreparationWithoutAMazeFailsAndIsNeverReady) {
+    kiln::Log::Capture capture;
     auto* stage = kiln::GameObject::Create("round")->AddComponent<StageMaze>();
     bool raised = false;
     stage->OnStageMazeReady.push_back([&raised] { raised = true; });
@@ -301,6 +304,7 @@ TEST_F(StageMazeTest, APreparationWithoutAMazeFailsAndIsNeverReady) {
     EXPECT_FALSE(stage->isReady());
     EXPECT_FALSE(raised);
     EXPECT_FALSE(stage->preparationError().empty());
+    EXPECT_TRUE(capture.Sink().Contains("the round has no maze", kiln::LogLevel::Error));
 }
 
 TEST_F(StageMazeTest, WorkerPreparationIsAdoptedInALaterFrame) {
@@ -318,6 +322,7 @@ TEST_F(StageMazeTest, WorkerPreparationIsAdoptedInALaterFrame) {
     EXPECT_EQ(stage->m_arrStageMazeTiles.size(), 12u);
 
     // A worker that fails leaves the maze not ready, with the reason.
+    kiln::Log::Capture capture;
     auto broken = Maze(4, 3);
     broken->m_arrTilesData.clear();
     auto* failing = kiln::GameObject::Create("round")->AddComponent<StageMaze>();
@@ -328,6 +333,7 @@ TEST_F(StageMazeTest, WorkerPreparationIsAdoptedInALaterFrame) {
     EXPECT_FALSE(failing->isReady());
     EXPECT_NE(failing->preparationError().find("tiles"), std::string::npos)
         << failing->preparationError();
+    EXPECT_TRUE(capture.Sink().Contains("tiles", kiln::LogLevel::Error));
 }
 
 TEST_F(StageMazeTest, ACompletionAfterTheRoundIsGoneDoesNothing) {

@@ -1,6 +1,7 @@
 #include "game/screens/round/round_screens.h"
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/hud/text_ready.h"
@@ -14,12 +15,15 @@
 namespace nomzo {
 
 KILN_REGISTER_COMPONENT(GameScreenMenu, MenuScreen) {
+    KILN_FIELD(m_pScoreText);
     KILN_METHOD(OnPauseButton);
 }
 KILN_REGISTER_COMPONENT(ClassicPauseMenu, MenuScreen) {
+    KILN_FIELD(m_pTitleText);
     KILN_METHOD(OnResumeButton);
 }
 KILN_REGISTER_COMPONENT(ClassicResultsMenu, MenuScreen) {
+    KILN_FIELD(m_pTitleText);
     KILN_METHOD(OnNextButton);
 }
 KILN_REGISTER_COMPONENT(ClassicQuickStart, kiln::Component) {
@@ -31,6 +35,34 @@ void RegisterRoundScreensTypes() {
     kiln::RegisterComponents<GameScreenMenu, ClassicPauseMenu, ClassicResultsMenu,
                              ClassicQuickStart>();
 }
+
+namespace {
+
+// Where the last round's maze stood, so the screens after it stand there too.
+kiln::Rect& LastMazeRect() {
+    static kiln::Rect rect{0.0f, 0.0f, 28.0f, 31.0f};
+    return rect;
+}
+
+void RememberMaze() {
+    Logics* logics = CurrentLogics();
+    StageMaze* maze = logics ? logics->GetStageMaze() : nullptr;
+    if (maze != nullptr && maze->isReady()) LastMazeRect() = maze->getStageMazeRect();
+}
+
+// Puts a text at a place of the maze: (0, 0) its lower left, (1, 1) its upper right.
+void PlaceOverMaze(kiln::TextMesh* text, float fx, float fy) {
+    if (text == nullptr) return;
+    const kiln::Rect& r = LastMazeRect();
+    kiln::Transform& t = text->transform();
+    t.SetPosition({r.x + r.width * fx, r.y + r.height * fy, t.position().z});
+}
+
+std::string Txt(std::string_view key) {
+    return GlobalTextsManager::TXT().GetString(key);
+}
+
+}  // namespace
 
 // --- In-game screen ------------------------------------------------------------
 
@@ -68,6 +100,15 @@ void GameScreenMenu::OnPageHidden() {
     Unsubscribe();
 }
 
+void GameScreenMenu::UpdateCurrent() {
+    RememberMaze();
+    if (kiln::TextMesh* text = m_pScoreText.Get()) {
+        text->text = Txt("SCORE_TITLE") + " " + Logics::s_pRoundStaticRMSData().GetScoreText();
+        const kiln::Rect& r = LastMazeRect();
+        PlaceOverMaze(text, 0.5f, r.height > 0.0f ? 1.0f + 1.0f / r.height : 1.0f);
+    }
+}
+
 void GameScreenMenu::Unsubscribe() {
     if (m_nScoreListener != 0) LevelManager::OnScoreAction.Remove(m_nScoreListener);
     if (m_nStageListener != 0) LevelManager::OnRefreshStage.Remove(m_nStageListener);
@@ -102,6 +143,14 @@ void GameScreenMenu::OnPauseButton() {
 
 // --- Pause ---------------------------------------------------------------------
 
+void ClassicPauseMenu::OnPageVisible() {
+    RememberMaze();
+    if (kiln::TextMesh* text = m_pTitleText.Get()) {
+        text->text = Txt("CLASSIC_PAUSED_TITLE") + "\n" + Txt("TAP_TO_CONTINUE");
+        PlaceOverMaze(text, 0.5f, 0.5f);
+    }
+}
+
 void ClassicPauseMenu::UpdateCurrent() {
     if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButton();
 }
@@ -117,6 +166,13 @@ void ClassicPauseMenu::OnResumeButton() {
 
 void ClassicResultsMenu::OnPageVisible() {
     m_nShownScore = Logics::s_pRoundStaticRMSData().nTotalScore;
+    if (kiln::TextMesh* text = m_pTitleText.Get()) {
+        const bool lost = m_eEndGameType != EEndGameType::WIN;
+        text->text = (lost ? Txt("GAME_OVER") + "\n" : std::string()) + Txt("SCORE_TITLE") + " " +
+                     std::to_string(m_nShownScore) + "\n\n" + Txt("RETRY_GAME") + ": " +
+                     Txt("TAP_TO_CONTINUE");
+        PlaceOverMaze(text, 0.5f, 0.5f);
+    }
 }
 
 void ClassicResultsMenu::UpdateCurrent() {

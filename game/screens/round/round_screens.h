@@ -8,8 +8,10 @@
 #include "game/progression/game_type.h"
 #include "game/round/round_types.h"
 #include "kiln/core/component.h"
+#include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/render/text_mesh.h"
 
 namespace nomzo {
 
@@ -27,6 +29,10 @@ public:
     void OnDismiss() override;
     void OnPauseButton();
 
+    // The score over the maze (editor data: a TextMesh child).
+    kiln::Handle<kiln::TextMesh> m_pScoreText;
+
+    void UpdateCurrent() override;
     void OnRoundStart() {}
     void ShowClassicCheckpointSafe() { m_bCheckpointSafeShown = true; }
     void HideClassicCheckpointSafe() { m_bCheckpointSafeShown = false; }
@@ -48,6 +54,9 @@ class ClassicPauseMenu : public MenuScreen {
 public:
     ClassicPauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_CLASSIC_PAUSE; }
 
+    kiln::Handle<kiln::TextMesh> m_pTitleText;
+
+    void OnPageVisible() override;
     void OnDismiss() override { OnResumeButton(); }
     void UpdateCurrent() override;
     void OnResumeButton();
@@ -60,6 +69,7 @@ public:
     ClassicResultsMenu() { m_eType = EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS; }
 
     static inline EEndGameType m_eEndGameType = EEndGameType::ABANDON;
+    kiln::Handle<kiln::TextMesh> m_pTitleText;
 
     void OnPageVisible() override;
     void UpdateCurrent() override;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/ghosts/ghost_test_fixture.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_state_moving.h"
@@ -26,19 +27,10 @@
 
 namespace nomzo::testing {
 
+// The fixture maze with Nomzo starting on (1,1) heading right.
 inline std::shared_ptr<StageMazeData> MakeFixtureMaze(const std::vector<std::string>& rows) {
-    auto maze = std::make_shared<StageMazeData>();
+    auto maze = MazeFromText(rows);
     maze->m_szName = "nomzo_fixture";
-    maze->m_nHeight = static_cast<int>(rows.size());
-    maze->m_nWidth = static_cast<int>(rows.front().size());
-    for (const std::string& row : rows) {
-        for (char c : row) {
-            TileData tile;
-            tile.m_eTileType = c == '#' ? ETileType::BLOCKER : ETileType::WALKABLE;
-            tile.m_eVisualTileType = c == '#' ? EVisualTileType::INTERIOR : EVisualTileType::ROAD;
-            maze->m_arrTilesData.push_back(tile);
-        }
-    }
     maze->m_pNomzo.m_nRowPosition = 1;
     maze->m_pNomzo.m_nColumnPosition = 1;
     maze->m_pNomzo.m_eStartDirection = EDirectionVector2Type::RIGHT;
