@@ -1,8 +1,8 @@
 #include "game/game_setup.h"
 
 #include "game/core/data/editor_data.h"
-#include "game/core/settings/game_settings.h"
 #include "game/core/game_types.h"
+#include "game/core/settings/game_settings.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
@@ -12,6 +12,7 @@
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
+#include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -19,6 +20,10 @@ namespace nomzo {
 std::string SetUpGame(const std::filesystem::path& contentFolder) {
     if (auto settings = GameSettings::LoadDefault(); !settings) {
         return settings.error().Describe();
+    }
+    // A save cut off mid-write leaves its temporary beside the file.
+    if (const int swept = kiln::Files::SweepTemporaries(kiln::Files::Get().DataFolder())) {
+        kiln::Log::Info("removed {} temporaries of interrupted saves", swept);
     }
     RegisterGameTypes();
     RegisterOnlineTypes();
