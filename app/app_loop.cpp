@@ -13,11 +13,11 @@
 
 #include "game/core/bundles/ab_settings.h"
 #include "game/game_setup.h"
+#include "kiln/anim/animation_assets.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
-#include "kiln/backend/sdl_audio.h"
 #include "kiln/backend/offscreen_device.h"
-#include "kiln/anim/animation_assets.h"
+#include "kiln/backend/sdl_audio.h"
 #include "kiln/backend/sdl_platform.h"
 #include "kiln/backend/ttf_fonts.h"
 #include "kiln/core/engine.h"
@@ -26,6 +26,7 @@
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/input/input.h"
+#include "kiln/kiln_types.h"
 #include "kiln/net/http.h"
 #include "kiln/platform/input_script.h"
 #include "kiln/platform/platform.h"
@@ -37,7 +38,6 @@
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
-#include "kiln/kiln_types.h"
 
 namespace nomzo {
 
@@ -81,7 +81,9 @@ public:
                 SetPaused(false);
                 SetFocus(true);
                 break;
-            case kiln::AppEvent::Quit: engine_.RequestQuit(); break;
+            case kiln::AppEvent::Quit:
+                engine_.RequestQuit();
+                break;
         }
     }
     void SetPaused(bool paused) {
@@ -101,21 +103,46 @@ private:
     bool focused_ = true;
 };
 
-void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& app, kiln::Engine& engine) {
+void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& app,
+                   kiln::Engine& engine) {
     using K = kiln::ScriptedEvent::Kind;
     switch (e.kind) {
-        case K::TouchDown: input.PointerDown(e.position); break;
-        case K::TouchMove: input.PointerMove(e.position); break;
-        case K::TouchUp: input.PointerUp(e.position); break;
-        case K::KeyDown: input.SetKey(e.key, true); break;
-        case K::KeyUp: input.SetKey(e.key, false); break;
-        case K::Back: input.SetKey(kiln::Key::Back, true); break;
-        case K::Text: input.AddText(e.text); break;
-        case K::Pause: app.SetPaused(true); break;
-        case K::Resume: app.SetPaused(false); break;
-        case K::FocusLost: app.SetFocus(false); break;
-        case K::FocusGained: app.SetFocus(true); break;
-        case K::Quit: engine.RequestQuit(); break;
+        case K::TouchDown:
+            input.PointerDown(e.position);
+            break;
+        case K::TouchMove:
+            input.PointerMove(e.position);
+            break;
+        case K::TouchUp:
+            input.PointerUp(e.position);
+            break;
+        case K::KeyDown:
+            input.SetKey(e.key, true);
+            break;
+        case K::KeyUp:
+            input.SetKey(e.key, false);
+            break;
+        case K::Back:
+            input.SetKey(kiln::Key::Back, true);
+            break;
+        case K::Text:
+            input.AddText(e.text);
+            break;
+        case K::Pause:
+            app.SetPaused(true);
+            break;
+        case K::Resume:
+            app.SetPaused(false);
+            break;
+        case K::FocusLost:
+            app.SetFocus(false);
+            break;
+        case K::FocusGained:
+            app.SetFocus(true);
+            break;
+        case K::Quit:
+            engine.RequestQuit();
+            break;
     }
 }
 
@@ -328,7 +355,8 @@ int RunApp(int argc, char** argv) {
     CLI::App cli{"Nomzo: eat the pellets, dodge the ghosts."};
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, with silent audio");
-    cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Run this many frames, then quit")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
         ->check(CLI::Range(1e-6, 1.0));
     cli.add_flag("--real-time", o.realTime,

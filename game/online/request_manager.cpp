@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
-#include "game/core/base/zk_debug.h"
 #include "game/online/request_resource.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
