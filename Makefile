@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench fuzz setup build format tidy clean
+.PHONY: play test test-asan bench fuzz setup build format format-check tidy clean
 
 setup:
 	@bash scripts/setup.sh
@@ -19,6 +19,7 @@ play:
 	./build/dev/app/nomzo
 
 test:
+	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory build PRESET=ci
 	ctest --preset ci -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
@@ -39,6 +40,10 @@ fuzz:
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails on any file that clang-format would change (make format fixes them).
+format-check: setup
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 tidy:
 	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p build/dev --quiet

@@ -22,11 +22,13 @@
 #include "kiln/backend/sdl_platform.h"
 #include "kiln/backend/ttf_fonts.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/worker_pool.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/input/input.h"
+#include "kiln/kiln_types.h"
 #include "kiln/net/http.h"
 #include "kiln/platform/input_script.h"
 #include "kiln/platform/platform.h"
@@ -38,8 +40,6 @@
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
-#include "kiln/core/worker_pool.h"
-#include "kiln/kiln_types.h"
 
 namespace nomzo {
 

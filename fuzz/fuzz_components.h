@@ -25,8 +25,8 @@
 #include "kiln/data/record.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
-#include "kiln/render/texture.h"
 #include "kiln/kiln_types.h"
+#include "kiln/render/texture.h"
 
 namespace fuzz_components {
 

@@ -22,8 +22,8 @@
 
 #include "fuzz/fuzz_game_settings_support.h"
 #include "fuzz/fuzz_support.h"
-#include "game/core/settings/game_settings.h"
 #include "game/core/saves/rms_base.h"
+#include "game/core/settings/game_settings.h"
 #include "kiln/data/record.h"
 #include "kiln/services/files.h"
 

@@ -16,6 +16,7 @@
 #include "game/screens/round/round_screens.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
+#include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -23,6 +24,10 @@ namespace nomzo {
 std::string SetUpGame(const std::filesystem::path& contentFolder) {
     if (auto settings = GameSettings::LoadDefault(); !settings) {
         return settings.error().Describe();
+    }
+    // A save cut off mid-write leaves its temporary beside the file.
+    if (const int swept = kiln::Files::SweepTemporaries(kiln::Files::Get().DataFolder())) {
+        kiln::Log::Info("removed {} temporaries of interrupted saves", swept);
     }
     RegisterGameTypes();
     RegisterOnlineTypes();

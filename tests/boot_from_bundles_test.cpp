@@ -26,7 +26,9 @@ using nlohmann::json;
 using nomzo::testing::FindScene;
 using nomzo::testing::StateOf;
 
-std::string ReadFile(const fs::path& path) { return nomzo::testing::ReadFileText(path); }
+std::string ReadFile(const fs::path& path) {
+    return nomzo::testing::ReadFileText(path);
+}
 
 class BootFromBundles : public ::testing::Test {
 protected:

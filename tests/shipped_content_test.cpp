@@ -2,12 +2,12 @@
 // scene, and the frame it leaves in a screenshot shows the cast.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "kiln/render/texture.h"
 #include "kiln/testing/temp_folder.h"
@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunNomzo(const std::string& args) { return nomzo::testing::RunHeadless(args).status; }
+int RunNomzo(const std::string& args) {
+    return nomzo::testing::RunHeadless(args).status;
+}
 
 // Counts pixels close to a colour, to find a sprite of that colour on screen.
 int CountNear(const kiln::Texture& t, int r, int g, int b) {
@@ -34,7 +36,8 @@ int CountNear(const kiln::Texture& t, int r, int g, int b) {
 TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
     const kiln::testing::TempFolder folder("nomzo-shipped");
     const fs::path& dir = folder.path();
-    const std::string common = "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
+    const std::string common =
+        "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
     ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
     ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/objects/animation_event_handler.h"
-#include "game/core/testing/core_test_fixture.h"
 #include "game/core/settings/hacks.h"
+#include "game/core/testing/core_test_fixture.h"
 
 namespace nomzo {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/device/app_info.h"
-#include "game/core/texts/global_texts_manager.h"
 #include "game/core/testing/save_test_support.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "game/menus/floating_text_menu.h"
 #include "game/menus/menu_custom_popups_builder.h"
 

@@ -8,8 +8,8 @@
 #include "kiln/audio/audio_system.h"
 #include "kiln/core/engine.h"
 #include "kiln/data/template.h"
-#include "kiln/services/log.h"
 #include "kiln/kiln_types.h"
+#include "kiln/services/log.h"
 
 namespace kiln {
 namespace {

@@ -12,11 +12,11 @@
 #include "kiln/data/asset.h"
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/font.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
-#include "kiln/kiln_types.h"
 
 namespace kiln::backend {
 namespace {

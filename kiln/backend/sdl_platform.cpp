@@ -11,15 +11,32 @@ namespace {
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Back; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_RETURN: key = Key::Enter; return true;
-        case SDLK_KP_ENTER: key = Key::KeypadEnter; return true;
-        case SDLK_BACKSPACE: key = Key::Backspace; return true;
-        default: return false;
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_RETURN:
+            key = Key::Enter;
+            return true;
+        case SDLK_KP_ENTER:
+            key = Key::KeypadEnter;
+            return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,21 +86,34 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: out.push_back(AppEvent::Quit); break;
+                case SDL_QUIT:
+                    out.push_back(AppEvent::Quit);
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(AppEvent::FocusLost); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(AppEvent::FocusGained); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: out.push_back(AppEvent::Minimized); break;
-                        case SDL_WINDOWEVENT_RESTORED: out.push_back(AppEvent::Restored); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            out.push_back(AppEvent::FocusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            out.push_back(AppEvent::FocusGained);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            out.push_back(AppEvent::Minimized);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            out.push_back(AppEvent::Restored);
+                            break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(ToPixels(e.button.x, e.button.y));
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.PointerDown(ToPixels(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(ToPixels(e.button.x, e.button.y));
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.PointerUp(ToPixels(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
                     input.PointerMove(ToPixels(e.motion.x, e.motion.y));
@@ -91,11 +121,15 @@ public:
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     Key k;
-                    if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
+                    if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k))
+                        input.SetKey(k, e.type == SDL_KEYDOWN);
                     break;
                 }
-                case SDL_TEXTINPUT: input.AddText(e.text.text); break;
-                default: break;
+                case SDL_TEXTINPUT:
+                    input.AddText(e.text.text);
+                    break;
+                default:
+                    break;
             }
         }
         return out;
@@ -125,7 +159,8 @@ private:
         SDL_GetWindowSize(window_, &ww, &wh);
         const float sx = static_cast<float>(width_) / static_cast<float>(ww > 0 ? ww : 1);
         const float sy = static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1);
-        return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+        return {static_cast<float>(x) * sx,
+                static_cast<float>(height_) - static_cast<float>(y) * sy};
     }
 
     SDL_Window* window_ = nullptr;

@@ -17,15 +17,15 @@
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/input/input.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/font.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/scroll_rect.h"
-#include "kiln/ui/text.h"
-#include "kiln/kiln_types.h"
 #include "kiln/ui/testing/demo_toggle.h"
+#include "kiln/ui/text.h"
 
 namespace kiln::backend {
 namespace {

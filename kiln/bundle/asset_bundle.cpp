@@ -10,13 +10,13 @@
 #include "kiln/audio/sound_loader.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/scene.h"
+#include "kiln/core/worker_pool.h"
 #include "kiln/data/record.h"
 #include "kiln/data/scene_loader.h"
 #include "kiln/data/template.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/log.h"
-#include "kiln/core/worker_pool.h"
 
 namespace kiln {
 
@@ -192,7 +192,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
                                                        std::string* error,
                                                        const AssetBundleOptions& options) {
     std::string problem;
-    std::shared_ptr<BundleArchive> archive = OpenArchive(path, options.limits, options.verifyContents, problem);
+    std::shared_ptr<BundleArchive> archive =
+        OpenArchive(path, options.limits, options.verifyContents, problem);
     std::shared_ptr<AssetBundle> bundle;
     if (archive) bundle = Register(std::move(archive), problem);
     if (!bundle) Report(problem, error);
@@ -573,7 +574,8 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
             }
             case BundleAssetKind::Template: {
                 BundleResolver resolver(*this, nullptr);
-                auto parsed = Template::Parse(e.name, Text(data.at(0)), source, &resolver.database());
+                auto parsed =
+                    Template::Parse(e.name, Text(data.at(0)), source, &resolver.database());
                 if (!parsed) return parsed.error().Describe();
                 cache_[Key(e.name, typeid(Template))] = std::move(*parsed);
                 return {};
@@ -592,7 +594,7 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
 // ---- Scenes ---------------------------------------------------------------------
 
 Expected<void> AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
-                                    AssetDatabase* assets) {
+                                       AssetDatabase* assets) {
     if (!loaded_) return Unexpected{fmt::format("bundle '{}'", name()), "unloaded"};
     const auto& entries = manifest().assets;
     const auto it = std::find_if(entries.begin(), entries.end(), [sceneName](const auto& e) {

@@ -12,15 +12,15 @@
 #include "kiln/bundle/testing/bundle_test_support.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/worker_pool.h"
 #include "kiln/data/record.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/log.h"
-#include "kiln/core/worker_pool.h"
-#include "kiln/kiln_types.h"
 
 namespace asset_bundle_test {
 

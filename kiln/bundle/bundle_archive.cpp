@@ -214,7 +214,8 @@ Expected<std::unique_ptr<BundleArchive>> BundleArchive::Open(const std::filesyst
             case ZIP_ER_NOZIP:
                 return Unexpected{where, "not a content bundle: not a zip archive"};
             default:
-                return Unexpected{where, fmt::format("not a content bundle: {}", ZipErrorText(code))};
+                return Unexpected{where,
+                                  fmt::format("not a content bundle: {}", ZipErrorText(code))};
         }
     }
     std::string problem = impl->ReadDirectory();

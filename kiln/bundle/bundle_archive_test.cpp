@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kiln/bundle/bundle_manifest.h"
-#include "kiln/bundle/testing/bundle_test_support.h"
 #include "kiln/bundle/bundle_writer.h"
+#include "kiln/bundle/testing/bundle_test_support.h"
 #include "kiln/services/crypto.h"
 
 namespace kiln {

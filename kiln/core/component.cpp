@@ -7,7 +7,9 @@ namespace kiln {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::Tick() {
     if (Engine* engine = Engine::Current()) {

@@ -82,7 +82,9 @@ SizeClassPool* Pools() {
     return pools;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 
@@ -103,7 +105,9 @@ void Component::operator delete(void* memory, std::size_t size) noexcept {
 
 #else
 
-void* Component::operator new(std::size_t size) { return ::operator new(size); }
+void* Component::operator new(std::size_t size) {
+    return ::operator new(size);
+}
 void Component::operator delete(void* memory, std::size_t size) noexcept {
     ::operator delete(memory, size);
 }

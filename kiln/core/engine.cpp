@@ -15,18 +15,30 @@ Engine* Engine::s_current = nullptr;
 
 const char* FramePhaseName(FramePhase phase) {
     switch (phase) {
-        case FramePhase::PlatformEvents: return "PlatformEvents";
-        case FramePhase::PointerEvents: return "PointerEvents";
-        case FramePhase::Tick: return "Tick";
-        case FramePhase::Routines: return "Routines";
-        case FramePhase::LateTick: return "LateTick";
-        case FramePhase::Animators: return "Animators";
-        case FramePhase::Layout: return "Layout";
-        case FramePhase::Render: return "Render";
-        case FramePhase::EndOfFrame: return "EndOfFrame";
-        case FramePhase::DeferredDestroy: return "DeferredDestroy";
-        case FramePhase::MainThreadQueue: return "MainThreadQueue";
-        case FramePhase::Count: break;
+        case FramePhase::PlatformEvents:
+            return "PlatformEvents";
+        case FramePhase::PointerEvents:
+            return "PointerEvents";
+        case FramePhase::Tick:
+            return "Tick";
+        case FramePhase::Routines:
+            return "Routines";
+        case FramePhase::LateTick:
+            return "LateTick";
+        case FramePhase::Animators:
+            return "Animators";
+        case FramePhase::Layout:
+            return "Layout";
+        case FramePhase::Render:
+            return "Render";
+        case FramePhase::EndOfFrame:
+            return "EndOfFrame";
+        case FramePhase::DeferredDestroy:
+            return "DeferredDestroy";
+        case FramePhase::MainThreadQueue:
+            return "MainThreadQueue";
+        case FramePhase::Count:
+            break;
     }
     return "?";
 }
@@ -173,9 +185,15 @@ Engine& Engine::Get() {
     return *s_current;
 }
 
-const FrameTime& Time::Frame() { return Engine::Get().time(); }
-void Time::SetTimeScale(float scale) { Engine::Get().time().timeScale = std::max(0.0f, scale); }
-void Time::SetTargetFrameRate(int fps) { Engine::Get().time().targetFrameRate = fps; }
+const FrameTime& Time::Frame() {
+    return Engine::Get().time();
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Get().time().timeScale = std::max(0.0f, scale);
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Get().time().targetFrameRate = fps;
+}
 
 int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
     const int id = nextHookId_++;
@@ -359,7 +377,9 @@ void Engine::ActivateTree(GameObject* root) {
     }
 }
 
-void Engine::DeactivateTree(GameObject* root) { StopAndDeactivate(SubtreeHandles(root)); }
+void Engine::DeactivateTree(GameObject* root) {
+    StopAndDeactivate(SubtreeHandles(root));
+}
 
 void Engine::StopAndDeactivate(const std::vector<Handle<GameObject>>& subtree) {
     ForEachLiveComponent(subtree, [this](Component* c) {
@@ -510,9 +530,8 @@ void Engine::SendAppFocusChanged(bool focused) {
 }
 
 void Engine::SendAppQuitting() {
-    ForEachActive([this](Component* c) {
-        CallGuarded(c, "OnAppQuitting", [c] { c->OnAppQuitting(); });
-    });
+    ForEachActive(
+        [this](Component* c) { CallGuarded(c, "OnAppQuitting", [c] { c->OnAppQuitting(); }); });
 }
 
 }  // namespace kiln

@@ -231,9 +231,17 @@ private:
 };
 
 // Shorthands for game code.
-inline void Destroy(GameObject* o) { Engine::Get().Destroy(o); }
-inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
-inline void DestroyImmediate(GameObject* o) { Engine::Get().DestroyImmediate(o); }
-inline void DestroyImmediate(Component* c) { Engine::Get().DestroyImmediate(c); }
+inline void Destroy(GameObject* o) {
+    Engine::Get().Destroy(o);
+}
+inline void Destroy(Component* c) {
+    Engine::Get().Destroy(c);
+}
+inline void DestroyImmediate(GameObject* o) {
+    Engine::Get().DestroyImmediate(o);
+}
+inline void DestroyImmediate(Component* c) {
+    Engine::Get().DestroyImmediate(c);
+}
 
 }  // namespace kiln

@@ -21,7 +21,10 @@ struct Journal {
 class Recorder : public Component {
 public:
     Recorder(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
-    void OnCreated() override { Note("created"); if (onCreated) onCreated(*this); }
+    void OnCreated() override {
+        Note("created");
+        if (onCreated) onCreated(*this);
+    }
     void OnActivated() override { Note("activated"); }
     void OnDeactivated() override { Note("deactivated"); }
     void OnFirstTick() override { Note("first"); }
@@ -75,7 +78,8 @@ TEST_F(EngineTest, ActivationRunsParentsBeforeChildrenAndInactiveCopyWaits) {
     EXPECT_TRUE(j_.calls.empty());
 
     engine_.CompleteConstruction(root);
-    EXPECT_EQ(j_.calls, (Calls{"root:created", "root:activated", "child:created", "child:activated"}));
+    EXPECT_EQ(j_.calls,
+              (Calls{"root:created", "root:activated", "child:created", "child:activated"}));
 
     // A field set on the inactive copy is seen by its OnCreated.
     j_.Clear();
@@ -151,8 +155,8 @@ TEST_F(EngineTest, ObjectCreatedDuringTickStartsNextFrame) {
         GameObject::Create("new")->AddComponent<Recorder>(&j_, "n");
     };
     Frame();
-    EXPECT_EQ(j_.calls,
-              (Calls{"s:created", "s:activated", "s:first", "s:tick", "n:created", "n:activated", "s:late"}));
+    EXPECT_EQ(j_.calls, (Calls{"s:created", "s:activated", "s:first", "s:tick", "n:created",
+                               "n:activated", "s:late"}));
     j_.Clear();
     Frame();
     EXPECT_EQ(j_.calls, (Calls{"n:first", "s:tick", "n:tick", "s:late", "n:late"}));
@@ -166,7 +170,8 @@ TEST_F(EngineTest, DestroyedComponentLeavesObjectAlone) {
     j_.Clear();
     Destroy(a);
     Frame();
-    EXPECT_EQ(j_.calls, (Calls{"a:tick", "b:tick", "a:late", "b:late", "a:deactivated", "a:destroyed"}));
+    EXPECT_EQ(j_.calls,
+              (Calls{"a:tick", "b:tick", "a:late", "b:late", "a:deactivated", "a:destroyed"}));
     EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
 }
 
@@ -198,9 +203,10 @@ TEST_F(EngineTest, PhaseHooksRunInDocumentedOrder) {
         engine_.AddPhaseHook(phase, [&order, phase] { order.emplace_back(FramePhaseName(phase)); });
     }
     Frame();
-    EXPECT_EQ(order, (std::vector<std::string>{"PlatformEvents", "PointerEvents", "Tick", "Routines",
-                                               "LateTick", "Animators", "Layout", "Render",
-                                               "EndOfFrame", "DeferredDestroy", "MainThreadQueue"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"PlatformEvents", "PointerEvents", "Tick", "Routines",
+                                        "LateTick", "Animators", "Layout", "Render", "EndOfFrame",
+                                        "DeferredDestroy", "MainThreadQueue"}));
 }
 
 TEST_F(EngineTest, QueriesFollowHierarchyAndInheritance) {
@@ -272,7 +278,8 @@ TEST_F(EngineTest, SurvivorsKeepStateAcrossSceneReload) {
     Singleton::instance->counter = 7;
     Handle<Singleton> first(Singleton::instance);
 
-    ASSERT_TRUE(engine_.scenes().LoadScene("main"));  // deferred to the end of the frame inside frames
+    ASSERT_TRUE(
+        engine_.scenes().LoadScene("main"));  // deferred to the end of the frame inside frames
     Frame();
     EXPECT_EQ(builds, 2);
     EXPECT_TRUE(first);
@@ -366,7 +373,10 @@ TEST_F(EngineTest, AThrowingFrameCallIsLoggedWithItsComponentAndEndsThatCallOnly
         EXPECT_EQ(std::count(j_.calls.begin(), j_.calls.end(), "after:tick"), 2);
         EXPECT_EQ(std::count(j_.calls.begin(), j_.calls.end(), "after:late"), 2);
         EXPECT_EQ(thrower->ticks, 2);
-        EXPECT_TRUE(log.Sink().Contains(std::string(call) + " of kiln::(anonymous namespace)::Thrower on 'World/Broken' threw: broken " + call, LogLevel::Error))
+        EXPECT_TRUE(log.Sink().Contains(
+            std::string(call) +
+                " of kiln::(anonymous namespace)::Thrower on 'World/Broken' threw: broken " + call,
+            LogLevel::Error))
             << (log.Sink().Size() ? log.Sink().Entries()[0].message : "nothing logged");
         DestroyImmediate(parent);
         DestroyImmediate(&after->gameObject());

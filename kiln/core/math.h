@@ -18,8 +18,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float Length() const { return std::sqrt(x * x + y * y); }
@@ -43,7 +51,12 @@ struct Vec3 {
     constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     constexpr Vec2 xy() const { return {x, y}; }
     static constexpr Vec3 One() { return {1.0f, 1.0f, 1.0f}; }
@@ -60,7 +73,8 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    static Color FromRgba8(std::uint8_t r8, std::uint8_t g8, std::uint8_t b8, std::uint8_t a8 = 255) {
+    static Color FromRgba8(std::uint8_t r8, std::uint8_t g8, std::uint8_t b8,
+                           std::uint8_t a8 = 255) {
         return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
     }
 };
@@ -142,8 +156,9 @@ struct Affine2D {
 
 // The axis-aligned bounds of a rectangle after a transform.
 inline Rect TransformRect(const Affine2D& m, const Rect& r) {
-    const Vec3 p[4] = {m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
-                       m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
+    const Vec3 p[4] = {
+        m.TransformPoint({r.xMin(), r.yMin()}), m.TransformPoint({r.xMax(), r.yMin()}),
+        m.TransformPoint({r.xMax(), r.yMax()}), m.TransformPoint({r.xMin(), r.yMax()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec3& q : p) {
         x0 = q.x < x0 ? q.x : x0;
@@ -154,7 +169,11 @@ inline Rect TransformRect(const Affine2D& m, const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace kiln

@@ -52,7 +52,9 @@ using detail::WaitKind;
 // frame length.
 constexpr double kTimeTolerance = 1e-5;
 
-std::string TypeName(const Component& c) { return DemangledTypeName(typeid(c)); }
+std::string TypeName(const Component& c) {
+    return DemangledTypeName(typeid(c));
+}
 
 // "object (Type)", or a note that the component is gone.
 std::string Describe(const RoutineEntry& e) {
@@ -78,7 +80,6 @@ std::string DefaultName(const std::source_location& where) {
     if (f.empty()) return fmt::format("{}:{}", where.file_name(), where.line());
     return std::string(f);
 }
-
 
 }  // namespace
 
@@ -127,8 +128,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     entry->ownerHandle = &owner;
     entry->name = name.empty() ? DefaultName(h.promise().where()) : std::string(name);
     if (!owner.gameObject().activeInHierarchy() || !owner.gameObject().constructed()) {
-        Log::Error("cannot start routine '{}' on {}: its object is not active",
-                   entry->name, Describe(*entry));
+        Log::Error("cannot start routine '{}' on {}: its object is not active", entry->name,
+                   Describe(*entry));
         h.destroy();
         return {};
     }

@@ -56,7 +56,9 @@ SceneManager::SceneBuilder SceneManager::FindBuilder(std::string_view name) cons
     return {};
 }
 
-bool SceneManager::SceneExists(std::string_view name) const { return FindBuilder(name) != nullptr; }
+bool SceneManager::SceneExists(std::string_view name) const {
+    return FindBuilder(name) != nullptr;
+}
 
 bool SceneManager::LoadScene(std::string_view name, SceneLoadMode mode) {
     SceneBuilder builder = FindBuilder(name);
@@ -165,7 +167,9 @@ Scene& SceneManager::activeScene() {
     return *active_;
 }
 
-void SceneManager::SetActiveScene(Scene& scene) { active_ = &scene; }
+void SceneManager::SetActiveScene(Scene& scene) {
+    active_ = &scene;
+}
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
     for (const auto& s : scenes_) {

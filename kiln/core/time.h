@@ -35,11 +35,11 @@ struct FrameTime {
     float deltaTime = 0.0f;          // scaled and clamped
     float unscaledDeltaTime = 0.0f;  // clamped
     float timeScale = 1.0f;
-    float time = 0.0f;                // scaled time since start
-    float unscaledTime = 0.0f;        // unscaled time since start
+    float time = 0.0f;          // scaled time since start
+    float unscaledTime = 0.0f;  // unscaled time since start
     double realtimeSinceStartup = 0.0;
-    std::int64_t frameCount = 0;      // frames begun so far; the first frame is 1
-    int targetFrameRate = 60;         // <= 0: as fast as possible
+    std::int64_t frameCount = 0;  // frames begun so far; the first frame is 1
+    int targetFrameRate = 60;     // <= 0: as fast as possible
     float maximumDeltaTime = 1.0f / 3.0f;
 };
 

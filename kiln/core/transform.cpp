@@ -57,7 +57,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject().SetParent(newParent ? &newParent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::childCount() const { return gameObject().childCount(); }
+int Transform::childCount() const {
+    return gameObject().childCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* c = gameObject().GetChild(index);
@@ -69,9 +71,15 @@ Transform* Transform::Find(std::string_view path) const {
     return o ? &o->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return gameObject().siblingIndex(); }
-void Transform::SetSiblingIndex(int index) { gameObject().SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { gameObject().SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+    return gameObject().siblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    gameObject().SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    gameObject().SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent()) {

@@ -12,11 +12,20 @@ namespace kiln {
 class Transform : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; Changed(); }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
     void SetLocalScale(float uniform) { SetLocalScale({uniform, uniform, uniform}); }
 
     Vec3 position() const;

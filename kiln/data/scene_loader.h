@@ -21,7 +21,7 @@ bool IsValidSceneName(std::string_view name);
 // the object and the field; on error nothing built is left in `into` while an
 // engine runs, and nothing was ever constructed.
 Expected<void> BuildScene(std::string_view text, const std::string& source, Scene& into,
-                       AssetDatabase* assets = nullptr);
+                          AssetDatabase* assets = nullptr);
 
 // Knows the scenes under `folder`: "Menu" is "<folder>/Menu.kiln" or
 // "<folder>/<sub folders>/Menu.kiln". Names that are not valid, and names

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kiln/core/engine.h"
-#include "kiln/services/log.h"
 #include "kiln/kiln_types.h"
+#include "kiln/services/log.h"
 
 namespace template_test {
 

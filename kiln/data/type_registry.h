@@ -63,11 +63,11 @@
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/transform.h"
-#include "kiln/services/expected.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/binding.h"
 #include "kiln/data/math_json.h"
 #include "kiln/data/record.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 

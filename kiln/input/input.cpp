@@ -10,7 +10,9 @@ constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "back", "left", "right", "up", "down", "enter", "keypad_enter", "backspace"};
 }  // namespace
 
-const char* KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+const char* KeyName(Key key) {
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
 
 bool KeyFromName(std::string_view name, Key& out) {
     for (std::size_t i = 0; i < kKeyNames.size(); ++i) {

@@ -52,12 +52,15 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
             return true;
         };
         if (verb == "touch_down" || verb == "touch_move" || verb == "touch_up") {
-            e.kind = verb == "touch_down" ? K::TouchDown : verb == "touch_move" ? K::TouchMove : K::TouchUp;
+            e.kind = verb == "touch_down"   ? K::TouchDown
+                     : verb == "touch_move" ? K::TouchMove
+                                            : K::TouchUp;
             if (!readPoint()) return fail(verb + " needs an x and a y in pixels");
         } else if (verb == "key_down" || verb == "key_up") {
             e.kind = verb == "key_down" ? K::KeyDown : K::KeyUp;
             std::string name;
-            if (!(words >> name) || !KeyFromName(name, e.key)) return fail("unknown key '" + name + "'");
+            if (!(words >> name) || !KeyFromName(name, e.key))
+                return fail("unknown key '" + name + "'");
         } else if (verb == "back") {
             e.kind = K::Back;
         } else if (verb == "text") {

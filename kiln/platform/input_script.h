@@ -24,8 +24,20 @@
 namespace kiln {
 
 struct ScriptedEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Back, Text, Pause, Resume,
-                      FocusLost, FocusGained, Quit };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        Back,
+        Text,
+        Pause,
+        Resume,
+        FocusLost,
+        FocusGained,
+        Quit
+    };
     std::int64_t frame = 0;
     Kind kind = Kind::Quit;
     Vec2 position;

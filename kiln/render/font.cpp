@@ -178,7 +178,7 @@ std::filesystem::path Fonts::FindFontFile(std::string_view fileName, std::string
         return {};
     }
     std::vector<std::filesystem::path> folders;
-    const auto content = Files::Current().ContentFolder();
+    const auto content = Files::Get().ContentFolder();
     if (!content.empty()) folders.push_back(content / "fonts");
     for (const char* f :
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",

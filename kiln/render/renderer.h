@@ -25,5 +25,4 @@ public:
     void OnDeactivated() override { UnregisterRenderable(); }
 };
 
-
 }  // namespace kiln

@@ -461,13 +461,13 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
                             out->texture->row(s.placed.y + row) + s.placed.x);
             }
             nlohmann::json entry = {{"name", s.name},
-                                     {"rect",
-                                      {{"x", s.placed.x},
-                                       {"y", s.placed.y},
-                                       {"width", s.placed.width},
-                                       {"height", s.placed.height}}},
-                                     {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
-                                     {"ppu", s.ppu}};
+                                    {"rect",
+                                     {{"x", s.placed.x},
+                                      {"y", s.placed.y},
+                                      {"width", s.placed.width},
+                                      {"height", s.placed.height}}},
+                                    {"pivot", {{"x", s.pivotX}, {"y", s.pivotY}}},
+                                    {"ppu", s.ppu}};
             if (!s.border.is_null()) entry["border"] = s.border;
             sprites.push_back(std::move(entry));
         }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,7 +274,56 @@ Files::Files() : dataFolder_(DefaultDataFolder()) {}
 Files::Files(Path dataFolder, Path contentFolder)
     : dataFolder_(std::move(dataFolder)), contentFolder_(std::move(contentFolder)) {}
 
-Files& Files::Current() {
+namespace {
+
+// ".<name>.<pid>-<n>.tmp", as WriteAtomically names its temporaries: the pid,
+// or 0 for any other name.
+long TemporaryOwner(const std::string& name) {
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(".tmp")) return 0;
+    const std::string_view stem(name.data(), name.size() - 4);
+    const std::size_t dash = stem.rfind('-');
+    const std::size_t dot = stem.rfind('.', dash == std::string_view::npos ? 0 : dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return 0;
+    long pid = 0;
+    for (std::size_t i = dot + 1; i < dash; ++i) {
+        if (stem[i] < '0' || stem[i] > '9' || pid > 1000000000) return 0;
+        pid = pid * 10 + (stem[i] - '0');
+    }
+    if (pid > 2147483647) return 0;
+    for (std::size_t i = dash + 1; i < stem.size(); ++i) {
+        if (stem[i] < '0' || stem[i] > '9') return 0;
+    }
+    return dash > dot + 1 && dash + 1 < stem.size() ? pid : 0;
+}
+
+bool ProcessRuns(long pid) {
+    return pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+           errno == EPERM;
+}
+
+}  // namespace
+
+int Files::SweepTemporaries(const Path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const long pid = TemporaryOwner(it->path().filename().string());
+        if (pid <= 0 || ProcessRuns(pid)) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            Log::Warning("cannot delete the leftover temporary {}: {}", it->path(),
+                         ErrnoText(errno));
+        }
+    }
+    return removed;
+}
+
+Files& Files::Get() {
     Files* files = g_current.load(std::memory_order_acquire);
     return files != nullptr ? *files : DefaultFiles();
 }

@@ -73,8 +73,9 @@ public:
     Files();
     Files(Path dataFolder, Path contentFolder);
 
-    // The process-wide instance. Until one is installed it is a default one.
-    static Files& Current();
+    // The process-wide instance, always there: until one is installed it is a
+    // default one. (Across kiln, Get() must exist and Current() may be null.)
+    static Files& Get();
     // Installs `files` (not owned) as the current instance and returns the one
     // it replaces; null brings back the default.
     static Files* SetCurrent(Files* files);
@@ -151,6 +152,11 @@ public:
     static FileValue<std::uint64_t> FreeBytes(const Path& path);
 
     static void SetBeforeCommitHook(CommitHook hook);
+
+    // Deletes the temporaries that atomic writes of processes no longer
+    // running left under `folder` (and its sub-folders) when they were cut
+    // off mid-write; a live process's are left alone. Returns how many went.
+    static int SweepTemporaries(const Path& folder);
 
     static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 

@@ -241,12 +241,12 @@ TEST_F(FilesTest, DataFolderIsMadeOnFirstUseAndResolvesNames) {
     EXPECT_EQ(files.ContentPath("mazes/01.json").value, root_ / "content" / "mazes" / "01.json");
     EXPECT_FALSE(Files(root_, {}).ContentPath("mazes/01.json")) << "no content folder set";
 
-    Files* before = &Files::Current();
+    Files* before = &Files::Get();
     {
         Files::ScopedCurrent scope(files);
-        EXPECT_EQ(&Files::Current(), &files);
+        EXPECT_EQ(&Files::Get(), &files);
     }
-    EXPECT_EQ(&Files::Current(), before);
+    EXPECT_EQ(&Files::Get(), before);
 }
 
 TEST(FilesDataFolderTest, FollowsTheXdgDataHome) {
@@ -274,6 +274,23 @@ TEST(FilesDataFolderTest, FollowsTheXdgDataHome) {
             ::unsetenv(e.name);
         }
     }
+}
+
+TEST_F(FilesTest, SweepRemovesOnlyTheTemporariesOfProcessesThatAreGone) {
+    ASSERT_TRUE(Files::CreateFolder(root_ / "sub").Ok());
+    // 2147483647 is above any pid the kernel hands out.
+    const std::string gone = ".save.json.2147483647-3.tmp";
+    const std::string mine = ".save.json." + std::to_string(::getpid()) + "-1.tmp";
+    const std::vector<std::string> kept = {mine, "save.json", ".hidden.tmp", "a.2147483647-3.tmp"};
+    for (const std::string& name : kept) ASSERT_TRUE(Files::WriteText(root_ / name, "x").Ok());
+    ASSERT_TRUE(Files::WriteText(root_ / gone, "half").Ok());
+    ASSERT_TRUE(Files::WriteText(root_ / "sub" / gone, "half").Ok());
+
+    EXPECT_EQ(Files::SweepTemporaries(root_), 2);
+    EXPECT_FALSE(Files::FileExists(root_ / gone));
+    EXPECT_FALSE(Files::FileExists(root_ / "sub" / gone));
+    for (const std::string& name : kept) EXPECT_TRUE(Files::FileExists(root_ / name)) << name;
+    EXPECT_EQ(Files::SweepTemporaries(root_ / "missing"), 0);
 }
 
 }  // namespace

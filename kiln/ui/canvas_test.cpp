@@ -7,14 +7,14 @@
 
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
+#include "kiln/kiln_types.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/canvas_group.h"
-#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/event_system.h"
 #include "kiln/ui/layout_element.h"
 #include "kiln/ui/layout_group.h"
-#include "kiln/kiln_types.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "kiln/core/routine.h"
-#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/layout_element.h"
 #include "kiln/ui/layout_fitter.h"
 #include "kiln/ui/layout_rebuilder.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

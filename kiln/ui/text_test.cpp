@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/layout_element.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/ui_effects.h"
 #include "kiln/ui/ui_test_font.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/image.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

@@ -9,12 +9,12 @@
 #include "kiln/data/type_registry.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/canvas_group.h"
-#include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/image.h"
 #include "kiln/ui/input_field.h"
 #include "kiln/ui/scroll_rect.h"
 #include "kiln/ui/scrollbar.h"
 #include "kiln/ui/slider.h"
+#include "kiln/ui/testing/canvas_test_fixture.h"
 
 namespace kiln {
 namespace {

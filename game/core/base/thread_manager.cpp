@@ -1,5 +1,6 @@
 #include "game/core/base/thread_manager.h"
 
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -12,11 +13,11 @@ ThreadManager* ThreadManager::Instance() {
 }
 
 void ThreadManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void ThreadManager::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 void ThreadManager::StartThreadedFunction(DoWork doWork, DoWorkerCompleted doWorkerCompleted) {

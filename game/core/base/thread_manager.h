@@ -11,8 +11,8 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
-#include "kiln/data/type_registry.h"
 #include "kiln/core/worker_pool.h"
+#include "kiln/data/type_registry.h"
 
 namespace nomzo {
 

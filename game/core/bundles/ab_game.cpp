@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "game/core/bundles/ab_merge.h"
 #include "game/core/base/time_manager.h"
 #include "game/core/base/zk_debug.h"
+#include "game/core/bundles/ab_merge.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/ports/ab_game_bridge.h"
 #include "game/core/bundles/ab_manager.h"
+#include "game/core/ports/ab_game_bridge.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/record.h"

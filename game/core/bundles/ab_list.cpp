@@ -124,8 +124,9 @@ void AssetBundlesListElementAsset::LoadAssetBundle(AssetBundlesTarget target,
     if (!assetBundle) kiln::Log::Warning("bundle {} not loaded: {}", name, error);
 }
 
-kiln::Task<std::shared_ptr<kiln::AssetBundle>> AssetBundlesListElementAsset::LoadAssetBundleFileAsync(
-    std::filesystem::path file, std::string name) {
+kiln::Task<std::shared_ptr<kiln::AssetBundle>>
+AssetBundlesListElementAsset::LoadAssetBundleFileAsync(std::filesystem::path file,
+                                                       std::string name) {
     if (file.empty()) co_return nullptr;
     auto request = kiln::AssetBundle::LoadFromFileAsync(file);
     co_await request;

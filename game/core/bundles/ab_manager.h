@@ -377,8 +377,8 @@ kiln::Task<std::shared_ptr<T>> AssetBundlesManagerAbstract::LoadAssetAsync(
     // Awaited on its own line: GCC 12 miscompiles a co_await inside a condition.
     const bool found = co_await GetAssetBundleElementAsync(assetBundleName, true);
     if (!found) co_return nullptr;
-    co_return std::dynamic_pointer_cast<T>(co_await LoadAssetOfTypeAsync(
-        std::move(assetName), std::move(assetBundleName), typeid(T)));
+    co_return std::dynamic_pointer_cast<T>(
+        co_await LoadAssetOfTypeAsync(std::move(assetName), std::move(assetBundleName), typeid(T)));
 }
 
 template <typename T>

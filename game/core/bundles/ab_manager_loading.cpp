@@ -154,8 +154,8 @@ kiln::Routine AssetBundlesManagerAbstract::LoadEntryAsync(AssetBundlesGroupsType
     if (!entry || !abSettings) co_return;
     // The path is worked out while the settings are surely alive.
     entry->UnloadAssetBundle();
-    std::filesystem::path file = entry->GetAssetBundleFullName(GetCurrentTarget(), groupType,
-                                                               *abSettings);
+    std::filesystem::path file =
+        entry->GetAssetBundleFullName(GetCurrentTarget(), groupType, *abSettings);
     entry = nullptr;
     std::shared_ptr<kiln::AssetBundle> bundle =
         co_await AssetBundlesListElementAsset::LoadAssetBundleFileAsync(std::move(file), name);

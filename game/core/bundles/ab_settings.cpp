@@ -41,7 +41,7 @@ std::string AssetBundlesSettingsAbstract::platformFolder(AssetBundlesTarget targ
 }
 
 Path AssetBundlesSettingsAbstract::rmsPath() {
-    return kiln::Files::Current().DataFolder();
+    return kiln::Files::Get().DataFolder();
 }
 
 Path AssetBundlesSettingsAbstract::rmsLocation() {
@@ -61,7 +61,7 @@ Path AssetBundlesSettingsAbstract::rmsGroupVersionLocation(int version,
 
 Path AssetBundlesSettingsAbstract::embeddedPath() {
     if (!_embeddedPathOverride.empty()) return _embeddedPathOverride;
-    return kiln::Files::Current().ContentFolder();
+    return kiln::Files::Get().ContentFolder();
 }
 
 Path AssetBundlesSettingsAbstract::embeddedLocation() {

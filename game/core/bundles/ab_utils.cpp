@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/core/settings/game_settings.h"
 #include "game/core/base/time_manager.h"
+#include "game/core/settings/game_settings.h"
 #include "kiln/services/files.h"
 #include "kiln/services/random.h"
 
@@ -183,7 +183,7 @@ std::optional<std::string> AssetBundlesUtilsAbstract::LoadStringFromFile(
 }
 
 std::uint64_t AssetBundlesUtilsAbstract::GetAvailableSpace() {
-    const auto free = Files::FreeBytes(Files::Current().DataFolder());
+    const auto free = Files::FreeBytes(Files::Get().DataFolder());
     return free.Ok() ? free.value : 0;
 }
 

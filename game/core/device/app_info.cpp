@@ -1,9 +1,9 @@
 #include "game/core/device/app_info.h"
 
-#include "game/core/texts/global_texts_manager.h"
 #include "game/core/ports/menu_bridge.h"
 #include "game/core/ports/player_settings_access.h"
 #include "game/core/saves/security.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -34,7 +34,7 @@ std::string_view TrimLineEnd(std::string_view text) {
 }
 
 std::string ReadCodeVersion() {
-    const auto path = kiln::Files::Current().ContentPath(AppInfo::codeVersionFileName);
+    const auto path = kiln::Files::Get().ContentPath(AppInfo::codeVersionFileName);
     if (!path) return {};
     constexpr std::size_t kMaxBytes = 4096;
     const auto text = kiln::Files::ReadText(path.value, kMaxBytes);

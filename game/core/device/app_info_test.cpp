@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/texts/global_texts_manager.h"
 #include "game/core/ports/menu_bridge.h"
 #include "game/core/ports/player_settings_access.h"
-#include "game/core/testing/save_test_support.h"
 #include "game/core/saves/security.h"
+#include "game/core/testing/save_test_support.h"
+#include "game/core/texts/global_texts_manager.h"
 
 namespace nomzo {
 namespace {
@@ -61,8 +61,8 @@ TEST_F(AppInfoTest, CodeVersionComesFromTheShippedFileOrIsZero) {
         {"empty", "", "0"},
         {"not Base64", "7.3", "0"},
         {"not whole blocks", "AAAAAAA=", "0"},
-        {"enciphered with another set", Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, "7.3").value(),
-         "0"},
+        {"enciphered with another set",
+         Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, "7.3").value(), "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

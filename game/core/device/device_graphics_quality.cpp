@@ -3,10 +3,10 @@
 #include <cmath>
 #include <thread>
 
-#include "game/core/settings/game_settings.h"
+#include "game/core/base/zk_debug.h"
 #include "game/core/ports/menu_bridge.h"
 #include "game/core/ports/player_settings_access.h"
-#include "game/core/base/zk_debug.h"
+#include "game/core/settings/game_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/screen.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/testing/core_test_fixture.h"
 #include "game/core/objects/zk_behaviour.h"
+#include "game/core/testing/core_test_fixture.h"
 
 namespace nomzo {
 namespace {

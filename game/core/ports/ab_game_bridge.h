@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kiln/core/service_slot.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {
@@ -18,7 +19,7 @@ KILN_ENUM(MandatoryAssetBundlesPopupState, int, OLD_NONE = 0, NONE = 1, WAITING 
           WAITING_FOR_RETRY = 3, DOWNLOADING = 4, NO_INTERNET = 5, DOWNLOAD_ERROR = 6,
           DISK_SPACE_ERROR = 7, MOBILE_DATA_WARNING = 8, CLOSE = 9);
 
-class AssetBundlesOnlineBridge {
+class AssetBundlesOnlineBridge : public kiln::ServiceSlot<AssetBundlesOnlineBridge> {
 public:
     virtual ~AssetBundlesOnlineBridge() = default;
 
@@ -30,20 +31,9 @@ public:
     // groups the manager is updating; offline it sets the manager's state
     // LIST_DOWNLOAD_NO_INTERNET_ERROR and sends nothing.
     virtual void Request_Resource_Get() = 0;
-
-    static AssetBundlesOnlineBridge* Current() { return s_current; }
-    // Installs `bridge` (not owned) and returns the one it replaces.
-    static AssetBundlesOnlineBridge* Install(AssetBundlesOnlineBridge* bridge) {
-        AssetBundlesOnlineBridge* previous = s_current;
-        s_current = bridge;
-        return previous;
-    }
-
-private:
-    static inline AssetBundlesOnlineBridge* s_current = nullptr;
 };
 
-class AssetBundlesPopupBridge {
+class AssetBundlesPopupBridge : public kiln::ServiceSlot<AssetBundlesPopupBridge> {
 public:
     virtual ~AssetBundlesPopupBridge() = default;
 
@@ -57,19 +47,11 @@ public:
     // The byte count that DISK_SPACE_ERROR shows.
     virtual void SetFreeDiskSpaceNeeded(std::uint64_t bytes) = 0;
 
-    static AssetBundlesPopupBridge* Current() { return s_current; }
-    static AssetBundlesPopupBridge* Install(AssetBundlesPopupBridge* bridge) {
-        AssetBundlesPopupBridge* previous = s_current;
-        s_current = bridge;
-        return previous;
-    }
-
     // The last state the flows asked for, installed bridge or not.
     static MandatoryAssetBundlesPopupState LastState() { return s_lastState; }
     static void RememberState(MandatoryAssetBundlesPopupState state) { s_lastState = state; }
 
 private:
-    static inline AssetBundlesPopupBridge* s_current = nullptr;
     static inline MandatoryAssetBundlesPopupState s_lastState =
         MandatoryAssetBundlesPopupState::NONE;
 };

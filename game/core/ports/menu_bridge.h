@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "kiln/core/service_slot.h"
+
 namespace nomzo {
 
-class MenuBridge {
+// Installed through its slot: MenuBridge::Install(&bridge), MenuBridge::Current().
+class MenuBridge : public kiln::ServiceSlot<MenuBridge> {
 public:
     virtual ~MenuBridge() = default;
 
@@ -19,19 +22,6 @@ public:
     // Fires the animator trigger on the current screen, when there is one
     // with an animator.
     virtual void FireCurrentScreenTrigger(std::string_view trigger) = 0;
-
-    // The installed bridge; null while none is.
-    static MenuBridge* Current() { return s_current; }
-    // Installs `bridge` (not owned) and returns the one it replaces; null
-    // removes it.
-    static MenuBridge* Install(MenuBridge* bridge) {
-        MenuBridge* previous = s_current;
-        s_current = bridge;
-        return previous;
-    }
-
-private:
-    static inline MenuBridge* s_current = nullptr;
 };
 
 }  // namespace nomzo

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/saves/security.h"
 #include "game/core/settings/game_settings.h"
 #include "game/core/settings/hacks.h"
-#include "game/core/saves/security.h"
 #include "kiln/data/record.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
@@ -89,7 +89,7 @@ public:
     virtual void PrepareSave() {}
 
     // The persistent data folder.
-    static std::filesystem::path getRMSPath() { return kiln::Files::Current().DataFolder(); }
+    static std::filesystem::path getRMSPath() { return kiln::Files::Get().DataFolder(); }
     static std::string RMSPath(std::string_view fileName) {
         return (getRMSPath() / fileName).string();
     }

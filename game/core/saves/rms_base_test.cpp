@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/saves/rms_files.h"
-#include "game/core/testing/save_test_support.h"
 #include "game/core/saves/security.h"
+#include "game/core/testing/save_test_support.h"
 
 namespace nomzo {
 
@@ -70,9 +70,11 @@ protected:
 
 TEST_F(RMSBaseTest, CipherMatchesTheReferenceForBothKeyLengths) {
     EXPECT_EQ(Security::AES_Encrypt(ESecurityType::DEFAULT, kRecordJson).value(), kRecordDefault);
-    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value(), kRecordGameplay);
+    EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value(),
+              kRecordGameplay);
     EXPECT_EQ(Security::AES_Decrypt(ESecurityType::DEFAULT, kRecordDefault).value(), kRecordJson);
-    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kRecordGameplay).value(), kRecordJson);
+    EXPECT_EQ(Security::AES_Decrypt(ESecurityType::GAMEPLAY_SAVE, kRecordGameplay).value(),
+              kRecordJson);
 
     // A whole block gets no padding block of its own.
     EXPECT_EQ(Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kSixteenBytes).value(),
@@ -206,7 +208,8 @@ TEST_F(RMSBaseTest, DamagedFileIsSetAsideAndReplaced) {
         GameSettings settings = testing_support::TestSettings();
         settings.cipherSettings[1].password = "another-password-of-32-chars-xxx";
         GameSettings::Scoped scoped(settings);
-        otherSettings = "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value();
+        otherSettings =
+            "1" + Security::AES_Encrypt(ESecurityType::GAMEPLAY_SAVE, kRecordJson).value();
     }
     const struct {
         const char* what;

@@ -248,7 +248,7 @@ std::filesystem::path GameSettings::DefaultFile() {
     if (const char* named = std::getenv(variable.c_str()); named != nullptr && *named != '\0') {
         return named;
     }
-    return kiln::Files::Current().ContentFolder() / kDevelopmentFile;
+    return kiln::Files::Get().ContentFolder() / kDevelopmentFile;
 }
 
 const GameSettings& GameSettings::Current() {

@@ -2,6 +2,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 
 namespace nomzo {
 
@@ -13,17 +14,12 @@ KILN_REGISTER_COMPONENT(Hacks, kiln::Component) {
 }
 
 void Hacks::OnCreated() {
-    if (s_instance) {
-        // Deferred: the engine is in the middle of this object's activation.
-        kiln::Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyObject)) return;
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
 void Hacks::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 }  // namespace nomzo

@@ -20,8 +20,8 @@
 #include "game/core/bundles/ab_settings.h"
 #include "game/core/bundles/ab_utils.h"
 #include "game/core/device/app_info.h"
-#include "game/core/settings/game_settings.h"
 #include "game/core/game_types.h"
+#include "game/core/settings/game_settings.h"
 #include "game/core/testing/save_test_support.h"
 #include "kiln/bundle/asset_bundle.h"
 #include "kiln/bundle/bundle_writer.h"
@@ -29,10 +29,10 @@
 #include "kiln/core/game_object.h"
 #include "kiln/core/time.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/kiln_types.h"
 #include "kiln/net/http.h"
 #include "kiln/net/testing/loopback_http_server.h"
 #include "kiln/services/files.h"
-#include "kiln/kiln_types.h"
 #include "kiln/testing/temp_folder.h"
 
 namespace nomzo::testing_support {

@@ -6,13 +6,14 @@
 
 #include <memory>
 
-#include "game/core/game_types.h"
-#include "game/core/data/global_data_manager.h"
-#include "game/core/texts/global_texts_manager.h"
-#include "game/core/settings/hacks.h"
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/thread_manager.h"
+#include "game/core/data/global_data_manager.h"
+#include "game/core/game_types.h"
+#include "game/core/settings/hacks.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/core/time.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -27,6 +28,7 @@ inline void ResetCoreStatics() {
     GlobalDataManager::SetLegalDataResolver(nullptr);
     ThreadManager::ResetInstance();
     Hacks::ResetInstance();
+    kiln::ResetAllServiceSlots();
 }
 
 class CoreTest : public ::testing::Test {

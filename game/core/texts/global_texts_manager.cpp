@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/device/app_info.h"
 #include "game/core/base/zk_debug.h"
+#include "game/core/device/app_info.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {
@@ -61,20 +62,17 @@ bool GlobalTextsManager::LoadTextsDataForCurrentLanguage(kiln::AssetDatabase& as
 
 void GlobalTextsManager::DumpState(nlohmann::json& state) const {
     state["table"] = pToUseTextData ? pToUseTextData->name() : std::string();
-    state["isDefault"] = pToUseTextData != nullptr && pToUseTextData.get() == pDefaultTextData.get();
+    state["isDefault"] =
+        pToUseTextData != nullptr && pToUseTextData.get() == pDefaultTextData.get();
 }
 
 void GlobalTextsManager::OnCreated() {
-    if (s_instance && s_instance.Get() != this) {
-        kiln::Destroy(this);
-        return;
-    }
-    s_instance = this;
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyComponent)) return;
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
 void GlobalTextsManager::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 void GlobalTextsManager::ResetForTests() {

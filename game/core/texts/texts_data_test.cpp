@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/base/utils.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/texts/global_texts_manager.h"
-#include "game/core/base/utils.h"
 #include "kiln/services/files.h"
 
 namespace nomzo {
