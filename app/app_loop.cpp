@@ -5,15 +5,18 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "game/core/bundles/ab_settings.h"
 #include "game/game_setup.h"
 #include "game/round/record_dump.h"
+#include "game/screens/meta/splash_boot.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
@@ -54,9 +57,10 @@ struct Options {
     bool realTime = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
-    std::string contentDir = NOMZO_DEFAULT_CONTENT_DIR;
-    // Empty: the build's packed bundles with the default content, the
-    // content folder's own otherwise.
+    // Empty: the installed content beside the program, else the build's.
+    std::string contentDir;
+    // Empty: the packed bundles that go with the default content, the
+    // content folder's own with a content folder given.
     std::string shippedDir;
     std::string inputFile;
     std::string dumpFile;
@@ -177,20 +181,43 @@ void AddEngineContentProviders(const std::filesystem::path& content) {
     kiln::AddSoundFolderProvider(db, content / "sounds");
 }
 
+// The content and bundle folders when no option names them. An installed
+// program finds them relative to itself (<prefix>/bin/nomzo and
+// <prefix>/share/nomzo), so a prefix can move as a whole; a program in the
+// build tree uses the sources' content and the build's packed bundles.
+struct DataFolders {
+    std::string content;
+    std::string shipped;
+};
+
+DataFolders DefaultDataFolders() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path share =
+            (program.parent_path() / NOMZO_INSTALLED_DATA_FROM_BIN).lexically_normal();
+        if (std::filesystem::is_directory(share / "content", error)) {
+            return {(share / "content").string(), share.string()};
+        }
+    }
+    return {NOMZO_DEFAULT_CONTENT_DIR, NOMZO_DEFAULT_SHIPPED_DIR};
+}
+
 bool WriteDump(const std::string& file) {
     const std::string text = DumpGameState().dump(2);
     return kiln::Files::WriteText(file, text).Ok();
 }
 
-int Run(const Options& options) {
+int Run(Options options) {
+    if (options.contentDir.empty()) {
+        DataFolders defaults = DefaultDataFolders();
+        options.contentDir = std::move(defaults.content);
+        if (options.shippedDir.empty()) options.shippedDir = std::move(defaults.shipped);
+    }
     kiln::Files files;
     if (!options.dataDir.empty()) files.SetDataFolder(options.dataDir);
     files.SetContentFolder(options.contentDir);
-    std::string shippedDir = options.shippedDir;
-    if (shippedDir.empty() && options.contentDir == NOMZO_DEFAULT_CONTENT_DIR) {
-        shippedDir = NOMZO_DEFAULT_SHIPPED_DIR;
-    }
-    AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(shippedDir);
+    AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(options.shippedDir);
     kiln::Files::ScopedCurrent filesScope(files);
     if (options.seed) kiln::Random::SeedAll(*options.seed);
 
@@ -322,6 +349,9 @@ int Run(const Options& options) {
         engine.RunFrame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
+        // Headless nobody reads the splash's message, so a game that cannot
+        // start ends the run; a window shows it until the player closes it.
+        if (options.headless && !SplashBoot::StartUpProblem().empty()) engine.RequestQuit();
         const int fps = engine.time().targetFrameRate;
         const bool paced = options.headless ? options.realTime : fps > 0;
         if (paced) {
@@ -352,7 +382,7 @@ int Run(const Options& options) {
             return 1;
         }
     }
-    return 0;
+    return SplashBoot::StartUpProblem().empty() ? 0 : 2;
 }
 
 }  // namespace
@@ -369,9 +399,11 @@ int RunApp(int argc, char** argv) {
                  "Pace headless frames at --dt of real time (for runs that talk to a server)");
     cli.add_option("--seed", o.seed, "Seed of every random generator");
     cli.add_option("--data-dir", o.dataDir, "Folder of the player's saved data");
-    cli.add_option("--content-dir", o.contentDir, "Folder of the shipped content");
+    cli.add_option("--content-dir", o.contentDir,
+                   "Folder of the shipped content (default: the installed one, or the build's)");
     cli.add_option("--shipped-dir", o.shippedDir,
-                   "Folder of the shipped content bundles (default: the build's)");
+                   "Folder of the shipped content bundles (default: the installed or build's "
+                   "with the default content, the content folder's own otherwise)");
     cli.add_option("--input", o.inputFile, "Script of input events by frame");
     cli.add_option("--dump", o.dumpFile, "Write the scene as JSON here at the end");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG here");

@@ -88,14 +88,31 @@ TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
     EXPECT_FALSE(StateOf(again, "GlobalTextsManager").value("isDefault", true));
 }
 
-TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashStays) {
-    fs::create_directories(dir_ / "empty");
-    const json dump = Run("--frames 20 --shipped-dir " + (dir_ / "empty").string());
-    EXPECT_EQ(FindScene(dump, "sc_Main"), nullptr) << dump.dump(1);
-    const json boot = StateOf(dump, "SplashBoot");
-    // The manager starts with an empty list; there is nothing to start from.
-    EXPECT_EQ(boot.value("step", ""), "FAILED") << dump.dump(1);
-    EXPECT_EQ(boot.value("sceneLoaded", "?"), "");
+TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
+    // An empty shipped folder and one that is not there fail alike.
+    for (const fs::path& shipped : {dir_ / "empty", dir_ / "missing"}) {
+        fs::create_directories(dir_ / "empty");
+        const fs::path dump = dir_ / "dump.json";
+        fs::remove(dump);
+        // The run ends on its own, with the status of content that cannot
+        // be loaded; the frame limit only keeps a fault from hanging the test.
+        const nomzo::testing::HeadlessRun run = nomzo::testing::RunHeadless(
+            "--frames 100000 --data-dir " + (dir_ / "data").string() + " --dump " + dump.string() +
+            " --shipped-dir " + shipped.string());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(
+            run.output.find("[error] splash: no shipped content bundles in " + shipped.string()),
+            std::string::npos)
+            << run.output;
+
+        const json state = StateOf(nomzo::testing::ReadJsonFile(dump), "SplashBoot");
+        EXPECT_EQ(state.value("step", ""), "FAILED") << state.dump(1);
+        // The player reads the same words in the window.
+        EXPECT_NE(state.value("problemShown", "").find(state.value("problem", "?")),
+                  std::string::npos)
+            << state.dump(1);
+        EXPECT_NE(state.value("problemShown", "").find(shipped.string()), std::string::npos);
+    }
 }
 
 TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem) {

@@ -18,10 +18,11 @@ struct HeadlessRun {
     std::string output;  // stdout and stderr together
 };
 
-// `environment` is prefixed to the command ("NOMZO_SETTINGS=/path").
-inline HeadlessRun RunHeadless(const std::string& args, const std::string& environment = "") {
-    const std::string cmd =
-        environment + " " + std::string(NOMZO_BINARY) + " --headless " + args + " 2>&1";
+// Runs `program` with `args`; `environment` is prefixed to the command
+// ("NOMZO_SETTINGS=/path").
+inline HeadlessRun RunProgram(const std::string& program, const std::string& args,
+                              const std::string& environment = "") {
+    const std::string cmd = environment + " " + program + " " + args + " 2>&1";
     HeadlessRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -32,6 +33,11 @@ inline HeadlessRun RunHeadless(const std::string& args, const std::string& envir
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// The game built by this build, headless.
+inline HeadlessRun RunHeadless(const std::string& args, const std::string& environment = "") {
+    return RunProgram(NOMZO_BINARY, "--headless " + args, environment);
 }
 
 // The environment that gives a fixture content folder, which carries no

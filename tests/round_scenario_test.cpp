@@ -59,6 +59,20 @@ protected:
 
     static json Read(const fs::path& p) { return nomzo::testing::ReadJsonFile(p); }
 
+    // The gameplay save's record as the save inspector prints it; null when
+    // there is none yet.
+    json SavedRecord(const fs::path& save) {
+        if (!fs::exists(save)) return nullptr;
+        const fs::path shown = dir_ / "shown.json";
+        const std::string cmd = std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT +
+                                " show " + save.string() + " > " + shown.string() + " 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return nullptr;
+        const std::string text = nomzo::testing::ReadFileText(shown);
+        const std::size_t open = text.find('{');
+        if (open == std::string::npos) return nullptr;
+        return json::parse(text.substr(open), nullptr, false);
+    }
+
     // Every component of the dump whose type is `type`, depth first.
     static void Collect(const json& objects, const std::string& type, std::vector<json>& out) {
         for (const auto& o : objects) {
@@ -197,8 +211,21 @@ TEST_F(RoundScenario, AGameKilledMidPlayResumesPausedFromTheSave) {
         ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    // The kill comes a moment after the pause's save is on disk, however
+    // slowly this machine runs the game.
+    const fs::path save = dir_ / "data" / "gameplay.qzh";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    bool pausedSaved = false;
+    while (!pausedSaved && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const json record = SavedRecord(save);
+        pausedSaved = record.is_object() && record.value("IS_IN_GAMEPLAY", false) &&
+                      record["m_pLevelManagerRMSData"].value("m_gameIsInPause", false) &&
+                      record["m_pLevelManagerRMSData"].value("m_crtNumOfPelletsEaten", 0) > 0;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(pausedSaved) << "the pause was not saved in time";
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
@@ -229,14 +256,8 @@ TEST_F(RoundScenario, ARestoredRoundWithEveryPelletEatenEndsAndTheNextStageStart
     ASSERT_EQ(Run("--frames 420 --input " + pause.string(), &out), 0) << out;
     const fs::path save = dir_ / "data" / "gameplay.qzh";
     const std::string tool = std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT;
-    const fs::path shown = dir_ / "save.json";
-    ASSERT_EQ(std::system((tool + " show " + save.string() + " > " + shown.string()).c_str()), 0);
-    std::string text;
-    {
-        std::ifstream in(shown);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    json record = json::parse(text.substr(text.find('{')));
+    json record = SavedRecord(save);
+    ASSERT_TRUE(record.is_object());
     json& level = record["m_pLevelManagerRMSData"];
     ASSERT_GT(level["m_totalNumOfPelletsToEat"].get<int>(), 0);
     level["m_crtNumOfPelletsEaten"] = level["m_totalNumOfPelletsToEat"];

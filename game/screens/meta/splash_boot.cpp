@@ -1,5 +1,6 @@
 #include "game/screens/meta/splash_boot.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/core/bundles/ab_game.h"
@@ -9,6 +10,7 @@
 #include "kiln/bundle/data_asset.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
+#include "kiln/ui/text.h"
 
 namespace nomzo {
 
@@ -17,6 +19,7 @@ KILN_REGISTER_COMPONENT(SplashBoot, kiln::Component) {
     KILN_FIELD(textsBundle);
     KILN_FIELD(sceneName);
     KILN_FIELD(sceneBundle);
+    KILN_FIELD(problemText_);
 }
 
 void RegisterSplashBootTypes() {
@@ -27,7 +30,29 @@ void SplashBoot::OnFirstTick() {
     StartRoutine(Run(), "SplashBoot.Run");
 }
 
+namespace {
+
+// What keeps the main scene from loading, in the words of the log.
+std::string MissingSceneProblem(const AssetBundlesManager& manager, const std::string& sceneName,
+                                const std::string& sceneBundle) {
+    const AssetBundlesSettings* settings = manager.GetSettings();
+    if (settings) {
+        const auto list =
+            settings->platformEmbeddedLocation(AssetBundlesManager::GetCurrentTarget()) /
+            std::string(AssetBundlesSettings::listFileName);
+        if (!kiln::Files::FileExists(list)) {
+            return fmt::format("no shipped content bundles in {} (no {})",
+                               AssetBundlesSettings::embeddedPath().string(), list.string());
+        }
+    }
+    return fmt::format("no scene '{}' in bundle '{}'", sceneName, sceneBundle);
+}
+
+}  // namespace
+
 kiln::Routine SplashBoot::Run() {
+    problem_.clear();
+    startUpProblem_.clear();
     AssetBundlesManager::SetAwakedFrom(ABAwakedFrom::SPLASH_SCENE);
     PlayerProgressManager::LoadRMS();
 
@@ -79,17 +104,33 @@ void SplashBoot::LoadGame() {
 
     const std::string path = AssetBundlesManager::GetScenePath(sceneName, sceneBundle);
     if (path.empty() || !AssetBundlesManager::LoadScene(path, kiln::SceneLoadMode::Single)) {
-        kiln::Log::Error("splash: no scene '{}' in bundle '{}'", sceneName, sceneBundle);
+        Fail(MissingSceneProblem(*manager, sceneName, sceneBundle));
         return;
     }
     sceneLoaded_ = path;
     step_ = Step::DONE;
 }
 
+void SplashBoot::Fail(std::string problem) {
+    step_ = Step::FAILED;
+    kiln::Log::Error("splash: {}", problem);
+    problem_ = std::move(problem);
+    startUpProblem_ = problem_;
+    // The player sees it in the window, which stays up until closed: a
+    // window that vanished would leave them no clue.
+    if (kiln::Text* text = problemText_.Get()) {
+        text->SetText("The game cannot start:\n" + problem_ + "\n\nPlease reinstall it.");
+    } else {
+        kiln::Log::Warning("splash: no problem text to show the player");
+    }
+}
+
 void SplashBoot::DumpState(nlohmann::json& state) const {
     state["step"] = kiln::EnumName(step_);
     state["textsLoadedFrom"] = textsLoadedFrom_;
     state["sceneLoaded"] = sceneLoaded_;
+    state["problem"] = problem_;
+    if (const kiln::Text* text = problemText_.Get()) state["problemShown"] = text->text;
 }
 
 int AddDataAssetFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {

@@ -8,15 +8,25 @@
 //
 // It is an object of the splash scene, so every load of that scene (the
 // bundle check loads it again after new content arrived) starts afresh.
+//
+// When the game cannot start (no shipped bundles, or none that holds the
+// main scene) it says so: a logged error naming the folder it looked in, the
+// same words in the splash's problem text, and StartUpProblem() for the
+// program, which ends a headless run on it with status 2.
 #include <filesystem>
 #include <string>
 
 #include "kiln/core/component.h"
+#include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
+
+namespace kiln {
+class Text;
+}
 
 namespace nomzo {
 
@@ -31,6 +41,9 @@ public:
     std::string textsBundle = "mandatory_texts";
     std::string sceneName = "Demo";
     std::string sceneBundle = "main_scene";
+    // The text that tells the player why the game cannot start; it stays
+    // empty while the game can.
+    kiln::Handle<kiln::Text> problemText_;
 
     void OnFirstTick() override;
     void DumpState(nlohmann::json& state) const override;
@@ -40,14 +53,20 @@ public:
     // that was loaded ("" until then).
     const std::string& textsLoadedFrom() const { return textsLoadedFrom_; }
     const std::string& sceneLoaded() const { return sceneLoaded_; }
+    // Why the game cannot start, as the last splash found it; empty while it
+    // can.
+    static const std::string& StartUpProblem() { return startUpProblem_; }
 
 private:
     kiln::Routine Run();
     void LoadGame();
+    void Fail(std::string problem);
 
     Step step_ = Step::WAIT_FOR_BUNDLES;
     std::string textsLoadedFrom_;
     std::string sceneLoaded_;
+    std::string problem_;
+    static inline std::string startUpProblem_;
 };
 
 // Registers SplashBoot.
