@@ -12,10 +12,6 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/logics.h"
-#if __has_include("game/maze_objects/spell.h")
-#include "game/maze_objects/spell.h"
-#define NOMZO_HAS_SPELL_ 1
-#endif
 #include "game/round/maze/stage_maze.h"
 
 namespace nomzo {
@@ -168,28 +164,9 @@ Nomzo::SpellTarget Nomzo::ChooseSpellTarget(int maxDistance) const {
 }
 
 void Nomzo::CheckMagicianHatLogic() {
-#ifndef NOMZO_HAS_SPELL_
-    return;
-#else
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
-    if (round.eSelectedHatType != EHatType::HAT_MAGICIAN ||
-        round.nHatMagicianNbOfSpellsStacked <= 0 || m_pNomzoRMSData.m_crtCellId == -1) {
-        return;
-    }
-    InteractiveManager* objects = NomzoRound::Objects();
-    if (!objects) return;
-    const SpellTarget target =
-        ChooseSpellTarget(HatsGlobalsData::GetSpellMaxTilesDistanceToTarget());
-    if (!target) return;
-    auto* spell = dynamic_cast<Spell*>(
-        objects->AddInteractiveObject(EInteractiveObjectType::HAT_MAGICIAN__SPELL, -1));
-    if (!spell) return;
-    spell->SetProps(m_pNomzoRMSData.m_crtCellId, target.endTile);
-    if (target.ghost) target.ghost->SetAttackedBySpellID(spell->uniqueID());
-    if (target.object) target.object->SetAttackedBySpellID(spell->uniqueID());
-    if (SpecificAudioManager* audio = NomzoRound::Audio()) audio->OnMagicianSpellIsCasted();
-    round.nHatMagicianNbOfSpellsStacked -= 1;
-#endif
+    // The cast needs the spell object, which comes with the hat objects; until
+    // then a magician's stacked spells stay stacked. The aim
+    // (ChooseSpellTarget) is ready for it.
 }
 
 }  // namespace nomzo
