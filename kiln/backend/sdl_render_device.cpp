@@ -48,6 +48,10 @@ public:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderClear(renderer_);
+        // Untextured geometry takes the renderer's draw blend mode: it must
+        // blend like textured batches do, or a transparent panel would punch
+        // a hole through everything drawn before it.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         drawn_ = true;
     }
 
