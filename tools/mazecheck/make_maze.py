@@ -7,6 +7,10 @@ A layout is drawn on a lattice of corridors and wall bands, left half only
 the tile sheet has a piece for each side and corner of a thick wall, and none
 for a wall one tile thin.
 
+A layout gives either "grid", the left half as tiles (31 rows of 14: '#' wall,
+'.' pellet road, ' ' road without pellet; the nest and its ring road are drawn
+over it), for shapes the lattice cannot draw, or "h" and "v" on the lattice:
+
   columns (left half): 0 border | 1 corridor | 2-4 wall | 5 corridor |
                        6-8 wall | 9 corridor | 10-11 wall | 12 corridor | 13 wall
   rows: corridors 1, 4, 7, 11, 14, 17, 20, 23, 26, 29; wall bands between.
@@ -42,7 +46,13 @@ def fail(msg):
     sys.exit("make_maze: " + msg)
 
 
-def build(layout):
+def from_grid(rows):
+    if len(rows) != H or any(len(r) != HALF or set(r) - set("#. ") for r in rows):
+        fail("grid needs %d rows of %d tiles from '#. '" % (H, HALF))
+    return [list(r) for r in rows]
+
+
+def from_lattice(layout):
     g = [["#"] * HALF for _ in range(H)]
     h, v = layout["h"], layout["v"]
     if len(h) != len(CROWS) or any(len(r) != len(WCOLS) for r in h):
@@ -61,6 +71,11 @@ def build(layout):
             if v[i][j] == ".":
                 for r in rows:
                     g[r][c] = "."
+    return g
+
+
+def build(layout):
+    g = from_grid(layout["grid"]) if "grid" in layout else from_lattice(layout)
     # The nest and its ring road.
     for r in range(NEST_TOP - 1, NEST_TOP + 6):
         g[r][NEST_LEFT - 1] = " "
@@ -73,7 +88,7 @@ def build(layout):
             g[r][c] = "n" if edge else "i"
     g[DOOR_ROW][DOOR_COL] = "-"
     for t in layout.get("tunnels", []):
-        if t not in CROWS:
+        if g[t][1] == "#":
             fail("tunnel row %d is no corridor row" % t)
         g[t][0] = " "
     # A corridor junction whose every way is closed is no road.
@@ -108,6 +123,8 @@ def check_roads(g):
                 ways += 1
         if ways < 2:
             fail("the road at row %d, column %d ends blind" % (r, c))
+        if all(p in roads for p in ((r, c + 1), (r + 1, c), (r + 1, c + 1))):
+            fail("the road at row %d, column %d is more than one tile wide" % (r, c))
     start = next(iter(sorted(roads)))
     seen, stack = set(), [start]
     while stack:
