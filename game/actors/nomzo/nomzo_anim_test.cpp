@@ -7,6 +7,7 @@
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/core/data/editor_data.h"
+#include "game/core/testing/shipped_content.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/data/template.h"
 #include "kiln/render/render_assets.h"
@@ -15,17 +16,10 @@
 namespace nomzo::testing {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(NOMZO_SOURCE_DIR) / "content";
-
 class NomzoLookTest : public NomzoTest {
 protected:
     NomzoLookTest() {
         kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
-        db.Clear();
-        providers_ = {kiln::AddRenderAssetProvider(db, kContent / "art"),
-                      kiln::AddAnimationFolderProvider(db, kContent / "anim"),
-                      AddTemplateFolderProvider(db, kContent / "templates"),
-                      AddEditorDataFolderProvider(db, kContent / "data")};
         auto templ = db.Find<kiln::Template>("Nomzo");
         EXPECT_TRUE(templ);
         if (templ) nomzo_ = kiln::Instantiate(*templ, nullptr)->GetComponent<Nomzo>();
@@ -43,17 +37,13 @@ protected:
         fixture.globals = &globals_;
         NomzoRound::SetFixtureForTests(fixture);
     }
-    ~NomzoLookTest() override {
-        for (int id : providers_) kiln::AssetDatabase::Main().RemoveProvider(id);
-        kiln::AssetDatabase::Main().Clear();
-    }
 
     kiln::GameObject* Overlay(const char* name) const {
         return nomzo_->gameObject().FindChild(name);
     }
     const kiln::SpriteRenderer& Body() const { return *nomzo_->m_pNomzoSpriteRenderer; }
 
-    std::vector<int> providers_;
+    testing::ShippedContentProviders content_;
 };
 
 TEST_F(NomzoLookTest, TheBodyChewsThroughItsFramesFacingTheWayOfTravel) {

@@ -12,6 +12,7 @@
 #include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
+#include "game/core/testing/shipped_content.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/anim/animator.h"
@@ -21,24 +22,12 @@
 namespace nomzo {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(NOMZO_SOURCE_DIR) / "content";
+const std::filesystem::path& kContent = testing::kShippedContent;
 
 class NomzoContentTest : public testing::CoreTest {
 protected:
-    NomzoContentTest() {
-        RegisterNomzoTypes();
-        kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
-        db.Clear();
-        providers_ = {kiln::AddRenderAssetProvider(db, kContent / "art"),
-                      kiln::AddAnimationFolderProvider(db, kContent / "anim"),
-                      AddTemplateFolderProvider(db, kContent / "templates"),
-                      AddEditorDataFolderProvider(db, kContent / "data")};
-    }
-    ~NomzoContentTest() override {
-        for (int id : providers_) kiln::AssetDatabase::Main().RemoveProvider(id);
-        kiln::AssetDatabase::Main().Clear();
-    }
-    std::vector<int> providers_;
+    NomzoContentTest() { RegisterNomzoTypes(); }
+    testing::ShippedContentProviders content_;
 };
 
 TEST_F(NomzoContentTest, TheDefaultSkinHasFramesForEveryState) {

@@ -7,6 +7,7 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
+#include "game/core/testing/shipped_content.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/round/anim/animations_data.h"
 #include "game/round/hud/coffee_breaks.h"
@@ -21,26 +22,16 @@
 namespace nomzo {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(NOMZO_SOURCE_DIR) / "content";
+const std::filesystem::path& kContent = testing::kShippedContent;
 
 class HudContentTest : public testing::CoreTest {
 protected:
     HudContentTest() {
         RegisterHudTypes();
-        kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
-        db.Clear();
-        providers_ = {kiln::AddRenderAssetProvider(db, kContent / "art"),
-                      kiln::AddAnimationFolderProvider(db, kContent / "anim"),
-                      AddTemplateFolderProvider(db, kContent / "templates"),
-                      AddEditorDataFolderProvider(db, kContent / "data")};
         std::string error;
         auto english = TextsData::Load(kContent / "texts" / "TextsData_EN.json", &error);
         EXPECT_TRUE(english) << error;
         GlobalTextsManager::SetText(english);
-    }
-    ~HudContentTest() override {
-        for (int id : providers_) kiln::AssetDatabase::Main().RemoveProvider(id);
-        kiln::AssetDatabase::Main().Clear();
     }
 
     template <typename T>
@@ -59,7 +50,7 @@ protected:
     }
 
     kiln::GameObject* round_ = kiln::GameObject::Create("round");
-    std::vector<int> providers_;
+    testing::ShippedContentProviders content_;
 };
 
 TEST_F(HudContentTest, ReadyRunsPlayerOneThenIdleThenHides) {
