@@ -931,7 +931,7 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
             points = HatsGlobalsData::GetScorePerGhostKilledWithSpell();
             break;
         case S::FRIGHTENED_KILLED_BY_LIGHTNING:
-            points = 0;  // the globals' lightning score is not in the tuning yet
+            points = data ? data->Globals().m_nVoltrikGhostScore : 0;
             break;
         case S::FRIGHTENED_KILLED_BY_MINE:
             points = HatsGlobalsData::GetScorePerGhostKilledByMine();

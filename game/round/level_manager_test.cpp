@@ -17,6 +17,7 @@
 #include "game/core/testing/save_test_support.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/progression/saga_manager.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
@@ -230,6 +231,36 @@ TEST_F(LevelManagerTest, TheEatenChainClimbsTheListAndOtherCausesScoreFixedPoint
     level_->OnGhostDied(ghost, EGhostState::FRIGHTENED_FIRE_KILL, false, false);
     EXPECT_EQ(Round().nTotalScoreWithoutBonuses, before);
     EXPECT_EQ(Round().pGameplayStatsRMSData.m_nEatenKemmoGhosts, 6);
+}
+
+TEST_F(LevelManagerTest, TheLightningScoreAndTheFruitHighlightStageComeFromTheGlobals) {
+    GameplayGlobalsData globals;
+    globals.m_nVoltrikGhostScore = 50;
+    globals.m_nFruitHighlightStage = 2.9999f;  // stored as a float: level 3
+    GameplayDataManager::SetGameplayGlobalsOverride(std::make_shared<GameplayGlobalsData>(globals));
+    EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
+        nullptr, ESpeedDifficultyID::SPEED_ORIGINAL, 0));
+
+    kiln::GameObject* g = kiln::GameObject::Create("Ghost");
+    Ghost* ghost = g->AddComponent<Ghost>();
+    ghost->Init(GhostData{}, 1);
+    const int before = Round().nTotalScoreWithoutBonuses;
+    level_->OnGhostDied(ghost, EGhostState::FRIGHTENED_KILLED_BY_LIGHTNING, false, true);
+    EXPECT_EQ(Round().nTotalScoreWithoutBonuses - before, 50);
+
+    SagaManager::Instance().m_arrLevelsPerWorld = {5};
+    Round().eGameType = EGameType::GAME_TYPE_SAGA;
+    Round().nWorldID = 0;
+    Round().nGameID = 2;
+    EXPECT_TRUE(Logics::IsFruitHighlightStage());
+    Round().nGameID = 1;
+    EXPECT_FALSE(Logics::IsFruitHighlightStage());
+    Round().nGameID = 2;
+    Round().eGameType = EGameType::GAME_TYPE_CLASSIC;
+    EXPECT_FALSE(Logics::IsFruitHighlightStage());
+
+    SagaManager::ResetForTests();
+    GameplayDataManager::SetGameplayGlobalsOverride(nullptr);
 }
 
 TEST_F(LevelManagerTest, FrightenedTimeIsReplacedByANewStartAndNotByAnEmptyOne) {

@@ -1,5 +1,7 @@
 #include "game/round/logics.h"
 
+#include <cmath>
+
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
@@ -137,8 +139,13 @@ bool Logics::IsTutorialStage() {
 bool Logics::IsFruitHighlightStage() {
     const RoundStaticRMSData& r = RoundSlot();
     if (r.eGameType != EGameType::GAME_TYPE_SAGA) return false;
-    // The globals' fruit-highlight stage is not in the tuning yet; no stage is one.
-    return false;
+    const GameplayDataManager* data = GameplayDataManager::Current();
+    if (!data) return false;
+    // The editor stores the level number as a float: compare it rounded, so a
+    // stored 2.9999 still names level 3.
+    const float stage = data->Globals().m_nFruitHighlightStage;
+    return std::isfinite(stage) && SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID) ==
+                                       static_cast<int>(std::lround(stage));
 }
 
 GameplayDataManager* Logics::GetGameplayDataManager() {
