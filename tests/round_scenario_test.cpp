@@ -198,10 +198,17 @@ TEST_F(RoundScenario, AnAppPauseDuringReadyOpensThePauseScreenAndEnterResumes) {
 
 TEST_F(RoundScenario, AGameKilledMidPlayResumesPausedFromTheSave) {
     // Paced in real time, so the process is killed in the middle of play: an
-    // application pause at frame 400 writes the save and opens the pause
-    // screen, enter resumes at frame 430, and play goes on until the kill.
-    const fs::path input =
-        Script("pause.txt", "400 pause\n401 resume\n430 key_down enter\n431 key_up enter\n");
+    // application pause writes the save and opens the pause screen, enter
+    // resumes 30 frames later, and play goes on until the kill. On a busy
+    // machine the maze may still be preparing at the first pause, so the
+    // pause comes back every 500 frames until a save holds eaten pellets.
+    std::string script;
+    for (int frame = 400; frame <= 2900; frame += 500) {
+        script += std::to_string(frame) + " pause\n" + std::to_string(frame + 1) + " resume\n" +
+                  std::to_string(frame + 30) + " key_down enter\n" + std::to_string(frame + 31) +
+                  " key_up enter\n";
+    }
+    const fs::path input = Script("pause.txt", script);
     const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
                             " --headless " + Common() + " --real-time --frames 100000 --input " +
                             input.string() + " > " + (dir_ / "killed.log").string() + " 2>&1";
