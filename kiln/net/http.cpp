@@ -12,24 +12,13 @@
 #include <utility>
 
 #include "kiln/core/engine.h"
+#include "kiln/net/url_policy.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
 
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -66,75 +55,6 @@ void InitCurlOnce() {
             throw std::runtime_error("libcurl could not be initialised");
         }
     });
-}
-
-struct UrlParts {
-    std::string scheme;
-    std::string host;
-    long port = 0;
-};
-
-// Splits an absolute address with libcurl's own parser, so the check sees
-// exactly what the transfer would use. False for anything it cannot read.
-bool ParseUrl(std::string_view url, UrlParts& out, std::string* path = nullptr,
-              bool* hasExtras = nullptr) {
-    CURLU* handle = curl_url();
-    if (!handle) return false;
-    const std::string text(url);
-    bool ok = curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
-    auto take = [&](CURLUPart part, std::string& into, unsigned flags) {
-        char* value = nullptr;
-        if (curl_url_get(handle, part, &value, flags) != CURLUE_OK) return false;
-        into = value;
-        curl_free(value);
-        return true;
-    };
-    std::string port;
-    ok = ok && take(CURLUPART_SCHEME, out.scheme, 0) && take(CURLUPART_HOST, out.host, 0) &&
-         take(CURLUPART_PORT, port, CURLU_DEFAULT_PORT);
-    if (ok) {
-        for (char& c : out.scheme) c = Lower(c);
-        out.port = std::strtol(port.c_str(), nullptr, 10);
-        ok = !out.host.empty();
-    }
-    if (ok && path) take(CURLUPART_PATH, *path, 0);
-    if (ok && hasExtras) {
-        std::string ignored;
-        *hasExtras = take(CURLUPART_USER, ignored, 0) || take(CURLUPART_QUERY, ignored, 0) ||
-                     take(CURLUPART_FRAGMENT, ignored, 0);
-    }
-    curl_url_cleanup(handle);
-    return ok;
-}
-
-bool IsLoopbackHost(std::string_view host) {
-    if (EqualsNoCase(host, "localhost") || host == "[::1]") return true;
-    if (!host.starts_with("127.")) return false;
-    int dots = 0;
-    for (const char c : host) {
-        if (c == '.') {
-            ++dots;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return dots == 3;
-}
-
-// https anywhere, or http to the allowed loopback origin (when there is one).
-bool AddressAllowed(std::string_view url, std::string_view loopbackHost, long loopbackPort) {
-    UrlParts parts;
-    if (!ParseUrl(url, parts)) return false;
-    if (parts.scheme == "https") return true;
-    return parts.scheme == "http" && !loopbackHost.empty() &&
-           EqualsNoCase(parts.host, loopbackHost) && parts.port == loopbackPort;
-}
-
-// "scheme://host" of an address, for messages: the rest may carry tokens.
-std::string DescribeAddress(std::string_view url) {
-    UrlParts parts;
-    if (!ParseUrl(url, parts)) return "an unreadable address";
-    return parts.scheme + "://" + parts.host;
 }
 
 HttpFailure FailureOf(CURLcode code) {
@@ -307,6 +227,7 @@ struct HttpClient::Transfer {
     bool toFile = false;
     bool sinkChosen = false;  // at the first byte: the file for a 2xx answer, else memory
     bool intoFile = false;
+    bool sendsBody = false;  // the request carries a body (an empty one too)
     std::filesystem::path partPath;
     std::FILE* file = nullptr;
 
@@ -314,9 +235,8 @@ struct HttpClient::Transfer {
     HttpFailure stopFailure = HttpFailure::None;
     std::string stopError;
 
-    // The loopback origin allowed when the exchange was sent.
-    std::string loopbackHost;
-    long loopbackPort = 0;
+    // The address rule as it stood when the exchange was sent.
+    UrlPolicy policy;
 
     ~Transfer() {
         if (file) std::fclose(file);
@@ -398,6 +318,13 @@ struct HttpClient::Transfer {
         }
     }
 
+    // The steps of setting up an exchange, in order; each false (or a failed
+    // FileResult) ends the exchange before it starts.
+    FileResult PrepareDownload();
+    bool SetTransferOptions(const HttpLimits& limits);
+    bool SetMethodAndBody();
+    bool SetRequestHeaders();
+
     // Every new connection, redirects included, passes the address rule
     // again: libcurl's protocol list cannot tell the loopback origin from any
     // other plain-http host.
@@ -405,7 +332,7 @@ struct HttpClient::Transfer {
         auto& t = *static_cast<Transfer*>(self);
         char* url = nullptr;
         curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url);
-        if (!url || !AddressAllowed(url, t.loopbackHost, t.loopbackPort)) {
+        if (!url || !t.policy.IsAllowed(url)) {
             t.stopFailure = HttpFailure::NotAllowed;
             t.stopError = "address not allowed: " + DescribeAddress(url ? url : "");
             return CURL_SOCKET_BAD;
@@ -479,32 +406,6 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(impl_->multi);
 }
 
-bool HttpClient::AllowLoopbackOrigin(std::string_view origin) {
-    if (origin.empty()) {
-        loopbackOrigin_.clear();
-        loopbackHost_.clear();
-        loopbackPort_ = 0;
-        return true;
-    }
-    UrlParts parts;
-    std::string path;
-    bool extras = false;
-    if (!ParseUrl(origin, parts, &path, &extras) || parts.scheme != "http" ||
-        !IsLoopbackHost(parts.host) || extras || !(path.empty() || path == "/") ||
-        origin.back() == '?' || origin.back() == '#') {
-        Log::Warning("http: {} is not a loopback http origin; not allowed", origin);
-        return false;
-    }
-    loopbackHost_ = parts.host;
-    loopbackPort_ = parts.port;
-    loopbackOrigin_ = "http://" + parts.host + ":" + std::to_string(parts.port);
-    return true;
-}
-
-bool HttpClient::IsAllowed(std::string_view url) const {
-    return AddressAllowed(url, loopbackHost_, loopbackPort_);
-}
-
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
     auto request = HttpRequest::Create("GET", std::move(url));
     Send(request);
@@ -520,6 +421,106 @@ void HttpClient::Fail(HttpRequest& request, HttpFailure failure, std::string err
     request.Complete(std::move(error));
 }
 
+namespace {
+
+// Why a request cannot go out as it stands, or "" when it can.
+std::string RefusalOf(const HttpRequest& r, const UrlPolicy& policy) {
+    if (!IsToken(r.method())) return "not a method name: '" + r.method() + "'";
+    for (const HttpHeader& h : r.requestHeaders()) {
+        if (!IsToken(h.name) || !IsHeaderValue(h.value)) {
+            return "malformed request header '" + h.name + "'";
+        }
+    }
+    if (!policy.IsAllowed(r.url())) {
+        return "address not allowed (only https, or the loopback test origin): " +
+               DescribeAddress(r.url());
+    }
+    return {};
+}
+
+}  // namespace
+
+FileResult HttpClient::Transfer::PrepareDownload() {
+    const std::filesystem::path& target = request->downloadFile();
+    if (target.empty()) return {};
+    if (const std::filesystem::path folder = target.parent_path(); !folder.empty()) {
+        if (FileResult made = Files::CreateFolder(folder); !made) return made;
+    }
+    toFile = true;
+    partPath = target;
+    partPath += ".part";
+    return {};
+}
+
+bool HttpClient::Transfer::SetTransferOptions(const HttpLimits& limits) {
+    void* self = static_cast<void*>(this);
+    const char* protocols = policy.allowsPlainHttp() ? "http,https" : "https";
+    bool ok =
+        SetOption(easy, CURLOPT_URL, request->url().c_str()) &&
+        SetOption(easy, CURLOPT_PROTOCOLS_STR, protocols) &&
+        SetOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols) &&
+        SetOption(easy, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L) &&
+        SetOption(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(limits.maxRedirects, 0))) &&
+        SetOption(easy, CURLOPT_NOSIGNAL, 1L) && SetOption(easy, CURLOPT_SSL_VERIFYPEER, 1L) &&
+        SetOption(easy, CURLOPT_SSL_VERIFYHOST, 2L) &&
+        SetOption(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) &&
+        // A local test server is never reached through a proxy.
+        SetOption(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1") &&
+        SetOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                  static_cast<long>(limits.connectTimeout.count())) &&
+        SetOption(easy, CURLOPT_LOW_SPEED_LIMIT,
+                  static_cast<long>(limits.lowSpeedBytesPerSecond)) &&
+        SetOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count())) &&
+        SetOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request->timeout().count())) &&
+        SetOption(easy, CURLOPT_ERRORBUFFER, errorText.data()) &&
+        SetOption(easy, CURLOPT_PRIVATE, self) &&
+        SetOption(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) &&
+        SetOption(easy, CURLOPT_HEADERDATA, self) &&
+        SetOption(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) &&
+        SetOption(easy, CURLOPT_WRITEDATA, self) &&
+        SetOption(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket) &&
+        SetOption(easy, CURLOPT_OPENSOCKETDATA, self);
+    if (ok && !toFile) {
+        ok = SetOption(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(std::min<std::size_t>(
+                           limits.maxMemoryBody, static_cast<std::size_t>(INT64_MAX))));
+    }
+    return ok;
+}
+
+bool HttpClient::Transfer::SetMethodAndBody() {
+    const std::string& method = request->method();
+    const std::string& payload = request->requestBody();
+    if (method == "HEAD" && payload.empty()) return SetOption(easy, CURLOPT_NOBODY, 1L);
+    if (method == "GET" && payload.empty()) return SetOption(easy, CURLOPT_HTTPGET, 1L);
+    sendsBody = !payload.empty() || method == "POST" || method == "PUT" || method == "PATCH";
+    if (!sendsBody) return SetOption(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    return SetOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload.size())) &&
+           SetOption(easy, CURLOPT_POSTFIELDS, payload.data()) &&
+           (method == "POST" || SetOption(easy, CURLOPT_CUSTOMREQUEST, method.c_str()));
+}
+
+// The caller's headers in their order. libcurl would add a form content type
+// to every body and an Expect to large ones; neither is asked for.
+bool HttpClient::Transfer::SetRequestHeaders() {
+    bool hasContentType = false;
+    bool hasExpect = false;
+    auto append = [this](const std::string& line) {
+        curl_slist* next = curl_slist_append(headerList, line.c_str());
+        if (next) headerList = next;
+        return next != nullptr;
+    };
+    bool ok = true;
+    for (const HttpHeader& h : request->requestHeaders()) {
+        hasContentType = hasContentType || EqualsNoCase(h.name, "Content-Type");
+        hasExpect = hasExpect || EqualsNoCase(h.name, "Expect");
+        ok = ok && append(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
+    }
+    if (sendsBody && !hasContentType) ok = ok && append("Content-Type:");
+    if (!hasExpect) ok = ok && append("Expect:");
+    return ok && SetOption(easy, CURLOPT_HTTPHEADER, headerList);
+}
+
 void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
     if (!request) return;
     HttpRequest& r = *request;
@@ -529,112 +530,23 @@ void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
         return;
     }
     r.state_ = HttpRequest::State::InFlight;
-
-    if (!IsToken(r.method_)) {
-        return Fail(r, HttpFailure::NotAllowed, "not a method name: '" + r.method_ + "'");
-    }
-    for (const HttpHeader& h : r.requestHeaders_) {
-        if (!IsToken(h.name) || !IsHeaderValue(h.value)) {
-            return Fail(r, HttpFailure::NotAllowed, "malformed request header '" + h.name + "'");
-        }
-    }
-    if (!IsAllowed(r.url_)) {
-        return Fail(r, HttpFailure::NotAllowed,
-                    "address not allowed (only https, or the loopback test origin): " +
-                        DescribeAddress(r.url_));
+    if (std::string refusal = RefusalOf(r, policy_); !refusal.empty()) {
+        return Fail(r, HttpFailure::NotAllowed, std::move(refusal));
     }
 
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxMemoryBody = limits_.maxMemoryBody;
-    t->loopbackHost = loopbackHost_;
-    t->loopbackPort = loopbackPort_;
-    if (!r.downloadFile_.empty()) {
-        const std::filesystem::path folder = r.downloadFile_.parent_path();
-        if (!folder.empty()) {
-            if (FileResult made = Files::CreateFolder(folder); !made) {
-                return Fail(r, HttpFailure::File, made.error);
-            }
-        }
-        t->toFile = true;
-        t->partPath = r.downloadFile_;
-        t->partPath += ".part";
+    t->policy = policy_;
+    if (FileResult ready = t->PrepareDownload(); !ready) {
+        return Fail(r, HttpFailure::File, ready.error);
     }
-
     t->easy = curl_easy_init();
     if (!t->easy) return Fail(r, HttpFailure::Other, "libcurl could not make a transfer");
-    CURL* easy = t->easy;
-    const char* protocols = loopbackHost_.empty() ? "https" : "http,https";
-    bool ok =
-        SetOption(easy, CURLOPT_URL, r.url_.c_str()) &&
-        SetOption(easy, CURLOPT_PROTOCOLS_STR, protocols) &&
-        SetOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols) &&
-        SetOption(easy, CURLOPT_FOLLOWLOCATION, limits_.maxRedirects > 0 ? 1L : 0L) &&
-        SetOption(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(limits_.maxRedirects, 0))) &&
-        SetOption(easy, CURLOPT_NOSIGNAL, 1L) && SetOption(easy, CURLOPT_SSL_VERIFYPEER, 1L) &&
-        SetOption(easy, CURLOPT_SSL_VERIFYHOST, 2L) &&
-        SetOption(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) &&
-        // A local test server is never reached through a proxy.
-        SetOption(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1") &&
-        SetOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                  static_cast<long>(limits_.connectTimeout.count())) &&
-        SetOption(easy, CURLOPT_LOW_SPEED_LIMIT,
-                  static_cast<long>(limits_.lowSpeedBytesPerSecond)) &&
-        SetOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedTime.count())) &&
-        SetOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout_.count())) &&
-        SetOption(easy, CURLOPT_ERRORBUFFER, t->errorText.data()) &&
-        SetOption(easy, CURLOPT_PRIVATE, static_cast<void*>(t.get())) &&
-        SetOption(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) &&
-        SetOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(t.get())) &&
-        SetOption(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) &&
-        SetOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(t.get())) &&
-        SetOption(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket) &&
-        SetOption(easy, CURLOPT_OPENSOCKETDATA, static_cast<void*>(t.get()));
-    if (ok && !t->toFile) {
-        ok = SetOption(easy, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(std::min<std::size_t>(
-                           limits_.maxMemoryBody, static_cast<std::size_t>(INT64_MAX))));
+    if (!t->SetTransferOptions(limits_) || !t->SetMethodAndBody() || !t->SetRequestHeaders()) {
+        return Fail(r, HttpFailure::Other, "libcurl refused the options of a transfer");
     }
-
-    // The method, and the body when there is one.
-    const std::string& method = r.method_;
-    const bool hasBody = !r.requestBody_.empty();
-    bool sendsBody = false;
-    if (method == "HEAD" && !hasBody) {
-        ok = ok && SetOption(easy, CURLOPT_NOBODY, 1L);
-    } else if (method == "GET" && !hasBody) {
-        ok = ok && SetOption(easy, CURLOPT_HTTPGET, 1L);
-    } else if (hasBody || method == "POST" || method == "PUT" || method == "PATCH") {
-        sendsBody = true;
-        ok = ok &&
-             SetOption(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(r.requestBody_.size())) &&
-             SetOption(easy, CURLOPT_POSTFIELDS, r.requestBody_.data());
-        if (method != "POST") ok = ok && SetOption(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    } else {
-        ok = ok && SetOption(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    }
-
-    // The caller's headers in their order. libcurl would add a form content
-    // type to every body and an Expect to large ones; neither is asked for.
-    bool hasContentType = false;
-    bool hasExpect = false;
-    auto append = [&t](const std::string& line) {
-        curl_slist* next = curl_slist_append(t->headerList, line.c_str());
-        if (next) t->headerList = next;
-        return next != nullptr;
-    };
-    for (const HttpHeader& h : r.requestHeaders_) {
-        hasContentType = hasContentType || EqualsNoCase(h.name, "Content-Type");
-        hasExpect = hasExpect || EqualsNoCase(h.name, "Expect");
-        ok = ok && append(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
-    }
-    if (sendsBody && !hasContentType) ok = ok && append("Content-Type:");
-    if (!hasExpect) ok = ok && append("Expect:");
-    ok = ok && SetOption(easy, CURLOPT_HTTPHEADER, t->headerList);
-
-    if (!ok) return Fail(r, HttpFailure::Other, "libcurl refused the options of a transfer");
-    if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+    if (curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
         return Fail(r, HttpFailure::Other, "libcurl refused a transfer");
     }
     r.client_ = this;

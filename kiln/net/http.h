@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "kiln/core/async.h"
+#include "kiln/net/url_policy.h"
 
 namespace kiln {
 
@@ -214,15 +215,12 @@ public:
     void SetLimits(const HttpLimits& limits) { limits_ = limits; }
     const HttpLimits& limits() const { return limits_; }
 
-    // Also allows plain http to `origin`: "http://" and a loopback host
-    // (127.0.0.1 or another 127.x address, localhost, [::1]), an optional port
-    // and nothing more. Replaces the one allowed before; an empty text allows
-    // none again. False (and nothing changes) when `origin` is not one.
-    bool AllowLoopbackOrigin(std::string_view origin);
-    // "scheme://host:port", or "" when none is allowed.
-    const std::string& loopbackOrigin() const { return loopbackOrigin_; }
-    // Whether an exchange may go to `url` by the rule above.
-    bool IsAllowed(std::string_view url) const;
+    // The address rule (url_policy.h) for exchanges sent from now on.
+    bool AllowLoopbackOrigin(std::string_view origin) {
+        return policy_.AllowLoopbackOrigin(origin);
+    }
+    const std::string& loopbackOrigin() const { return policy_.loopbackOrigin(); }
+    bool IsAllowed(std::string_view url) const { return policy_.IsAllowed(url); }
 
     // Starts the exchange. One that is refused (address, method, header, its
     // download folder) completes inside this call; one sent before is left
@@ -252,9 +250,7 @@ private:
     static void Fail(HttpRequest& request, HttpFailure failure, std::string error);
 
     HttpLimits limits_;
-    std::string loopbackOrigin_;
-    std::string loopbackHost_;
-    long loopbackPort_ = 0;
+    UrlPolicy policy_;
     std::unique_ptr<Impl> impl_;
 };
 
