@@ -40,6 +40,7 @@
 #include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
 #include "kiln/render/texture.h"
+#include "kiln/services/expected.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
@@ -152,24 +153,20 @@ void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& a
     }
 }
 
-std::string FirstSceneName(const Options& options, std::string& error) {
+kiln::Expected<std::string> FirstSceneName(const Options& options) {
     if (!options.scene.empty()) return options.scene;
     const auto path = std::filesystem::path(options.contentDir) / "boot.json";
     auto text = kiln::Files::ReadText(path);
-    if (!text.Ok()) {
-        error = path.string() + ": " + text.error;
-        return {};
-    }
+    if (!text.Ok()) return kiln::Unexpected{path.string(), text.error};
     try {
         const auto doc = nlohmann::json::parse(text.value);
         if (doc.contains("firstScene") && doc["firstScene"].is_string()) {
             return doc["firstScene"].get<std::string>();
         }
-        error = path.string() + ": 'firstScene' must name a scene";
+        return kiln::Unexpected{path.string(), "'firstScene' must name a scene"};
     } catch (const nlohmann::json::exception& e) {
-        error = path.string() + ": " + e.what();
+        return kiln::Unexpected{path.string(), e.what()};
     }
-    return {};
 }
 
 // Where the engine's own asset kinds live in a content folder.
@@ -208,137 +205,132 @@ bool WriteDump(const std::string& file) {
     return kiln::Files::WriteText(file, text).Ok();
 }
 
-int Run(Options options) {
-    if (options.contentDir.empty()) {
-        DataFolders defaults = DefaultDataFolders();
-        options.contentDir = std::move(defaults.content);
-        if (options.shippedDir.empty()) options.shippedDir = std::move(defaults.shipped);
-    }
-    kiln::Files files;
-    if (!options.dataDir.empty()) files.SetDataFolder(options.dataDir);
-    files.SetContentFolder(options.contentDir);
-    AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(options.shippedDir);
-    kiln::Files::ScopedCurrent filesScope(files);
-    if (options.seed) kiln::Random::SeedAll(*options.seed);
+void ChooseDataFolders(Options& options) {
+    if (!options.contentDir.empty()) return;
+    DataFolders defaults = DefaultDataFolders();
+    options.contentDir = std::move(defaults.content);
+    if (options.shippedDir.empty()) options.shippedDir = std::move(defaults.shipped);
+}
 
-    kiln::RegisterEngineTypes();
-    if (const std::string error = SetUpGame(options.contentDir); !error.empty()) {
-        std::fprintf(stderr, "nomzo: %s\n", error.c_str());
-        return 2;
-    }
+kiln::Expected<std::optional<kiln::InputScript>> LoadInputScript(const std::string& file) {
+    if (file.empty()) return std::optional<kiln::InputScript>();
+    auto text = kiln::Files::ReadText(file);
+    if (!text.Ok()) return kiln::Unexpected{file, text.error};
+    auto parsed = kiln::InputScript::Parse(text.value);
+    if (!parsed) return kiln::Unexpected{file, parsed.error().Describe()};
+    return std::optional<kiln::InputScript>(std::move(*parsed));
+}
 
-    std::unique_ptr<kiln::FrameClock> clock;
-    kiln::ManualFrameClock* manualClock = nullptr;
+kiln::Expected<std::unique_ptr<kiln::Platform>> CreatePlatform(const Options& options) {
     if (options.headless) {
-        auto c = std::make_unique<kiln::ManualFrameClock>();
-        manualClock = c.get();
-        clock = std::move(c);
+        return std::unique_ptr<kiln::Platform>(
+            std::make_unique<kiln::NullPlatform>(options.width, options.height));
     }
-    kiln::Engine engine(std::move(clock));
-    kiln::AddContentSceneProvider(engine.scenes(), options.contentDir);
-
-    std::optional<kiln::InputScript> script;
-    if (!options.inputFile.empty()) {
-        auto text = kiln::Files::ReadText(options.inputFile);
-        if (!text.Ok()) {
-            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(), text.error.c_str());
-            return 2;
-        }
-        auto parsed = kiln::InputScript::Parse(text.value);
-        if (!parsed) {
-            std::fprintf(stderr, "nomzo: %s: %s\n", options.inputFile.c_str(),
-                         parsed.error().Describe().c_str());
-            return 2;
-        }
-        script = std::move(*parsed);
-    }
-
-    std::unique_ptr<kiln::Platform> platform;
-    if (options.headless) {
-        platform = std::make_unique<kiln::NullPlatform>(options.width, options.height);
-    } else {
-        std::string error;
-        kiln::backend::WindowSettings window;
-        window.width = options.width;
-        window.height = options.height;
-        window.keepLastFrame = !options.screenshotFile.empty();
-        platform = kiln::backend::CreateSdlPlatform(window, error);
-        if (!platform) {
-            std::fprintf(stderr, "nomzo: %s\n", error.c_str());
-            return 1;
-        }
-    }
-
-    // Audio: the sound card in a window, the silent device headless (and
-    // whenever the card cannot open). Made after the engine, so it goes first.
-    kiln::AudioSystem audio(engine,
-                            options.headless ? nullptr : kiln::backend::CreateSdlAudioDevice());
-
-    // HTTP exchanges advance once per frame.
-    kiln::HttpSystem http(engine);
-    AllowLoopbackBackend(http.client());
-
-    // Drawing: into the window; headless, offscreen when a screenshot is
-    // wanted and nowhere otherwise.
-    std::unique_ptr<kiln::RenderDevice> ownDevice;
-    kiln::RenderDevice* device = platform->renderDevice();
-    if (!device) {
-        if (options.screenshotFile.empty()) {
-            ownDevice = std::make_unique<kiln::NullRenderDevice>();
-        } else {
-            ownDevice = std::make_unique<kiln::backend::OffscreenRenderDevice>();
-        }
-        device = ownDevice.get();
-    }
-    kiln::RenderSystem renderSystem(*device);
-    std::string fontError;
-    const auto fontBackend = kiln::backend::CreateTtfFontBackend(fontError);
-    if (!fontBackend) kiln::Log::Error("texts are not drawn: {}", fontError);
-    kiln::Fonts::SetBackend(fontBackend.get());
-    struct FontsOff {
-        ~FontsOff() { kiln::Fonts::SetBackend(nullptr); }
-    } fontsOff;
-    AddEngineContentProviders(options.contentDir);
-    kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
-
+    kiln::backend::WindowSettings window;
+    window.width = options.width;
+    window.height = options.height;
+    window.keepLastFrame = !options.screenshotFile.empty();
     std::string error;
-    const std::string first = FirstSceneName(options, error);
-    if (first.empty()) {
-        std::fprintf(stderr, "nomzo: %s\n", error.c_str());
-        return 2;
-    }
-    if (!engine.scenes().LoadScene(first)) {
-        std::fprintf(stderr, "nomzo: cannot load scene '%s': %s\n", first.c_str(),
-                     engine.scenes().lastError().c_str());
-        return 2;
-    }
+    auto platform = kiln::backend::CreateSdlPlatform(window, error);
+    if (!platform) return kiln::Unexpected{"", error};
+    return platform;
+}
 
-    kiln::Input& input = kiln::Input::Get();
-    AppState app(engine);
-    // A scripted back press lasts one frame: down in its frame, up in the next.
-    bool releaseBack = false;
-    engine.AddPhaseHook(kiln::FramePhase::PlatformEvents, [&] {
+// Headless there is no window to draw into: offscreen when a screenshot is
+// wanted, nowhere otherwise. Null when the platform has a device of its own.
+std::unique_ptr<kiln::RenderDevice> HeadlessRenderDevice(const Options& options,
+                                                         kiln::Platform& platform) {
+    if (platform.renderDevice()) return nullptr;
+    if (options.screenshotFile.empty()) return std::make_unique<kiln::NullRenderDevice>();
+    return std::make_unique<kiln::backend::OffscreenRenderDevice>();
+}
+
+// Texts are drawn through the TrueType backend while this lives.
+class FontsOn {
+public:
+    FontsOn() {
+        std::string error;
+        backend_ = kiln::backend::CreateTtfFontBackend(error);
+        if (!backend_) kiln::Log::Error("texts are not drawn: {}", error);
+        kiln::Fonts::SetBackend(backend_.get());
+    }
+    ~FontsOn() { kiln::Fonts::SetBackend(nullptr); }
+    FontsOn(const FontsOn&) = delete;
+    FontsOn& operator=(const FontsOn&) = delete;
+
+private:
+    std::unique_ptr<kiln::FontBackend> backend_;
+};
+
+kiln::Expected<void> LoadFirstScene(kiln::Engine& engine, const Options& options) {
+    auto first = FirstSceneName(options);
+    if (!first) return kiln::Unexpected{first.error()};
+    if (!engine.scenes().LoadScene(*first)) {
+        return kiln::Unexpected{"cannot load scene '" + *first + "'", engine.scenes().lastError()};
+    }
+    return {};
+}
+
+// Each frame's platform events: the OS's, then the input script's.
+class FrameInput {
+public:
+    FrameInput(kiln::Engine& engine, kiln::Platform& platform,
+               std::optional<kiln::InputScript> script)
+        : engine_(engine), platform_(platform), script_(std::move(script)), app_(engine) {}
+
+    void Pump() {
+        kiln::Input& input = kiln::Input::Get();
         input.BeginFrame();
-        if (releaseBack) {
+        if (releaseBack_) {
             input.SetKey(kiln::Key::Back, false);
-            releaseBack = false;
+            releaseBack_ = false;
         }
-        for (kiln::AppEvent e : platform->PumpEvents(input)) app.Handle(e);
-        kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
-        if (script) {
-            for (const auto* e : script->EventsAt(kiln::Time::frameCount())) {
-                ApplyScripted(*e, input, app, engine);
-                if (e->kind == kiln::ScriptedEvent::Kind::Back) releaseBack = true;
-            }
+        for (kiln::AppEvent e : platform_.PumpEvents(input)) app_.Handle(e);
+        kiln::Screen::Set(platform_.width(), platform_.height(), platform_.dpi());
+        if (!script_) return;
+        for (const auto* e : script_->EventsAt(kiln::Time::frameCount())) {
+            ApplyScripted(*e, input, app_, engine_);
+            // A scripted back press lasts one frame: down in its frame, up in the next.
+            if (e->kind == kiln::ScriptedEvent::Kind::Back) releaseBack_ = true;
         }
-    });
-    engine.AddPhaseHook(kiln::FramePhase::Render, [&] {
-        renderSystem.Render();
-        platform->Present();
-    });
+    }
 
+private:
+    kiln::Engine& engine_;
+    kiln::Platform& platform_;
+    std::optional<kiln::InputScript> script_;
+    AppState app_;
+    bool releaseBack_ = false;
+};
+
+// Sleeps between frames when they follow real time: the window's target
+// frame rate, or --dt with --real-time headless.
+class FramePacer {
+public:
+    explicit FramePacer(const Options& options) : options_(options) {}
+
+    void WaitForNextFrame(int targetFrameRate) {
+        const bool paced = options_.headless ? options_.realTime : targetFrameRate > 0;
+        if (!paced) return;
+        next_ += options_.headless ? std::chrono::duration_cast<Steady::duration>(
+                                         std::chrono::duration<double>(options_.dt))
+                                   : std::chrono::microseconds(1'000'000 / targetFrameRate);
+        const auto now = Steady::now();
+        if (next_ > now) {
+            std::this_thread::sleep_until(next_);
+        } else {
+            next_ = now;
+        }
+    }
+
+private:
     using Steady = std::chrono::steady_clock;
-    auto nextFrame = Steady::now();
+    const Options& options_;
+    Steady::time_point next_ = Steady::now();
+};
+
+void RunFrames(kiln::Engine& engine, const Options& options, kiln::ManualFrameClock* manualClock) {
+    FramePacer pacer(options);
     std::int64_t frames = 0;
     while (!engine.quitRequested()) {
         if (manualClock) manualClock->Advance(options.dt);
@@ -352,36 +344,88 @@ int Run(Options options) {
         // Headless nobody reads the splash's message, so a game that cannot
         // start ends the run; a window shows it until the player closes it.
         if (options.headless && !SplashBoot::StartUpProblem().empty()) engine.RequestQuit();
-        const int fps = engine.time().targetFrameRate;
-        const bool paced = options.headless ? options.realTime : fps > 0;
-        if (paced) {
-            nextFrame += options.headless ? std::chrono::duration_cast<Steady::duration>(
-                                                std::chrono::duration<double>(options.dt))
-                                          : std::chrono::microseconds(1'000'000 / fps);
-            const auto now = Steady::now();
-            if (nextFrame > now) {
-                std::this_thread::sleep_until(nextFrame);
-            } else {
-                nextFrame = now;
-            }
-        }
+        pacer.WaitForNextFrame(engine.time().targetFrameRate);
     }
-    engine.SendAppQuitting();
+}
+
+// The files a run was asked to leave behind: the dump and the screenshot.
+kiln::Expected<void> WriteRunOutputs(const Options& options, kiln::RenderDevice& device) {
     if (!options.dumpFile.empty() && !WriteDump(options.dumpFile)) {
-        std::fprintf(stderr, "nomzo: cannot write the dump to %s\n", options.dumpFile.c_str());
-        return 1;
+        return kiln::Unexpected{"", "cannot write the dump to " + options.dumpFile};
     }
-    if (!options.screenshotFile.empty()) {
-        kiln::Texture shot(1, 1);
-        if (!device->ReadPixels(shot)) {
-            std::fprintf(stderr, "nomzo: the %s renderer kept no frame to save\n", device->name());
-            return 1;
-        }
-        if (auto saved = shot.SavePng(options.screenshotFile); !saved.Ok()) {
-            std::fprintf(stderr, "nomzo: cannot write the screenshot: %s\n", saved.error.c_str());
-            return 1;
-        }
+    if (options.screenshotFile.empty()) return {};
+    kiln::Texture shot(1, 1);
+    if (!device.ReadPixels(shot)) {
+        return kiln::Unexpected{
+            "", std::string("the ") + device.name() + " renderer kept no frame to save"};
     }
+    if (auto saved = shot.SavePng(options.screenshotFile); !saved.Ok()) {
+        return kiln::Unexpected{"cannot write the screenshot", saved.error};
+    }
+    return {};
+}
+
+int Fail(int status, const kiln::Error& error) {
+    std::fprintf(stderr, "nomzo: %s\n", error.Describe().c_str());
+    return status;
+}
+
+int Run(Options options) {
+    ChooseDataFolders(options);
+    kiln::Files files;
+    if (!options.dataDir.empty()) files.SetDataFolder(options.dataDir);
+    files.SetContentFolder(options.contentDir);
+    AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(options.shippedDir);
+    kiln::Files::ScopedCurrent filesScope(files);
+    if (options.seed) kiln::Random::SeedAll(*options.seed);
+
+    kiln::RegisterEngineTypes();
+    if (const std::string error = SetUpGame(options.contentDir); !error.empty()) {
+        return Fail(2, {"", error});
+    }
+
+    std::unique_ptr<kiln::FrameClock> clock;
+    kiln::ManualFrameClock* manualClock = nullptr;
+    if (options.headless) {
+        auto c = std::make_unique<kiln::ManualFrameClock>();
+        manualClock = c.get();
+        clock = std::move(c);
+    }
+    kiln::Engine engine(std::move(clock));
+    kiln::AddContentSceneProvider(engine.scenes(), options.contentDir);
+
+    auto script = LoadInputScript(options.inputFile);
+    if (!script) return Fail(2, script.error());
+    auto made = CreatePlatform(options);
+    if (!made) return Fail(1, made.error());
+    const std::unique_ptr<kiln::Platform> platform = std::move(*made);
+
+    // Audio: the sound card in a window, the silent device headless (and
+    // whenever the card cannot open). Made after the engine, so it goes first.
+    kiln::AudioSystem audio(engine,
+                            options.headless ? nullptr : kiln::backend::CreateSdlAudioDevice());
+    // HTTP exchanges advance once per frame.
+    kiln::HttpSystem http(engine);
+    AllowLoopbackBackend(http.client());
+
+    const std::unique_ptr<kiln::RenderDevice> ownDevice = HeadlessRenderDevice(options, *platform);
+    kiln::RenderDevice& device = ownDevice ? *ownDevice : *platform->renderDevice();
+    kiln::RenderSystem renderSystem(device);
+    const FontsOn fonts;
+    AddEngineContentProviders(options.contentDir);
+    kiln::Screen::Set(platform->width(), platform->height(), platform->dpi());
+    if (auto loaded = LoadFirstScene(engine, options); !loaded) return Fail(2, loaded.error());
+
+    FrameInput frameInput(engine, *platform, std::move(*script));
+    engine.AddPhaseHook(kiln::FramePhase::PlatformEvents, [&] { frameInput.Pump(); });
+    engine.AddPhaseHook(kiln::FramePhase::Render, [&] {
+        renderSystem.Render();
+        platform->Present();
+    });
+    RunFrames(engine, options, manualClock);
+
+    engine.SendAppQuitting();
+    if (auto written = WriteRunOutputs(options, device); !written) return Fail(1, written.error());
     return SplashBoot::StartUpProblem().empty() ? 0 : 2;
 }
 
