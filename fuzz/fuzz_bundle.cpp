@@ -1,8 +1,6 @@
 // Content bundles as downloads bring them (kiln::AssetBundle::LoadFromFile
 // with every entry verified): the zip archive, its manifest, and then every
 // asset and scene it serves, each through its own loader.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,11 +19,6 @@ namespace {
 std::filesystem::path g_root;
 kiln::AssetDatabase* g_assets = nullptr;
 
-void RemoveRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-}
-
 // "scenes/Level.kiln" holds the scene "Level".
 std::string SceneName(const std::string& path) {
     return std::filesystem::path(path).stem().string();
@@ -35,8 +28,7 @@ std::string SceneName(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();
-    g_root = kiln::fuzz::MakeScratchFolder("kiln-fuzz-bundle");
-    std::atexit(RemoveRoot);
+    g_root = kiln::fuzz::ScratchFolder("kiln-fuzz-bundle");
     g_assets = new kiln::AssetDatabase();
     fuzz_components::RegisterTypesAndAssets(*g_assets);
     return 0;

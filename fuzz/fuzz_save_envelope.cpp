@@ -8,8 +8,6 @@
 // A load always ends with a record, and a second load of what the first left
 // on disk ends with the same record: a damaged file is set aside and replaced
 // by one that reads.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,18 +63,12 @@ namespace {
 
 std::filesystem::path g_root;
 
-void RemoveRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kiln::fuzz::QuietLog();
     // Every load writes and flushes files.
-    g_root = kiln::fuzz::MakeScratchFolder("nomzo-fuzz");
-    std::atexit(RemoveRoot);
+    g_root = kiln::fuzz::ScratchFolder("nomzo-fuzz");
 
     // Kept for the whole run, like the game's own.
     auto* files = new kiln::Files();

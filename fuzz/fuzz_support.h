@@ -18,8 +18,7 @@
 #include <string_view>
 
 #include "kiln/services/log.h"
-
-#include <unistd.h>
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln::fuzz {
 
@@ -101,16 +100,19 @@ inline void QuietLog() {
     Log::SetSink(std::make_shared<DiscardLogSink>());
 }
 
-// A fresh scratch folder for a whole run, in memory when the system offers
-// a folder there so that the disk does not set the pace of file writes.
-inline std::filesystem::path MakeScratchFolder(std::string_view prefix) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) Broken("cannot make a temporary folder");
-    return pattern;
+// The scratch folder of a whole run, made at the first call and removed
+// with everything in it when the program exits; in memory when the system
+// offers a folder there, so that the disk does not set the pace of file
+// writes. A target calls it once.
+inline const std::filesystem::path& ScratchFolder(std::string_view prefix) {
+    static const testing::TempFolder folder = [&] {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        return testing::TempFolder(prefix, base);
+    }();
+    return folder.path();
 }
 
 }  // namespace kiln::fuzz

@@ -16,9 +16,11 @@ class TempFolder {
 public:
     // `prefix` names the folder after its test ("kiln-files" makes
     // /tmp/kiln-files-XXXXXX), so a folder left by a crash says whose it is.
-    explicit TempFolder(std::string_view prefix = "kiln-test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    explicit TempFolder(std::string_view prefix = "kiln-test")
+        : TempFolder(prefix, std::filesystem::temp_directory_path()) {}
+    // The same under another folder (a memory-backed one, say).
+    TempFolder(std::string_view prefix, const std::filesystem::path& base) {
+        std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary folder from " + pattern);
         }
