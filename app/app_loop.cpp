@@ -230,10 +230,7 @@ kiln::Expected<std::unique_ptr<kiln::Platform>> CreatePlatform(const Options& op
     window.width = options.width;
     window.height = options.height;
     window.keepLastFrame = !options.screenshotFile.empty();
-    std::string error;
-    auto platform = kiln::backend::CreateSdlPlatform(window, error);
-    if (!platform) return kiln::Unexpected{"", error};
-    return platform;
+    return kiln::backend::CreateSdlPlatform(window);
 }
 
 // Headless there is no window to draw into: offscreen when a screenshot is
@@ -249,9 +246,12 @@ std::unique_ptr<kiln::RenderDevice> HeadlessRenderDevice(const Options& options,
 class FontsOn {
 public:
     FontsOn() {
-        std::string error;
-        backend_ = kiln::backend::CreateTtfFontBackend(error);
-        if (!backend_) kiln::Log::Error("texts are not drawn: {}", error);
+        auto made = kiln::backend::CreateTtfFontBackend();
+        if (made) {
+            backend_ = std::move(*made);
+        } else {
+            kiln::Log::Error("texts are not drawn: {}", made.error().Describe());
+        }
         kiln::Fonts::SetBackend(backend_.get());
     }
     ~FontsOn() { kiln::Fonts::SetBackend(nullptr); }
@@ -265,8 +265,8 @@ private:
 kiln::Expected<void> LoadFirstScene(kiln::Engine& engine, const Options& options) {
     auto first = FirstSceneName(options);
     if (!first) return kiln::Unexpected{first.error()};
-    if (!engine.scenes().LoadScene(*first)) {
-        return kiln::Unexpected{"cannot load scene '" + *first + "'", engine.scenes().lastError()};
+    if (auto loaded = engine.scenes().LoadScene(*first); !loaded) {
+        return kiln::Unexpected{"cannot load scene '" + *first + "'", loaded.error().what};
     }
     return {};
 }
@@ -380,9 +380,7 @@ int Run(Options options) {
     if (options.seed) kiln::Random::SeedAll(*options.seed);
 
     kiln::RegisterEngineTypes();
-    if (const std::string error = SetUpGame(options.contentDir); !error.empty()) {
-        return Fail(2, {"", error});
-    }
+    if (auto setUp = SetUpGame(options.contentDir); !setUp) return Fail(2, setUp.error());
 
     std::unique_ptr<kiln::FrameClock> clock;
     kiln::ManualFrameClock* manualClock = nullptr;

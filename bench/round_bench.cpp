@@ -60,7 +60,7 @@ struct LiveRound {
         filesScope = std::make_unique<kiln::Files::ScopedCurrent>(files);
         kiln::Log::SetMinLevel(kiln::LogLevel::Error);
         kiln::RegisterEngineTypes();
-        if (!nomzo::SetUpGame(content).empty()) return;
+        if (!nomzo::SetUpGame(content)) return;
         auto c = std::make_unique<kiln::ManualFrameClock>();
         clock = c.get();
         engine = std::make_unique<kiln::Engine>(std::move(c));

@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "cannot write the bundle file");
     kiln::AssetBundleOptions options;
     options.verifyContents = true;
-    std::string error;
-    const auto bundle = kiln::AssetBundle::LoadFromFile(file, &error, options);
-    if (!bundle) return kiln::fuzz::Refused(error);
+    const auto loaded = kiln::AssetBundle::LoadFromFile(file, options);
+    if (!loaded) return kiln::fuzz::Refused(loaded.error());
+    const std::shared_ptr<kiln::AssetBundle>& bundle = *loaded;
 
     // A damaged asset is refused at its own load; nothing else may go wrong.
     for (const kiln::BundleAssetInfo& info : bundle->GetAllAssets()) {
-        std::string assetError;
-        if (!bundle->LoadAsset(info.name, info.type, &assetError)) kiln::fuzz::Note(assetError);
+        auto asset = bundle->LoadAsset(info.name, info.type);
+        if (!asset) kiln::fuzz::Note(asset.error().Describe());
     }
     for (const std::string& path : bundle->AllScenePaths()) {
         kiln::Scene scene("fuzz");

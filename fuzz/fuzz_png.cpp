@@ -13,11 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto texture = kiln::Texture::DecodePng(kiln::fuzz::AsBytes(data, size), error);
-    if (!texture) {
-        return kiln::fuzz::Refused(error);
-    }
+    const auto decodedInput = kiln::Texture::DecodePng(kiln::fuzz::AsBytes(data, size));
+    if (!decodedInput) return kiln::fuzz::Refused(decodedInput.error());
+    const std::shared_ptr<kiln::Texture>& texture = *decodedInput;
     kiln::fuzz::Check(texture->width() >= 1 && texture->height() >= 1 &&
                           texture->width() <= kiln::Texture::kMaxSize &&
                           texture->height() <= kiln::Texture::kMaxSize,
@@ -28,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return kiln::fuzz::Accepted();
     }
     const kiln::Bytes encoded = texture->EncodePng();
-    std::string again;
-    const auto decoded = kiln::Texture::DecodePng(encoded, again);
-    kiln::fuzz::Check(decoded != nullptr, "an encoded texture does not decode");
+    const auto again = kiln::Texture::DecodePng(encoded);
+    kiln::fuzz::Check(again.has_value(), "an encoded texture does not decode");
+    const std::shared_ptr<kiln::Texture>& decoded = *again;
     kiln::fuzz::Check(
         decoded->width() == texture->width() && decoded->height() == texture->height(),
         "an encoded texture decodes to another size");

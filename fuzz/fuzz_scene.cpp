@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     g_text = kiln::fuzz::AsText(data, size);
     g_buildError.clear();
-    const bool loaded = g_engine->scenes().LoadScene("Fuzz");
+    const bool loaded = g_engine->scenes().LoadScene("Fuzz").has_value();
     kiln::fuzz::Check(loaded == g_buildError.empty(),
                       "a scene load and its build disagree on success");
     if (loaded) {
@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           "a loaded scene is not the active one");
         g_engine->RunFrame();
     }
-    kiln::fuzz::Check(g_engine->scenes().LoadScene("Empty"), "the empty scene does not load");
+    kiln::fuzz::Check(g_engine->scenes().LoadScene("Empty").has_value(),
+                      "the empty scene does not load");
     return loaded ? kiln::fuzz::Accepted() : kiln::fuzz::Refused(g_buildError);
 }

@@ -17,17 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto description = kiln::fuzz::ParseJson(kiln::fuzz::AsText(data, size));
     if (!description) return kiln::fuzz::Refused("not JSON");
-    std::string error;
-    const auto atlas = kiln::GenerateSpriteAtlas(*description, error);
-    if (!atlas) {
-        return kiln::fuzz::Refused(error);
-    }
+    const auto generated = kiln::GenerateSpriteAtlas(*description);
+    if (!generated) return kiln::fuzz::Refused(generated.error());
+    const std::unique_ptr<kiln::GeneratedAtlas>& atlas = *generated;
     kiln::fuzz::Check(atlas->texture != nullptr && atlas->sheet != nullptr,
                       "an atlas without its texture or sheet");
-    std::string tableError;
-    const auto sheet = kiln::ReadSpriteTable(atlas->table, atlas->texture, tableError);
-    kiln::fuzz::Check(sheet != nullptr, "a generated sprite table does not read back");
-    kiln::fuzz::Check(sheet->sprites.size() == atlas->sheet->sprites.size(),
+    const auto sheet = kiln::ReadSpriteTable(atlas->table, atlas->texture);
+    kiln::fuzz::Check(sheet.has_value(), "a generated sprite table does not read back");
+    kiln::fuzz::Check((*sheet)->sprites.size() == atlas->sheet->sprites.size(),
                       "a generated sprite table reads back another number of sprites");
     return kiln::fuzz::Accepted();
 }

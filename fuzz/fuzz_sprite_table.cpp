@@ -25,12 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto table = kiln::fuzz::ParseJson(kiln::fuzz::AsText(data, size));
     if (!table) return kiln::fuzz::Refused("not JSON");
-    std::string error;
-    const auto sheet = kiln::ReadSpriteTable(*table, g_atlas, error);
-    if (!sheet) {
-        return kiln::fuzz::Refused(error);
-    }
-    for (const auto& sprite : sheet->sprites) {
+    const auto sheet = kiln::ReadSpriteTable(*table, g_atlas);
+    if (!sheet) return kiln::fuzz::Refused(sheet.error());
+    for (const auto& sprite : (*sheet)->sprites) {
         kiln::fuzz::Check(sprite != nullptr, "a sprite table holds a null sprite");
         const kiln::Rect r = sprite->rect();
         kiln::fuzz::Check(r.x >= 0 && r.y >= 0 && r.x + r.width <= 64 && r.y + r.height <= 32,

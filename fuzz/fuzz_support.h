@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "kiln/services/expected.h"
 #include "kiln/services/log.h"
 #include "kiln/testing/temp_folder.h"
 
@@ -69,6 +70,10 @@ inline int Refused(std::string_view error) {
         std::fprintf(stderr, "refused: %.*s\n", static_cast<int>(error.size()), error.data());
     }
     return 0;
+}
+
+inline int Refused(const Error& error) {
+    return Refused(error.Describe());
 }
 
 // A refusal inside an accepted input (one asset of a bundle, say), printed

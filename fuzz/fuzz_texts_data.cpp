@@ -13,12 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto table = nomzo::TextsData::Parse("TextsData_EN", kiln::fuzz::AsText(data, size),
-                                               "fuzz.json", &error);
-    if (!table) {
-        return kiln::fuzz::Refused(error);
-    }
+    const auto parsed =
+        nomzo::TextsData::Parse("TextsData_EN", kiln::fuzz::AsText(data, size), "fuzz.json");
+    if (!parsed) return kiln::fuzz::Refused(parsed.error());
+    const std::shared_ptr<nomzo::TextsData>& table = *parsed;
     table->InitDictionary();
     for (const std::string_view key : nomzo::TextsData::Keys()) {
         const nomzo::TextEntity* entry = table->FindEntry(key);

@@ -21,9 +21,9 @@
 
 namespace nomzo {
 
-std::string SetUpGame(const std::filesystem::path& contentFolder) {
+kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     if (auto settings = GameSettings::LoadDefault(); !settings) {
-        return settings.error().Describe();
+        return kiln::Unexpected{settings.error()};
     }
     // A save cut off mid-write leaves its temporary beside the file.
     if (const int swept = kiln::Files::SweepTemporaries(kiln::Files::Get().DataFolder())) {

@@ -4,16 +4,18 @@
 #include <filesystem>
 #include <string>
 
+#include "kiln/services/expected.h"
+
 namespace kiln {
 class HttpClient;
 }
 
 namespace nomzo {
 
-// Returns an error text, empty when the game can start. The release settings
-// are read here, so a missing or damaged settings file stops the start-up
-// with a clear message instead of failing at the first save.
-std::string SetUpGame(const std::filesystem::path& contentFolder);
+// Refused when the game cannot start. The release settings are read here, so
+// a missing or damaged settings file stops the start-up with a clear message
+// instead of failing at the first save.
+kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder);
 
 // Lets `client` reach the backend of the settings when that is a plain-http
 // loopback address (a test server on this machine); https needs nothing.

@@ -68,9 +68,9 @@ TEST_F(HudRound, PlayerOneThenReadyStartsPlay) {
     // and READY (yellow) while the actors are still hidden.
     const auto shot = dir_ / "early.png";
     Play(100, {}, shot);
-    std::string error;
-    auto picture = kiln::Texture::LoadPng(shot, error);
-    ASSERT_TRUE(picture) << error;
+    auto picturePng = kiln::Texture::LoadPng(shot);
+    ASSERT_TRUE(picturePng) << picturePng.error().Describe();
+    const std::shared_ptr<kiln::Texture>& picture = *picturePng;
     int cyan = 0;
     int yellow = 0;
     for (const kiln::Color32 p : picture->GetPixels32()) {

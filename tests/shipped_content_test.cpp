@@ -40,12 +40,12 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
         "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
     ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
     ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
-
-    std::string error;
-    auto early = kiln::Texture::LoadPng(dir / "early.png", error);
-    ASSERT_TRUE(early) << error;
-    auto late = kiln::Texture::LoadPng(dir / "late.png", error);
-    ASSERT_TRUE(late) << error;
+    auto earlyPng = kiln::Texture::LoadPng(dir / "early.png");
+    ASSERT_TRUE(earlyPng) << earlyPng.error().Describe();
+    const std::shared_ptr<kiln::Texture>& early = *earlyPng;
+    auto latePng = kiln::Texture::LoadPng(dir / "late.png");
+    ASSERT_TRUE(latePng) << latePng.error().Describe();
+    const std::shared_ptr<kiln::Texture>& late = *latePng;
     EXPECT_EQ(late->width(), 576);
     EXPECT_EQ(late->height(), 1024);
 

@@ -130,17 +130,15 @@ protected:
     }
 
     static std::shared_ptr<EditorData> LoadData(const std::filesystem::path& file) {
-        std::string error;
-        auto data = EditorData::Load(file, &error);
-        EXPECT_TRUE(data) << error;
-        return data;
+        auto data = EditorData::Load(file);
+        EXPECT_TRUE(data) << data.error().Describe();
+        return data.value_or(nullptr);
     }
     static std::shared_ptr<EditorData> DataFromText(const std::string& name,
                                                     const std::string& text) {
-        std::string error;
-        auto data = EditorData::Parse(name, text, name, &error);
-        EXPECT_TRUE(data) << error;
-        return data;
+        auto data = EditorData::Parse(name, text, name);
+        EXPECT_TRUE(data) << data.error().Describe();
+        return data.value_or(nullptr);
     }
 
     // A template of test's own, added to the main database for this test.

@@ -16,12 +16,12 @@ TEST_F(LegalSettingsDataTest, RegistryBuildsTheLegalDataOnceFromTheActiveTexts) 
     texts->PLAY_NOW.m_sValue = "Play now";
     GlobalTextsManager::SetText(texts);
 
-    std::string error;
-    auto asset = EditorData::Parse("LegalSettings", R"({"eulaLink": "https://example.org/eula",
+    auto parsed = EditorData::Parse("LegalSettings", R"({"eulaLink": "https://example.org/eula",
         "privacyPolicyLink": "https://example.org/privacy",
         "consentTextKey": "QUILLO_EULA_CONSENT_TXT", "playTextKey": "PLAY_NOW"})",
-                                   "LegalSettings.json", &error);
-    ASSERT_TRUE(asset) << error;
+                                    "LegalSettings.json");
+    ASSERT_TRUE(parsed) << parsed.error().Describe();
+    const std::shared_ptr<EditorData> asset = *parsed;
     auto* registry = kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>();
     EXPECT_EQ(GlobalDataManager::LegalData(), nullptr) << "no asset";
     registry->pLegalData_Android = asset;

@@ -92,16 +92,9 @@ Table& ReadyProperties() {
 
 }  // namespace
 
-std::string_view AnimatableKindName(AnimatableKind kind) {
-    switch (kind) {
-        case AnimatableKind::Float:
-            return "float";
-        case AnimatableKind::Bool:
-            return "bool";
-        case AnimatableKind::Reference:
-            return "reference";
-    }
-    return "?";
+std::string AnimatableKindName(AnimatableKind kind) {
+    std::string name = EnumNameLower(kind);
+    return name.empty() ? "?" : name;
 }
 
 void AnimatableProperties::Add(AnimatableProperty property) {

@@ -24,12 +24,13 @@
 
 #include "kiln/core/game_object.h"
 #include "kiln/data/asset.h"
+#include "kiln/services/enum.h"
 
 namespace kiln {
 
-enum class AnimatableKind { Float, Bool, Reference };
+KILN_ENUM(AnimatableKind, int, Float, Bool, Reference);
 // "float", "bool" or "reference".
-std::string_view AnimatableKindName(AnimatableKind kind);
+std::string AnimatableKindName(AnimatableKind kind);
 
 struct AnimatableProperty {
     std::string component;  // the type name clips use ("SpriteRenderer")

@@ -11,6 +11,7 @@
 
 #include "kiln/anim/animation_clip.h"
 #include "kiln/anim/animator_controller.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -21,13 +22,13 @@ inline constexpr std::string_view kControllerExtension = ".controller.json";
 // Hand-written animation documents are a few kilobytes; a file near this is not one.
 inline constexpr std::size_t kMaxAnimationFileBytes = 4 * 1024 * 1024;
 
-// The asset is called `name` whatever its document says. Null with `error`
-// (naming the file and the field) on failure.
-std::shared_ptr<AnimationClip> LoadClipFile(const std::filesystem::path& file, std::string name,
-                                            std::string& error);
-std::shared_ptr<AnimatorController> LoadControllerFile(
+// The asset is called `name` whatever its document says. Refused, naming the
+// file and the field, on failure.
+Expected<std::shared_ptr<AnimationClip>> LoadClipFile(const std::filesystem::path& file,
+                                                      std::string name);
+Expected<std::shared_ptr<AnimatorController>> LoadControllerFile(
     const std::filesystem::path& file, std::string name,
-    const AnimatorController::ClipResolver& clips, std::string& error);
+    const AnimatorController::ClipResolver& clips);
 
 // Lets `database` find AnimationClips and AnimatorControllers by name in
 // `folder`. A name that is not a plain file name, or has no file, is left to

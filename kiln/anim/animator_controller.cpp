@@ -8,18 +8,9 @@
 
 namespace kiln {
 
-std::string_view AnimatorParameterTypeName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
+std::string AnimatorParameterTypeName(AnimatorParameterType type) {
+    std::string name = EnumNameLower(type);
+    return name.empty() ? "?" : name;
 }
 
 int AnimatorController::FindState(std::string_view name) const {

@@ -51,6 +51,7 @@
 
 #include "kiln/anim/animation_clip.h"
 #include "kiln/data/asset.h"
+#include "kiln/services/enum.h"
 
 namespace kiln {
 
@@ -66,9 +67,9 @@ constexpr int AnimatorStringToHash(std::string_view name) {
     return folded == 0 ? 1 : folded;
 }
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+KILN_ENUM(AnimatorParameterType, int, Float, Int, Bool, Trigger);
 // "float", "int", "bool" or "trigger".
-std::string_view AnimatorParameterTypeName(AnimatorParameterType type);
+std::string AnimatorParameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
     std::string name;

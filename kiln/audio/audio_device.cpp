@@ -10,11 +10,11 @@ namespace kiln {
 SilentAudioDevice::SilentAudioDevice(int sampleRate)
     : sampleRate_(std::clamp(sampleRate, AudioClip::kMinSampleRate, AudioClip::kMaxSampleRate)) {}
 
-bool SilentAudioDevice::Start(Mixer& mixer, std::string& /*error*/) {
+Expected<void> SilentAudioDevice::Start(Mixer& mixer) {
     mixer_ = &mixer;
     scratch_.assign(kChunkFrames * Mixer::kChannels, 0.0f);
     carry_ = 0.0;
-    return true;
+    return {};
 }
 
 void SilentAudioDevice::Stop() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kiln/audio/audio_clip.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -23,9 +24,9 @@ public:
     virtual int sampleRate() const = 0;
     virtual std::string_view name() const = 0;
 
-    // Starts pulling from `mixer`, which must outlive Stop. Returns false and
-    // fills `error` when the device cannot be used.
-    virtual bool Start(Mixer& mixer, std::string& error) = 0;
+    // Starts pulling from `mixer`, which must outlive Stop. Refused when the
+    // device cannot be used.
+    virtual Expected<void> Start(Mixer& mixer) = 0;
     // After Stop returns, the device no longer touches the mixer.
     virtual void Stop() = 0;
 
@@ -42,7 +43,7 @@ public:
 
     int sampleRate() const override { return sampleRate_; }
     std::string_view name() const override { return "silent"; }
-    bool Start(Mixer& mixer, std::string& error) override;
+    Expected<void> Start(Mixer& mixer) override;
     void Stop() override;
 
     // Mixes the frames that `seconds` amount to at the device's rate; the

@@ -17,14 +17,13 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device,
     if (device) {
         settings.sampleRate = device->sampleRate();
         mixer_ = std::make_unique<Mixer>(settings);
-        std::string error;
-        if (device->Start(*mixer_, error)) {
+        if (auto started = device->Start(*mixer_)) {
             Log::Info("audio: playing on the {} device at {} Hz", device->name(),
                       mixer_->sampleRate());
             device_ = std::move(device);
         } else {
             Log::Warning("audio: cannot use the {} device ({}); audio is silent", device->name(),
-                         error);
+                         started.error().Describe());
             mixer_.reset();
         }
     }
@@ -32,8 +31,8 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device,
         auto silent = std::make_unique<SilentAudioDevice>(settings.sampleRate);
         settings.sampleRate = silent->sampleRate();
         mixer_ = std::make_unique<Mixer>(settings);
-        std::string error;
-        silent->Start(*mixer_, error);
+        // The silent device always starts.
+        static_cast<void>(silent->Start(*mixer_));
         silent_ = silent.get();
         device_ = std::move(silent);
     }

@@ -29,8 +29,8 @@ std::filesystem::path Fixtures() {
 class FontBackendScope {
 public:
     FontBackendScope() {
-        std::string error;
-        backend_ = CreateTtfFontBackend(error);
+        auto made = CreateTtfFontBackend();
+        if (made) backend_ = std::move(*made);
         Fonts::SetBackend(backend_.get());
     }
     ~FontBackendScope() {
@@ -69,9 +69,9 @@ TEST(RenderReferenceTest, FixtureSceneMatchesItsReferenceImage) {
         ASSERT_TRUE(shot.SavePng(reference).Ok());
         GTEST_SKIP() << "wrote " << reference;
     }
-    std::string error;
-    auto expected = Texture::LoadPng(reference, error);
-    ASSERT_TRUE(expected) << error;
+    auto expectedPng = Texture::LoadPng(reference);
+    ASSERT_TRUE(expectedPng) << expectedPng.error().Describe();
+    const std::shared_ptr<Texture>& expected = *expectedPng;
     ASSERT_EQ(expected->width(), shot.width());
     ASSERT_EQ(expected->height(), shot.height());
     // Exact but for the glyphs, which another FreeType may shade a little
@@ -113,10 +113,10 @@ TEST(TtfFontTest, DejaVuGivesMetricsInkAndFallbacks) {
     EXPECT_GT(atlas->Get(U' ').advance, 0.0f);
     // A code point the font lacks still advances.
     EXPECT_GT(atlas->Get(U'\U000F0000').advance, 0.0f);
-    std::string error;
-    EXPECT_TRUE(Fonts::FindFontFile("NoSuchFont.ttf", error).empty());
-    EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos);
-    EXPECT_TRUE(Fonts::FindFontFile("../DejaVuSans.ttf", error).empty());
+    auto missing = Fonts::FindFontFile("NoSuchFont.ttf");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().Describe().find("fonts-dejavu-core"), std::string::npos);
+    EXPECT_FALSE(Fonts::FindFontFile("../DejaVuSans.ttf"));
 }
 
 }  // namespace

@@ -23,12 +23,11 @@ public:
     int sampleRate() const override { return settings_.sampleRate; }
     std::string_view name() const override { return "SDL2"; }
 
-    bool Start(Mixer& mixer, std::string& error) override {
+    Expected<void> Start(Mixer& mixer) override {
         Stop();
         if (!settings_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, settings_.driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = std::string("cannot start SDL audio: ") + SDL_GetError();
-            return false;
+            return Unexpected{"SDL audio", std::string("cannot start: ") + SDL_GetError()};
         }
         SDL_AudioSpec want{};
         want.freq = settings_.sampleRate;
@@ -43,12 +42,12 @@ public:
         // mixer always runs at our rate in float stereo.
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
-            error = std::string("cannot open an audio device: ") + SDL_GetError();
+            std::string error = std::string("cannot open an audio device: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
+            return Unexpected{"SDL audio", std::move(error)};
         }
         SDL_PauseAudioDevice(device_, 0);
-        return true;
+        return {};
     }
 
     void Stop() override {

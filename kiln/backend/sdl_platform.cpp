@@ -173,10 +173,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateSdlPlatform(const WindowSettings& settings, std::string& error) {
+Expected<std::unique_ptr<Platform>> CreateSdlPlatform(const WindowSettings& settings) {
     auto p = std::make_unique<SdlPlatform>();
-    if (!p->Open(settings, error)) return nullptr;
-    return p;
+    if (std::string error; !p->Open(settings, error)) return Unexpected{"", std::move(error)};
+    return std::unique_ptr<Platform>(std::move(p));
 }
 
 }  // namespace kiln::backend

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kiln/platform/platform.h"
+#include "kiln/services/expected.h"
 
 namespace kiln::backend {
 
@@ -17,7 +18,7 @@ struct WindowSettings {
     bool keepLastFrame = false;
 };
 
-// Returns null and fills `error` when no window can be opened.
-std::unique_ptr<Platform> CreateSdlPlatform(const WindowSettings& settings, std::string& error);
+// Refused when no window can be opened.
+Expected<std::unique_ptr<Platform>> CreateSdlPlatform(const WindowSettings& settings);
 
 }  // namespace kiln::backend

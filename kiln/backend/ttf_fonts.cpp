@@ -86,25 +86,20 @@ class TtfBackend final : public FontBackend {
 public:
     ~TtfBackend() override { TTF_Quit(); }
 
-    std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize,
-                                   std::string& error) override {
+    Expected<std::unique_ptr<FontFace>> Open(const std::filesystem::path& file,
+                                             int pixelSize) override {
         TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
-        if (!f) {
-            error = TTF_GetError();
-            return nullptr;
-        }
-        return std::make_unique<TtfFace>(f);
+        if (!f) return Unexpected{"", TTF_GetError()};
+        return std::unique_ptr<FontFace>(std::make_unique<TtfFace>(f));
     }
 };
 
 }  // namespace
 
-std::unique_ptr<FontBackend> CreateTtfFontBackend(std::string& error) {
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
-        return nullptr;
-    }
-    return std::make_unique<TtfBackend>();
+Expected<std::unique_ptr<FontBackend>> CreateTtfFontBackend() {
+    if (TTF_Init() != 0)
+        return Unexpected{"SDL2_ttf", std::string("cannot start: ") + TTF_GetError()};
+    return std::unique_ptr<FontBackend>(std::make_unique<TtfBackend>());
 }
 
 }  // namespace kiln::backend

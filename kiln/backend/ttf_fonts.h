@@ -7,7 +7,7 @@
 
 namespace kiln::backend {
 
-// Null with `error` when SDL2_ttf cannot start.
-std::unique_ptr<FontBackend> CreateTtfFontBackend(std::string& error);
+// Refused when SDL2_ttf cannot start.
+Expected<std::unique_ptr<FontBackend>> CreateTtfFontBackend();
 
 }  // namespace kiln::backend

@@ -50,10 +50,9 @@ int DifferentPixels(const Texture& a, const Texture& b, int step) {
 }
 
 TEST(UiReferenceTest, WidgetPanelMatchesItsReferenceImage) {
-    std::string error;
-    auto fonts = CreateTtfFontBackend(error);
-    ASSERT_TRUE(fonts) << error;
-    Fonts::SetBackend(fonts.get());
+    auto fonts = CreateTtfFontBackend();
+    ASSERT_TRUE(fonts) << fonts.error().Describe();
+    Fonts::SetBackend(fonts->get());
     struct FontsOff {
         ~FontsOff() {
             Fonts::SetBackend(nullptr);
@@ -105,8 +104,9 @@ TEST(UiReferenceTest, WidgetPanelMatchesItsReferenceImage) {
         ASSERT_TRUE(shot.SavePng(reference).Ok());
         GTEST_SKIP() << "wrote " << reference;
     }
-    auto expected = Texture::LoadPng(reference, error);
-    ASSERT_TRUE(expected) << error;
+    auto expectedPng = Texture::LoadPng(reference);
+    ASSERT_TRUE(expectedPng) << expectedPng.error().Describe();
+    const std::shared_ptr<Texture>& expected = *expectedPng;
     ASSERT_EQ(expected->width(), shot.width());
     ASSERT_EQ(expected->height(), shot.height());
     // Exact but for the glyphs, which another FreeType may shade a little

@@ -44,14 +44,6 @@ std::vector<std::shared_ptr<AssetBundle>> LoadedNewestFirst() {
     return bundles;
 }
 
-void Report(const std::string& message, std::string* error) {
-    if (error) {
-        *error = message;
-    } else {
-        Log::Error("{}", message);
-    }
-}
-
 std::string_view Text(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -75,6 +67,7 @@ std::vector<EntryRead> ReadsOf(const BundleManifestEntry& e) {
         case BundleAssetKind::AnimatorController:
             return {{e.path, kMaxAnimationFileBytes}};
         case BundleAssetKind::Data:
+            return {{e.path, kMaxDataAssetBytes}};
         case BundleAssetKind::Template:
         case BundleAssetKind::Scene:
             break;
@@ -82,22 +75,17 @@ std::vector<EntryRead> ReadsOf(const BundleManifestEntry& e) {
     return {{e.path, detail::kMaxDocumentBytes}};
 }
 
-// The archive, opened and (when asked) read through; null with `error` set.
-std::unique_ptr<BundleArchive> OpenArchive(const std::filesystem::path& path,
-                                           const BundleLimits& limits, bool verify,
-                                           std::string& error) {
+// The archive, opened and (when asked) read through.
+Expected<std::unique_ptr<BundleArchive>> OpenArchive(const std::filesystem::path& path,
+                                                     const BundleLimits& limits, bool verify) {
     auto archive = BundleArchive::Open(path, limits);
-    if (!archive) {
-        error = archive.error().Describe();
-        return nullptr;
-    }
+    if (!archive) return archive;
     if (verify) {
         if (auto verified = (*archive)->VerifyContents(); !verified) {
-            error = verified.error().Describe();
-            return nullptr;
+            return Unexpected{verified.error()};
         }
     }
-    return std::move(*archive);
+    return archive;
 }
 
 bool ReadAll(const BundleArchive& archive, const std::vector<EntryRead>& reads,
@@ -174,71 +162,77 @@ AssetBundle::~AssetBundle() {
     Unload(false);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<BundleArchive> archive,
-                                                   std::string& error) {
+Expected<std::shared_ptr<AssetBundle>> AssetBundle::Register(
+    std::shared_ptr<BundleArchive> archive) {
     const std::string& name = archive->manifest().name;
     if (FindLoaded(name)) {
-        error = fmt::format(
-            "{}: the bundle '{}' cannot be loaded because a bundle of that name is loaded already",
-            archive->path(), name);
-        return nullptr;
+        return Unexpected{
+            archive->path().string(),
+            fmt::format("the bundle '{}' cannot be loaded because a bundle of that name is "
+                        "loaded already",
+                        name)};
     }
     auto bundle = std::make_shared<AssetBundle>(Private{}, std::move(archive));
     TheRegistry().loaded.emplace_back(bundle.get(), bundle);
     return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path,
-                                                       std::string* error,
-                                                       const AssetBundleOptions& options) {
-    std::string problem;
-    std::shared_ptr<BundleArchive> archive =
-        OpenArchive(path, options.limits, options.verifyContents, problem);
-    std::shared_ptr<AssetBundle> bundle;
-    if (archive) bundle = Register(std::move(archive), problem);
-    if (!bundle) Report(problem, error);
-    return bundle;
+Expected<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromFile(
+    const std::filesystem::path& path, const AssetBundleOptions& options) {
+    auto archive = OpenArchive(path, options.limits, options.verifyContents);
+    if (!archive) return Unexpected{archive.error()};
+    return Register(std::move(*archive));
 }
 
-std::optional<BundleManifest> AssetBundle::VerifyFile(const std::filesystem::path& path,
-                                                      std::string* error,
-                                                      const BundleLimits& limits) {
-    std::string problem;
-    const auto archive = OpenArchive(path, limits, true, problem);
-    if (archive) return archive->manifest();
-    Report(problem, error);
-    return std::nullopt;
+Expected<BundleManifest> AssetBundle::VerifyFile(const std::filesystem::path& path,
+                                                 const BundleLimits& limits) {
+    const auto archive = OpenArchive(path, limits, true);
+    if (!archive) return Unexpected{archive.error()};
+    return (*archive)->manifest();
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(
     const std::filesystem::path& path, const AssetBundleOptions& options, WorkerPool* workers) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     if (!workers && !Engine::Current()) {
-        std::string error;
-        auto bundle = LoadFromFile(path, &error, options);
-        request->Finish(std::move(bundle), std::move(error));
+        auto bundle = LoadFromFile(path, options);
+        if (bundle) {
+            request->Finish(std::move(*bundle), {});
+        } else {
+            request->Finish(nullptr, bundle.error().Describe());
+        }
         return request;
     }
     struct Opened {
-        std::shared_ptr<BundleArchive> archive;
+        std::unique_ptr<BundleArchive> archive;
         std::string error;
     };
     auto opened = std::make_shared<Opened>();
     WorkerPool& pool = workers ? *workers : WorkerPool::Shared();
     pool.Run(
         [opened, path, options] {
-            opened->archive =
-                OpenArchive(path, options.limits, options.verifyContents, opened->error);
+            auto archive = OpenArchive(path, options.limits, options.verifyContents);
+            if (archive) {
+                opened->archive = std::move(*archive);
+            } else {
+                opened->error = archive.error().Describe();
+            }
         },
         [opened, request, path](const WorkResult& result) {
             if (!result) {
                 request->Finish(nullptr, fmt::format("{}: {}", path, result.error));
                 return;
             }
-            std::shared_ptr<AssetBundle> bundle;
-            if (opened->archive) bundle = Register(std::move(opened->archive), opened->error);
-            std::string error = bundle ? std::string() : std::move(opened->error);
-            request->Finish(std::move(bundle), std::move(error));
+            if (!opened->archive) {
+                request->Finish(nullptr, std::move(opened->error));
+                return;
+            }
+            auto bundle = Register(std::move(opened->archive));
+            if (bundle) {
+                request->Finish(std::move(*bundle), {});
+            } else {
+                request->Finish(nullptr, bundle.error().Describe());
+            }
         });
     return request;
 }
@@ -287,10 +281,13 @@ int AssetBundle::AddAssetProvider(AssetDatabase& database) {
             for (auto& bundle : LoadedNewestFirst()) {
                 if (!bundle->Serves(name, type)) continue;
                 // A damaged asset is logged; an older bundle may still have it.
-                if (auto asset = bundle->LoadAsset(name, type)) {
-                    bundle->provided_.push_back({db, Key(std::string(name), type)});
-                    return asset;
+                auto asset = bundle->LoadAsset(name, type);
+                if (!asset) {
+                    Log::Error("{}", asset.error().Describe());
+                    continue;
                 }
+                bundle->provided_.push_back({db, Key(std::string(name), type)});
+                return std::move(*asset);
             }
             return nullptr;
         });
@@ -392,14 +389,14 @@ const AssetBundle::Slot* AssetBundle::FindSlot(std::string_view name, std::type_
     return &it->second;
 }
 
-std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, std::type_index type,
-                                              std::string* error) {
+Expected<std::shared_ptr<Asset>> AssetBundle::LoadAsset(std::string_view name,
+                                                        std::type_index type) {
     std::string problem;
     Key key(std::string(), type);
     const Slot* slot = FindSlot(name, type, key, problem);
     std::shared_ptr<Asset> asset;
     if (slot) asset = Obtain(key, *slot, nullptr, problem);
-    if (!asset) Report(problem, error);
+    if (!asset) return Unexpected{"", std::move(problem)};
     return asset;
 }
 
@@ -495,7 +492,12 @@ public:
         database_.AddProvider(
             [&bundle](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
                 if (!bundle.Serves(name, type)) return nullptr;
-                return bundle.LoadAsset(name, type);
+                auto asset = bundle.LoadAsset(name, type);
+                if (!asset) {
+                    Log::Error("{}", asset.error().Describe());
+                    return nullptr;
+                }
+                return std::move(*asset);
             });
     }
     AssetDatabase& database() { return database_; }
@@ -519,19 +521,29 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
                 return {};
             }
             case BundleAssetKind::Texture: {
-                auto texture = Texture::DecodePng(data.at(0), error);
-                if (!texture) break;
-                texture->SetName(e.name);
-                cache_[Key(e.name, typeid(Texture))] = std::move(texture);
+                auto texture = Texture::DecodePng(data.at(0));
+                if (!texture) {
+                    error = texture.error().Describe();
+                    break;
+                }
+                (*texture)->SetName(e.name);
+                cache_[Key(e.name, typeid(Texture))] = std::move(*texture);
                 return {};
             }
             case BundleAssetKind::SpriteSheet: {
                 const auto table = nlohmann::json::parse(Text(data.at(0)));
-                auto atlas = Texture::DecodePng(data.at(1), error);
-                if (!atlas) return fmt::format("{}: {}", Source(e.atlas), error);
+                auto decoded = Texture::DecodePng(data.at(1));
+                if (!decoded) {
+                    return fmt::format("{}: {}", Source(e.atlas), decoded.error().Describe());
+                }
+                const std::shared_ptr<Texture>& atlas = *decoded;
                 atlas->SetName(e.name);
-                auto sheet = ReadSpriteTable(table, atlas, error);
-                if (!sheet) break;
+                auto read = ReadSpriteTable(table, atlas);
+                if (!read) {
+                    error = read.error().Describe();
+                    break;
+                }
+                const std::unique_ptr<SpriteSheet>& sheet = *read;
                 std::vector<std::string> listed = e.sprites;
                 std::vector<std::string> held;
                 for (const auto& s : sheet->sprites) held.push_back(s->name());

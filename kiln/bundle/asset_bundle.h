@@ -1,10 +1,9 @@
 #pragma once
 // Loaded content bundles (the file format is in bundle_manifest.h).
 //
-//     std::string error;
-//     auto bundle = kiln::AssetBundle::LoadFromFile(path, &error);
-//     if (!bundle) ...                               // not a bundle of ours
-//     auto table = bundle->LoadAsset<kiln::DataAsset>("TextsData_EN");
+//     auto bundle = kiln::AssetBundle::LoadFromFile(path);
+//     if (!bundle) ...                 // not a bundle of ours: bundle.error()
+//     auto table = (*bundle)->LoadAsset<kiln::DataAsset>("TextsData_EN");
 //     auto request = bundle->LoadAssetAsync<kiln::Texture>("tiles");
 //     co_await request;                              // in a routine
 //     bundle->Unload(false);
@@ -117,12 +116,11 @@ public:
     AssetBundle(const AssetBundle&) = delete;
     AssetBundle& operator=(const AssetBundle&) = delete;
 
-    // Opens, checks and registers the bundle. Null, with `error` set (or
-    // logged when `error` is null), for a file that is not a bundle of this
-    // format and version, fails a check, or whose bundle is loaded already.
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path,
-                                                     std::string* error = nullptr,
-                                                     const AssetBundleOptions& options = {});
+    // Opens, checks and registers the bundle. Refused for a file that is not
+    // a bundle of this format and version, fails a check, or whose bundle is
+    // loaded already.
+    static Expected<std::shared_ptr<AssetBundle>> LoadFromFile(
+        const std::filesystem::path& path, const AssetBundleOptions& options = {});
     // The same with the opening on a worker (of `workers`, or the shared
     // pool); the bundle is registered on the main thread when it completes.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(
@@ -132,11 +130,9 @@ public:
     // Checks a file as LoadFromFile with verifyContents would, every entry
     // inflated, without loading it: the trial of a download, which works even
     // while an older copy of the same bundle is loaded. Touches nothing
-    // shared, so it may run on a worker. The manifest on success; none, with
-    // `error` set (or logged when `error` is null), otherwise.
-    static std::optional<BundleManifest> VerifyFile(const std::filesystem::path& path,
-                                                    std::string* error = nullptr,
-                                                    const BundleLimits& limits = {});
+    // shared, so it may run on a worker. The manifest on success.
+    static Expected<BundleManifest> VerifyFile(const std::filesystem::path& path,
+                                               const BundleLimits& limits = {});
 
     // The loaded bundles, in the order they were loaded.
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
@@ -168,15 +164,16 @@ public:
     std::vector<std::string> AllScenePaths() const;
     bool HasScene(std::string_view sceneName) const;
 
-    // Null, with `error` set (or logged when `error` is null), when the bundle
-    // has no such asset, the asset is damaged or the bundle is unloaded.
+    // Refused when the bundle has no such asset, the asset is damaged or the
+    // bundle is unloaded.
     template <typename T>
-    std::shared_ptr<T> LoadAsset(std::string_view name, std::string* error = nullptr) {
+    Expected<std::shared_ptr<T>> LoadAsset(std::string_view name) {
         static_assert(std::is_base_of_v<Asset, T>);
-        return std::dynamic_pointer_cast<T>(LoadAsset(name, typeid(T), error));
+        auto asset = LoadAsset(name, typeid(T));
+        if (!asset) return Unexpected{asset.error()};
+        return std::dynamic_pointer_cast<T>(std::move(*asset));
     }
-    std::shared_ptr<Asset> LoadAsset(std::string_view name, std::type_index type,
-                                     std::string* error = nullptr);
+    Expected<std::shared_ptr<Asset>> LoadAsset(std::string_view name, std::type_index type);
 
     // The entries are read and inflated on a worker; the asset is made on the
     // main thread when the work completes. Unknown names, unloaded bundles and
@@ -208,8 +205,7 @@ private:
     };
     struct Reads;
 
-    static std::shared_ptr<AssetBundle> Register(std::shared_ptr<BundleArchive> archive,
-                                                 std::string& error);
+    static Expected<std::shared_ptr<AssetBundle>> Register(std::shared_ptr<BundleArchive> archive);
     const Slot* FindSlot(std::string_view name, std::type_index type, Key& key,
                          std::string& error) const;
     std::shared_ptr<Asset> Obtain(const Key& key, const Slot& slot, std::vector<Bytes>* data,

@@ -67,10 +67,9 @@ protected:
     }
 
     std::shared_ptr<AssetBundle> Load(const std::filesystem::path& file) {
-        std::string error;
-        auto bundle = AssetBundle::LoadFromFile(file, &error);
-        EXPECT_TRUE(bundle) << error;
-        return bundle;
+        auto bundle = AssetBundle::LoadFromFile(file);
+        EXPECT_TRUE(bundle) << bundle.error().Describe();
+        return bundle.value_or(nullptr);
     }
 
     // Frames until `done`, within a bound; the workers finish between frames
@@ -97,7 +96,7 @@ TEST_F(AssetBundleTest, LoadsEachKindByNameAndTypeAndTheSameObjectTwice) {
     EXPECT_EQ(data->name(), "fixture_data");
     EXPECT_EQ(data->GetAllAssetNames(), (std::vector<std::string>{"Greetings", "tiles", "blip"}));
 
-    auto greetings = data->LoadAsset<DataAsset>("Greetings");
+    auto greetings = data->LoadAsset<DataAsset>("Greetings").value_or(nullptr);
     ASSERT_TRUE(greetings);
     EXPECT_EQ(greetings->typeName(), "GreetingsData");
     const auto record = greetings->Read<GreetingsData>();
@@ -105,29 +104,31 @@ TEST_F(AssetBundleTest, LoadsEachKindByNameAndTypeAndTheSameObjectTwice) {
     EXPECT_EQ(record->hello, "Hello from a bundle");
     EXPECT_EQ(record->count, 3);
     EXPECT_EQ(record->tags, (std::vector<std::string>{"first", "second"}));
-    std::string error;
-    EXPECT_FALSE(greetings->Read<WrongGreetings>(&error));
-    EXPECT_NE(error.find("hello"), std::string::npos) << error;
+    const auto wrong = greetings->Read<WrongGreetings>();
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(wrong.error().Describe().find("hello"), std::string::npos);
 
-    auto tiles = data->LoadAsset<Texture>("tiles");
+    auto tiles = data->LoadAsset<Texture>("tiles").value_or(nullptr);
     ASSERT_TRUE(tiles);
     EXPECT_EQ(tiles->name(), "tiles");
     EXPECT_EQ(tiles->width(), 4);
     EXPECT_EQ(tiles->height(), 2);
     EXPECT_EQ(tiles->GetPixel32(0, 1), kRed);  // the PNG's top row
-    EXPECT_EQ(data->LoadAsset<Texture>("tiles"), tiles);
-    EXPECT_EQ(data->LoadAsset<Asset>("Greetings"), greetings);
-    EXPECT_TRUE(data->LoadAsset<AudioClip>("blip"));
+    EXPECT_EQ(data->LoadAsset<Texture>("tiles").value_or(nullptr), tiles);
+    EXPECT_EQ(data->LoadAsset<Asset>("Greetings").value_or(nullptr), greetings);
+    EXPECT_TRUE(data->LoadAsset<AudioClip>("blip").value_or(nullptr));
 
-    EXPECT_FALSE(data->LoadAsset<Texture>("Greetings", &error));
-    EXPECT_NE(error.find("has no Texture named 'Greetings'"), std::string::npos) << error;
+    auto wrongType = data->LoadAsset<Texture>("Greetings");
+    ASSERT_FALSE(wrongType);
+    EXPECT_NE(wrongType.error().Describe().find("has no Texture named 'Greetings'"),
+              std::string::npos);
 
     auto level = Load(levelFile_);
     ASSERT_TRUE(level);
-    auto gem = level->LoadAsset<Sprite>("gem");
+    auto gem = level->LoadAsset<Sprite>("gem").value_or(nullptr);
     ASSERT_TRUE(gem);
-    EXPECT_EQ(gem->texture(), level->LoadAsset<Texture>("icons"));
-    auto crate = level->LoadAsset<Template>("Crate");
+    EXPECT_EQ(gem->texture(), level->LoadAsset<Texture>("icons").value_or(nullptr));
+    auto crate = level->LoadAsset<Template>("Crate").value_or(nullptr);
     ASSERT_TRUE(crate);
     GameObject* copy = Instantiate(*crate);
     ASSERT_TRUE(copy);
@@ -151,7 +152,7 @@ TEST_F(AssetBundleTest, SceneManagerLoadsScenesOfLoadedBundlesByName) {
     ASSERT_EQ(scene.rootCount(), 2);
     const auto* gem = scene.GetRoot(0)->GetComponent<SpriteRenderer>();
     ASSERT_TRUE(gem);
-    EXPECT_EQ(gem->sprite.get(), level->LoadAsset<Sprite>("gem").get());
+    EXPECT_EQ(gem->sprite.get(), level->LoadAsset<Sprite>("gem")->get());
     EXPECT_EQ(scene.GetRoot(0)->transform().position(), (Vec3{1, 2, 0}));
 
     level->Unload(false);
@@ -196,7 +197,7 @@ TEST_F(AssetBundleTest, RoutinesWaitForBundlesAssetsAndScenes) {
 
     ASSERT_TRUE(RunUntil([&] { return results.finished; }));
     ASSERT_TRUE(results.bundle);
-    EXPECT_EQ(results.texture, results.bundle->LoadAsset<Texture>("icons"));
+    EXPECT_EQ(results.texture, results.bundle->LoadAsset<Texture>("icons").value_or(nullptr));
     ASSERT_TRUE(results.failed->isDone());
     EXPECT_FALSE(results.failed->asset());
     EXPECT_NE(results.failed->error().find("no Sprite named 'no_such_sprite'"), std::string::npos);
@@ -217,7 +218,7 @@ TEST_F(AssetBundleTest, AnAsyncLoadOutlivedByItsBundleEndsWithAnError) {
     // Once loaded, an asset is there at once.
     data = Load(dataFile_);
     ASSERT_TRUE(data);
-    auto tiles = data->LoadAsset<Texture>("tiles");
+    auto tiles = data->LoadAsset<Texture>("tiles").value_or(nullptr);
     auto again = data->LoadAssetAsync<Texture>("tiles");
     ASSERT_TRUE(again->isDone());
     EXPECT_EQ(again->asset(), tiles);
@@ -228,8 +229,9 @@ TEST_F(AssetBundleTest, ABundleOfANameAlreadyLoadedIsRefused) {
     ASSERT_TRUE(first);
     std::filesystem::copy_file(dataFile_, temp_ / "copy");
     for (const auto& file : {dataFile_, temp_ / "copy"}) {
-        std::string error;
-        EXPECT_FALSE(AssetBundle::LoadFromFile(file, &error));
+        auto refused = AssetBundle::LoadFromFile(file);
+        ASSERT_FALSE(refused);
+        const std::string error = refused.error().Describe();
         EXPECT_NE(error.find("'fixture_data' cannot be loaded because a bundle of that name is "
                              "loaded already"),
                   std::string::npos)
@@ -241,13 +243,13 @@ TEST_F(AssetBundleTest, ABundleOfANameAlreadyLoadedIsRefused) {
     EXPECT_NE(async->error().find("loaded already"), std::string::npos) << async->error();
 
     // Checking a file loads nothing, so a download can be tried meanwhile.
-    std::string error;
-    const auto manifest = AssetBundle::VerifyFile(temp_ / "copy", &error);
-    ASSERT_TRUE(manifest) << error;
+    const auto manifest = AssetBundle::VerifyFile(temp_ / "copy");
+    ASSERT_TRUE(manifest) << manifest.error().Describe();
     EXPECT_EQ(manifest->name, "fixture_data");
     ASSERT_TRUE(Files::WriteText(temp_ / "damaged", "not a bundle").Ok());
-    EXPECT_FALSE(AssetBundle::VerifyFile(temp_ / "damaged", &error));
-    EXPECT_NE(error.find("not a zip archive"), std::string::npos) << error;
+    const auto damaged = AssetBundle::VerifyFile(temp_ / "damaged");
+    ASSERT_FALSE(damaged);
+    EXPECT_NE(damaged.error().Describe().find("not a zip archive"), std::string::npos);
 
     EXPECT_TRUE(first->isLoaded()) << "the refusals leave the first bundle alone";
     EXPECT_EQ(AssetBundle::FindLoaded("fixture_data"), first);
@@ -272,12 +274,12 @@ TEST_F(AssetBundleTest, UnloadKeepsAssetsInUseAndDropsThemFromDatabasesOnlyWhenA
         ASSERT_TRUE(bundle);
         AssetRef<Texture> inUse(database.Find<Texture>("tiles"));
         ASSERT_TRUE(inUse);
-        EXPECT_EQ(inUse.get(), bundle->LoadAsset<Texture>("tiles").get());
+        EXPECT_EQ(inUse.get(), bundle->LoadAsset<Texture>("tiles")->get());
 
         bundle->Unload(all);
-        std::string error;
-        EXPECT_FALSE(bundle->LoadAsset<Texture>("tiles", &error));
-        EXPECT_NE(error.find("unloaded"), std::string::npos) << error;
+        auto unloaded = bundle->LoadAsset<Texture>("tiles");
+        ASSERT_FALSE(unloaded);
+        EXPECT_NE(unloaded.error().Describe().find("unloaded"), std::string::npos);
         EXPECT_FALSE(database.Find<DataAsset>("Greetings")) << "never looked up, so gone with it";
         // Whoever holds the asset keeps a working one either way.
         EXPECT_EQ(inUse->GetPixel32(0, 1), kRed);

@@ -88,9 +88,8 @@ void DamageStoredData(Bytes& zip, const std::string& name) {
 }
 
 Bytes Zip(const std::vector<BundleFile>& files) {
-    std::string error;
-    auto bytes = detail::BuildZipArchive(files, error);
-    EXPECT_TRUE(bytes) << error;
+    auto bytes = detail::BuildZipArchive(files);
+    EXPECT_TRUE(bytes) << bytes.error().Describe();
     return bytes.value_or(Bytes{});
 }
 
@@ -314,9 +313,8 @@ TEST(BundleArchive, ReadingFindsDamageTheDirectoryHides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto& b = DataBundle();
-        std::string error;
-        auto bytes = BuildBundle(b.manifest, b.files, error);
-        ASSERT_TRUE(bytes) << error;
+        auto bytes = BuildBundle(b.manifest, b.files);
+        ASSERT_TRUE(bytes) << bytes.error().Describe();
         c.damage(*bytes);
         const auto file = temp / "bundle";
         ASSERT_TRUE(Files::WriteBytes(file, *bytes).Ok());
@@ -341,20 +339,19 @@ TEST(BundleArchive, ReadingFindsDamageTheDirectoryHides) {
 
 TEST(BundleWriter, SameContentGivesTheSameBytesInAnyOrder) {
     const auto b = LevelBundle();
-    std::string error;
-    const auto first = BuildBundle(b.manifest, b.files, error);
-    ASSERT_TRUE(first) << error;
+    const auto first = BuildBundle(b.manifest, b.files);
+    ASSERT_TRUE(first) << first.error().Describe();
     auto reversed = b.files;
     std::reverse(reversed.begin(), reversed.end());
-    const auto second = BuildBundle(b.manifest, reversed, error);
-    ASSERT_TRUE(second) << error;
+    const auto second = BuildBundle(b.manifest, reversed);
+    ASSERT_TRUE(second) << second.error().Describe();
     EXPECT_EQ(*first, *second);
     EXPECT_EQ(crypto::Md5Hex(*first), crypto::Md5Hex(*second));
 
     auto changed = b.files;
     changed.back().data.push_back(' ');
-    const auto third = BuildBundle(b.manifest, changed, error);
-    ASSERT_TRUE(third) << error;
+    const auto third = BuildBundle(b.manifest, changed);
+    ASSERT_TRUE(third) << third.error().Describe();
     EXPECT_NE(*first, *third);
 }
 
@@ -382,9 +379,10 @@ TEST(BundleWriter, RefusesBundlesThatWouldNotOpen) {
         SCOPED_TRACE(c.what);
         FixtureBundle b = DataBundle();
         c.change(b);
-        std::string error;
-        EXPECT_FALSE(BuildBundle(b.manifest, b.files, error));
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        const auto built = BuildBundle(b.manifest, b.files);
+        ASSERT_FALSE(built);
+        EXPECT_NE(built.error().Describe().find(c.fragment), std::string::npos)
+            << built.error().Describe();
     }
 }
 

@@ -124,31 +124,32 @@ std::optional<Bytes> BuildZip(std::span<const EntryView> files, std::string& err
 
 namespace detail {
 
-std::optional<Bytes> BuildZipArchive(std::span<const BundleFile> files, std::string& error) {
+Expected<Bytes> BuildZipArchive(std::span<const BundleFile> files) {
     std::vector<EntryView> views;
     for (const BundleFile& f : files) views.push_back({&f.path, &f.data});
-    return BuildZip(views, error);
+    std::string error;
+    auto bytes = BuildZip(views, error);
+    if (!bytes) return Unexpected{"zip archive", std::move(error)};
+    return std::move(*bytes);
 }
 
 }  // namespace detail
 
-std::optional<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const BundleFile> files,
-                                 std::string& error, const BundleLimits& limits) {
+Expected<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const BundleFile> files,
+                            const BundleLimits& limits) {
+    const std::string where = "bundle '" + manifest.name + "'";
     const std::string text = manifest.ToText();
     // The reader's own rules, so a bundle that is written is one that opens.
     if (auto parsed = BundleManifest::Parse(text); !parsed) {
-        error = parsed.error().Describe();
-        return std::nullopt;
+        return Unexpected{parsed.error().Within(where)};
     }
     if (text.size() > limits.maxManifestBytes) {
-        error = fmt::format("the manifest is {} bytes, more than the {} allowed", text.size(),
-                            limits.maxManifestBytes);
-        return std::nullopt;
+        return Unexpected{where, fmt::format("the manifest is {} bytes, more than the {} allowed",
+                                             text.size(), limits.maxManifestBytes)};
     }
     if (files.size() + 1 > limits.maxEntries) {
-        error = fmt::format("{} entries are more than the {} allowed", files.size() + 1,
-                            limits.maxEntries);
-        return std::nullopt;
+        return Unexpected{where, fmt::format("{} entries are more than the {} allowed",
+                                             files.size() + 1, limits.maxEntries)};
     }
 
     std::vector<const BundleFile*> sorted;
@@ -160,24 +161,23 @@ std::optional<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const
     std::uint64_t total = text.size();
     for (const BundleFile* f : sorted) {
         if (!present.insert(f->path).second) {
-            error = fmt::format("the file '{}' is given twice", f->path);
-            return std::nullopt;
+            return Unexpected{where, fmt::format("the file '{}' is given twice", f->path)};
         }
         if (!std::binary_search(named.begin(), named.end(), f->path)) {
-            error = fmt::format("the file '{}' is not named by the manifest", f->path);
-            return std::nullopt;
+            return Unexpected{where,
+                              fmt::format("the file '{}' is not named by the manifest", f->path)};
         }
         if (f->data.size() > limits.maxEntryBytes ||
             f->data.size() > limits.maxTotalBytes - total) {
-            error = fmt::format("the file '{}' goes past the size limits", f->path);
-            return std::nullopt;
+            return Unexpected{where,
+                              fmt::format("the file '{}' goes past the size limits", f->path)};
         }
         total += f->data.size();
     }
     for (const std::string& path : named) {
         if (present.count(path) == 0) {
-            error = fmt::format("the manifest names '{}', but no such file is given", path);
-            return std::nullopt;
+            return Unexpected{
+                where, fmt::format("the manifest names '{}', but no such file is given", path)};
         }
     }
 
@@ -187,14 +187,16 @@ std::optional<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const
     entries.reserve(sorted.size() + 1);
     entries.push_back({&manifestPath, &manifestBytes});
     for (const BundleFile* f : sorted) entries.push_back({&f->path, &f->data});
-    return BuildZip(entries, error);
+    std::string error;
+    auto bytes = BuildZip(entries, error);
+    if (!bytes) return Unexpected{where, std::move(error)};
+    return std::move(*bytes);
 }
 
 FileResult WriteBundle(const std::filesystem::path& path, const BundleManifest& manifest,
                        std::span<const BundleFile> files, const BundleLimits& limits) {
-    std::string error;
-    const auto bytes = BuildBundle(manifest, files, error, limits);
-    if (!bytes) return FileResult::Failure(fmt::format("bundle '{}': {}", manifest.name, error));
+    const auto bytes = BuildBundle(manifest, files, limits);
+    if (!bytes) return FileResult::Failure(bytes.error().Describe());
     return Files::WriteBytes(path, *bytes);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kiln/bundle/bundle_manifest.h"
+#include "kiln/services/expected.h"
 #include "kiln/services/files.h"
 
 namespace kiln {
@@ -21,11 +22,11 @@ struct BundleFile {
     Bytes data;
 };
 
-// Null, with `error` set, when the result would not open: the manifest
+// Refused, naming the bundle, when the result would not open: the manifest
 // breaks a rule, a file it names is missing, a file is not named by it, or
 // sizes go past `limits`.
-std::optional<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const BundleFile> files,
-                                 std::string& error, const BundleLimits& limits = {});
+Expected<Bytes> BuildBundle(const BundleManifest& manifest, std::span<const BundleFile> files,
+                            const BundleLimits& limits = {});
 // BuildBundle, then an atomic write to `path` (whose folder must exist).
 FileResult WriteBundle(const std::filesystem::path& path, const BundleManifest& manifest,
                        std::span<const BundleFile> files, const BundleLimits& limits = {});
@@ -34,7 +35,7 @@ namespace detail {
 
 // A zip archive of exactly these entries, in this order, with no check at
 // all: for tests that need the archives a writer must never make.
-std::optional<Bytes> BuildZipArchive(std::span<const BundleFile> files, std::string& error);
+Expected<Bytes> BuildZipArchive(std::span<const BundleFile> files);
 
 }  // namespace detail
 

@@ -5,18 +5,21 @@
 //
 //     auto texts = bundle->LoadAsset<kiln::DataAsset>("TextsData_EN");
 //     TextsTable table;
-//     std::string error;
-//     if (!texts || !texts->ReadInto(table, &error)) ...
+//     if (!texts || !(*texts)->ReadInto(table)) ...
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "kiln/data/asset.h"
 #include "kiln/data/record.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
+
+// The largest data document read, from a bundle or a content folder.
+inline constexpr std::size_t kMaxDataAssetBytes = 16u << 20;
 
 class DataAsset final : public Asset {
 public:
@@ -31,29 +34,28 @@ public:
 
     // Reads the document into `record` with FromJson (record.h: missing keys
     // keep their values, wrong types fail). On failure `record` is left as it
-    // was and the error, naming the field, goes to `error` or the log.
+    // was and the error names the asset and the field.
     template <typename T>
-    bool ReadInto(T& record, std::string* error = nullptr) const {
+    Expected<void> ReadInto(T& record) const {
         try {
             T copy = record;
             FromJson(document_, copy);
             record = std::move(copy);
-            return true;
+            return {};
         } catch (const JsonError& e) {
-            Report(e.what(), error);
+            return Unexpected{Where(), e.what()};
         }
-        return false;
     }
-    // A fresh T read from the document; none on failure.
+    // A fresh T read from the document.
     template <typename T>
-    std::optional<T> Read(std::string* error = nullptr) const {
+    Expected<T> Read() const {
         T record{};
-        if (!ReadInto(record, error)) return std::nullopt;
+        if (auto read = ReadInto(record); !read) return Unexpected{read.error()};
         return record;
     }
 
 private:
-    void Report(const std::string& problem, std::string* error) const;
+    std::string Where() const { return "data asset '" + name() + "'"; }
 
     std::string typeName_;
     nlohmann::json document_;

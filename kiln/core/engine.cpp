@@ -13,36 +13,6 @@ namespace kiln {
 
 Engine* Engine::s_current = nullptr;
 
-const char* FramePhaseName(FramePhase phase) {
-    switch (phase) {
-        case FramePhase::PlatformEvents:
-            return "PlatformEvents";
-        case FramePhase::PointerEvents:
-            return "PointerEvents";
-        case FramePhase::Tick:
-            return "Tick";
-        case FramePhase::Routines:
-            return "Routines";
-        case FramePhase::LateTick:
-            return "LateTick";
-        case FramePhase::Animators:
-            return "Animators";
-        case FramePhase::Layout:
-            return "Layout";
-        case FramePhase::Render:
-            return "Render";
-        case FramePhase::EndOfFrame:
-            return "EndOfFrame";
-        case FramePhase::DeferredDestroy:
-            return "DeferredDestroy";
-        case FramePhase::MainThreadQueue:
-            return "MainThreadQueue";
-        case FramePhase::Count:
-            break;
-    }
-    return "?";
-}
-
 // TickRegistry -------------------------------------------------------------
 
 void TickRegistry::List::Append(Component* c, int Component::*slot) {

@@ -48,27 +48,15 @@
 #include "kiln/core/handle.h"
 #include "kiln/core/scene.h"
 #include "kiln/core/time.h"
+#include "kiln/services/enum.h"
 
 namespace kiln {
 
 class RoutineScheduler;
 class MainThreadQueue;
 
-enum class FramePhase {
-    PlatformEvents,
-    PointerEvents,
-    Tick,
-    Routines,
-    LateTick,
-    Animators,
-    Layout,
-    Render,
-    EndOfFrame,
-    DeferredDestroy,
-    MainThreadQueue,
-    Count
-};
-const char* FramePhaseName(FramePhase phase);
+KILN_ENUM(FramePhase, int, PlatformEvents, PointerEvents, Tick, Routines, LateTick, Animators,
+          Layout, Render, EndOfFrame, DeferredDestroy, MainThreadQueue, Count);
 
 // The active and enabled components in activation order. Components join at
 // the start of the next Tick phase, so those activated mid-frame wait a frame.

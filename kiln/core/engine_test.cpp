@@ -200,7 +200,7 @@ TEST_F(EngineTest, PhaseHooksRunInDocumentedOrder) {
     std::vector<std::string> order;
     for (int p = static_cast<int>(FramePhase::Count) - 1; p >= 0; --p) {
         const auto phase = static_cast<FramePhase>(p);
-        engine_.AddPhaseHook(phase, [&order, phase] { order.emplace_back(FramePhaseName(phase)); });
+        engine_.AddPhaseHook(phase, [&order, phase] { order.emplace_back(EnumName(phase)); });
     }
     Frame();
     EXPECT_EQ(order,

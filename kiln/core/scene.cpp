@@ -60,11 +60,11 @@ bool SceneManager::SceneExists(std::string_view name) const {
     return FindBuilder(name) != nullptr;
 }
 
-bool SceneManager::LoadScene(std::string_view name, SceneLoadMode mode) {
+Expected<void> SceneManager::LoadScene(std::string_view name, SceneLoadMode mode) {
     SceneBuilder builder = FindBuilder(name);
     if (!builder) {
         lastError_ = "no scene named '" + std::string(name) + "'";
-        return false;
+        return Unexpected{"SceneManager.LoadScene", lastError_};
     }
     Pending p;
     p.op = std::make_shared<SceneLoadOperation>();
@@ -73,10 +73,11 @@ bool SceneManager::LoadScene(std::string_view name, SceneLoadMode mode) {
     p.builder = std::move(builder);
     if (!insideFrame) {
         if (Build(p)) Activate(p);
-        return p.op->error().empty();
+        if (!p.op->error().empty()) return Unexpected{"", p.op->error()};
+        return {};
     }
     pending_.push_back(std::move(p));
-    return true;
+    return {};
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name,

@@ -64,10 +64,11 @@ public:
     void RemoveProvider(int id);
     bool SceneExists(std::string_view name) const;
 
-    // Outside a frame the load happens at once; during a frame it happens at
-    // the end of that frame, after the deferred destroys. False when no
-    // provider knows the scene.
-    bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
+    // Outside a frame the load happens at once, and a scene that fails to
+    // build is refused with its error; during a frame it happens at the end
+    // of that frame, after the deferred destroys, and only an unknown name is
+    // refused here (a failed build shows in lastError()).
+    Expected<void> LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
     // Builds the scene at the end of a later frame, then activates it at the
     // end of the first frame in which allowSceneActivation is true.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name,
@@ -84,7 +85,7 @@ public:
     Scene* GetSceneByName(std::string_view name) const;
     // Every loaded scene, the survivors' scene last.
     std::vector<Scene*> AllScenes() const;
-    // The last error a load reported, for the app to show.
+    // The last error a load reported, deferred ones included.
     const std::string& lastError() const { return lastError_; }
 
     // Engine side.

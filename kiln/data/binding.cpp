@@ -6,20 +6,9 @@
 
 namespace kiln {
 
-std::string_view ArgumentKindName(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::None:
-            return "none";
-        case ArgumentKind::Int:
-            return "int";
-        case ArgumentKind::Float:
-            return "float";
-        case ArgumentKind::String:
-            return "string";
-        case ArgumentKind::Bool:
-            return "bool";
-    }
-    return "?";
+std::string ArgumentKindName(ArgumentKind kind) {
+    std::string name = EnumNameLower(kind);
+    return name.empty() ? "?" : name;
 }
 
 ArgumentKind KindOf(const MethodArgument& argument) {

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "kiln/core/handle.h"
+#include "kiln/services/enum.h"
 
 namespace kiln {
 
 class GameObject;
 
-enum class ArgumentKind { None, Int, Float, String, Bool };
+KILN_ENUM(ArgumentKind, int, None, Int, Float, String, Bool);
 // "none", "int", "float", "string" or "bool".
-std::string_view ArgumentKindName(ArgumentKind kind);
+std::string ArgumentKindName(ArgumentKind kind);
 
 // The argument of a bound call; monostate for a method without one.
 using MethodArgument = std::variant<std::monostate, int, float, std::string, bool>;

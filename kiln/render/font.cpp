@@ -120,13 +120,12 @@ std::shared_ptr<Font> FindDefault(std::shared_ptr<Font>& slot, bool& tried, cons
                                   const char* name) {
     if (slot || tried) return slot;
     tried = true;
-    std::string error;
-    auto path = Fonts::FindFontFile(file, error);
-    if (path.empty()) {
-        Log::Error("{}", error);
+    auto path = Fonts::FindFontFile(file);
+    if (!path) {
+        Log::Error("{}", path.error().Describe());
         return nullptr;
     }
-    slot = Font::Create(name, path);
+    slot = Font::Create(name, *path);
     return slot;
 }
 
@@ -149,14 +148,14 @@ GlyphAtlas* Font::Atlas(int pixelSize) {
         Log::Error("font '{}': no font backend is installed, texts are not drawn", name());
         return nullptr;
     }
-    std::string error;
-    auto face = backend->Open(file_, pixelSize, error);
+    auto face = backend->Open(file_, pixelSize);
     if (!face) {
         failed_ = true;
-        Log::Error("font '{}': cannot open {}: {}", name(), file_.string(), error);
+        Log::Error("font '{}': cannot open {}: {}", name(), file_.string(),
+                   face.error().Describe());
         return nullptr;
     }
-    auto atlas = std::make_unique<GlyphAtlas>(std::move(face), pixelSize,
+    auto atlas = std::make_unique<GlyphAtlas>(std::move(*face), pixelSize,
                                               name() + "@" + std::to_string(pixelSize));
     GlyphAtlas* raw = atlas.get();
     atlases_[pixelSize] = std::move(atlas);
@@ -172,10 +171,10 @@ FontBackend* Fonts::backend() {
     return g_backend;
 }
 
-std::filesystem::path Fonts::FindFontFile(std::string_view fileName, std::string& error) {
+Expected<std::filesystem::path> Fonts::FindFontFile(std::string_view fileName) {
     if (!Files::IsPlainName(fileName)) {
-        error = "font file name '" + std::string(fileName) + "' must be a plain file name";
-        return {};
+        return Unexpected{
+            "", "font file name '" + std::string(fileName) + "' must be a plain file name"};
     }
     std::vector<std::filesystem::path> folders;
     const auto content = Files::Get().ContentFolder();
@@ -189,10 +188,10 @@ std::filesystem::path Fonts::FindFontFile(std::string_view fileName, std::string
         auto p = folder / std::string(fileName);
         if (Files::FileExists(p)) return p;
     }
-    error = "font file " + std::string(fileName) + " not found; looked in:";
+    std::string error = "font file " + std::string(fileName) + " not found; looked in:";
     for (const auto& folder : folders) error += " " + folder.string();
     error += " (on Debian, install the package fonts-dejavu-core)";
-    return {};
+    return Unexpected{"", std::move(error)};
 }
 
 std::shared_ptr<Font> Fonts::Default() {
@@ -212,10 +211,9 @@ int Fonts::AddAssetProvider(AssetDatabase& database) {
             if (name == "DejaVuSans") return Default();
             if (name == "DejaVuSans-Bold") return DefaultBold();
             if (!Files::IsPlainName(name)) return nullptr;
-            std::string error;
-            auto path = FindFontFile(std::string(name) + ".ttf", error);
-            if (path.empty()) return nullptr;
-            return Font::Create(std::string(name), path);
+            auto path = FindFontFile(std::string(name) + ".ttf");
+            if (!path) return nullptr;
+            return Font::Create(std::string(name), *path);
         });
 }
 

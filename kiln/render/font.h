@@ -17,6 +17,7 @@
 
 #include "kiln/data/asset.h"
 #include "kiln/render/texture.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -50,8 +51,8 @@ public:
 class FontBackend {
 public:
     virtual ~FontBackend() = default;
-    virtual std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize,
-                                           std::string& error) = 0;
+    virtual Expected<std::unique_ptr<FontFace>> Open(const std::filesystem::path& file,
+                                                     int pixelSize) = 0;
 };
 
 class GlyphAtlas {
@@ -117,9 +118,9 @@ public:
     static FontBackend* backend();
 
     // Finds a font file by name in the content folder's "fonts", then in the
-    // system's font folders. Empty with a message naming the places looked
+    // system's font folders. Refused with a message naming the places looked
     // in (and the Debian package) when it is nowhere.
-    static std::filesystem::path FindFontFile(std::string_view fileName, std::string& error);
+    static Expected<std::filesystem::path> FindFontFile(std::string_view fileName);
 
     // DejaVu Sans and DejaVu Sans Bold (fonts-dejavu-core), found on first
     // use; null, with an error logged once, when missing.

@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "kiln/data/asset.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/render/material.h"
 #include "kiln/render/mesh.h"
 #include "kiln/render/sprite.h"
@@ -30,18 +31,16 @@ struct Index {
     std::map<std::filesystem::path, bool> loaded;
 };
 
+// The largest art file read: a sprite table, a description, meshes or materials.
+constexpr std::size_t kMaxArtFileBytes = 16u << 20;
+
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
-    auto text = Files::ReadText(file, 16u << 20);
-    if (!text.Ok()) {
-        Log::Error("{}: {}", file.string(), text.error);
+    auto doc = ReadJsonFile(file, kMaxArtFileBytes);
+    if (!doc) {
+        Log::Error("{}", doc.error().Describe());
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text.value);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("{}: {}", file.string(), e.what());
-        return std::nullopt;
-    }
+    return std::move(*doc);
 }
 
 void Scan(Index& index) {
@@ -88,14 +87,9 @@ Color ReadColor(const nlohmann::json& j, const std::string& where) {
     if (!j.is_string())
         throw std::runtime_error(where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\"");
     const std::string s = j.get<std::string>();
-    unsigned v[4] = {0, 0, 0, 255};
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-        throw std::runtime_error(where + ": bad colour " + s);
-    for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
-        v[i / 2] = static_cast<unsigned>(std::stoul(s.substr(i, 2), nullptr, 16));
-    }
-    return Color::FromRgba8(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
-                            static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+    const std::optional<Color32> c = ParseHexColor(s);
+    if (!c) throw std::runtime_error(where + ": bad colour " + s);
+    return c->ToColor();
 }
 
 std::vector<Vec2> ReadPairs(const nlohmann::json& j, const std::string& where) {
@@ -113,23 +107,22 @@ std::vector<Vec2> ReadPairs(const nlohmann::json& j, const std::string& where) {
 void LoadFile(Index& index, AssetDatabase& db, const std::filesystem::path& file, FileKind kind) {
     if (index.loaded[file]) return;
     index.loaded[file] = true;
-    std::string error;
     if (kind == FileKind::Table) {
-        auto sheet = LoadSpriteSheet(file, error);
+        auto sheet = LoadSpriteSheet(file);
         if (!sheet) {
-            Log::Error("{}", error);
+            Log::Error("{}", sheet.error().Describe());
             return;
         }
-        sheet->AddTo(db);
+        (*sheet)->AddTo(db);
         return;
     }
     if (kind == FileKind::Description) {
-        auto atlas = GenerateSpriteAtlas(file, error);
+        auto atlas = GenerateSpriteAtlas(file);
         if (!atlas) {
-            Log::Error("{}", error);
+            Log::Error("{}", atlas.error().Describe());
             return;
         }
-        atlas->sheet->AddTo(db);
+        (*atlas)->sheet->AddTo(db);
         return;
     }
     auto doc = ReadJson(file);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kiln/data/asset.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/data/record.h"
 
 namespace kiln {
@@ -74,10 +75,8 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::str
     return true;
 }
 
-}  // namespace
-
-std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table,
-                                             std::shared_ptr<Texture> atlas, std::string& error) {
+std::unique_ptr<SpriteSheet> ReadTable(const nlohmann::json& table, std::shared_ptr<Texture> atlas,
+                                       std::string& error) {
     if (!atlas) {
         error = "no atlas texture";
         return nullptr;
@@ -142,34 +141,32 @@ std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table,
     return sheet;
 }
 
-std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath,
-                                             std::string& error) {
-    auto text = Files::ReadText(tablePath, 16u << 20);
-    if (!text.Ok()) {
-        error = tablePath.string() + ": " + text.error;
-        return nullptr;
+}  // namespace
+
+Expected<std::unique_ptr<SpriteSheet>> ReadSpriteTable(const nlohmann::json& table,
+                                                       std::shared_ptr<Texture> atlas) {
+    std::string error;
+    auto sheet = ReadTable(table, std::move(atlas), error);
+    if (!sheet) return Unexpected{"", std::move(error)};
+    return sheet;
+}
+
+Expected<std::unique_ptr<SpriteSheet>> LoadSpriteSheet(const std::filesystem::path& tablePath) {
+    const std::string where = tablePath.string();
+    auto table = ReadJsonFile(tablePath, kMaxSpriteTableBytes);
+    if (!table) return Unexpected{table.error()};
+    if (!table->is_object() || !table->contains("texture") || !(*table)["texture"].is_string()) {
+        return Unexpected{where, "'texture' must name the atlas PNG"};
     }
-    nlohmann::json table;
-    try {
-        table = nlohmann::json::parse(text.value);
-    } catch (const nlohmann::json::exception& e) {
-        error = tablePath.string() + ": " + e.what();
-        return nullptr;
-    }
-    if (!table.is_object() || !table.contains("texture") || !table["texture"].is_string()) {
-        error = tablePath.string() + ": 'texture' must name the atlas PNG";
-        return nullptr;
-    }
-    const std::string textureName = table["texture"].get<std::string>();
+    const std::string textureName = (*table)["texture"].get<std::string>();
     auto atlasPath = Files::Join(tablePath.parent_path(), textureName);
     if (!atlasPath.Ok() || !Files::IsPlainName(textureName)) {
-        error = tablePath.string() + ": 'texture' must be a file name beside the table";
-        return nullptr;
+        return Unexpected{where, "'texture' must be a file name beside the table"};
     }
-    auto atlas = Texture::LoadPng(atlasPath.value, error);
-    if (!atlas) return nullptr;
-    auto sheet = ReadSpriteTable(table, std::move(atlas), error);
-    if (!sheet) error = tablePath.string() + ": " + error;
+    auto atlas = Texture::LoadPng(atlasPath.value);
+    if (!atlas) return Unexpected{atlas.error()};
+    auto sheet = ReadSpriteTable(*table, std::move(*atlas));
+    if (!sheet) return Unexpected{sheet.error().Within(where)};
     return sheet;
 }
 

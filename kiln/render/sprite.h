@@ -66,11 +66,13 @@ struct SpriteSheet {
 };
 
 // Reads a sprite table (JSON) and the atlas PNG it names, which sits beside
-// it. Every rect is checked against the atlas; null with `error` on failure.
-std::unique_ptr<SpriteSheet> LoadSpriteSheet(const std::filesystem::path& tablePath,
-                                             std::string& error);
+// it. Every rect is checked against the atlas; refused with the place on failure.
+Expected<std::unique_ptr<SpriteSheet>> LoadSpriteSheet(const std::filesystem::path& tablePath);
 // The same from a parsed table and a texture already loaded.
-std::unique_ptr<SpriteSheet> ReadSpriteTable(const nlohmann::json& table,
-                                             std::shared_ptr<Texture> atlas, std::string& error);
+Expected<std::unique_ptr<SpriteSheet>> ReadSpriteTable(const nlohmann::json& table,
+                                                       std::shared_ptr<Texture> atlas);
+
+// The largest sprite table file read.
+inline constexpr std::size_t kMaxSpriteTableBytes = 16u << 20;
 
 }  // namespace kiln

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "kiln/data/asset_files.h"
 #include "kiln/services/files.h"
 
 namespace kiln {
@@ -63,25 +64,12 @@ const nlohmann::json& Need(const nlohmann::json& obj, const char* key, const std
     return *it;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 Rgba ParseColor(const nlohmann::json& j, const std::string& where) {
     if (!j.is_string()) throw Fail{where + ": a colour is \"#rrggbb\" or \"#rrggbbaa\""};
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-        throw Fail{where + ": bad colour '" + s + "'"};
-    int v[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) throw Fail{where + ": bad colour '" + s + "'"};
-        v[i / 2] = hi * 16 + lo;
-    }
-    return {v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, v[3] / 255.0};
+    const std::optional<Color32> c = ParseHexColor(s);
+    if (!c) throw Fail{where + ": bad colour '" + s + "'"};
+    return {c->r / 255.0, c->g / 255.0, c->b / 255.0, c->a / 255.0};
 }
 
 struct Paint {
@@ -367,19 +355,18 @@ std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& w
 
 }  // namespace
 
-std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error) {
+Expected<std::shared_ptr<Texture>> DrawShapes(const nlohmann::json& sprite) {
     try {
         std::int64_t work = 0;
         return Draw(sprite, "sprite", work);
     } catch (const Fail& f) {
-        error = f.message;
+        return Unexpected{"", f.message};
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        return Unexpected{"", e.what()};
     }
-    return nullptr;
 }
 
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std::string& error) {
+Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::json& d) {
     try {
         if (!d.is_object()) throw Fail{"a sprite description is an object"};
         auto out = std::make_unique<GeneratedAtlas>();
@@ -475,49 +462,33 @@ std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& d, std
                       {"width", width},
                       {"height", height},
                       {"sprites", sprites}};
-        out->sheet = ReadSpriteTable(out->table, out->texture, error);
-        if (!out->sheet) return nullptr;
+        auto sheet = ReadSpriteTable(out->table, out->texture);
+        if (!sheet) return Unexpected{sheet.error()};
+        out->sheet = std::move(*sheet);
         return out;
     } catch (const Fail& f) {
-        error = f.message;
+        return Unexpected{"", f.message};
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        return Unexpected{"", e.what()};
     }
-    return nullptr;
 }
 
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& file,
-                                                    std::string& error) {
-    auto text = Files::ReadText(file, 16u << 20);
-    if (!text.Ok()) {
-        error = file.string() + ": " + text.error;
-        return nullptr;
-    }
-    nlohmann::json d;
-    try {
-        d = nlohmann::json::parse(text.value);
-    } catch (const nlohmann::json::exception& e) {
-        error = file.string() + ": " + e.what();
-        return nullptr;
-    }
-    auto atlas = GenerateSpriteAtlas(d, error);
-    if (!atlas) error = file.string() + ": " + error;
+Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const std::filesystem::path& file) {
+    auto description = ReadJsonFile(file, kMaxSpriteDescriptionBytes);
+    if (!description) return Unexpected{description.error()};
+    auto atlas = GenerateSpriteAtlas(*description);
+    if (!atlas) return Unexpected{atlas.error().Within(file.string())};
     return atlas;
 }
 
-bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder,
-                      std::string& error) {
+Expected<void> WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder) {
     const auto png = folder / (atlas.name + ".png");
     const auto table = folder / (atlas.name + ".json");
-    if (auto r = atlas.texture->SavePng(png); !r.Ok()) {
-        error = r.error;
-        return false;
-    }
+    if (auto r = atlas.texture->SavePng(png); !r.Ok()) return Unexpected{png.string(), r.error};
     if (auto r = Files::WriteText(table, atlas.table.dump(2) + "\n"); !r.Ok()) {
-        error = r.error;
-        return false;
+        return Unexpected{table.string(), r.error};
     }
-    return true;
+    return {};
 }
 
 }  // namespace kiln

@@ -40,6 +40,7 @@
 
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 
@@ -50,17 +51,18 @@ struct GeneratedAtlas {
     std::unique_ptr<SpriteSheet> sheet;
 };
 
-// Null, with an error naming the sprite and shape, for a bad description.
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const nlohmann::json& description,
-                                                    std::string& error);
+// Refused, with an error naming the sprite and shape, for a bad description.
+Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::json& description);
 // Reads the description from a file first.
-std::unique_ptr<GeneratedAtlas> GenerateSpriteAtlas(const std::filesystem::path& descriptionFile,
-                                                    std::string& error);
+Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(
+    const std::filesystem::path& descriptionFile);
 // Writes "<name>.png" and "<name>.json" into the folder (atomically each).
-bool WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder,
-                      std::string& error);
+Expected<void> WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder);
 
 // Draws the shapes of one sprite description ({"size", "shapes"}) alone.
-std::shared_ptr<Texture> DrawShapes(const nlohmann::json& sprite, std::string& error);
+Expected<std::shared_ptr<Texture>> DrawShapes(const nlohmann::json& sprite);
+
+// The largest description file read.
+inline constexpr std::size_t kMaxSpriteDescriptionBytes = 16u << 20;
 
 }  // namespace kiln

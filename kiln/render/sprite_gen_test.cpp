@@ -55,9 +55,9 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
          10},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto t = DrawShapes(OneShape(c.shape), error);
-        ASSERT_TRUE(t) << error;
+        auto drawn = DrawShapes(OneShape(c.shape));
+        ASSERT_TRUE(drawn) << drawn.error().Describe();
+        const std::shared_ptr<Texture>& t = *drawn;
         EXPECT_EQ(t->GetPixel32(c.inX, c.inY), (Color32{255, 0, 0, 255})) << c.shape.dump();
         EXPECT_EQ(t->GetPixel32(c.outX, c.outY).a, 0) << c.shape.dump();
         int partial = 0;
@@ -67,19 +67,18 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
 }
 
 TEST(SpriteGenTest, GradientsRunBetweenTheirStopsAndShapesPaintInOrder) {
-    std::string error;
-    auto t = DrawShapes({{"size", {11, 1}},
-                         {"shapes",
-                          {{{"type", "box"},
-                            {"rect", {0, 0, 11, 1}},
-                            {"fill",
-                             {{"linear",
-                               {{"from", {0.5, 0}},
-                                {"to", {10.5, 0}},
-                                {"stops", {{0, "#000000"}, {1, "#ffffff"}}}}}}}},
-                           {{"type", "box"}, {"rect", {0, 0, 1, 1}}, {"fill", "#00ff0080"}}}}},
-                        error);
-    ASSERT_TRUE(t) << error;
+    auto drawn = DrawShapes({{"size", {11, 1}},
+                             {"shapes",
+                              {{{"type", "box"},
+                                {"rect", {0, 0, 11, 1}},
+                                {"fill",
+                                 {{"linear",
+                                   {{"from", {0.5, 0}},
+                                    {"to", {10.5, 0}},
+                                    {"stops", {{0, "#000000"}, {1, "#ffffff"}}}}}}}},
+                               {{"type", "box"}, {"rect", {0, 0, 1, 1}}, {"fill", "#00ff0080"}}}}});
+    ASSERT_TRUE(drawn) << drawn.error().Describe();
+    const std::shared_ptr<Texture>& t = *drawn;
     EXPECT_EQ(t->GetPixel32(10, 0), (Color32{255, 255, 255, 255}));
     EXPECT_EQ(t->GetPixel32(5, 0), (Color32{128, 128, 128, 255}));
     EXPECT_EQ(t->GetPixel32(0, 0), (Color32{0, 128, 0, 255}));  // half green over black
@@ -125,8 +124,9 @@ TEST(SpriteGenTest, BadDescriptionsNameWhatIsWrong) {
          "too much work"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(GenerateSpriteAtlas(c.description, error)) << c.description.dump();
+        auto atlas = GenerateSpriteAtlas(c.description);
+        ASSERT_FALSE(atlas) << c.description.dump();
+        const std::string error = atlas.error().Describe();
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
@@ -141,10 +141,10 @@ TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
              {"ppu", 10},
              {"shapes", {{{"type", "box"}, {"rect", {0, 0, 50, 50}}, {"fill", "#ffffff"}}}}});
     }
-    std::string error;
-    auto atlas = GenerateSpriteAtlas(
-        {{"name", "t"}, {"padding", 2}, {"maxWidth", 96}, {"sprites", sprites}}, error);
-    ASSERT_TRUE(atlas) << error;
+    auto generated = GenerateSpriteAtlas(
+        {{"name", "t"}, {"padding", 2}, {"maxWidth", 96}, {"sprites", sprites}});
+    ASSERT_TRUE(generated) << generated.error().Describe();
+    const std::unique_ptr<GeneratedAtlas>& atlas = *generated;
     EXPECT_LE(atlas->texture->width(), 96);
     ASSERT_EQ(atlas->sheet->sprites.size(), 12u);
     const auto& list = atlas->sheet->sprites;
@@ -162,17 +162,16 @@ TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
     }
     EXPECT_EQ(atlas->sheet->Find("s3")->pivot(), (Vec2{0.5f, 0}));
     EXPECT_EQ(atlas->table["texture"], "t.png");
-    auto again = ReadSpriteTable(atlas->table, atlas->texture, error);
+    auto again = ReadSpriteTable(atlas->table, atlas->texture);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->Find("s11")->rect(), atlas->sheet->Find("s11")->rect());
+    EXPECT_EQ((*again)->Find("s11")->rect(), atlas->sheet->Find("s11")->rect());
 }
 
 TEST(MaskGeometryTest, TexelRectsPartitionTheRegionByCutoff) {
-    std::string error;
-    auto t = DrawShapes(
-        OneShape({{"type", "circle"}, {"center", {10, 10}}, {"radius", 7}, {"fill", "#ffffff"}}),
-        error);
-    ASSERT_TRUE(t);
+    auto drawn = DrawShapes(
+        OneShape({{"type", "circle"}, {"center", {10, 10}}, {"radius", 7}, {"fill", "#ffffff"}}));
+    ASSERT_TRUE(drawn);
+    const std::shared_ptr<Texture>& t = *drawn;
     for (float cutoff : {0.0f, 0.2f, 0.5f, 1.0f}) {
         const MaskTexelRects rects = BuildMaskTexelRects(*t, {0, 0, 20, 20}, cutoff);
         std::vector<int> hits(400, 0);

@@ -139,9 +139,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
 
 class FakeBackend final : public FontBackend {
 public:
-    std::unique_ptr<FontFace> Open(const std::filesystem::path&, int, std::string&) override {
+    Expected<std::unique_ptr<FontFace>> Open(const std::filesystem::path&, int) override {
         ++opened;
-        return std::make_unique<BoxFace>();
+        return std::unique_ptr<FontFace>(std::make_unique<BoxFace>());
     }
     int opened = 0;
 };

@@ -109,21 +109,37 @@ void Texture::Resize(int width, int height, Color32 fill) {
     ++version_;
 }
 
-std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
-                                            std::string& error) {
+std::optional<Color32> ParseHexColor(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 1; i < text.size(); i += 2) {
+        const int hi = digit(text[i]);
+        const int lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes[(i - 1) / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color32{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+Expected<std::shared_ptr<Texture>> Texture::DecodePng(std::span<const std::uint8_t> bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        error = std::string("not a readable PNG: ") + image.message;
         png_image_free(&image);
-        return nullptr;
+        return Unexpected{"", std::string("not a readable PNG: ") + image.message};
     }
     if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSize) ||
         image.height > static_cast<png_uint_32>(kMaxSize)) {
-        error = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " pixels is outside 1.." + std::to_string(kMaxSize);
         png_image_free(&image);
-        return nullptr;
+        return Unexpected{"", "PNG of " + std::to_string(image.width) + "x" +
+                                  std::to_string(image.height) + " pixels is outside 1.." +
+                                  std::to_string(kMaxSize)};
     }
     // Each pixel takes at least one bit of image data, and deflate packs at
     // most 1032 bytes into one: a file too short to hold that many is broken,
@@ -131,10 +147,10 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
     constexpr std::uint64_t kMaxDeflateRatio = 1032;
     const std::uint64_t minDataBytes = (std::uint64_t{image.width} * image.height + 7) / 8;
     if (minDataBytes > std::uint64_t{bytes.size()} * kMaxDeflateRatio) {
-        error = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " pixels cannot fit in " + std::to_string(bytes.size()) + " bytes";
         png_image_free(&image);
-        return nullptr;
+        return Unexpected{"", "PNG of " + std::to_string(image.width) + "x" +
+                                  std::to_string(image.height) + " pixels cannot fit in " +
+                                  std::to_string(bytes.size()) + " bytes"};
     }
     image.format = PNG_FORMAT_RGBA;
     auto texture =
@@ -142,28 +158,21 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
     // A negative stride stores the rows bottom first, which is our order.
     const auto stride = -static_cast<png_int_32>(image.width * 4);
     if (!png_image_finish_read(&image, nullptr, texture->pixels_.data(), stride, nullptr)) {
-        error = std::string("broken PNG data: ") + image.message;
         png_image_free(&image);
-        return nullptr;
+        return Unexpected{"", std::string("broken PNG data: ") + image.message};
     }
     png_image_free(&image);
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, std::string& error) {
+Expected<std::shared_ptr<Texture>> Texture::LoadPng(const std::filesystem::path& path) {
     // The largest valid PNG of kMaxSize squared compresses far below this.
     constexpr std::size_t kMaxFileBytes = 256u << 20;
     auto bytes = Files::ReadBytes(path, kMaxFileBytes);
-    if (!bytes.Ok()) {
-        error = path.string() + ": " + bytes.error;
-        return nullptr;
-    }
-    auto texture = DecodePng(bytes.value, error);
-    if (!texture) {
-        error = path.string() + ": " + error;
-        return nullptr;
-    }
-    texture->SetName(path.stem().string());
+    if (!bytes.Ok()) return Unexpected{path.string(), bytes.error};
+    auto texture = DecodePng(bytes.value);
+    if (!texture) return Unexpected{texture.error().Within(path.string())};
+    (*texture)->SetName(path.stem().string());
     return texture;
 }
 

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kiln/core/math.h"
 #include "kiln/data/asset.h"
+#include "kiln/services/expected.h"
 #include "kiln/services/files.h"
 
 namespace kiln {
@@ -32,6 +35,11 @@ struct Color32 {
     Color ToColor() const { return Color::FromRgba8(r, g, b, a); }
 };
 static_assert(sizeof(Color32) == 4);
+
+// The one way a colour is written in text, in every document and tag:
+// "#rrggbb" or "#rrggbbaa", exactly, hex digits of either case. None for
+// anything else (no spaces, signs or short forms).
+std::optional<Color32> ParseHexColor(std::string_view text);
 
 // Whole pixels with integer corners; y up like Rect.
 struct IntRect {
@@ -98,9 +106,8 @@ public:
     void Resize(int width, int height, Color32 fill = {});
 
     // PNG, through libpng. Decoding checks the header before allocating.
-    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes,
-                                              std::string& error);
-    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path, std::string& error);
+    static Expected<std::shared_ptr<Texture>> DecodePng(std::span<const std::uint8_t> bytes);
+    static Expected<std::shared_ptr<Texture>> LoadPng(const std::filesystem::path& path);
     Bytes EncodePng() const;
     // Atomic: a failed write leaves any earlier file untouched.
     FileResult SavePng(const std::filesystem::path& path) const;

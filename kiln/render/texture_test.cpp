@@ -48,9 +48,9 @@ TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
     const auto dir = std::filesystem::temp_directory_path() / "kiln_texture_test";
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(t.SavePng(dir / "t.png").Ok());
-    std::string error;
-    auto back = Texture::LoadPng(dir / "t.png", error);
-    ASSERT_TRUE(back) << error;
+    auto loaded = Texture::LoadPng(dir / "t.png");
+    ASSERT_TRUE(loaded) << loaded.error().Describe();
+    const std::shared_ptr<Texture>& back = *loaded;
     EXPECT_EQ(back->name(), "t");
     ASSERT_EQ(back->width(), 5);
     ASSERT_EQ(back->height(), 3);
@@ -80,25 +80,33 @@ Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
 }
 
 TEST(TextureTest, BadPngDataIsRefusedWithAReason) {
-    std::string error;
+    auto refusal = [](const Expected<std::shared_ptr<Texture>>& decoded) {
+        return decoded ? std::string() : decoded.error().Describe();
+    };
     const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_FALSE(Texture::DecodePng(junk, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(refusal(Texture::DecodePng(junk)).empty());
     Bytes truncated = Texture(8, 8, {1, 2, 3, 4}).EncodePng();
     truncated.resize(truncated.size() / 2);
-    error.clear();
-    EXPECT_FALSE(Texture::DecodePng(truncated, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(Texture::LoadPng("/nonexistent/x.png", error));
+    EXPECT_FALSE(refusal(Texture::DecodePng(truncated)).empty());
+    const std::string missing = refusal(Texture::LoadPng("/nonexistent/x.png"));
+    EXPECT_NE(missing.find("/nonexistent/x.png"), std::string::npos) << missing;
 
     // Refused before its pixels are allocated: no few bytes can hold them.
-    error.clear();
-    EXPECT_FALSE(Texture::DecodePng(PngClaiming(16384, 16384), error));
-    EXPECT_NE(error.find("cannot fit"), std::string::npos) << error;
+    const std::string huge = refusal(Texture::DecodePng(PngClaiming(16384, 16384)));
+    EXPECT_NE(huge.find("cannot fit"), std::string::npos) << huge;
     // A claim the bytes could hold gets as far as the missing data.
-    error.clear();
-    EXPECT_FALSE(Texture::DecodePng(PngClaiming(64, 64), error));
-    EXPECT_NE(error.find("broken PNG data"), std::string::npos) << error;
+    const std::string broken = refusal(Texture::DecodePng(PngClaiming(64, 64)));
+    EXPECT_NE(broken.find("broken PNG data"), std::string::npos) << broken;
+}
+
+TEST(TextureTest, HexColoursAreReadStrictly) {
+    EXPECT_EQ(ParseHexColor("#10203040"), (Color32{16, 32, 48, 64}));
+    EXPECT_EQ(ParseHexColor("#aBcDeF"), (Color32{171, 205, 239, 255}));
+    // Forms a number parser would take in part: a stray digit, a sign, a space.
+    for (const char* bad : {"", "#", "abcdef", "#abcde", "#abcdef0", "#1g2345", "#+12345",
+                            "# 12345", "#0x1234", "#abcdefxy"}) {
+        EXPECT_FALSE(ParseHexColor(bad)) << bad;
+    }
 }
 
 TEST(SpriteTest, BoundsFollowPivotAndPixelsPerUnit) {
@@ -129,11 +137,10 @@ TEST(SpriteTest, SpriteTablesAreCheckedAgainstTheAtlas) {
         {R"({"sprites": 3})", false},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto sheet = ReadSpriteTable(nlohmann::json::parse(c.json), atlas, error);
-        EXPECT_EQ(sheet != nullptr, c.ok) << c.json << " " << error;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.json;
+        auto sheet = ReadSpriteTable(nlohmann::json::parse(c.json), atlas);
+        EXPECT_EQ(sheet.has_value(), c.ok) << c.json;
+        if (!sheet) {
+            EXPECT_FALSE(sheet.error().what.empty()) << c.json;
         }
     }
 }

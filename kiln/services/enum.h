@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -140,6 +141,17 @@ std::string_view EnumName(E value) {
                                [&](std::size_t i, E v) { return t.values[i] < v; });
     if (it == t.byValue.end() || t.values[*it] != value) return {};
     return t.names[*it];
+}
+
+// The name with its letters in lower case ("Float" gives "float"), for
+// messages that name a kind in prose; empty when no constant has the value.
+template <ReflectedEnum E>
+std::string EnumNameLower(E value) {
+    std::string name(EnumName(value));
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 // The constant of this exact (case-sensitive) name.

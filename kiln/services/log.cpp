@@ -22,18 +22,9 @@ std::shared_ptr<LogSink>& SinkSlot() {
 
 }  // namespace
 
-std::string_view LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "unknown";
+std::string LogLevelName(LogLevel level) {
+    std::string name = EnumNameLower(level);
+    return name.empty() ? "unknown" : name;
 }
 
 void StderrLogSink::Write(LogLevel level, std::string_view message) {

@@ -13,14 +13,15 @@
 
 #include <fmt/format.h>
 
+#include "kiln/services/enum.h"
 #include "kiln/services/expected.h"
 
 namespace kiln {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+KILN_ENUM(LogLevel, int, Debug = 0, Info = 1, Warning = 2, Error = 3);
 
 // "debug", "info", "warning" or "error".
-std::string_view LogLevelName(LogLevel level);
+std::string LogLevelName(LogLevel level);
 
 // Receives every message that passes the minimum level. Write may be called
 // from several threads at once; an implementation does its own locking.

@@ -8,13 +8,6 @@ namespace kiln {
 
 namespace {
 
-int HexDigit(char32_t c) {
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
-    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
-    return -1;
-}
-
 bool StartsWithAt(const std::vector<char32_t>& cps, std::size_t at, std::u32string_view word) {
     if (at + word.size() > cps.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -82,15 +75,14 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 bool ParseHexColor(std::u32string_view text, Color32& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != U'#') return false;
-    std::uint8_t bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 1; i < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]);
-        const int lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        bytes[(i - 1) / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    // Code points outside ASCII are no digits; narrowed, they fail the check.
+    std::string narrow(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        narrow[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '\0';
     }
-    out = {bytes[0], bytes[1], bytes[2], bytes[3]};
+    const std::optional<Color32> color = ParseHexColor(narrow);
+    if (!color) return false;
+    out = *color;
     return true;
 }
 

@@ -34,10 +34,9 @@ private:
 
 class BoxFontBackend final : public FontBackend {
 public:
-    std::unique_ptr<FontFace> Open(const std::filesystem::path&, int pixelSize,
-                                   std::string&) override {
+    Expected<std::unique_ptr<FontFace>> Open(const std::filesystem::path&, int pixelSize) override {
         ++opened;
-        return std::make_unique<BoxFace>(pixelSize);
+        return std::unique_ptr<FontFace>(std::make_unique<BoxFace>(pixelSize));
     }
     int opened = 0;
 };

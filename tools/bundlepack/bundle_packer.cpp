@@ -19,6 +19,7 @@
 #include "kiln/bundle/bundle_archive.h"
 #include "kiln/bundle/bundle_manifest.h"
 #include "kiln/bundle/bundle_writer.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/data/record.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/sprite_gen.h"
@@ -162,11 +163,11 @@ AssetPlan ReadAsset(const nlohmann::json& json, const std::string& where) {
 }
 
 Description ReadDescription(const fs::path& file, const fs::path& contentOverride) {
-    auto text = Files::ReadText(file, std::size_t{4} << 20);
-    if (!text.Ok()) Fail("{}", text.error);
+    auto text = ReadTextFile(file, kMaxDescriptionBytes);
+    if (!text) Fail("{}", text.error().what);
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.value);
+        json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         Fail("not JSON: {}", e.what());
     }
@@ -371,10 +372,11 @@ void CheckJson(const Bytes& bytes, const std::string& where) {
 // Checks a file as its loader will read it.
 void CheckContent(BundleAssetKind kind, const std::string& name, const Bytes& bytes,
                   const std::string& where) {
-    std::string error;
     switch (kind) {
         case BundleAssetKind::Texture:
-            if (!Texture::DecodePng(bytes, error)) Fail("{}: {}", where, error);
+            if (auto decoded = Texture::DecodePng(bytes); !decoded) {
+                Fail("{}: {}", where, decoded.error().Describe());
+            }
             return;
         case BundleAssetKind::Sound: {
             SynthResult result = Synthesiser::BuildFromText(name, Text(bytes));
@@ -407,9 +409,9 @@ void AddShapes(ContentReader& content, const std::string& relative, MadeBundle& 
     } catch (const nlohmann::json::exception& e) {
         Fail("{}: not JSON: {}", where, e.what());
     }
-    std::string error;
-    auto atlas = GenerateSpriteAtlas(json, error);
-    if (!atlas) Fail("{}: {}", where, error);
+    auto generated = GenerateSpriteAtlas(json);
+    if (!generated) Fail("{}: {}", where, generated.error().Describe());
+    const std::unique_ptr<GeneratedAtlas>& atlas = *generated;
     if (!Files::IsPlainName(atlas->name))
         Fail("{}: the atlas name '{}' is not plain", where, atlas->name);
     const std::string folder = fs::path(relative).parent_path().generic_string();
@@ -438,17 +440,16 @@ void AddSpriteTable(ContentReader& content, const std::string& relative, const s
     const std::string atlasPath =
         (folder.empty() ? std::string() : folder + "/") + json["texture"].get<std::string>();
     Bytes png = content.Read(atlasPath, where);
-    std::string error;
-    auto atlas = Texture::DecodePng(png, error);
-    if (!atlas) Fail("{}: {}: {}", where, atlasPath, error);
-    auto sheet = ReadSpriteTable(json, std::move(atlas), error);
-    if (!sheet) Fail("{}: {}", where, error);
+    auto atlas = Texture::DecodePng(png);
+    if (!atlas) Fail("{}: {}: {}", where, atlasPath, atlas.error().Describe());
+    auto sheet = ReadSpriteTable(json, std::move(*atlas));
+    if (!sheet) Fail("{}: {}", where, sheet.error().Describe());
     BundleManifestEntry entry;
     entry.name = name;
     entry.kind = BundleAssetKind::SpriteSheet;
     entry.path = relative;
     entry.atlas = atlasPath;
-    for (const auto& sprite : sheet->sprites) entry.sprites.push_back(sprite->name());
+    for (const auto& sprite : (*sheet)->sprites) entry.sprites.push_back(sprite->name());
     out.files.push_back({relative, std::move(table)});
     out.files.push_back({atlasPath, std::move(png)});
     out.manifest.assets.push_back(std::move(entry));
@@ -535,7 +536,7 @@ void WriteTree(const fs::path& outputFolder, const std::string& root,
 
 }  // namespace
 
-std::optional<PackResult> PackBundles(const PackOptions& options, std::string& error) {
+Expected<PackResult> PackBundles(const PackOptions& options) {
     try {
         PackResult result;
         result.inputs.push_back(options.description);
@@ -554,9 +555,8 @@ std::optional<PackResult> PackBundles(const PackOptions& options, std::string& e
                 MadeBundle made;
                 made.manifest.name = plan->name;
                 for (const AssetPlan& asset : plan->assets) AddAsset(content, asset, made);
-                std::string problem;
-                auto bytes = BuildBundle(made.manifest, made.files, problem);
-                if (!bytes) Fail("{}: {}", plan->where, problem);
+                auto bytes = BuildBundle(made.manifest, made.files);
+                if (!bytes) Fail("{}: {}", plan->where, bytes.error().Describe());
 
                 PackedBundle packed;
                 packed.group = group.name;
@@ -610,9 +610,8 @@ std::optional<PackResult> PackBundles(const PackOptions& options, std::string& e
         }
         return result;
     } catch (const PackError& e) {
-        error = fmt::format("{}: {}", options.description, e.what());
+        return Unexpected{options.description.string(), e.what()};
     }
-    return std::nullopt;
 }
 
 std::string DepfileText(const fs::path& target, const std::vector<fs::path>& inputs) {

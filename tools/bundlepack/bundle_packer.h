@@ -58,6 +58,8 @@
 #include <string>
 #include <vector>
 
+#include "kiln/services/expected.h"
+
 namespace kiln::bundlepack {
 
 struct PackOptions {
@@ -88,9 +90,12 @@ struct PackResult {
     std::vector<std::filesystem::path> inputs;
 };
 
-// Null, with `error` naming the description's part and the file, when the
-// description or a file of content is wrong or the output cannot be written.
-std::optional<PackResult> PackBundles(const PackOptions& options, std::string& error);
+// Refused, naming the description's part and the file, when the description
+// or a file of content is wrong or the output cannot be written.
+Expected<PackResult> PackBundles(const PackOptions& options);
+
+// The largest description file read.
+inline constexpr std::size_t kMaxDescriptionBytes = std::size_t{4} << 20;
 
 // A make-style dependency file that tells the build to pack again when one
 // of `inputs` changes: "<target>: <input> <input> ...".

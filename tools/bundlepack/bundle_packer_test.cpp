@@ -29,18 +29,14 @@ class BundlePackerTest : public ::testing::Test {
 protected:
     ~BundlePackerTest() override { AssetBundle::UnloadAllAssetBundles(true); }
 
-    std::optional<PackResult> Pack(const fs::path& out, std::string* error = nullptr) {
+    std::optional<PackResult> Pack(const fs::path& out) {
         PackOptions options;
         options.description = kFixtures / "bundles.json";
         options.outputFolder = out;
-        std::string problem;
-        auto result = PackBundles(options, problem);
-        if (error) {
-            *error = problem;
-        } else {
-            EXPECT_TRUE(result) << problem;
-        }
-        return result;
+        auto result = PackBundles(options);
+        EXPECT_TRUE(result) << result.error().Describe();
+        if (!result) return std::nullopt;
+        return std::move(*result);
     }
 
     static std::map<std::string, Bytes> Tree(const fs::path& folder) {
@@ -123,20 +119,21 @@ TEST_F(BundlePackerTest, LaysOutTheBundlesAndListsThemWithHashesAndSizes) {
 TEST_F(BundlePackerTest, PackedBundlesLoadWithTheirAssetsAndScenes) {
     const auto result = Pack(temp_ / "out");
     ASSERT_TRUE(result);
-    std::string error;
-    auto data = AssetBundle::LoadFromFile(result->bundles[0].file, &error);
-    ASSERT_TRUE(data) << error;
-    auto greetings = data->LoadAsset<DataAsset>("Greetings", &error);
-    ASSERT_TRUE(greetings) << error;
-    EXPECT_EQ(greetings->typeName(), "GreetingsData");
-    EXPECT_EQ(greetings->document()["count"], 3);
-    EXPECT_TRUE(data->LoadAsset<AudioClip>("blip", &error)) << error;
+    auto data = AssetBundle::LoadFromFile(result->bundles[0].file);
+    ASSERT_TRUE(data) << data.error().Describe();
+    auto greetings = (*data)->LoadAsset<DataAsset>("Greetings");
+    ASSERT_TRUE(greetings) << greetings.error().Describe();
+    EXPECT_EQ((*greetings)->typeName(), "GreetingsData");
+    EXPECT_EQ((*greetings)->document()["count"], 3);
+    auto blip = (*data)->LoadAsset<AudioClip>("blip");
+    EXPECT_TRUE(blip) << blip.error().Describe();
 
-    auto level = AssetBundle::LoadFromFile(result->bundles[1].file, &error);
-    ASSERT_TRUE(level) << error;
-    auto gem = level->LoadAsset<Sprite>("gem", &error);
-    ASSERT_TRUE(gem) << error;
-    EXPECT_EQ(gem->texture(), level->LoadAsset<Texture>("icons"));
+    auto loaded = AssetBundle::LoadFromFile(result->bundles[1].file);
+    ASSERT_TRUE(loaded) << loaded.error().Describe();
+    const std::shared_ptr<AssetBundle>& level = *loaded;
+    auto gem = level->LoadAsset<Sprite>("gem");
+    ASSERT_TRUE(gem) << gem.error().Describe();
+    EXPECT_EQ((*gem)->texture(), level->LoadAsset<Texture>("icons").value_or(nullptr));
     EXPECT_EQ(level->AllScenePaths(), std::vector<std::string>{"scenes/BundleLevel.kiln"});
 }
 
@@ -210,8 +207,9 @@ TEST_F(BundlePackerTest, RefusesDescriptionsThatAreWrong) {
         options.description = description;
         options.outputFolder = temp_ / "out";
         options.contentFolder = content;
-        std::string error;
-        EXPECT_FALSE(PackBundles(options, error));
+        const auto result = PackBundles(options);
+        ASSERT_FALSE(result);
+        const std::string error = result.error().Describe();
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_FALSE(Files::FolderExists(temp_ / "out/AssetBundles")) << "nothing is written";
     }

@@ -43,10 +43,9 @@ int main(int argc, char** argv) {
     options.outputFolder = output;
     options.contentFolder = content;
     options.listMarker = !bareList;
-    std::string error;
-    const auto result = kiln::bundlepack::PackBundles(options, error);
+    const auto result = kiln::bundlepack::PackBundles(options);
     if (!result) {
-        std::fprintf(stderr, "bundlepack: %s\n", error.c_str());
+        std::fprintf(stderr, "bundlepack: %s\n", result.error().Describe().c_str());
         return 1;
     }
     if (!depfile.empty()) {

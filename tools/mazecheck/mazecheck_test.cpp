@@ -77,9 +77,9 @@ void CompareWithReference(bool blink) {
         ASSERT_TRUE((*shot)->SavePng(reference).Ok());
         GTEST_SKIP() << "wrote " << reference;
     }
-    std::string error;
-    auto expected = kiln::Texture::LoadPng(reference, error);
-    ASSERT_TRUE(expected) << error;
+    auto expectedPng = kiln::Texture::LoadPng(reference);
+    ASSERT_TRUE(expectedPng) << expectedPng.error().Describe();
+    const std::shared_ptr<kiln::Texture>& expected = *expectedPng;
     ASSERT_EQ(expected->width(), (*shot)->width());
     ASSERT_EQ(expected->height(), (*shot)->height());
     int off = 0;

@@ -13,18 +13,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: spritegen DESCRIPTION.json OUTPUT_FOLDER\n");
         return 2;
     }
-    std::string error;
-    auto atlas = kiln::GenerateSpriteAtlas(std::filesystem::path(argv[1]), error);
-    if (!atlas) {
-        std::fprintf(stderr, "spritegen: %s\n", error.c_str());
+    auto generated = kiln::GenerateSpriteAtlas(std::filesystem::path(argv[1]));
+    if (!generated) {
+        std::fprintf(stderr, "spritegen: %s\n", generated.error().Describe().c_str());
         return 1;
     }
+    const std::unique_ptr<kiln::GeneratedAtlas>& atlas = *generated;
     if (auto r = kiln::Files::CreateFolder(argv[2]); !r.Ok()) {
         std::fprintf(stderr, "spritegen: %s\n", r.error.c_str());
         return 1;
     }
-    if (!kiln::WriteSpriteAtlas(*atlas, argv[2], error)) {
-        std::fprintf(stderr, "spritegen: %s\n", error.c_str());
+    if (auto written = kiln::WriteSpriteAtlas(*atlas, argv[2]); !written) {
+        std::fprintf(stderr, "spritegen: %s\n", written.error().Describe().c_str());
         return 1;
     }
     std::printf("spritegen: %zu sprites into %s/%s.png (%dx%d)\n", atlas->sheet->sprites.size(),

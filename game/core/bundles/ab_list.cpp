@@ -119,9 +119,9 @@ void AssetBundlesListElementAsset::LoadAssetBundle(AssetBundlesTarget target,
     UnloadAssetBundle();
     const std::filesystem::path file = GetAssetBundleFullName(target, group, settings);
     if (file.empty()) return;
-    std::string error;
-    assetBundle = kiln::AssetBundle::LoadFromFile(file, &error);
-    if (!assetBundle) kiln::Log::Warning("bundle {} not loaded: {}", name, error);
+    auto loaded = kiln::AssetBundle::LoadFromFile(file);
+    if (!loaded) kiln::Log::Warning("bundle {} not loaded: {}", name, loaded.error().Describe());
+    assetBundle = loaded.value_or(nullptr);
 }
 
 kiln::Task<std::shared_ptr<kiln::AssetBundle>>

@@ -124,12 +124,12 @@ void AssetBundlesManagerAbstract::OnCreated() {
 
 kiln::Routine AssetBundlesManagerAbstract::InitManager() {
     if (!specificData_ && abSpecificData) {
-        std::string error;
         AssetBundlesSpecificData data;
-        if (abSpecificData->ReadInto(data, &error)) {
+        if (auto read = abSpecificData->ReadInto(data)) {
             specificData_ = std::move(data);
         } else {
-            DebugError("AssetBundlesManager:OnInit: abSpecificData cannot be read: " + error);
+            DebugError("AssetBundlesManager:OnInit: abSpecificData cannot be read: " +
+                       read.error().Describe());
         }
     }
     if (!specificData_) {

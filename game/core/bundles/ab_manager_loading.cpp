@@ -24,10 +24,13 @@ namespace {
 std::map<std::type_index, BundleDataReaders::Reader>& Readers() {
     static std::map<std::type_index, BundleDataReaders::Reader> readers = [] {
         std::map<std::type_index, BundleDataReaders::Reader> built;
-        built.emplace(typeid(TextsData), [](const kiln::DataAsset& data, std::string* error) {
-            return std::shared_ptr<kiln::Asset>(
-                TextsData::Parse(data.name(), data.document().dump(), data.name(), error));
-        });
+        built.emplace(
+            typeid(TextsData),
+            [](const kiln::DataAsset& data, std::string* error) -> std::shared_ptr<kiln::Asset> {
+                auto table = TextsData::Parse(data.name(), data.document().dump(), data.name());
+                if (!table && error) *error = table.error().Describe();
+                return table.value_or(nullptr);
+            });
         return built;
     }();
     return readers;
@@ -47,20 +50,20 @@ const BundleDataReaders::Reader* BundleDataReaders::Find(std::type_index type) {
 
 std::shared_ptr<kiln::Asset> LoadBundleAsset(kiln::AssetBundle& bundle, std::string_view name,
                                              std::type_index type) {
-    std::string error;
     if (bundle.Serves(name, type)) {
-        auto asset = bundle.LoadAsset(name, type, &error);
-        if (!asset) kiln::Log::Warning("{}", error);
-        return asset;
+        auto asset = bundle.LoadAsset(name, type);
+        if (!asset) kiln::Log::Warning("{}", asset.error().Describe());
+        return asset.value_or(nullptr);
     }
     const BundleDataReaders::Reader* read = BundleDataReaders::Find(type);
     if (!read || !bundle.Serves(name, typeid(kiln::DataAsset))) return nullptr;
-    auto data = bundle.LoadAsset<kiln::DataAsset>(name, &error);
+    auto data = bundle.LoadAsset<kiln::DataAsset>(name);
     if (!data) {
-        kiln::Log::Warning("{}", error);
+        kiln::Log::Warning("{}", data.error().Describe());
         return nullptr;
     }
-    auto asset = (*read)(*data, &error);
+    std::string error;
+    auto asset = (*read)(**data, &error);
     if (!asset) kiln::Log::Warning("{} in bundle {}: {}", name, bundle.name(), error);
     return asset;
 }
@@ -292,7 +295,10 @@ kiln::Task<std::optional<std::string>> AssetBundlesManagerAbstract::GetScenePath
 bool AssetBundlesManagerAbstract::LoadScene(std::string_view scenePath,
                                             kiln::SceneLoadMode loadSceneMode) {
     if (scenePath.empty() || !kiln::Engine::Current()) return false;
-    return kiln::Engine::Get().scenes().LoadScene(SceneNameOfPath(scenePath), loadSceneMode);
+    return kiln::Engine::Get()
+        .scenes()
+        .LoadScene(SceneNameOfPath(scenePath), loadSceneMode)
+        .has_value();
 }
 
 std::shared_ptr<kiln::SceneLoadOperation> AssetBundlesManagerAbstract::LoadSceneAsync(

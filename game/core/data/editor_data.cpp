@@ -5,50 +5,38 @@
 #include <system_error>
 
 #include "game/core/texts/texts_data.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/data/template.h"
 #include "kiln/services/files.h"
 
 namespace nomzo {
 
-std::shared_ptr<EditorData> EditorData::Parse(std::string name, std::string_view text,
-                                              std::string_view source, std::string* error) {
+kiln::Expected<std::shared_ptr<EditorData>> EditorData::Parse(std::string name,
+                                                              std::string_view text,
+                                                              std::string_view source) {
     if (text.size() > kMaxFileBytes) {
-        if (error) *error = fmt::format("{}: the file is too large for editor data", source);
-        return nullptr;
+        return kiln::Unexpected{std::string(source), "the file is too large for editor data"};
     }
     auto data = std::make_shared<EditorData>();
     try {
         data->document_ = nlohmann::json::parse(text);
     } catch (const std::exception& e) {
-        if (error) *error = fmt::format("{}: not JSON: {}", source, e.what());
-        return nullptr;
+        return kiln::Unexpected{std::string(source), fmt::format("not JSON: {}", e.what())};
     }
     data->SetName(std::move(name));
     return data;
 }
 
-std::shared_ptr<EditorData> EditorData::Load(const std::filesystem::path& file,
-                                             std::string* error) {
-    auto text = kiln::Files::ReadText(file, kMaxFileBytes);
-    if (!text.Ok()) {
-        if (error) *error = fmt::format("{}: {}", file.string(), text.error);
-        return nullptr;
-    }
-    return Parse(file.stem().string(), text.value, file.string(), error);
+kiln::Expected<std::shared_ptr<EditorData>> EditorData::Load(const std::filesystem::path& file) {
+    auto text = kiln::ReadTextFile(file, kMaxFileBytes);
+    if (!text) return kiln::Unexpected{text.error()};
+    return Parse(file.stem().string(), *text, file.string());
 }
 
 int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
-    return database.AddProvider(
-        [folder = std::move(folder)](std::string_view name,
-                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
-            if (type != typeid(EditorData) || !kiln::Files::IsPlainName(name)) return nullptr;
-            const auto file = folder / (std::string(name) + ".json");
-            if (!kiln::Files::FileExists(file)) return nullptr;
-            std::string error;
-            auto data = EditorData::Load(file, &error);
-            if (!data) kiln::Log::Error("editor data: {}", error);
-            return data;
-        });
+    return kiln::AddAssetFolderProvider<EditorData>(
+        database, std::move(folder), ".json", "editor data",
+        [](const std::filesystem::path& file, std::string_view) { return EditorData::Load(file); });
 }
 
 int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {

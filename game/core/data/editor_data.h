@@ -20,6 +20,7 @@
 
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/services/expected.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -51,10 +52,12 @@ public:
         return out;
     }
 
-    static std::shared_ptr<EditorData> Parse(std::string name, std::string_view text,
-                                             std::string_view source, std::string* error);
+    // Refused, with `source` as the place, for text that is not JSON.
+    static kiln::Expected<std::shared_ptr<EditorData>> Parse(std::string name,
+                                                             std::string_view text,
+                                                             std::string_view source);
     // The file's stem is the asset's name.
-    static std::shared_ptr<EditorData> Load(const std::filesystem::path& file, std::string* error);
+    static kiln::Expected<std::shared_ptr<EditorData>> Load(const std::filesystem::path& file);
 
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 

@@ -229,9 +229,8 @@ protected:
     }
     static PackedBundle Pack(const kiln::BundleManifest& manifest,
                              const std::vector<kiln::BundleFile>& files) {
-        std::string error;
-        auto bytes = kiln::BuildBundle(manifest, files, error);
-        EXPECT_TRUE(bytes) << error;
+        auto bytes = kiln::BuildBundle(manifest, files);
+        EXPECT_TRUE(bytes) << bytes.error().Describe();
         PackedBundle packed{manifest.name, bytes ? *bytes : kiln::Bytes{}, ""};
         packed.md5 = kiln::crypto::Md5Hex(kiln::crypto::ByteView(packed.bytes));
         return packed;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <typeindex>
 
+#include "kiln/data/asset_files.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -67,11 +68,10 @@ TextEntity* TextsData::FindEntry(std::string_view key) {
     return it == fields.end() ? nullptr : &(this->*(it->second));
 }
 
-std::shared_ptr<TextsData> TextsData::Parse(std::string name, std::string_view text,
-                                            std::string_view source, std::string* error) {
-    auto fail = [&](const std::string& problem) -> std::shared_ptr<TextsData> {
-        if (error) *error = fmt::format("{}: {}", source, problem);
-        return nullptr;
+kiln::Expected<std::shared_ptr<TextsData>> TextsData::Parse(std::string name, std::string_view text,
+                                                            std::string_view source) {
+    auto fail = [&](std::string problem) {
+        return kiln::Unexpected{std::string(source), std::move(problem)};
     };
     if (text.size() > kMaxFileBytes) return fail("the file is too large for a text table");
     nlohmann::json json;
@@ -97,27 +97,16 @@ std::shared_ptr<TextsData> TextsData::Parse(std::string name, std::string_view t
     return table;
 }
 
-std::shared_ptr<TextsData> TextsData::Load(const std::filesystem::path& file, std::string* error) {
-    auto text = kiln::Files::ReadText(file, kMaxFileBytes);
-    if (!text.Ok()) {
-        if (error) *error = fmt::format("{}: {}", file.string(), text.error);
-        return nullptr;
-    }
-    return Parse(file.stem().string(), text.value, file.string(), error);
+kiln::Expected<std::shared_ptr<TextsData>> TextsData::Load(const std::filesystem::path& file) {
+    auto text = kiln::ReadTextFile(file, kMaxFileBytes);
+    if (!text) return kiln::Unexpected{text.error()};
+    return Parse(file.stem().string(), *text, file.string());
 }
 
 int AddTextsFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
-    return database.AddProvider(
-        [folder = std::move(folder)](std::string_view name,
-                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
-            if (type != typeid(TextsData) || !kiln::Files::IsPlainName(name)) return nullptr;
-            const auto file = folder / (std::string(name) + ".json");
-            if (!kiln::Files::FileExists(file)) return nullptr;
-            std::string error;
-            auto table = TextsData::Load(file, &error);
-            if (!table) kiln::Log::Error("texts: {}", error);
-            return table;
-        });
+    return kiln::AddAssetFolderProvider<TextsData>(
+        database, std::move(folder), ".json", "texts",
+        [](const std::filesystem::path& file, std::string_view) { return TextsData::Load(file); });
 }
 
 }  // namespace nomzo

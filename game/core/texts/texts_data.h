@@ -22,6 +22,7 @@
 #include "game/core/texts/texts_keys.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/record.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
 
@@ -58,12 +59,12 @@ public:
     // The entry of a key, or null.
     TextEntity* FindEntry(std::string_view key);
 
-    // A table read from its JSON text. Null, with `error` set, when the text
-    // is not a table.
-    static std::shared_ptr<TextsData> Parse(std::string name, std::string_view text,
-                                            std::string_view source, std::string* error);
+    // A table read from its JSON text; refused, with `source` as the place,
+    // when the text is not a table.
+    static kiln::Expected<std::shared_ptr<TextsData>> Parse(std::string name, std::string_view text,
+                                                            std::string_view source);
     // The file's stem is the table's name.
-    static std::shared_ptr<TextsData> Load(const std::filesystem::path& file, std::string* error);
+    static kiln::Expected<std::shared_ptr<TextsData>> Load(const std::filesystem::path& file);
 
     // Tables are large files of short texts; anything near this is not one.
     static constexpr std::size_t kMaxFileBytes = 4u << 20;

@@ -18,10 +18,9 @@ const std::filesystem::path kEnglishTable =
     std::filesystem::path(NOMZO_SOURCE_DIR) / "content" / "texts" / "TextsData_EN.json";
 
 std::shared_ptr<TextsData> EnglishTable() {
-    std::string error;
-    auto table = TextsData::Load(kEnglishTable, &error);
-    EXPECT_TRUE(table) << error;
-    return table;
+    auto table = TextsData::Load(kEnglishTable);
+    EXPECT_TRUE(table) << table.error().Describe();
+    return table.value_or(nullptr);
 }
 
 class TextsTest : public testing::CoreTest {};
@@ -88,9 +87,10 @@ TEST_F(TextsTest, TablesThatAreNotTablesAreRefused) {
              {R"({"OK": "OK"})", "an entry is an object"},
              {R"({"OK": {"m_sValue": 5}})", "OK"},
          }) {
-        std::string error;
-        EXPECT_FALSE(TextsData::Parse("t", c.text, "t.json", &error)) << c.text;
-        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        auto table = TextsData::Parse("t", c.text, "t.json");
+        ASSERT_FALSE(table) << c.text;
+        EXPECT_NE(table.error().Describe().find(c.problem), std::string::npos)
+            << table.error().Describe();
     }
 }
 

@@ -51,8 +51,10 @@ constexpr std::string_view kTilesAssociationsName = "GlobalTilesAssociationsData
 void RegisterEditorDataReader() {
     static const bool registered = [] {
         BundleDataReaders::Register<EditorData>(
-            [](const kiln::DataAsset& data, std::string* error) {
-                return EditorData::Parse(data.name(), data.document().dump(), data.name(), error);
+            [](const kiln::DataAsset& data, std::string* error) -> std::shared_ptr<EditorData> {
+                auto parsed = EditorData::Parse(data.name(), data.document().dump(), data.name());
+                if (!parsed && error) *error = parsed.error().Describe();
+                return parsed.value_or(nullptr);
             });
         return true;
     }();

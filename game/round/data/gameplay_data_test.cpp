@@ -195,10 +195,9 @@ protected:
     ~GameplayDataLoaderTest() override { GameplayDataLoader::SetDatabase(nullptr); }
 
     void Add(const std::string& name, const std::string& text) {
-        std::string error;
-        auto data = EditorData::Parse(name, text, name, &error);
-        ASSERT_TRUE(data) << error;
-        assets_.Add<EditorData>(data);
+        auto data = EditorData::Parse(name, text, name);
+        ASSERT_TRUE(data) << data.error().Describe();
+        assets_.Add<EditorData>(*data);
     }
 
     // A 4 x 3 maze with a door and places, valid unless `patch` changes it.

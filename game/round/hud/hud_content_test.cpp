@@ -28,10 +28,9 @@ class HudContentTest : public testing::CoreTest {
 protected:
     HudContentTest() {
         RegisterHudTypes();
-        std::string error;
-        auto english = TextsData::Load(kContent / "texts" / "TextsData_EN.json", &error);
-        EXPECT_TRUE(english) << error;
-        GlobalTextsManager::SetText(english);
+        auto english = TextsData::Load(kContent / "texts" / "TextsData_EN.json");
+        EXPECT_TRUE(english) << english.error().Describe();
+        GlobalTextsManager::SetText(english.value_or(nullptr));
     }
 
     template <typename T>

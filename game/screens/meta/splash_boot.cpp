@@ -8,6 +8,7 @@
 #include "game/core/texts/texts_data.h"
 #include "game/progression/player_progress_manager.h"
 #include "kiln/bundle/data_asset.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/ui/text.h"
@@ -134,24 +135,14 @@ void SplashBoot::DumpState(nlohmann::json& state) const {
 }
 
 int AddDataAssetFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
-    return database.AddProvider(
-        [folder = std::move(folder)](std::string_view name,
-                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
-            if (type != typeid(kiln::DataAsset) || !kiln::Files::IsPlainName(name)) return nullptr;
-            const auto file = folder / (std::string(name) + ".json");
-            if (!kiln::Files::FileExists(file)) return nullptr;
-            auto text = kiln::Files::ReadText(file);
-            if (!text.Ok()) {
-                kiln::Log::Error("data asset {}: {}", file.string(), text.error);
-                return nullptr;
-            }
-            try {
-                return std::make_shared<kiln::DataAsset>(std::string(name), std::string(name),
-                                                         nlohmann::json::parse(text.value));
-            } catch (const nlohmann::json::exception& e) {
-                kiln::Log::Error("data asset {}: not JSON: {}", file.string(), e.what());
-                return nullptr;
-            }
+    return kiln::AddAssetFolderProvider<kiln::DataAsset>(
+        database, std::move(folder), ".json", "data asset",
+        [](const std::filesystem::path& file,
+           std::string_view name) -> kiln::Expected<std::shared_ptr<kiln::DataAsset>> {
+            auto document = kiln::ReadJsonFile(file, kiln::kMaxDataAssetBytes);
+            if (!document) return kiln::Unexpected{document.error()};
+            return std::make_shared<kiln::DataAsset>(std::string(name), std::string(name),
+                                                     std::move(*document));
         });
 }
 

@@ -73,10 +73,10 @@ inline FixtureBundle DataBundle(std::string name = "fixture_data") {
 inline FixtureBundle LevelBundle(std::string name = "fixture_level") {
     FixtureBundle b;
     b.manifest.name = std::move(name);
-    std::string error;
-    auto atlas = GenerateSpriteAtlas(FixtureContent() / "art/icons.json", error);
-    EXPECT_TRUE(atlas) << error;
-    if (!atlas) return b;
+    auto generated = GenerateSpriteAtlas(FixtureContent() / "art/icons.json");
+    EXPECT_TRUE(generated) << (generated ? std::string() : generated.error().Describe());
+    if (!generated) return b;
+    const std::unique_ptr<GeneratedAtlas>& atlas = *generated;
     BundleManifestEntry sheet = Entry("icons", BundleAssetKind::SpriteSheet, "art/icons.json");
     sheet.atlas = "art/icons.png";
     for (const auto& s : atlas->sheet->sprites) sheet.sprites.push_back(s->name());
