@@ -103,8 +103,10 @@ check_layer(kiln/bundle "${k}(services|core|data|render|audio|net|input|anim|ui|
   "bundle is the top module of kiln")
 
 # Between game folders, from the bottom up. kiln (but not its backends) is
-# below all of them. game/core/ports holds what core offers the layers above.
-set(g "kiln/(services|core|data|render|audio|net|input|anim|ui|bundle)/|kiln/kiln_types\\.h|game/")
+# below all of them; of the platform layer only the web-address opener (the
+# game opens legal and server links through it). game/core/ports holds what
+# core offers the layers above.
+set(g "kiln/(services|core|data|render|audio|net|input|anim|ui|bundle)/|kiln/kiln_types\\.h|kiln/platform/web_address\\.h|game/")
 check_layer(game/core "${g}core/" "core is the bottom game layer; it calls up only through core/ports")
 check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
 check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")

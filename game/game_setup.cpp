@@ -5,10 +5,13 @@
 #include "game/core/settings/game_settings.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/menus/game_menu_bridge.h"
+#include "game/menus/menu_manager.h"
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
+#include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/progression/player_settings_manager.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/screens/meta/splash_boot.h"
@@ -38,8 +41,15 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterRoundScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
+    MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
+    MenuAppPort::Current().saveAll = [] {
+        PlayerProgressManager::SaveRMS();
+        PlayerSettingsManager::SaveRMS();
+        if (EconomyManager* economy = EconomyManager::Instance()) economy->SaveRMS();
+    };
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
+    InstallPlayerSettingsAccess();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);

@@ -5,11 +5,16 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "kiln/render/texture.h"
 
 namespace nomzo::testing {
 
@@ -122,6 +127,67 @@ inline const nlohmann::json* FindComponentInDump(const nlohmann::json& dump,
         }
     }
     return nullptr;
+}
+
+// One headless run of a scene with an input script, in a folder of the
+// caller's: its result, the menu manager's dumped state (empty without one)
+// and the last frame. `tag` names the run's files; NOMZO_KEEP_SHOTS in the
+// environment keeps a copy of the picture in the temporary folder as
+// <tag>.png, to look at.
+struct ScenePlay {
+    HeadlessRun run;
+    nlohmann::json dump;
+    nlohmann::json menus;
+    std::shared_ptr<kiln::Texture> picture;
+};
+
+inline ScenePlay PlayScene(const std::filesystem::path& dir, const std::string& tag,
+                           const std::string& scene, int frames, const std::string& script) {
+    const auto dump = dir / (tag + ".json");
+    const auto shot = dir / (tag + ".png");
+    const auto input = dir / (tag + ".txt");
+    std::ofstream(input) << script;
+    ScenePlay out;
+    out.run =
+        RunHeadless("--seed 1 --scene " + scene + " --frames " + std::to_string(frames) +
+                    " --data-dir " + (dir / ("data_" + tag)).string() + " --dump " + dump.string() +
+                    " --screenshot " + shot.string() + " --input " + input.string());
+    out.dump = ReadJsonFile(dump);
+    if (const auto* menus = FindComponentInDump(out.dump, "MenuManager")) {
+        out.menus = (*menus)["state"];
+    }
+    std::string error;
+    out.picture = kiln::Texture::LoadPng(shot, error);
+    if (out.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
+        std::filesystem::copy_file(shot, std::filesystem::temp_directory_path() / (tag + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return out;
+}
+
+// A save file's record as the save inspector deciphers it (with the
+// development settings); null when there is none or it cannot be read.
+// `scratch` is a file the inspector's output may be written to.
+inline nlohmann::json DecipheredSave(const std::filesystem::path& save,
+                                     const std::filesystem::path& scratch) {
+    if (!std::filesystem::exists(save)) return nullptr;
+    const std::string cmd = DevSettingsEnvironment() + " " + std::string(NOMZO_SAVEINSPECT) +
+                            " --content-dir " + NOMZO_CONTENT + " show " + save.string() + " > " +
+                            scratch.string() + " 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) return nullptr;
+    const std::string text = ReadFileText(scratch);
+    const std::size_t open = text.find('{'), close = text.rfind('}');
+    if (open == std::string::npos || close == std::string::npos) return nullptr;
+    return nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
+}
+
+// The wallet of a deciphered progress record: amount by currency id.
+inline std::map<int, int> WalletOf(const nlohmann::json& progress) {
+    std::map<int, int> wallet;
+    for (const auto& c : progress["m_pPlayerInfoRMSData"]["currencies"]) {
+        wallet[c["id"].get<int>()] = c["amount"].get<int>();
+    }
+    return wallet;
 }
 
 }  // namespace nomzo::testing

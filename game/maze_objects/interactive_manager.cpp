@@ -11,11 +11,16 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/objects/object_pool_manager.h"
+#include "game/maze_objects/dragon.h"
 #include "game/maze_objects/drops_scores_timers.h"
+#include "game/maze_objects/fire.h"
+#include "game/maze_objects/hat_trigger.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/maze_tile_predicates.h"
+#include "game/maze_objects/portal.h"
 #include "game/maze_objects/round_access.h"
 #include "game/maze_objects/tile_markers.h"
+#include "game/online/statistics.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
@@ -143,8 +148,16 @@ kiln::Expected<void> InteractiveManager::ValidateMazeData(const StageMazeData& m
         !ok) {
         return ok;
     }
-    return checkPath(maze.m_arrPortalPositionStartDataList, maze.m_arrPortalPositionEndDataList,
-                     "portal");
+    if (auto ok = checkPath(maze.m_arrPortalPositionStartDataList,
+                            maze.m_arrPortalPositionEndDataList, "portal");
+        !ok) {
+        return ok;
+    }
+    // A dragon writes walls on its two tiles ahead; off the grid there are none.
+    if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
+        return kiln::Unexpected{where, dragon};
+    }
+    return {};
 }
 
 // ---- round start -------------------------------------------------------------------
@@ -214,7 +227,12 @@ void InteractiveManager::CreateInteractiveObjects() {
     for (int tile = 0; tile < count; ++tile) {
         const TileData& data = maze->m_arrTilesData[static_cast<std::size_t>(tile)];
         for (const EInteractiveObjectType kind : data.m_arrInteractiveObjects) {
-            if (kind == UNLOCK_HAT_TRIGGER) continue;  // the hat pickups make their own objects
+            if (kind == UNLOCK_HAT_TRIGGER) {
+                UnlockHatTrigger::AddUnlockHatTrigger(tile);  // the level's hat, if still locked
+                continue;
+            }
+            if (kind == BONUS_FRUIT_PELLET)
+                Statistics::pStatisticsUtilsRMSData.bonusFruitsShown += 1;
             InteractiveObject* made = AddInteractiveObject(kind, tile);
             if (made && kind == QUILLO_NOMZO) pMirrorNomzo = made;
         }
@@ -234,8 +252,21 @@ void InteractiveManager::CreateInteractiveObjects() {
     for (const PositionStartData& start : fireStarts) {
         if (start.m_nTileIDX < 0 || start.m_nConnectedToEndID < 0) continue;
         if (start.m_nConnectedToEndID >= static_cast<int>(fireEnds.size())) continue;
-        if (fireEnds[static_cast<std::size_t>(start.m_nConnectedToEndID)].m_nTileIDX < 0) continue;
-        AddInteractiveObject(FIRE__MOVING_BLUE_GHOSTS, -1);
+        const int end = fireEnds[static_cast<std::size_t>(start.m_nConnectedToEndID)].m_nTileIDX;
+        if (end < 0) continue;
+        if (auto* fire = dynamic_cast<Fire*>(AddInteractiveObject(FIRE__MOVING_BLUE_GHOSTS, -1))) {
+            fire->SetMovingFire(start.m_nTileIDX, end);
+        }
+    }
+
+    // Pairs are made only when every start has its end.
+    const auto& portalStarts = maze->m_arrPortalPositionStartDataList;
+    const auto& portalEnds = maze->m_arrPortalPositionEndDataList;
+    if (portalStarts.size() == portalEnds.size()) {
+        for (std::size_t i = 0; i < portalStarts.size(); ++i) {
+            Portal::AddPortals(static_cast<int>(i), portalStarts[i].m_nTileIDX,
+                               portalEnds[i].m_nTileIDX);
+        }
     }
 
     if (!m_quilloSucraTriggersList.empty()) {
@@ -507,7 +538,9 @@ void InteractiveManager::OnPelletEaten(int nTileId) {
     for (const Trigger& trigger : triggers) {
         if (trigger.list->empty() || eaten < trigger.list->front()) continue;
         AddInteractiveObject(trigger.kind, -1);
-        if (trigger.kind != FRUIT) {
+        if (trigger.kind == FRUIT) {
+            Statistics::pStatisticsUtilsRMSData.fruitsShown += 1;
+        } else {
             if (SpecificAudioManager* audio = Audio()) {
                 audio->OnFruitSpawned(static_cast<int>(trigger.kind));
             }
@@ -543,9 +576,9 @@ void InteractiveManager::ChargeSelectedHat(int nTileId) {
     if (nTileId == -1) return;
     RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
     const EHatType hat = round.eSelectedHatType;
-    const HatLevelData* level = HatsGlobalsData::GetHatBaseLevelData(hat);
+    const HatBaseLevelData* level = HatsGlobalsData::GetHatBaseLevelData(hat);
     // A charge of 0 or less is editor data meaning "never charges".
-    const int perCharge = level ? level->nNumberOfPelletsToEatToCharge : 0;
+    const int perCharge = level ? level->m_nNumberOfPelletsToEatToCharge : 0;
     if (perCharge <= 0) return;
     SpecificAudioManager* audio = Audio();
     if (hat == EHatType::HAT_MAGICIAN &&

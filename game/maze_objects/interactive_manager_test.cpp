@@ -131,7 +131,7 @@ TEST_F(InteractiveManagerTest, RoundStartMakesTheMazeContentsAndCountsThePellets
     EXPECT_EQ(manager_->objectsCounter(), static_cast<int>(ids.size()));
     EXPECT_TRUE(stageMaze_->GetTile(Tile(1, 1))->HasContentOfType(PELLET));
     EXPECT_EQ(manager_->AddInteractiveObject(PELLET, Tile(1, 1)), nullptr);
-    EXPECT_EQ(manager_->AddInteractiveObject(PORTAL_1, Tile(3, 3)), nullptr);
+    EXPECT_EQ(manager_->AddInteractiveObject(QUILLO_BRUTO, Tile(3, 3)), nullptr);
     // A tile off the grid makes nothing rather than indexing past the tiles.
     EXPECT_EQ(manager_->AddInteractiveObject(PELLET, 999), nullptr);
     EXPECT_TRUE(manager_->m_interactiveObjectsWithUpdateList.empty());
@@ -379,10 +379,13 @@ TEST_F(InteractiveManagerTest, MagicianHatChargesUntilItsStackIsFull) {
     round.nSelectedHatNumberOfPellets = 0;
     round.nHatMagicianNbOfSpellsStacked = 0;
     const auto keptSelected = HatsGlobalsData::s_selectedHat;
-    const HatLevelData keptLevel = HatsGlobalsData::s_arrHats[3];
+    HatsGlobalsData hats;
+    hats.m_arrHatDataList.resize(1);
+    hats.m_arrHatDataList[0].m_eHatType = EHatType::HAT_MAGICIAN;
+    hats.m_arrHatDataList[0].m_HatLevelDataList = {
+        nlohmann::json{{"m_nNumberOfPelletsToEatToCharge", 10}, {"m_nMaxSpellsToStack", 2}}};
+    HatsGlobalsData::SetForTests(&hats);
     HatsGlobalsData::s_selectedHat = [] { return EHatType::HAT_MAGICIAN; };
-    HatsGlobalsData::s_arrHats[3].nNumberOfPelletsToEatToCharge = 10;
-    HatsGlobalsData::s_arrHats[3].nMaxSpellsToStack = 2;
     int events = 0;
     const int token = InteractiveManager::AddHatRefreshChargeListener([&] { ++events; });
 
@@ -395,7 +398,7 @@ TEST_F(InteractiveManagerTest, MagicianHatChargesUntilItsStackIsFull) {
 
     InteractiveManager::RemoveHatRefreshChargeListener(token);
     HatsGlobalsData::s_selectedHat = keptSelected;
-    HatsGlobalsData::s_arrHats[3] = keptLevel;
+    HatsGlobalsData::SetForTests(nullptr);
     round = kept;
 }
 

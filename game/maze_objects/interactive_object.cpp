@@ -650,10 +650,15 @@ void InteractiveObject::InitAnimation(int state) {
 
 void InteractiveObject::UpdateAnimation() {
     if (!CurrentAnimation()) return;
+    const int state = crtAnimState();
     const int frameId = GetCurrentFrameID();
+    // An animation whose end switched the state has drawn the new one; the
+    // frame counted belongs to the old one.
+    if (crtAnimState() != state) return;
     if (frameId < 0 || frameId == lastFrameID) return;
-    lastFrameID = frameId;
     const AnimationData* animation = CurrentAnimation();
+    if (!animation || static_cast<std::size_t>(frameId) >= animation->frames.size()) return;
+    lastFrameID = frameId;
     const FrameData& frame = animation->frames[static_cast<std::size_t>(frameId)];
     for (std::size_t i = 0; i < m_arrSpriteRenderer.size(); ++i) {
         kiln::SpriteRenderer* renderer = m_arrSpriteRenderer[i].Get();

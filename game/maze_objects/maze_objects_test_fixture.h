@@ -106,6 +106,10 @@ protected:
         static const int artProvider =
             kiln::AddRenderAssetProvider(kiln::AssetDatabase::Main(), ContentDir() / "art");
         (void)artProvider;
+        // The templates name their animations documents.
+        static const int dataProvider =
+            AddEditorDataFolderProvider(kiln::AssetDatabase::Main(), ContentDir() / "data");
+        (void)dataProvider;
         for (const auto& entry :
              std::filesystem::directory_iterator(ContentDir() / "templates" / "maze_objects")) {
             auto prefab = kiln::Template::Load(entry.path());

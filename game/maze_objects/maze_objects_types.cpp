@@ -1,8 +1,18 @@
+#include "game/maze_objects/dragon.h"
 #include "game/maze_objects/drops_scores_timers.h"
+#include "game/maze_objects/fire.h"
+#include "game/maze_objects/fruit.h"
+#include "game/maze_objects/hat_trigger.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/mine.h"
+#include "game/maze_objects/parrot.h"
 #include "game/maze_objects/pellets.h"
+#include "game/maze_objects/portal.h"
+#include "game/maze_objects/spell.h"
 #include "game/maze_objects/tile_markers.h"
+#include "game/maze_objects/variations_scene.h"
+#include "game/maze_objects/vortex.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
@@ -11,7 +21,8 @@ void RegisterMazeObjectsTypes() {
     kiln::RegisterComponents<InteractiveObject, InteractiveManager, Pellet, PowerPellet, FatPellet,
                              FastPellet, NestDoor, HidingPlace, SpeedBump, SpeedHigh,
                              TunnelHighLight, TutorialMazeHint, DropReward, InteractiveScore,
-                             InteractiveTimer>();
+                             InteractiveTimer, Fruit, BonusFruitPellet, Portal, Vortex, Fire,
+                             Dragon, Parrot, Spell, Mine, UnlockHatTrigger, VariationsQuickStart>();
 }
 
 }  // namespace nomzo

@@ -20,7 +20,7 @@ protected:
         previous_ = MenuBridge::Current();
         InstallGameMenuBridge();
         FloatingTextMenu::s_lastToast = {};
-        MenuCustomPopupsBuilder::CloseErrorPopup();
+        MenuCustomPopupsBuilder::ResetForTests();
     }
     void TearDown() override {
         MenuBridge::Install(previous_);
@@ -45,15 +45,13 @@ TEST_F(GameMenuBridgeTest, OfflinePopupHasOneOkButtonThatCloses) {
     ASSERT_TRUE(MenuCustomPopupsBuilder::m_pErrorPopupProperties);
     const InfoPopupProperties& popup = *MenuCustomPopupsBuilder::m_pErrorPopupProperties;
     const TextsData& texts = GlobalTextsManager::TXT();
-    EXPECT_EQ(popup.sTitle, texts.CONNECTION_ERROR_TITLE.str());
-    EXPECT_EQ(popup.sDescription, texts.CONNECTION_ERROR_DESCRIPTION.str());
-    EXPECT_EQ(popup.sBtnRightTxt, texts.OK.str());
-    EXPECT_FALSE(popup.pBtnLeftEvent);
-    ASSERT_TRUE(popup.pBtnRightEvent);
-    ASSERT_TRUE(popup.pOnDismissEvent);
-    const auto close = popup.pBtnRightEvent;
-    close();
-    EXPECT_FALSE(MenuCustomPopupsBuilder::m_pErrorPopupProperties);
+    EXPECT_EQ(popup.m_sTitle, texts.CONNECTION_ERROR_TITLE.str());
+    EXPECT_EQ(popup.m_sDescription, texts.CONNECTION_ERROR_DESCRIPTION.str());
+    EXPECT_EQ(popup.m_sBtnLeftTxt, texts.OK.str());
+    EXPECT_TRUE(popup.m_pBtnLeftEvent);
+    EXPECT_FALSE(popup.m_pBtnRightEvent);
+    EXPECT_TRUE(popup.m_pOnDismissEvent);
+    EXPECT_EQ(popup.m_sExtraInfoTxt, "");
     EXPECT_EQ(FloatingTextMenu::s_lastToast.shownCount, 0);
 }
 

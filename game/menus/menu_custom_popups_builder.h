@@ -1,10 +1,8 @@
 #pragma once
-// Ready-made popups built on the shared information popup.
-//
-// Until the menu manager and the error popup screen exist, the popup being
-// shown is kept here (m_pErrorPopupProperties) and no screen opens; the menu
-// manager will take it over as the error popup's properties when it queues
-// MENU_POPUP_ERROR.
+// Ready-made messages in the shared information popup: each builder fills
+// the popup's record, hands it to the popup screen and opens it over the
+// current screen. Without a menu manager (or without the popup's template)
+// nothing opens; the record shown last is kept for inspection.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,19 +13,48 @@ namespace nomzo {
 
 class MenuCustomPopupsBuilder {
 public:
+    using Action = InfoPopupProperties::Action;
+
     MenuCustomPopupsBuilder() = delete;
 
-    // The texts of CONNECTION_ERROR_TITLE and CONNECTION_ERROR_DESCRIPTION
-    // with one OK button; the button and the back key both close it.
-    static void ShowYouAreOfflinePopup();
-    // The shared popup with this title and text and a right OK button that
-    // runs the action (closing the popup when none is given).
-    static void ShowInformativePopup(const std::string& strTitle, const std::string& strDesc,
-                                     int errorCode, std::function<void()> actionButtonOk);
+    // What the purchase messages ask of the purchase and request services,
+    // which sit above the menus; they install these, and an empty one is a
+    // service that does not exist.
+    struct PurchaseHooks {
+        std::function<void()> onRestoreDone;
+        std::function<void()> requestPlayerInventory;
+    };
+    static PurchaseHooks& Hooks() {
+        static PurchaseHooks hooks;
+        return hooks;
+    }
 
-    // The error popup on screen, if any.
+    static void CustomPopup(std::optional<std::string> sTitle,
+                            std::optional<std::string> sDescription, Action pOnDismissEvent,
+                            Action pBtnLeftEvent, std::string sBtnLeftTxt, Action pBtnRightEvent,
+                            std::string sBtnRightTxt, std::string sExtraInfoTxt);
+    // ERROR_UNEXPECTED with a left OK button (the action, or close) and the
+    // code in parentheses when there is one.
+    static void ShowUnexpectedErrorPopup(const std::string& errorCode, Action actionButtonOk);
+    // CONNECTION_ERROR_TITLE and _DESCRIPTION with a left OK button that closes.
+    static void ShowYouAreOfflinePopup();
+    // A left OK button; the back key does what it does.
+    static void ShowErrorPopup(const std::string& strTitle, const std::string& strDesc,
+                               const std::string& errorCode, Action actionButtonOk);
+    // A right OK button; the back key does what it does.
+    static void ShowInformativePopup(const std::string& strTitle, const std::string& strDesc,
+                                     const std::string& errorCode, Action actionButtonOk);
+    // The outcome of a store purchase or restore by the store's error code.
+    static void ShowPurchasePopup(int errorCode, bool restore);
+    // An action that closes the popup, for records built by their callers.
+    static Action GetPopupCloseAction();
+
+    // Hands the record to the popup screen and opens it over the current screen.
+    static void Show(InfoPopupProperties properties);
+
+    // The record shown last (kept also when no popup screen exists).
     static inline std::optional<InfoPopupProperties> m_pErrorPopupProperties;
-    static void CloseErrorPopup() { m_pErrorPopupProperties.reset(); }
+    static void ResetForTests() { m_pErrorPopupProperties.reset(); }
 };
 
 }  // namespace nomzo

@@ -1,26 +1,131 @@
 #pragma once
-// The base of every screen and popup: its identity, and the calls the menu
-// manager makes when a transition shows or leaves it and on the back key.
+// The base of every screen and popup. The menu manager makes one instance per
+// identity, activates and deactivates it, and ends a transition when the
+// screen raises its page-visible event. Activation starts the show routine:
+// the screen stays transparent for three end-of-frame waits (none for the
+// title screen), so its layout has settled before it is seen, and then
+// becomes opaque and raises the event. A screen may carry a top bar, a
+// navigation bar and a missions button, each made from a nested template at
+// creation.
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "game/core/objects/prefab_instance.h"
 #include "game/core/objects/zk_behaviour.h"
 #include "game/menus/menu_screen_type.h"
+#include "kiln/anim/animator.h"
+#include "kiln/core/handle.h"
+#include "kiln/core/object.h"
+#include "kiln/core/routine.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/ui/canvas_group.h"
 
 namespace nomzo {
+
+// An event of handlers without arguments, each bound to the object that
+// added it: once that object is destroyed its handler is skipped and
+// dropped, so a subscriber that is gone is never called.
+class OwnedEvent {
+public:
+    using Handler = std::function<void()>;
+
+    // `owner` null: the handler lives until removed. Returns the id to
+    // remove it with.
+    int Add(const kiln::Object* owner, Handler handler);
+    void Remove(int id);
+    // Handlers whose owners are alive.
+    bool HasHandlers() const;
+    std::size_t HandlerCount() const;
+    // Calls the live handlers registered when the call begins, in order.
+    void Raise();
+
+private:
+    struct Entry {
+        int id = 0;
+        bool hasOwner = false;
+        std::weak_ptr<const void> owner;
+        std::shared_ptr<Handler> fn;
+        bool Alive() const { return fn && (!hasOwner || !owner.expired()); }
+    };
+    std::vector<Entry> entries_;
+    int nextId_ = 1;
+};
+
+// Moves an object in front of its siblings (drawn last, hit first).
+inline void BringToFront(kiln::GameObject& object) {
+    object.SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 class MenuScreen : public ZkBehaviour {
     KILN_COMPONENT(MenuScreen);
 
 public:
+    // Editor data ------------------------------------------------------------
     EMenuScreenType m_eType = EMenuScreenType::MENU_SCREEN_NONE;
+    // Holders of the optional chrome, made at creation.
+    kiln::Handle<PrefabInstance> m_pTopBarContainer;
+    kiln::Handle<PrefabInstance> m_pBottomNavigationButtonsContainer;
+    kiln::Handle<PrefabInstance> m_pPrefParentMissionsBtn;
+    // The screen covers part of the display: the screen below counts as
+    // visible.
+    bool m_bIsPopup = false;
 
-    // The transition to this screen ended: the screen is visible.
-    virtual void OnPageVisible() {}
-    // The screen was left or covered by a screen that hides it.
-    virtual void OnPageHidden() {}
-    // The back key while this screen is current.
-    virtual void OnDismiss() {}
-    // Called once per frame by the menu manager while this screen is current.
-    virtual void UpdateCurrent() {}
+    // State ------------------------------------------------------------------
+    // The chrome made from the holders (null without a holder).
+    kiln::Handle<kiln::GameObject> m_pTopBarInventory;
+    kiln::Handle<kiln::GameObject> m_pNavigationBar;
+    kiln::Handle<kiln::GameObject> m_pMissionsButton;
+    // Screens have no screen animator: cleared at creation.
+    kiln::Handle<kiln::Animator> m_ScreenAnimator;
+    // The screen's transparency, taken from its object or added to it.
+    kiln::Handle<kiln::CanvasGroup> pCanvasGroup;
+    // Raised when the screen has become visible.
+    OwnedEvent OnPageVisible;
+    // A subclass's request to start a game as soon as the screen is visible
+    // again; cleared whenever the screen is deactivated.
+    bool m_bPlayOnVisible = false;
+
+    // Engine calls; subclasses call the base first.
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void Tick() override;
+    void PreInitAllPrefabInstances() override;
+
+    // Ends the menu manager's running transition. Subclasses that override
+    // Show call it once the base show routine has finished.
+    virtual void FadeIn();
+    // An animation-event hook for the screen animator, which screens lack.
+    virtual void OnFullAlphaPanelFade();
+    // The show routine started at every activation.
+    virtual kiln::Routine Show();
+    // What the show routine waits for before the screen is seen: three
+    // end-of-frame waits.
+    virtual kiln::Task<> Wait();
+    virtual void OnOut() { OnDismiss(); }
+    // The back action: back to the screen below, without fade.
+    virtual void OnDismiss();
+    // Shows the screen again when back returns to it: an inactive screen is
+    // activated (its show routine raises the page-visible event), an active
+    // one raises the event at once.
+    virtual void RestorePage();
+    // The top bar's animation of a change of this currency (an ECurrencyID
+    // value) has ended.
+    virtual void OnTransactionAnimFinished(int /*eEntity*/) {}
+    // The menu button sound.
+    virtual void OnButtonClick();
+    virtual void RefreshMenu() {}
+    // Hides the tutorial hint bubbles of the screen; a screen without hints
+    // has nothing to hide.
+    virtual void HideAllTutorialHints() {}
+
+    bool IsActive() const;
+
+protected:
+    // Raises OnPageVisible when it has handlers.
+    void RaisePageVisible();
 };
 
 }  // namespace nomzo

@@ -1,6 +1,11 @@
 #pragma once
 // The identity of every screen and popup; all navigation names its target by
-// one of these.
+// one of these. Beside the enumeration, the table of identities says which
+// class serves each one and how the game opens it, which the menu manager
+// checks its screen list against at start-up.
+#include <span>
+#include <string_view>
+
 #include "kiln/services/enum.h"
 
 namespace nomzo {
@@ -32,5 +37,31 @@ KILN_ENUM(EMenuScreenType, int, MENU_SCREEN_NONE = 0, MENU_SCREEN_MAIN = 1, MENU
           MENU_SCREEN_STORE = 57, MENU_SCREEN_DAILY_GIFT_POPUP = 58, MENU_SCREEN_MISSIONS = 59,
           MENU_IMPULSE_BUY_POPUP = 60, MENU_SCREEN_EULA = 61, MENU_SCREEN_OFFLINE_REWARDS = 62,
           MENU_POPUP_MANDATORY = 63, MENU_SCREEN_AGE_GATE = 64, MENU_POPUP_MAZE_UNLOCKED = 65);
+
+// How the game's callers open a screen (the arguments they pass to
+// MenuManager::SetNextScreen):
+//   OVER    keep the stack, the screen below stays visible (popups);
+//   PUSHED  keep the stack, hide the stacked screens;
+//   FRESH   restart the stack, hide every other screen;
+//   FIRST   the title screen, stacked by the manager at start-up;
+//   NEVER   nothing in the game opens it.
+KILN_ENUM(EMenuStackMode, int, NEVER = 0, OVER = 1, PUSHED = 2, FRESH = 3, FIRST = 4);
+
+struct MenuScreenIdentity {
+    EMenuScreenType type;
+    // The class whose templates serve the identity ("" for none); a
+    // template may also be of a class derived from it.
+    std::string_view className;
+    // A second class that may serve it instead (the help screen's two).
+    std::string_view otherClassName;
+    // The mode the game opens it in; a screen opened in more than one mode
+    // lists the first.
+    EMenuStackMode opened;
+};
+
+// All 66 identities, in value order.
+std::span<const MenuScreenIdentity> MenuScreenIdentities();
+// The entry of an identity; null for a value outside the enumeration.
+const MenuScreenIdentity* FindMenuScreenIdentity(EMenuScreenType type);
 
 }  // namespace nomzo

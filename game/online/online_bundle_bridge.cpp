@@ -11,7 +11,7 @@ bool GameOnlineBundleBridge::IsPlayerRequestInProgress() {
 }
 
 std::string GameOnlineBundleBridge::PlayerBackendId() {
-    return playerInfo_ ? playerInfo_->id : std::string("0");
+    return playerId_ ? *playerId_ : std::string("0");
 }
 
 void GameOnlineBundleBridge::Request_Resource_Get() {

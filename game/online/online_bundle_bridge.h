@@ -12,17 +12,17 @@ namespace nomzo {
 class GameOnlineBundleBridge final : public AssetBundlesOnlineBridge {
 public:
     bool IsPlayerRequestInProgress() override;
-    // The id of the player record given to SetPlayerInfo; "0" without one.
+    // The player id given to SetPlayerId; "0" without one.
     std::string PlayerBackendId() override;
     // Through the request manager; without one the device counts as offline.
     void Request_Resource_Get() override;
 
-    // The player's account record (not owned); the progress facade that
-    // loads it hands it over, null takes it back.
-    void SetPlayerInfo(const PlayerInfoRMSData* playerInfo) { playerInfo_ = playerInfo; }
+    // The player's backend id inside the progress record (not owned); the
+    // progress facade that loads it hands it over, null takes it back.
+    void SetPlayerId(const std::string* playerId) { playerId_ = playerId; }
 
 private:
-    const PlayerInfoRMSData* playerInfo_ = nullptr;
+    const std::string* playerId_ = nullptr;
 };
 
 // The process-wide bridge, installed into core by InstallGameOnlineBundleBridge.

@@ -47,11 +47,4 @@ protected:
     std::string sRequestVersion() const override { return "v1.1/"; }
 };
 
-// The player's account record: its backend id, "0" until a login answer
-// has filled it.
-struct PlayerInfoRMSData {
-    std::string id = "0";
-};
-KILN_RECORD(PlayerInfoRMSData, id)
-
 }  // namespace nomzo

@@ -26,8 +26,8 @@ protected:
         RequestManager::ResetForTests();
         requests_ = kiln::GameObject::Create("RequestManager")->AddComponent<RequestManager>();
 
-        player_.id = "4711";
-        TheGameOnlineBundleBridge().SetPlayerInfo(&player_);
+        playerId_ = "4711";
+        TheGameOnlineBundleBridge().SetPlayerId(&playerId_);
         previousBridge_ = AssetBundlesOnlineBridge::Install(&TheGameOnlineBundleBridge());
 
         texts_ = TextsBundle("mandatory_texts", "OK");
@@ -39,7 +39,7 @@ protected:
 
     void TearDown() override {
         AssetBundlesOnlineBridge::Install(previousBridge_);
-        TheGameOnlineBundleBridge().SetPlayerInfo(nullptr);
+        TheGameOnlineBundleBridge().SetPlayerId(nullptr);
         RequestManager::ResetForTests();
         AssetBundlesTest::TearDown();
     }
@@ -57,7 +57,7 @@ protected:
     bool CheckEnded() const { return manager_->GetGameState() == ABGameStates::ABG_IDLE; }
 
     RequestManager* requests_ = nullptr;
-    PlayerInfoRMSData player_;
+    std::string playerId_;
     AssetBundlesOnlineBridge* previousBridge_ = nullptr;
     PackedBundle texts_;
 };

@@ -35,8 +35,11 @@ struct GameEndedInfo {
 
 class Statistics {
 public:
-    KILN_NESTED_ENUM(EProductType, int, NONE = 0, INGAME_REWARDS_COLLECTED = 5, CONTINUE_PAID = 7,
-                     LEVEL_END = 11);
+    KILN_NESTED_ENUM(EProductType, int, NONE = 0, FREE_CHEST_COLLECTED = 1, EPIC_CHEST = 2,
+                     SCORE_CHEST_COLLECTED = 4, INGAME_REWARDS_COLLECTED = 5, HAT_PAID = 6,
+                     CONTINUE_PAID = 7, LEVEL_START = 10, LEVEL_END = 11,
+                     AUTO_RECHARGE_ON_TIME = 13, INITIAL_WALLET = 14, HAT_UNLOCK_FREE_CHARGES = 15,
+                     FROM_SURVEY = 16);
 
     static StatisticsUtilsRMSData pStatisticsUtilsRMSData;
 
@@ -49,6 +52,8 @@ public:
     static void OnEventGameEnded(int eEndGameType, const GameEndedInfo& info);
     static void OnEventTutorial(int eTutorialType, bool bDisplay);
     static void SetProductType(EProductType eProductType);
+    // The price of the next inventory change.
+    static void SetProductPrice(int nPrice) { s_nTransactionPrice = nPrice; }
     static void OnEventInventoryAll(bool bResetProductType);
     static void OnEventTransaction(bool bIsLevelSecondary, int nIdForName, int nDeltaAmount);
 

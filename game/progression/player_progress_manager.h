@@ -1,22 +1,30 @@
 #pragma once
-// The progress facade: the one place that holds the player's local progress
-// and its save file, "playerProgress.qzh". Its state and operations are
-// static, so callers need no instance; the component placed in a scene only
-// gives it its frame calls.
+// The progress facade: the one place where screens, managers and round
+// objects ask about and change the player's local progress: the wallet, the
+// hats and their levels, the tutorial counters, the free and epic chests, the
+// classic stage records and the survey flags. It owns the progress save,
+// "playerProgress.qzh", and runs the wallet's frame work: regeneration, the
+// free-chest clock once per UTC second and the currency amount events.
 //
-// What is here so far is the save and the player's account record inside it
-// (the backend id the online flows test). The wallet, hats, chests, tutorial
-// counters and stage records join the record with their own work.
+// Its state and operations are static; the component placed once in the
+// main scene only gives it its frame calls. A change to the record asks for
+// a save on the next frame (SetSaveOnNextFrame), and the end of a game saves
+// at once, so a crash never refunds a payment or loses a reward.
 #include <functional>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "game/core/saves/rms_files.h"
-#include "game/online/request_resource.h"
+#include "game/online/statistics.h"
+#include "game/progression/chests.h"
+#include "game/progression/currency.h"
+#include "game/progression/economy_settings_data.h"
 #include "game/progression/game_type.h"
+#include "game/progression/hats_inventory.h"
 #include "game/progression/item_simple.h"
+#include "game/progression/player_settings_data.h"
 #include "game/progression/tutorial_type.h"
 #include "kiln/core/component.h"
 #include "kiln/data/record.h"
@@ -27,79 +35,188 @@ namespace nomzo {
 struct RMSPlayerProgressData : RMSBaseData {
     // The version text of the forced-update check.
     std::string m_sRMSForceUpdate;
-    // The player's backend identity.
+    // The player's backend identity and the wallet.
     PlayerInfoRMSData m_pPlayerInfoRMSData;
-    // Wallet amounts by currency id (as text keys), the unlocked hats, the
-    // shown counts of the tutorial entries by type, and the classic records.
-    std::map<std::string, int> m_mapWallet;
-    std::vector<int> m_arrUnlockedHats;
-    std::map<std::string, int> m_mapTutorialShownCount;
-    EClassicGameID eLastSelectedClassicGameID = EClassicGameID::EASY;
-    int nLocalClassicStageLastCompleted_easy = 0;
-    int nLocalClassicStageLastCompleted_normal = 0;
-    int nLocalClassicStageLastCompleted_original = 0;
+    StatisticsUtilsRMSData m_pStatisticsUtilsRMSData;
+    bool m_bShouldAttemptToLoginToSocialGooglePlay = true;
+    bool m_bLoadedInitialWalletFromLocal = false;
+    bool m_bLoadedInitialWalletFromServer = false;
+    // UtcTime seconds: the free chest's last opening and its last tick.
+    double m_fFreeChestLastRechargeUtcTime = 0.0;
+    double m_fFreeChestCurrentUtcTime = 1.0;
+    std::vector<EpicChestOpened> m_arrEpicChestOpened;
+    std::vector<TutorialEntity> m_arrTutorialEntityProgress;
+    // The older single classic record; raises the three below when lower.
+    int m_nLocalStageLastCompleted = -1;
+    int m_nLocalClassicStageLastCompleted_easy = -1;
+    int m_nLocalClassicStageLastCompleted_normal = -1;
+    int m_nLocalClassicStageLastCompleted_original = -1;
+    EClassicGameID m_eLastSelectedClassicGameID = EClassicGameID::EASY;
+    std::vector<HatInventory> m_arrHatsInventory;
+    bool m_bSurveyRewardReceived = false;
+    bool m_bForceShowSurveyPopup = false;
+    // Overrides consulted before the editor tables.
+    std::vector<EntityInventorySettings> m_arrEntityInventorySettings;
+    std::vector<EconomyEntity> m_arrEconomyEntity;
+
+    // A first start or a version change: an empty wallet of ten entries,
+    // four locked hats, no counters, every stage record -1.
+    void Init();
+    // Appends what Init would give and the record lacks: the four hats and
+    // the ten wallet entries.
+    void CompleteHatsAndWallet();
 };
 KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pPlayerInfoRMSData,
-                    m_mapWallet, m_arrUnlockedHats, m_mapTutorialShownCount,
-                    eLastSelectedClassicGameID, nLocalClassicStageLastCompleted_easy,
-                    nLocalClassicStageLastCompleted_normal,
-                    nLocalClassicStageLastCompleted_original)
+                    m_pStatisticsUtilsRMSData, m_bShouldAttemptToLoginToSocialGooglePlay,
+                    m_bLoadedInitialWalletFromLocal, m_bLoadedInitialWalletFromServer,
+                    m_fFreeChestLastRechargeUtcTime, m_fFreeChestCurrentUtcTime,
+                    m_arrEpicChestOpened, m_arrTutorialEntityProgress, m_nLocalStageLastCompleted,
+                    m_nLocalClassicStageLastCompleted_easy,
+                    m_nLocalClassicStageLastCompleted_normal,
+                    m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
+                    m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,
+                    m_arrEntityInventorySettings, m_arrEconomyEntity)
 
 class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {
 public:
+    // The record holds the login token: it is always written enciphered.
+    bool useSecurity() const override { return true; }
+    void FirstInit() override;
+    // A stored record missing a hat or a wallet entry (written before they
+    // existed) gets them, locked and at 0, so they can still be unlocked and
+    // filled.
+    void AfterLoad() override;
     // A record of another version starts afresh but keeps the player id, so
     // an update never costs the player their account.
     void CheckRMSVersion() override;
+};
+
+// One currency's pending refresh (in memory only).
+KILN_ENUM(EEntityInventoryUpdateType, int, NONE = 0, TIME = 1, DATA = 2, ALL = 3);
+struct EntityInventoryNeedUpdate {
+    ECurrencyID m_eType = ECurrencyID::NONE;
+    int m_nUpdateFlags = 0;
+    double m_fCurrentUtcTime = 0.0;
 };
 
 class PlayerProgressManager : public kiln::Component {
     KILN_COMPONENT(PlayerProgressManager);
 
 public:
-    // Loads the save once: a missing or unreadable file gives a new record,
-    // saved at once. A second call does nothing. The account record is then
-    // handed to the online services.
+    // ---- life cycle and saving ----
+    // Loads the save once (a second call does nothing): a missing or
+    // unreadable file gives a fresh record, saved at once.
     static void LoadRMS();
     // Writes the save when it is loaded.
     static void SaveRMS();
+    // Asks for a save in the next frame's work; every change to the record
+    // calls it.
+    static void SetSaveOnNextFrame() { s_bSaveRMSOnNextFrame = true; }
+    static bool IsSaveDue() { return s_bSaveRMSOnNextFrame; }
+    // Applies the local initial wallet once, when the economy and the editor
+    // data are up; LoadRMS and the economy's creation call it.
+    static void TryApplyLocalInitialWallet();
 
-    // The loaded save file; null until LoadRMS.
     static RMSPlayerProgress* RMSFile() { return m_pRMSPlayerProgress.get(); }
-    // The player's account record inside the loaded save; null without one.
+    // The loaded record; null before LoadRMS.
+    static RMSPlayerProgressData* Data();
     static PlayerInfoRMSData* pPlayerInfoRMSData();
 
-    // Drops the loaded save (and the online services' view of it); for tests.
+    void OnFirstTick() override;
+    void Tick() override;
+    void OnAppQuitting() override;
+
+    // The frame work, for the component and for tests.
+    static void FrameWork();
+    // Drops the loaded save and the pending state; for tests.
     static void ResetForTests();
 
-    // The loaded record, loading the save first when needed.
-    static RMSPlayerProgressData& Data();
-
-    // The wallet: adds (a negative amount takes) to a currency; the cap is
-    // not modelled yet, so bIgnoreCap changes nothing.
-    static int AddAmountPlayerCurrency(int eCurrency, int nAmount, bool bIgnoreCap);
-    static int GetCurrencyInventoryAmount(int eCurrencyId);
-    // Adds an item: currencies to the wallet; in-game items of a positive
-    // amount go to the live round through the installed hook. Returns the
-    // amount added, 0 for other types.
+    // ---- wallet ----
+    // The entry, appended at 0 when missing; null before LoadRMS.
+    static CurrencyInventory* GetCurrencyInventory(ECurrencyID eCurrencyId);
+    static int GetCurrencyInventoryAmount(ECurrencyID eCurrencyId);
+    static int GetCurrencyInventoryAmountToDisplay(ECurrencyID eCurrencyId);
+    // Adds (negative: spends) and returns what was really added; a spend
+    // the wallet cannot pay returns 0 and changes nothing.
+    static int AddAmountPlayerCurrency(ECurrencyID eCurrency, int nAmount, bool bIgnoreCap);
     static int AddItemToPlayerInventory(const ItemSimple& item, bool bIgnoreCap);
+    static int AddItemToPlayerInventory(EItemType type, int id, int nAmount, bool bIgnoreCap);
+    // Wallet amounts from the backend (server-managed currencies only).
+    static void RefreshInventory(const std::vector<CurrencyInventoryBase>& newCurrencies);
+    static void RefreshInventoryJustAdded(const std::vector<CurrencyInventoryBase>& newCurrencies);
     static void ResetEntityInventoryAmountUpdateAll();
+    static float GetAmountToUpdate(ECurrencyID eCurrencyId);
+    static void ResetWithStepAmountToUpdate(ECurrencyID eCurrencyId, float step);
+    static void SetEntityInventoryNeedUpdate(ECurrencyID eEntityInventory,
+                                             EEntityInventoryUpdateType eEntityInventoryUpdateType,
+                                             double fCurrentUtcTime);
+    static void SendEntityInventoryNeedUpdateNotification(ECurrencyID eEntityInventory);
+    static const EntityInventorySettings* GetEntityInventorySettings(ECurrencyID eEntityInventory);
+    static int GetEntityInventoryAmountPerUnit(ECurrencyID eEntityInventory);
+    static int GetEntityInventoryCap(ECurrencyID eEntityInventory);
+    // While set, grants keep their amount just added (the round's results
+    // count its drops up).
     static void SetKeepAmountUpdate(bool bEnable) { s_bKeepAmountUpdate = bEnable; }
     static bool keepAmountUpdate() { return s_bKeepAmountUpdate; }
     // Where in-game items (lives, time) go while a round lives; the round
     // installs it.
     static inline std::function<void(const ItemSimple&)> s_onIngameItemAdded;
 
-    static bool IsTutorialEntityActive(ETutorialType eTutorialType, bool hatsTutorial);
-    static void DoTutorialEntityDisplayed(ETutorialType eTutorialType);
-    static void ResetTutorialEntity(ETutorialType eTutorialType);
-    static bool IsHatUnlocked(EHatType eHatType);
-    static void UnlockHat(EHatType eHatType);
+    // ---- initial wallets ----
+    static void AddInitialWalletServer(const std::vector<CurrencySettings>& currencies);
+
+    // ---- exchange rules ----
+    static EconomyBuyEntityInventory GetEconomyBuyEntityInventory(ECurrencyID eEntityInventory);
+    static bool ExecuteBuy(const EconomyBuyEntityInventory& pEconomyBuyEntityInventory);
+
+    // ---- classic records and flags ----
+    static int nLocalLastStageCompleted();
+    static int nLocalClassicStageLastCompleted_easy();
+    static int nLocalClassicStageLastCompleted_normal();
+    static int nLocalClassicStageLastCompleted_original();
+    static void SetLocalClassicStageLastCompleted(EClassicGameID id, int stage);
     static EClassicGameID eLastSelectedClassicGameID();
     static void SetLastSelectedClassicGameID(EClassicGameID id);
     static int Get_LocalClassicStageLastCompleted_for_LastSelectedClassicGameID();
+    static int GetClassicSpeedDifficultyID();
+
+    // ---- countdown text ----
+    static std::string GetTimerText(double fCurrentUtcTime, double fLastRechargeUtcTime,
+                                    double fRechargeTime);
+
+    // ---- hats (hats_progress.cpp) ----
+    static int GetHatLevelUnlocked(EHatType eHatType, bool bUseZeroAsMinim);
+    static bool IsHatUnlocked(EHatType eHatType);
+    static void SetHatLevelUnlocked(EHatType eHatType, int nHatLevelUnlocked);
+    static void UnlockHat(EHatType eHatType);
+    // ---- chests (chest_progress.cpp) ----
+    static bool IsFreeChestAvailable();
+    static bool IsFreeChestUnlocked();
+    static std::string GetFreeChestTimer();
+    static FreeChestResult GetFreeChestGifts();
+    static void UpdateFreeChestTimer(double fCurrentUtcTime);
+    static void SendFreeChestNeedDisplayUpdateNotification();
+    static EpicChestOpened* GetEpicChestOpened(int nWorldId);
+    static int GetEpicChestProgress(int nWorldId);
+    static int GetEpicChestTarget(int nWorldId);
+    static EEpicChestState GetEpicChestState(int nWorldId);
+    static EpicChestResult GetEpicChestGifts(int nWorldId);
+    // ---- tutorials (tutorial_progress.cpp) ----
+    static TutorialEntity* GetTutorialEntityProgress(ETutorialType eTutorialType);
+    static bool IsTutorialEntityActive(ETutorialType eTutorialType, bool hatsTutorial);
+    static void DoTutorialEntityDisplayed(ETutorialType eTutorialType);
+    static void ResetTutorialEntity(ETutorialType eTutorialType);
+
+    static inline bool m_bFreeChestNeedDisplayUpdate = false;
 
 private:
+    static void UpdateInventory();
+
+    static inline std::mutex thisLock;
     static inline std::unique_ptr<RMSPlayerProgress> m_pRMSPlayerProgress;
+    static inline std::vector<EntityInventoryNeedUpdate> m_arrEntityInventoryNeedUpdate;
+    static inline double m_fUtcTime = 0.0;
+    static inline bool s_bSaveRMSOnNextFrame = false;
     static inline bool s_bKeepAmountUpdate = false;
 };
 

@@ -50,10 +50,49 @@ void SagaManager::CheckWorldUnlocked(int worldIndex) {
     if (IsMazeCompleted(worldIndex - 1, lastLevel)) m_arrUnlockedWorlds.push_back(worldIndex);
 }
 
-ScoreChestResult SagaManager::GetScoreChestGifts(int /*worldIndex*/, int /*levelIndex*/,
-                                                 int /*nScore*/) const {
-    // Score chests come with the saga's editor data; none without it.
-    return {};
+ScoreChestResult SagaManager::GetScoreChestGifts(int worldIndex, int levelIndex, int nScore) const {
+    const auto it = m_levelData_.find({worldIndex, levelIndex});
+    if (it == m_levelData_.end()) return {};
+    return ::nomzo::GetScoreChestGifts(it->second.m_arrScoreChests,
+                                       it->second.m_fScoreChestsPercent, nScore);
+}
+
+const EpicChest* SagaManager::GetEpicChest(int worldIndex) const {
+    if (worldIndex < 0 || worldIndex >= static_cast<int>(m_arrEpicChestPerWorld_.size())) {
+        return nullptr;
+    }
+    const auto& chest = m_arrEpicChestPerWorld_[static_cast<std::size_t>(worldIndex)];
+    return chest ? &*chest : nullptr;
+}
+
+EHatType SagaManager::GetHatToUnlock(int worldIndex, int levelIndex) const {
+    const auto it = m_levelData_.find({worldIndex, levelIndex});
+    return it == m_levelData_.end() ? EHatType::HAT_NONE : it->second.m_eHatToUnlock;
+}
+
+ETutorialType SagaManager::GetLevelTutorialType(int worldIndex, int levelIndex) const {
+    const auto it = m_levelData_.find({worldIndex, levelIndex});
+    return it == m_levelData_.end() ? ETutorialType::NONE : it->second.m_eTutorialType;
+}
+
+const std::vector<IngameDropRewardChest>* SagaManager::GetLevelDropRewards(int worldIndex,
+                                                                           int levelIndex) const {
+    const auto it = m_levelData_.find({worldIndex, levelIndex});
+    return it == m_levelData_.end() ? nullptr : &it->second.m_arrIngameDropRewards;
+}
+
+int SagaManager::GetNoSagaMazesObjectiveCompletedInWorld(int worldIndex) {
+    if (worldIndex < 0 || worldIndex >= GetNumberOfWorlds()) return 0;
+    int count = 0;
+    for (int level = 0; level < m_arrLevelsPerWorld[static_cast<std::size_t>(worldIndex)];
+         ++level) {
+        const SagaMazeRMSData* record = GetSagaMazeRMS(worldIndex, level);
+        if (record && !record->m_arrGameObjectivesCompleted.empty() &&
+            record->m_arrGameObjectivesCompleted.front() != 0) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace nomzo

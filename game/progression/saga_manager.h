@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/progression/item_simple.h"
+#include <optional>
+
+#include "game/progression/chests.h"
+#include "game/progression/game_type.h"
+#include "game/progression/tutorial_type.h"
 
 namespace nomzo {
 
@@ -32,7 +36,30 @@ public:
     bool IsMazeCompleted(int worldIndex, int levelIndex);
     bool IsWorldUnlocked(int worldIndex) const;
     void CheckWorldUnlocked(int worldIndex);
+    // The reached score chest of a won level, drawn and granted.
     ScoreChestResult GetScoreChestGifts(int worldIndex, int levelIndex, int nScore) const;
+
+    // Editor data of the worlds and levels that chests, hats and tutorials
+    // read; it comes with the saga's world list.
+    struct SagaLevelData_ {
+        EHatType m_eHatToUnlock = EHatType::HAT_NONE;
+        ETutorialType m_eTutorialType = ETutorialType::NONE;
+        std::vector<ScoreChest> m_arrScoreChests;
+        float m_fScoreChestsPercent = 100.0f;
+        std::vector<IngameDropRewardChest> m_arrIngameDropRewards;
+    };
+    std::vector<std::optional<EpicChest>> m_arrEpicChestPerWorld_;
+    std::map<std::pair<int, int>, SagaLevelData_> m_levelData_;
+
+    // Null for a world without an epic chest.
+    const EpicChest* GetEpicChest(int worldIndex) const;
+    EHatType GetHatToUnlock(int worldIndex, int levelIndex) const;
+    ETutorialType GetLevelTutorialType(int worldIndex, int levelIndex) const;
+    // Null for a level without data.
+    const std::vector<IngameDropRewardChest>* GetLevelDropRewards(int worldIndex,
+                                                                  int levelIndex) const;
+    // Levels of the world whose first game objective is completed.
+    int GetNoSagaMazesObjectiveCompletedInWorld(int worldIndex);
 
 private:
     std::map<std::pair<int, int>, SagaMazeRMSData> m_levels;

@@ -18,6 +18,7 @@
 #include "game/online/request_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/economy_settings_data.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/leaderboard_manager.h"
@@ -1021,11 +1022,20 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
 }
 
 IngameDropRewardChestResult LevelManager::GetIngameDropRewardChestGifts(
-    EInteractiveObjectType /*eInteractiveObjectType*/) const {
-    // Drop-reward chests are saga editor data (level lists and the economy's
-    // default list); outside a saga game there are none, and the saga lists
-    // are not loaded yet.
-    return {};
+    EInteractiveObjectType eInteractiveObjectType) const {
+    IngameDropRewardChestResult result;
+    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    if (r.eGameType != EGameType::GAME_TYPE_SAGA) return result;
+    const EconomySettingsData* economy = EconomySettingsData::Current();
+    const IngameDropRewardChest* chest = FindIngameDropRewardChest(
+        SagaManager::Instance().GetLevelDropRewards(r.nWorldID, r.nGameID),
+        economy ? &economy->m_arrIngameDropRewards : nullptr,
+        static_cast<int>(eInteractiveObjectType));
+    if (chest == nullptr) return result;
+    // Eaten in play, so a drawn life can still be used.
+    result.m_arrChestGiftsList = SlotMachine::Extract(&chest->m_pSlotMachineSettings, true);
+    result.PreprocessTotalByTypeGifts(false);
+    return result;
 }
 
 void LevelManager::GetAndProcessDropReward(EInteractiveObjectType eInteractiveObjectType,
@@ -1329,6 +1339,8 @@ void LevelManager::GameWin() {
     if (r.eGameType == EGameType::GAME_TYPE_CLASSIC) {
         RoundEndScreens::SetClassicEndGameType(EEndGameType::WIN);
     }
+    // The game's grants reach disk before the round save forgets the game.
+    PlayerProgressManager::SaveRMS();
     Logics::ResetGameplaySave(false, true);
     const EGameType type = r.eGameType;
     if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
@@ -1345,6 +1357,7 @@ void LevelManager::SagaWinSteps() {
     const int world = r.nWorldID;
     const int level = r.nGameID;
     if (SagaMazeRMSData* record = saga.GetSagaMazeRMS(world, level)) {
+        if (!record->m_bIsMazeCompleted) SurveyEntity::OnSagaLevelFirstCompleted(world, level);
         record->m_bIsMazeCompleted = true;
     }
     if (world + 1 < saga.GetNumberOfWorlds()) saga.CheckWorldUnlocked(world + 1);
@@ -1359,6 +1372,7 @@ void LevelManager::OnGameLose() {
     UpdateExtraLifeBonus();
     ClassicCheckpoints::Instance().OnGameEnd(false);
     Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::LOSE), EndInfo());
+    PlayerProgressManager::SaveRMS();
     Logics::ResetGameplaySave(false, true);
 
     // Missing managers are skipped here as in a won game.

@@ -12,6 +12,7 @@
 #include "game/actors/ghosts/ghost_types.h"
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/objects/zk_behaviour.h"
+#include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/round/round_types.h"
 #include "game/round/static_event.h"

@@ -13,6 +13,8 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/core/base/logic_event_manager.h"
+#include "game/core/data/editor_data.h"
+#include "game/core/data/global_data_manager.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/save_test_support.h"
 #include "game/progression/leaderboard_manager.h"
@@ -339,6 +341,35 @@ TEST_F(LevelManagerTest, DropRewardsMergeOnePerCurrency) {
     EXPECT_EQ(Round().arrTotalByTypeDropRewardsList[1].id, 4);
     // The list keeps copies: the fed list is untouched.
     EXPECT_EQ(second[0].amount, 3);
+}
+
+TEST_F(LevelManagerTest, ASagaDropDrawsTheEconomysChestAndALifeStaysInTheRound) {
+    std::string error;
+    auto economy = EditorData::Parse("EconomySettingsData", R"({"m_arrIngameDropRewards": [
+        {"m_eInteractiveObjectType": 2, "m_pSlotMachineSettings": {"m_arrNoOfRewardsWeight": [0, 1],
+         "m_arrSlotMachineItems": [{"m_eType": 1000, "m_nWeight": 1, "m_nAmountStart": 1}]}}]})",
+                                     "EconomySettingsData.json", &error);
+    ASSERT_TRUE(economy) << error;
+    kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>()->pEconomySettingsData =
+        economy;
+
+    // Outside saga games maze objects drop nothing.
+    Round().eGameType = EGameType::GAME_TYPE_CLASSIC;
+    EXPECT_TRUE(level_->GetIngameDropRewardChestGifts(EInteractiveObjectType::FRUIT)
+                    .m_arrTotalByTypeGiftsList.empty());
+
+    Round().eGameType = EGameType::GAME_TYPE_SAGA;
+    Round().nWorldID = 0;
+    Round().nGameID = 3;
+    const auto drop = level_->GetIngameDropRewardChestGifts(EInteractiveObjectType::FRUIT);
+    ASSERT_EQ(drop.m_arrTotalByTypeGiftsList.size(), 1u);
+    // A life is given by the round itself, never filed for the wallet.
+    EXPECT_EQ(drop.m_arrTotalByTypeGiftsList[0].type, EItemType::INGAME_ITEM);
+    EXPECT_EQ(drop.m_arrTotalByTypeGiftsList[0].id, static_cast<int>(EIngameItemID::LIFE));
+    Round().AddToTotalByTypeDropRewardsListOnResults(&drop.m_arrTotalByTypeGiftsList);
+    EXPECT_TRUE(Round().arrTotalByTypeDropRewardsList.empty());
+    EXPECT_TRUE(level_->GetIngameDropRewardChestGifts(EInteractiveObjectType::GOLDENFISH)
+                    .m_arrTotalByTypeGiftsList.empty());
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ void Logics::OnDestroyed() {
 void Logics::OnActivated() {
     ZkBehaviour::OnActivated();
     MenuManager* menus = MenuManager::Instance();
-    if ((menus == nullptr || !menus->m_bLoadAllScreensAtStart) && pStageMaze) {
+    if ((menus == nullptr || !menus->m_bLoadAllScreensOnStart) && pStageMaze) {
         pStageMaze->SetCameraToViewMap();
     }
 }

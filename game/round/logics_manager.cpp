@@ -44,6 +44,10 @@ void LogicsManager::OnCreated() {
     port.applyPause = [](bool pause) {
         if (Logics* logics = CurrentLogics()) logics->OnAppPaused(pause);
     };
+    port.setSagaGameToPlay = [this](EMenuScreenType from, int worldIndex, int sagaMazeIndex) {
+        SetGameToPlay(from, EGameType::GAME_TYPE_SAGA, worldIndex, sagaMazeIndex,
+                      ESpeedDifficultyID::SPEED_ORIGINAL, 0, 0);
+    };
 }
 
 void LogicsManager::OnFirstTick() {
@@ -144,7 +148,7 @@ void LogicsManager::AbandonBrokenRound(const kiln::Error& error) {
     LoadingManager::Instance().RemoveLoading(ELoadingObjType::PREPARE_MAZE);
     Logics::ResetGameplaySave(false, true);
     DestroyLogicsObject();
-    MenuCustomPopupsBuilder::ShowInformativePopup("ERROR_TITLE", "ERROR_UNEXPECTED", 0, nullptr);
+    MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
 }
 
 }  // namespace nomzo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/menus/menu_screen_type.h"
+#include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/round/round_types.h"
 #include "kiln/data/record.h"

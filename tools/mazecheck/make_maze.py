@@ -18,9 +18,20 @@ over it), for shapes the lattice cannot draw, or "h" and "v" on the lattice:
 "h" says, per corridor row and wall column band, whether the corridor row
 runs through ('.') or is closed ('#'); "v" says, per wall row band and corridor
 column, whether the corridor column runs through. The nest (rows 12-16,
-columns 10-17) and its ring road are the same in every maze."""
+columns 10-17) and its ring road are the same in every maze.
+
+Maze objects stand on full-width coordinates (not mirrored):
+  "objects": [{"kind": "VORTEX", "at": [row, column]}, ...] adds the kind (its
+      EInteractiveObjectType name) to the tile's contents; a dragon (the
+      FIRE_DRAGON_* kinds) needs road on the two tiles it faces, and its own
+      tile and the first of them lose their pellet, since they turn to wall
+      while the round runs;
+  "portals": [[[row, column], [row, column]], ...] links pairs of portals;
+  "movingFires": [{"from": [row, column], "to": [row, column]}, ...] the paths
+      of moving fires."""
 import json
 import os
+import re
 import sys
 
 from make_tile_sheet import ROLES, VISUAL
@@ -44,6 +55,32 @@ TUNNEL_SLOW = 3
 
 def fail(msg):
     sys.exit("make_maze: " + msg)
+
+
+def kinds():
+    """The maze-object kinds by name, read from the enumeration itself."""
+    root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    text = open(os.path.join(root, "game", "maze_objects", "interactive_object_type.h")).read()
+    return {n: int(v) for n, v in re.findall(r"^\s+([A-Z0-9_]+) = (-?\d+)", text, re.M)}
+
+
+# The tile a dragon faces, as a row and column step.
+DRAGON_FACING = {"FIRE_DRAGON_UP_ON_OFF": (-1, 0), "FIRE_DRAGON_DOWN_ON_OFF": (1, 0),
+                 "FIRE_DRAGON_LEFT_ON_OFF": (0, -1), "FIRE_DRAGON_RIGHT_ON_OFF": (0, 1)}
+
+
+def place_dragons(full, layout):
+    for o in layout.get("objects", []):
+        step = DRAGON_FACING.get(o["kind"])
+        if not step:
+            continue
+        r, c = o["at"]
+        ahead = [(r + step[0], c + step[1]), (r + 2 * step[0], c + 2 * step[1])]
+        for (rr, cc) in [(r, c)] + ahead:
+            if not (0 <= rr < H and 0 <= cc < W) or full[rr][cc] not in ". o":
+                fail("the dragon at %d,%d needs road on its tile and the two it faces" % (r, c))
+        for (rr, cc) in [(r, c), ahead[0]]:
+            full[rr][cc] = " "
 
 
 def from_grid(rows):
@@ -108,6 +145,7 @@ def build(layout):
             if full[r][cc] not in ". ":
                 fail("empty place %d,%d is no road" % (r, cc))
             full[r][cc] = " "
+    place_dragons(full, layout)
     check_roads(full)
     return full
 
@@ -252,6 +290,29 @@ def main(src, out):
                     objects.append(GHOST_SLOW)
             tiles.append({"Name": "%d,%d" % (r, c), "m_eTileType": kind, "m_eVisualTileType": V_[visual],
                           "m_arrInteractiveObjects": objects})
+    known = kinds()
+    for o in layout.get("objects", []):
+        r, c = o["at"]
+        if o["kind"] not in known:
+            fail("no maze-object kind %s" % o["kind"])
+        if not (0 <= r < H and 0 <= c < W) or g[r][c] not in ". o":
+            fail("%s at %d,%d is not on a road" % (o["kind"], r, c))
+        tiles[r * W + c]["m_arrInteractiveObjects"].append(known[o["kind"]])
+
+    def path_ends(pairs, what):
+        starts, ends = [], []
+        for i, (a, b) in enumerate(pairs):
+            for (r, c) in (a, b):
+                if not (0 <= r < H and 0 <= c < W) or g[r][c] not in ". o":
+                    fail("%s %d: %d,%d is not on a road" % (what, i, r, c))
+            starts.append({"m_szName": "%s %d" % (what, i), "m_nTileIDX": a[0] * W + a[1],
+                           "m_nConnectedToEndID": i})
+            ends.append({"m_szName": "%s %d" % (what, i), "m_nTileIDX": b[0] * W + b[1]})
+        return starts, ends
+
+    fire_starts, fire_ends = path_ends([(f["from"], f["to"]) for f in layout.get("movingFires", [])],
+                                       "moving fire")
+    portal_starts, portal_ends = path_ends(layout.get("portals", []), "portal")
     ghosts = [{"Name": n, "m_nRowPosition": 0, "m_nColumnPosition": 0, "m_eTileSubpositionType": 8,
                "m_eStartDirection": DIRS["LEFT"] if i == 0 else 0, "m_eGhostId": i, "m_bEnable": True}
               for i, n in enumerate(("Dravo", "Sollo", "Kemmo", "Corlet"))]
@@ -275,6 +336,12 @@ def main(src, out):
         "m_arrBlinkColorsList": [{"m_eVisualTileColorType": ROLES[k], "m_pColor32": color(v)} for k, v in colors["blink"].items()],
         "m_arrTilesData": tiles,
     }
+    if fire_starts:
+        data["m_arrMovingFirePositionStartDataList"] = fire_starts
+        data["m_arrMovingFirePositionEndDataList"] = fire_ends
+    if portal_starts:
+        data["m_arrPortalPositionStartDataList"] = portal_starts
+        data["m_arrPortalPositionEndDataList"] = portal_ends
     with open(out, "w") as f:
         json.dump(data, f, separators=(",", ":"))
         f.write("\n")

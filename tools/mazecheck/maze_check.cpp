@@ -6,6 +6,7 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
+#include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/backend/offscreen_device.h"
@@ -142,7 +143,12 @@ Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std:
             }
         }
         auto maze = GameplayDataLoader::LoadStageMazeData(name);
-        if (maze) report.mazes.emplace_back(name, MazeAsText(**maze));
+        if (!maze) continue;
+        report.mazes.emplace_back(name, MazeAsText(**maze));
+        // The maze objects' own rules: their places and paths on the grid.
+        if (auto objects = InteractiveManager::ValidateMazeData(**maze); !objects) {
+            AddError(report, objects.error());
+        }
     }
     auto globals = GameplayDataLoader::LoadGameplayGlobalsData(globalsName);
     if (!globals) AddError(report, globals.error());

@@ -10,6 +10,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/spell.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
@@ -164,9 +165,27 @@ Nomzo::SpellTarget Nomzo::ChooseSpellTarget(int maxDistance) const {
 }
 
 void Nomzo::CheckMagicianHatLogic() {
-    // The cast needs the spell object, which comes with the hat objects; until
-    // then a magician's stacked spells stay stacked. The aim
-    // (ChooseSpellTarget) is ready for it.
+    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    if (round.eSelectedHatType != EHatType::HAT_MAGICIAN ||
+        round.nHatMagicianNbOfSpellsStacked < 1 || m_pNomzoRMSData.m_crtCellId == -1) {
+        return;
+    }
+    InteractiveManager* objects = NomzoRound::Objects();
+    if (!objects) return;
+    const SpellTarget target =
+        ChooseSpellTarget(HatsGlobalsData::GetSpellMaxTilesDistanceToTarget());
+    if (!target) return;
+    auto* spell = dynamic_cast<Spell*>(
+        objects->AddInteractiveObject(EInteractiveObjectType::HAT_MAGICIAN__SPELL, -1));
+    if (!spell) return;
+    spell->SetProps(m_pNomzoRMSData.m_crtCellId, target.endTile);
+    // The target stands still, held by the spell, until the spell is gone.
+    if (target.ghost) target.ghost->SetAttackedBySpellID(spell->uniqueID());
+    if (target.object) target.object->SetAttackedBySpellID(spell->uniqueID());
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+        audio->OnMagicianSpellIsCasted();
+    }
+    round.nHatMagicianNbOfSpellsStacked -= 1;
 }
 
 }  // namespace nomzo

@@ -40,6 +40,10 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
+void Utils::ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    ::nomzo::ReplaceAll(text, what, with);
+}
+
 bool Utils::AreFloatsEqual(float val_1, float val_2) {
     return std::fabs(val_1 - val_2) <= std::numeric_limits<float>::denorm_min();
 }

@@ -24,6 +24,9 @@ public:
 
     // |a - b| <= the smallest positive float: in effect exact equality.
     static bool AreFloatsEqual(float val_1, float val_2);
+    // Every occurrence of `what` in `text` becomes `with` (a text's "$X$"
+    // placeholders); text put in is not searched again.
+    static void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
     static bool AreVector2Equal(kiln::Vec2 a, kiln::Vec2 b);
     static bool AreVector3Equal(kiln::Vec3 a, kiln::Vec3 b);
     // When f1 <= fTest: f2 <= fTest; otherwise f2 >= fTest. A mover compares

@@ -291,22 +291,20 @@ void ExpectTableEntry(const RMSFileInfo& info) {
 }
 
 TEST_F(RMSBaseTest, TheFilesFollowTheirTable) {
-    ExpectTableEntry<RMSSettings>(kRMSSettingsFile);
     ExpectTableEntry<RMSAchievements>(kRMSAchievementsFile);
-    ExpectTableEntry<RMSEconomy>(kRMSEconomyFile);
     ExpectTableEntry<RMSLeaderborards>(kRMSLeaderborardsFile);
     ExpectTableEntry<RMSMazes>(kRMSMazesFile);
     ExpectTableEntry<RMSLegal>(kRMSLegalFile);
     ExpectTableEntry<RMSEventsORV>(kRMSEventsORVFile);
-    EXPECT_EQ(FindRMSFile("settings.qzh.bad"), nullptr);
+    EXPECT_EQ(FindRMSFile("achievements.qzh.bad"), nullptr);
 
-    // A damaged settings file is set aside as "settings.qzh.bad" and the game
-    // carries on with a fresh one.
-    Write(DataFile("settings.qzh"), "1garbage");
-    RMSSettings settings;
-    settings.Load(true);
-    EXPECT_EQ(Read(DataFile("settings.qzh.bad")), "1garbage");
-    EXPECT_EQ(settings.pRMSData->VER, 1);
+    // A damaged file is set aside as "<name>.bad" and the game carries on
+    // with a fresh one.
+    Write(DataFile("achievements.qzh"), "1garbage");
+    RMSAchievements achievements;
+    achievements.Load(true);
+    EXPECT_EQ(Read(DataFile("achievements.qzh.bad")), "1garbage");
+    EXPECT_EQ(achievements.pRMSData->VER, 2);
 }
 
 }  // namespace

@@ -64,17 +64,13 @@ public:
 
 // RMSPlayerProgress lives with the progress facade (game/progression).
 
-struct RMSSettingsData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSSettingsData, RMSBaseData)
-class RMSSettings : public RMSTableFile<RMSSettingsData, kRMSSettingsFile> {};
+// RMSSettings lives with the player settings (game/progression).
 
 struct RMSAchievementsData : RMSBaseData {};
 KILN_RECORD_DERIVED(RMSAchievementsData, RMSBaseData)
 class RMSAchievements : public RMSTableFile<RMSAchievementsData, kRMSAchievementsFile> {};
 
-struct RMSEconomyData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSEconomyData, RMSBaseData)
-class RMSEconomy : public RMSTableFile<RMSEconomyData, kRMSEconomyFile> {};
+// RMSEconomy lives with the economy (game/progression).
 
 struct RMSLeaderborardsData : RMSBaseData {};
 KILN_RECORD_DERIVED(RMSLeaderborardsData, RMSBaseData)

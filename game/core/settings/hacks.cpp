@@ -10,7 +10,9 @@ KILN_REGISTER_COMPONENT(Hacks, kiln::Component) {
     KILN_FIELD(remove_Tutorials);
     KILN_FIELD(unlock_All_Hats);
     KILN_FIELD(clear_PID_and_JWT_on_Start);
+#if NOMZO_DEBUG_TOOLS
     KILN_FIELD(disable_Security_For_RMS);
+#endif
 }
 
 void Hacks::OnCreated() {

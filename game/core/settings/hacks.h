@@ -15,7 +15,6 @@ public:
     bool remove_Tutorials = false;
     bool unlock_All_Hats = false;
     bool clear_PID_and_JWT_on_Start = false;
-    bool disable_Security_For_RMS = false;
 
     // The registered instance; empty while none is.
     static Hacks* Instance() { return s_instance.Get(); }
@@ -36,6 +35,12 @@ public:
 
     // Forgets the registered instance; for tests.
     static void ResetInstance() { s_instance.Reset(); }
+
+#if NOMZO_DEBUG_TOOLS
+    // Kept only so a development scene may carry it; a release build has no
+    // plain-save switch at all.
+    bool disable_Security_For_RMS = false;
+#endif
 
 private:
     static inline kiln::Handle<Hacks> s_instance;

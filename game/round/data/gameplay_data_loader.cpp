@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "game/core/data/editor_data.h"
+#include "game/maze_objects/dragon.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
@@ -277,6 +278,9 @@ std::vector<DataFinding> GameplayDataLoader::ValidateStageMazeData(const StageMa
     tileIds(maze.m_arrMovingFirePositionEndDataList, "m_arrMovingFirePositionEndDataList");
     tileIds(maze.m_arrPortalPositionStartDataList, "m_arrPortalPositionStartDataList");
     tileIds(maze.m_arrPortalPositionEndDataList, "m_arrPortalPositionEndDataList");
+    if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
+        f.Add("m_arrTilesData", dragon);
+    }
     CheckColors(f, maze.m_arrNormalColorsList, "m_arrNormalColorsList");
     CheckColors(f, maze.m_arrBlinkColorsList, "m_arrBlinkColorsList");
     return f.list;

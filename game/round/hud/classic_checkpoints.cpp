@@ -46,6 +46,8 @@ std::int32_t ClassicReceivedData::GetStageLastCompleted(EClassicGameID id) const
             return stageLastCompleted_normal;
         case EClassicGameID::ORIGINAL:
             return stageLastCompleted_original;
+        case EClassicGameID::UNDEFINED:
+            break;
     }
     return 0;
 }

@@ -3,7 +3,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/progression/segmentation_manager.h"
 #include "game/round/hud/text_ready.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
@@ -11,6 +13,7 @@
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_end_screens.h"
 #include "kiln/input/input.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
@@ -68,6 +71,7 @@ std::string Txt(std::string_view key) {
 
 void GameScreenMenu::OnCreated() {
     MenuScreen::OnCreated();
+    OnPageVisible.Add(this, [this] { OnShown(); });
     kiln::Handle<GameScreenMenu> me(this);
     RoundEndScreens::onRoundStart = [me] {
         if (GameScreenMenu* screen = me.Get()) screen->OnRoundStart();
@@ -89,18 +93,20 @@ void GameScreenMenu::OnDestroyed() {
     RoundEndScreens::showClassicCheckpointSafe = nullptr;
 }
 
-void GameScreenMenu::OnPageVisible() {
+void GameScreenMenu::OnShown() {
     if (LevelManager* level = CurrentLevelManager()) level->CanProcessResumeGame();
     Unsubscribe();
     m_nScoreListener = LevelManager::OnScoreAction.Add([this] { ++m_nScoreRefreshes; });
     m_nStageListener = LevelManager::OnRefreshStage.Add([this] { ++m_nScoreRefreshes; });
 }
 
-void GameScreenMenu::OnPageHidden() {
+void GameScreenMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
     Unsubscribe();
 }
 
-void GameScreenMenu::UpdateCurrent() {
+void GameScreenMenu::Tick() {
+    MenuScreen::Tick();
     RememberMaze();
     if (kiln::TextMesh* text = m_pScoreText.Get()) {
         text->text = Txt("SCORE_TITLE") + " " + Logics::s_pRoundStaticRMSData().GetScoreText();
@@ -143,7 +149,12 @@ void GameScreenMenu::OnPauseButton() {
 
 // --- Pause ---------------------------------------------------------------------
 
-void ClassicPauseMenu::OnPageVisible() {
+void ClassicPauseMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    OnPageVisible.Add(this, [this] { OnShown(); });
+}
+
+void ClassicPauseMenu::OnShown() {
     RememberMaze();
     if (kiln::TextMesh* text = m_pTitleText.Get()) {
         text->text = Txt("CLASSIC_PAUSED_TITLE") + "\n" + Txt("TAP_TO_CONTINUE");
@@ -151,7 +162,8 @@ void ClassicPauseMenu::OnPageVisible() {
     }
 }
 
-void ClassicPauseMenu::UpdateCurrent() {
+void ClassicPauseMenu::Tick() {
+    MenuScreen::Tick();
     if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButton();
 }
 
@@ -164,7 +176,12 @@ void ClassicPauseMenu::OnResumeButton() {
 
 // --- Results -------------------------------------------------------------------
 
-void ClassicResultsMenu::OnPageVisible() {
+void ClassicResultsMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    OnPageVisible.Add(this, [this] { OnShown(); });
+}
+
+void ClassicResultsMenu::OnShown() {
     m_nShownScore = Logics::s_pRoundStaticRMSData().nTotalScore;
     if (kiln::TextMesh* text = m_pTitleText.Get()) {
         const bool lost = m_eEndGameType != EEndGameType::WIN;
@@ -175,7 +192,8 @@ void ClassicResultsMenu::OnPageVisible() {
     }
 }
 
-void ClassicResultsMenu::UpdateCurrent() {
+void ClassicResultsMenu::Tick() {
+    MenuScreen::Tick();
     if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnNextButton();
 }
 
@@ -218,9 +236,35 @@ void ClassicQuickStart::OnFirstTick() {
         return;
     }
     PlayerProgressManager::SetLastSelectedClassicGameID(m_eClassicGameID);
+    // The classic intro's payment: free outside the hats segment, one quarter
+    // in it. Without the quarters popup a player without a quarter waits.
+    if (SegmentationManager::IsHats()) {
+        Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
+        const int paid =
+            PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false);
+        Statistics::OnEventInventoryAll(true);
+        if (paid == 0) {
+            kiln::Log::Warning("classic: no quarter to pay for the game");
+            return;
+        }
+    }
     launcher->SetAndStartGame(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO,
                               EGameType::GAME_TYPE_CLASSIC, -1, static_cast<int>(m_eClassicGameID),
                               m_eSpeedDifficulty, 0, 0);
+}
+
+void ClassicQuickStart::Tick() {
+    if (kiln::Input::Get().inputString().find('c') == std::string::npos) return;
+    if (!PlayerProgressManager::IsFreeChestAvailable() ||
+        !PlayerProgressManager::IsFreeChestUnlocked()) {
+        return;
+    }
+    const FreeChestResult gifts = PlayerProgressManager::GetFreeChestGifts();
+    std::string list;
+    for (const ItemSimple& gift : gifts.m_arrTotalByTypeGiftsList) {
+        list += " " + std::to_string(gift.id) + ":" + std::to_string(gift.amount);
+    }
+    kiln::Log::Info("free chest opened, gifts (currency:amount):{}", list);
 }
 
 }  // namespace nomzo

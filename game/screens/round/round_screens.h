@@ -23,8 +23,8 @@ public:
 
     void OnCreated() override;
     void OnDestroyed() override;
-    void OnPageVisible() override;
-    void OnPageHidden() override;
+    void OnDeactivated() override;
+    void Tick() override;
     // The back key: ends a coffee break, otherwise what the pause button does.
     void OnDismiss() override;
     void OnPauseButton();
@@ -32,7 +32,6 @@ public:
     // The score over the maze (editor data: a TextMesh child).
     kiln::Handle<kiln::TextMesh> m_pScoreText;
 
-    void UpdateCurrent() override;
     void OnRoundStart() {}
     void ShowClassicCheckpointSafe() { m_bCheckpointSafeShown = true; }
     void HideClassicCheckpointSafe() { m_bCheckpointSafeShown = false; }
@@ -40,6 +39,7 @@ public:
     int scoreRefreshes() const { return m_nScoreRefreshes; }
 
 private:
+    void OnShown();
     void Unsubscribe();
     bool m_bCheckpointSafeShown = false;
     int m_nScoreRefreshes = 0;
@@ -56,10 +56,13 @@ public:
 
     kiln::Handle<kiln::TextMesh> m_pTitleText;
 
-    void OnPageVisible() override;
+    void OnCreated() override;
     void OnDismiss() override { OnResumeButton(); }
-    void UpdateCurrent() override;
+    void Tick() override;
     void OnResumeButton();
+
+private:
+    void OnShown();
 };
 
 class ClassicResultsMenu : public MenuScreen, public kiln::StateDumper {
@@ -71,13 +74,14 @@ public:
     static inline EEndGameType m_eEndGameType = EEndGameType::ABANDON;
     kiln::Handle<kiln::TextMesh> m_pTitleText;
 
-    void OnPageVisible() override;
-    void UpdateCurrent() override;
+    void OnCreated() override;
+    void Tick() override;
     // The next game: a new classic game of the same kind.
     void OnNextButton();
     void DumpState(nlohmann::json& state) const override;
 
 private:
+    void OnShown();
     int m_nShownScore = 0;
 };
 
@@ -90,6 +94,9 @@ public:
     ESpeedDifficultyID m_eSpeedDifficulty = ESpeedDifficultyID::SPEED_ORIGINAL;
 
     void OnFirstTick() override;
+    // Standing in for the main menu's free chest button: typing "c" opens the
+    // free chest when it is there and ready.
+    void Tick() override;
 };
 
 void RegisterRoundScreensTypes();

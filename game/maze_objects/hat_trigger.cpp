@@ -1,0 +1,54 @@
+#include "game/maze_objects/hat_trigger.h"
+
+#include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/round_access.h"
+#include "game/progression/hats_globals_data.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(UnlockHatTrigger, InteractiveObject) {
+    KILN_FIELD(spriteRenderer);
+    KILN_FIELD(spriteHighlightRenderer);
+}
+
+InteractiveObject* UnlockHatTrigger::AddUnlockHatTrigger(int nTileIdx) {
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    if (round.eGameType != EGameType::GAME_TYPE_SAGA) return nullptr;
+    const EHatType hat = HatsGlobalsData::SagaLevelUnlockingNewHat(round.nWorldID, round.nGameID);
+    const int n = static_cast<int>(hat);
+    if (n < static_cast<int>(EHatType::HAT_PIRATE) || n > static_cast<int>(EHatType::HAT_ALIEN)) {
+        return nullptr;
+    }
+    if (PlayerProgressManager::IsHatUnlocked(hat)) return nullptr;
+    InteractiveManager* manager = round_access::Objects();
+    if (!manager) return nullptr;
+    const auto kind = static_cast<EInteractiveObjectType>(
+        static_cast<int>(EInteractiveObjectType::UNLOCK_HAT_TRIGGER) + n);
+    return manager->AddInteractiveObject(kind, nTileIdx);
+}
+
+void UnlockHatTrigger::Init(EInteractiveObjectType kind) {
+    InteractiveObject::Init(kind);
+    SetNeedUpdate(true);
+    if (kiln::SpriteRenderer* r = spriteRenderer.Get()) {
+        r->sortingOrder = round_access::DrawOrder(EGamplayZOrderType::ZORDER_UNLOCK_HAT_TRIGGER, 0);
+    }
+    if (kiln::SpriteRenderer* r = spriteHighlightRenderer.Get()) {
+        r->sortingOrder =
+            round_access::DrawOrder(EGamplayZOrderType::ZORDER_UNLOCK_HAT_TRIGGER_HIGHLIGHT, 0);
+    }
+}
+
+bool UnlockHatTrigger::OnCollidedWithNomzo() {
+    InteractiveObject::OnCollidedWithNomzo();
+    if (LevelManager* level = round_access::Level()) {
+        level->OnUnlockHatTriggerEaten(type(), parentMapCellId());
+    }
+    SetMarkedToDestroy(true);
+    return true;
+}
+
+}  // namespace nomzo

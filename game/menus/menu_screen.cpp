@@ -1,0 +1,141 @@
+#include "game/menus/menu_screen.h"
+
+#include <algorithm>
+
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/menu_manager.h"
+
+namespace nomzo {
+
+// --- OwnedEvent ------------------------------------------------------------------
+
+int OwnedEvent::Add(const kiln::Object* owner, Handler handler) {
+    Entry entry;
+    entry.id = nextId_++;
+    entry.hasOwner = owner != nullptr;
+    if (owner != nullptr) entry.owner = owner->LivenessToken();
+    entry.fn = std::make_shared<Handler>(std::move(handler));
+    std::erase_if(entries_, [](const Entry& e) { return !e.Alive(); });
+    entries_.push_back(std::move(entry));
+    return entries_.back().id;
+}
+
+void OwnedEvent::Remove(int id) {
+    std::erase_if(entries_, [id](const Entry& e) { return e.id == id || !e.Alive(); });
+}
+
+bool OwnedEvent::HasHandlers() const {
+    return HandlerCount() > 0;
+}
+
+std::size_t OwnedEvent::HandlerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.Alive(); }));
+}
+
+void OwnedEvent::Raise() {
+    // A snapshot: a handler may add or remove handlers, or destroy owners.
+    const std::vector<Entry> snapshot = entries_;
+    for (const Entry& entry : snapshot) {
+        const bool stillAdded = std::any_of(entries_.begin(), entries_.end(),
+                                            [&](const Entry& e) { return e.id == entry.id; });
+        if (stillAdded && entry.Alive() && *entry.fn) (*entry.fn)();
+    }
+    std::erase_if(entries_, [](const Entry& e) { return !e.Alive(); });
+}
+
+// --- MenuScreen ------------------------------------------------------------------
+
+KILN_REGISTER_COMPONENT(MenuScreen, ZkBehaviour) {
+    KILN_FIELD(m_eType);
+    KILN_FIELD(m_pTopBarContainer);
+    KILN_FIELD(m_pBottomNavigationButtonsContainer);
+    KILN_FIELD(m_pPrefParentMissionsBtn);
+    KILN_FIELD(m_bIsPopup);
+    KILN_METHOD(OnOut);
+    KILN_METHOD(OnDismiss);
+    KILN_METHOD(OnButtonClick);
+    KILN_METHOD(OnFullAlphaPanelFade);
+}
+
+void MenuScreen::PreInitAllPrefabInstances() {
+    ZkBehaviour::PreInitAllPrefabInstances();
+    PreInitPrefabInstance(m_pPrefParentMissionsBtn.Get(), m_pMissionsButton);
+}
+
+void MenuScreen::OnCreated() {
+    ZkBehaviour::OnCreated();
+    pCanvasGroup = gameObject().GetComponent<kiln::CanvasGroup>();
+    if (!pCanvasGroup) pCanvasGroup = gameObject().AddComponent<kiln::CanvasGroup>();
+    m_ScreenAnimator.Reset();
+    if (PrefabInstance* holder = m_pTopBarContainer.Get()) {
+        m_pTopBarInventory = holder->GetObject(false);
+    }
+    if (PrefabInstance* holder = m_pBottomNavigationButtonsContainer.Get()) {
+        m_pNavigationBar = holder->GetObject(false);
+    }
+}
+
+void MenuScreen::OnActivated() {
+    ZkBehaviour::OnActivated();
+    if (kiln::CanvasGroup* group = pCanvasGroup.Get()) group->alpha = 0.0f;
+    StartRoutine(Show(), "MenuScreen.Show");
+}
+
+void MenuScreen::OnDeactivated() {
+    HideAllTutorialHints();
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->OnScreenHidden(m_eType);
+        menus->AddToDestroy(m_eType);
+    }
+    m_bPlayOnVisible = false;
+}
+
+void MenuScreen::Tick() {}
+
+kiln::Routine MenuScreen::Show() {
+    if (m_eType != EMenuScreenType::MENU_SCREEN_TITLE_SCREEN) co_await Wait();
+    if (kiln::CanvasGroup* group = pCanvasGroup.Get()) group->alpha = 1.0f;
+    RaisePageVisible();
+}
+
+kiln::Task<> MenuScreen::Wait() {
+    for (int i = 0; i < 3; ++i) co_await kiln::EndOfFrame();
+}
+
+void MenuScreen::FadeIn() {
+    if (MenuManager* menus = MenuManager::Instance()) menus->ClearRunningTransition();
+}
+
+void MenuScreen::OnFullAlphaPanelFade() {
+    // Screens carry no screen animator (m_ScreenAnimator stays empty), so
+    // there is nothing to fire.
+}
+
+void MenuScreen::OnDismiss() {
+    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+}
+
+void MenuScreen::RestorePage() {
+    if (!gameObject().activeInHierarchy()) {
+        gameObject().SetActive(true);
+    } else {
+        RaisePageVisible();
+    }
+}
+
+void MenuScreen::OnButtonClick() {
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+        audio->OnButtonPress();
+    }
+}
+
+bool MenuScreen::IsActive() const {
+    return gameObject().activeInHierarchy() && enabled();
+}
+
+void MenuScreen::RaisePageVisible() {
+    if (OnPageVisible.HasHandlers()) OnPageVisible.Raise();
+}
+
+}  // namespace nomzo

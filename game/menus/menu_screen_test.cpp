@@ -1,0 +1,70 @@
+#include "game/menus/menu_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "game/menus/testing/menu_test_fixture.h"
+
+namespace nomzo {
+namespace {
+
+using MenuScreenTest = testing::MenuTest;
+
+TEST_F(MenuScreenTest, AScreenStaysTransparentForThreeEndsOfFrameThenShowsOnce) {
+    MenuManager* menus = MakeManager(DefaultScreens());
+    MenuScreen* screen = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
+    ASSERT_NE(screen, nullptr);
+    int visible = 0;
+    screen->OnPageVisible.Add(nullptr, [&] { ++visible; });
+    screen->gameObject().SetActive(true);
+    ASSERT_TRUE(screen->pCanvasGroup);
+    EXPECT_EQ(screen->pCanvasGroup->alpha, 0.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(screen->pCanvasGroup->alpha, 0.0f);
+    EXPECT_EQ(visible, 0);
+    Frame();
+    EXPECT_EQ(screen->pCanvasGroup->alpha, 1.0f);
+    EXPECT_EQ(visible, 1);
+    Frames(5);
+    EXPECT_EQ(visible, 1);
+    // RestorePage on a shown screen raises the event at once.
+    screen->RestorePage();
+    EXPECT_EQ(visible, 2);
+}
+
+TEST_F(MenuScreenTest, TheTitleScreenShowsWithinItsActivation) {
+    MenuManager* menus = MakeManager(
+        {MakeTemplate("Title", ScreenDocument(EMenuScreenType::MENU_SCREEN_TITLE_SCREEN))});
+    MenuScreen* title = menus->GetScreen(EMenuScreenType::MENU_SCREEN_TITLE_SCREEN, true);
+    ASSERT_NE(title, nullptr);
+    int visible = 0;
+    title->OnPageVisible.Add(nullptr, [&] { ++visible; });
+    title->gameObject().SetActive(true);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(title->pCanvasGroup->alpha, 1.0f);
+}
+
+TEST_F(MenuScreenTest, AHandlerEndsWithItsOwner) {
+    MenuManager* menus = MakeManager(DefaultScreens());
+    MenuScreen* screen = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
+    kiln::GameObject* owner = kiln::GameObject::Create("Owner");
+    int calls = 0;
+    screen->OnPageVisible.Add(owner, [&] { ++calls; });
+    screen->OnPageVisible.Raise();
+    kiln::DestroyImmediate(owner);
+    screen->OnPageVisible.Raise();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(screen->OnPageVisible.HandlerCount(), 0u);
+}
+
+TEST_F(MenuScreenTest, DeactivationClearsThePlayOnVisibleRequest) {
+    MenuManager* menus = MakeManager(DefaultScreens());
+    MenuScreen* screen = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
+    screen->gameObject().SetActive(true);
+    screen->m_bPlayOnVisible = true;
+    screen->gameObject().SetActive(false);
+    EXPECT_FALSE(screen->m_bPlayOnVisible);
+}
+
+}  // namespace
+}  // namespace nomzo

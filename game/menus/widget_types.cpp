@@ -1,0 +1,31 @@
+#include "game/menus/widget_types.h"
+
+#include "game/menus/button_release.h"
+#include "game/menus/floating_text_menu.h"
+#include "game/menus/info_popup.h"
+#include "game/menus/layout_helpers.h"
+#include "game/menus/popup.h"
+#include "game/menus/popup_error_menu.h"
+#include "game/menus/popup_showcase.h"
+#include "game/menus/text_hyper.h"
+#include "game/menus/text_localized.h"
+#include "game/menus/text_sharp.h"
+#include "kiln/data/type_registry.h"
+
+namespace nomzo {
+
+void RegisterWidgetTypes() {
+    kiln::RegisterComponents<ButtonRelease, Button_Bg_Image_Centered,
+                             Button_Rectangle_TopLabelWithBg, GenericButtonTwoLines,
+                             ButtonSelectionInPopup, Button_Simple, ExecuteButtonEvents>();
+    kiln::RegisterComponents<ErrorPopupMenu, InfoPopup, Popup, SimplePopup, FloatingTextMenu,
+                             FloatingText>();
+    kiln::RegisterComponents<LocalizedText, HyperlinkedText, HyperText, UnderlineHelper,
+                             SharpText>();
+    kiln::RegisterComponents<PopupShowcase>();
+    kiln::RegisterComponents<FitChild, MenuAspectRatioAdjustments, MatchContentFitterChildSize,
+                             ScaleToSafeArea, ImageExpandPreserveAspectRefreshSize,
+                             ApplyMaterialOnAllChildren, InfoBadge>();
+}
+
+}  // namespace nomzo
