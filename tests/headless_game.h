@@ -156,8 +156,7 @@ inline ScenePlay PlayScene(const std::filesystem::path& dir, const std::string& 
     if (const auto* menus = FindComponentInDump(out.dump, "MenuManager")) {
         out.menus = (*menus)["state"];
     }
-    std::string error;
-    out.picture = kiln::Texture::LoadPng(shot, error);
+    if (auto picture = kiln::Texture::LoadPng(shot)) out.picture = *picture;
     if (out.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
         std::filesystem::copy_file(shot, std::filesystem::temp_directory_path() / (tag + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);

@@ -5,7 +5,6 @@
 // pictures are checked for the popup's frame and buttons and the toast.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,34 +21,13 @@ constexpr const char* kPopupOk = "288 379";
 
 class WidgetsScenario : public ::testing::Test {
 protected:
-    struct Run {
-        nlohmann::json menus;  // the menu manager's dumped state
-        std::shared_ptr<kiln::Texture> picture;
-    };
+    using Run = nomzo::testing::ScenePlay;
 
     Run Play(int frames, const std::string& script) {
-        const std::string run = std::to_string(++runs_);
-        const auto dump = dir_ / ("dump" + run + ".json");
-        const auto shot = dir_ / ("shot" + run + ".png");
-        const auto input = dir_ / ("input" + run + ".txt");
-        std::ofstream(input) << script;
-        const auto result = nomzo::testing::RunHeadless(
-            "--seed 1 --scene sc_MenuFixturePopup --frames " + std::to_string(frames) +
-            " --data-dir " + (dir_ / ("data" + run)).string() + " --dump " + dump.string() +
-            " --screenshot " + shot.string() + " --input " + input.string());
-        EXPECT_EQ(result.status, 0) << result.output;
-        Run out;
-        const nlohmann::json scene = nomzo::testing::ReadJsonFile(dump);
-        const auto* menus = nomzo::testing::FindComponentInDump(scene, "MenuManager");
-        if (menus != nullptr) out.menus = (*menus)["state"];
-        std::string error;
-        out.picture = kiln::Texture::LoadPng(shot, error);
-        EXPECT_TRUE(out.picture) << error;
-        if (std::getenv("NOMZO_KEEP_SHOTS")) {
-            std::filesystem::copy_file(
-                shot, std::filesystem::temp_directory_path() / ("widgets_" + run + ".png"),
-                std::filesystem::copy_options::overwrite_existing);
-        }
+        Run out = nomzo::testing::PlayScene(dir_.path(), "widgets_" + std::to_string(++runs_),
+                                            "sc_MenuFixturePopup", frames, script);
+        EXPECT_EQ(out.run.status, 0) << out.run.output;
+        EXPECT_TRUE(out.picture);
         return out;
     }
     static std::string Tap(int frame, const char* at) {

@@ -74,9 +74,9 @@ TEST(EconomyContentTest, TheCurrencyNamesAreWritten) {
     testing::ShippedContentProviders content;
     const ItemSettingsListData* items = Shipped<ItemSettingsListData>("ItemSettingsListData");
     ASSERT_NE(items, nullptr);
-    std::string error;
-    auto texts = TextsData::Load(testing::kShippedContent / "texts" / "TextsData_EN.json", &error);
-    ASSERT_TRUE(texts) << error;
+    auto loaded = TextsData::Load(testing::kShippedContent / "texts" / "TextsData_EN.json");
+    ASSERT_TRUE(loaded) << loaded.error().Describe();
+    const auto& texts = *loaded;
     for (const CurrencySettings& c : items->currencies) {
         if (c.txtLabelName.empty()) continue;
         SCOPED_TRACE(c.txtLabelName);

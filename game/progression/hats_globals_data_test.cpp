@@ -144,11 +144,10 @@ TEST(ShippedRewardsData, FourHatsWithLevelsAndAFreeChestThatCanGiveSomething) {
     // Levels are read by field name: a key no level data has is a typo.
     std::vector<std::shared_ptr<EditorData>> assets;
     const auto load = [&assets](const char* name) {
-        std::string error;
-        auto asset = EditorData::Load(testing::kShippedContent / "data" / name, &error);
-        EXPECT_TRUE(asset) << error;
-        assets.push_back(asset);
-        return asset.get();
+        auto asset = EditorData::Load(testing::kShippedContent / "data" / name);
+        EXPECT_TRUE(asset) << asset.error().Describe();
+        assets.push_back(asset ? *asset : nullptr);
+        return assets.back().get();
     };
     // As<> reads strictly: a key that names no field fails (and logs).
     const HatsGlobalsData* read = load("HatsGlobalsData.json")->As<HatsGlobalsData>();

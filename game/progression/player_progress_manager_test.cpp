@@ -30,10 +30,9 @@ protected:
     // The registry of the main scene, holding only the initial wallet.
     void StartRegistry(const std::string& initialWallet) {
         auto* registry = kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>();
-        std::string error;
-        registry->pPlayerInitialWalletData =
-            EditorData::Parse("PlayerInitialWalletData", initialWallet, "test", &error);
-        ASSERT_TRUE(error.empty()) << error;
+        auto wallet = EditorData::Parse("PlayerInitialWalletData", initialWallet, "test");
+        ASSERT_TRUE(wallet) << wallet.error().Describe();
+        registry->pPlayerInitialWalletData = *wallet;
     }
 
     // A save written as an earlier run (or another version of the game)

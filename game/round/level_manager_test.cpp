@@ -344,14 +344,13 @@ TEST_F(LevelManagerTest, DropRewardsMergeOnePerCurrency) {
 }
 
 TEST_F(LevelManagerTest, ASagaDropDrawsTheEconomysChestAndALifeStaysInTheRound) {
-    std::string error;
     auto economy = EditorData::Parse("EconomySettingsData", R"({"m_arrIngameDropRewards": [
         {"m_eInteractiveObjectType": 2, "m_pSlotMachineSettings": {"m_arrNoOfRewardsWeight": [0, 1],
          "m_arrSlotMachineItems": [{"m_eType": 1000, "m_nWeight": 1, "m_nAmountStart": 1}]}}]})",
-                                     "EconomySettingsData.json", &error);
-    ASSERT_TRUE(economy) << error;
+                                     "EconomySettingsData.json");
+    ASSERT_TRUE(economy) << economy.error().Describe();
     kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>()->pEconomySettingsData =
-        economy;
+        *economy;
 
     // Outside saga games maze objects drop nothing.
     Round().eGameType = EGameType::GAME_TYPE_CLASSIC;

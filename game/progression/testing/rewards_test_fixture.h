@@ -94,10 +94,9 @@ protected:
     }
 
     static std::shared_ptr<EditorData> Asset(const std::string& name, const std::string& text) {
-        std::string error;
-        auto asset = EditorData::Parse(name, text, name + ".json", &error);
-        EXPECT_TRUE(asset) << error;
-        return asset;
+        auto asset = EditorData::Parse(name, text, name + ".json");
+        EXPECT_TRUE(asset) << asset.error().Describe();
+        return asset ? *asset : nullptr;
     }
 
     static RMSPlayerProgressData& Progress() { return *PlayerProgressManager::Data(); }
