@@ -105,6 +105,22 @@ std::uint64_t AssetBundlesManagerAbstract::GetBundlesListSizeOnDisk(
     return total;
 }
 
+std::uint64_t AssetBundlesManagerAbstract::QueueSizeOnDisk() const {
+    // Sizes are read from the entries that are still the list's own: an entry
+    // that left the list since the batch was accepted counts nothing, and its
+    // transfer finds no entry to mark when it ends.
+    std::uint64_t total = 0;
+    if (!bundlesToDownloadList) return total;
+    for (const AssetBundleToDownload& item : *bundlesToDownloadList) {
+        const AssetBundlesListElementAsset* entry = ResolveEntry(item);
+        if (!entry) continue;
+        const auto sum = AssetBundlesUtilsAbstract::CheckedAdd(total, entry->size);
+        if (!sum) return kSizeUnknown;
+        total = *sum;
+    }
+    return total;
+}
+
 std::uint64_t AssetBundlesManagerAbstract::GetBundlesDownloadRemaining() const {
     const DownloadProgress& p = bundlesDownloadProgress;
     return p.totalRemaining > p.currentFileDownloaded ? p.totalRemaining - p.currentFileDownloaded
@@ -147,7 +163,7 @@ void AssetBundlesManagerAbstract::StartDownloadAssets(
             }
         }
     }
-    const std::uint64_t total = GetBundlesListSizeOnDisk(bundlesToDownloadList.get());
+    const std::uint64_t total = QueueSizeOnDisk();
     bundlesDownloadProgress.totalStart = total;
     bundlesDownloadProgress.totalRemaining = total;
     bundlesDownloadProgress.currentFileDownloaded = 0;
@@ -180,23 +196,14 @@ kiln::HttpClient* AssetBundlesManagerAbstract::Client() const {
 
 void AssetBundlesManagerAbstract::StartDownloadBundleFromList() {
     ResetCurrentDownloadFileData();
-    if (bundlesToDownloadList) {
-        // Entries can have left the list since the batch was accepted (a list
-        // update rebuilt it): those are dropped here.
-        auto& queue = *bundlesToDownloadList;
-        std::erase_if(queue, [this](const AssetBundleToDownload& item) {
-            const AssetBundlesListElementAsset* entry = ResolveEntry(item);
-            return !entry || entry->loc != AssetBundleLocation::TO_DOWNLOAD;
-        });
-    }
     if (!bundlesToDownloadList || bundlesToDownloadList->empty()) {
-        ResetBundlesToDownloadList();
         SetState(ABState::BUNDLES_DOWNLOAD_DONE);
         OnDownloadFinished(DownloadType::ASSET_BUNDLE);
+        ResetBundlesToDownloadList();
         return;
     }
 
-    const std::uint64_t remaining = GetBundlesListSizeOnDisk(bundlesToDownloadList.get());
+    const std::uint64_t remaining = QueueSizeOnDisk();
     bundlesDownloadProgress.totalRemaining = remaining;
     bundlesDownloadProgress.currentFileDownloaded = 0;
 
@@ -323,17 +330,16 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
                             kiln::Files::WriteText(destinationFile, request->responseBody());
                         if (!written.Ok()) kiln::Log::Warning("{}", written.error);
                     }
-                    // The bytes since the last progress report, so that the
-                    // reports of one file add up to its size.
-                    const std::uint64_t received = request->receivedBytes();
-                    const std::uint64_t unreported =
-                        received >= currentDownloadedSize ? received - currentDownloadedSize : 0;
+                    // The pending transfer is cleared first, so the done
+                    // callback gets every byte of the file, not only those
+                    // since the last progress report.
                     ResetCurrentDownloadFileData();
+                    const std::uint64_t received = request->receivedBytes();
                     if (doneCallback) {
                         doneCallback(
                             fileName,
                             streamed ? std::string(kSavedOnDiskText) : request->responseBody(),
-                            unreported);
+                            received - std::min(received, currentDownloadedSize));
                     }
                 } else {
                     fail(ClampToInt32(request->status()), "");

@@ -246,9 +246,11 @@ kiln::Task<std::shared_ptr<kiln::Asset>> AssetBundlesManagerAbstract::LoadAssetO
 
 namespace {
 
+// The first path that holds "<sceneName>.kiln" anywhere in it.
 std::string FirstMatchingScenePath(const kiln::AssetBundle& bundle, std::string_view sceneName) {
+    const std::string wanted = std::string(sceneName) + ".kiln";
     for (const std::string& path : bundle.AllScenePaths()) {
-        if (kiln::ScenePathMatches(path, sceneName)) return path;
+        if (path.find(wanted) != std::string::npos) return path;
     }
     return {};
 }

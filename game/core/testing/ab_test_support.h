@@ -293,7 +293,9 @@ protected:
         if (!text.Ok()) return std::nullopt;
         auto plain = AssetBundlesUtils().StringDecrypt(text.value);
         if (!plain) return std::nullopt;
-        return AssetBundlesRMS::Parse(*plain);
+        auto list = AssetBundlesRMS::Parse(*plain);
+        if (!list) return std::nullopt;
+        return std::move(*list);
     }
 
     // Data asset with MANDATORY and UI_LISTS loaded one by one, GAME with
