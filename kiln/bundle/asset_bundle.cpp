@@ -210,6 +210,14 @@ std::optional<BundleManifest> AssetBundle::VerifyFile(const std::filesystem::pat
     return std::nullopt;
 }
 
+Expected<std::shared_ptr<AssetBundle>> AssetBundle::OpenForTrial(const std::filesystem::path& path,
+                                                                 const BundleLimits& limits) {
+    std::string problem;
+    std::shared_ptr<BundleArchive> archive = OpenArchive(path, limits, true, problem);
+    if (!archive) return Unexpected{path.string(), problem};
+    return std::make_shared<AssetBundle>(Private{}, std::move(archive));
+}
+
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(
     const std::filesystem::path& path, const AssetBundleOptions& options, WorkerPool* workers) {
     auto request = std::make_shared<AssetBundleCreateRequest>();

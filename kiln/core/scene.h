@@ -65,8 +65,10 @@ public:
     bool SceneExists(std::string_view name) const;
 
     // Outside a frame the load happens at once; during a frame it happens at
-    // the end of that frame, after the deferred destroys. False when no
-    // provider knows the scene.
+    // the end of that frame, after the deferred destroys, and a scene that
+    // fails to build then is logged as an error with its name (a caller that
+    // needs the result uses LoadSceneAsync). False when no provider knows the
+    // scene, or when a load outside a frame failed.
     bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
     // Builds the scene at the end of a later frame, then activates it at the
     // end of the first frame in which allowSceneActivation is true.

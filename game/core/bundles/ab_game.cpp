@@ -451,6 +451,21 @@ std::string AssetBundlesManager::ComputeResourcesURI(
 // Game resources
 // -----------------------------------------------------------------------------------
 
+bool AssetBundlesManager::FallBackToShippedCopy(std::string_view assetBundleName,
+                                                std::string_view problem) {
+    const AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
+    if (!entry || !entry->IsDownloaded()) return false;
+    const AssetBundlesGroupsTypes group = GroupOf(entry);
+    if (group == AssetBundlesGroupsTypes::UNASSIGNED) return false;
+    kiln::Log::Warning(
+        "bundle '{}' from the downloads cannot be used ({}); group {} goes back to the shipped "
+        "copy",
+        assetBundleName, problem, kiln::EnumName(group));
+    UnloadAllBundlesFromGroup(group);
+    RestoreGroupFromEmbedded(group, true, false);
+    return true;
+}
+
 bool AssetBundlesManager::AreGameResourcesOK(const GameResourcesData* pResourcesData,
                                              bool bCheckAvailability) {
     if (!pResourcesData || pResourcesData->game.empty()) return false;

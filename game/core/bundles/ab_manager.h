@@ -279,6 +279,8 @@ protected:
 
     // Whether this object is the registered manager (a duplicate is not).
     bool IsRegisteredInstance() const;
+    // The group holding `entry`; UNASSIGNED when none does.
+    AssetBundlesGroupsTypes GroupOf(const AssetBundlesListElementAsset* entry) const;
     void GrantPendingStop();
 
     ABState state = ABState::NONE;
@@ -335,8 +337,6 @@ private:
     // name when the file is loaded; with none left, the bundle is unloaded.
     kiln::Routine LoadEntryAsync(AssetBundlesGroupsTypes groupType, std::string name);
 
-    // The group holding `entry`; UNASSIGNED when none does.
-    AssetBundlesGroupsTypes GroupOf(const AssetBundlesListElementAsset* entry) const;
     bool IsGroupWithDependencies(AssetBundlesGroupsTypes groupType) const;
     std::shared_ptr<kiln::Asset> LoadAssetOfType(std::string_view assetName,
                                                  const AssetBundlesListElementAsset* element,

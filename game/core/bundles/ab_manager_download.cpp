@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/core/bundles/ab_loading.h"
 #include "game/core/bundles/ab_manager.h"
 #include "kiln/bundle/bundle_archive.h"
 #include "kiln/net/http.h"
@@ -437,19 +438,17 @@ void AssetBundlesManagerAbstract::BundleDownloadDoneCallback(const std::string& 
 
 bool AssetBundlesManagerAbstract::CheckAssetBundleVersionAndBuild(
     const std::filesystem::path& bundleFullName) {
-    // The file is opened and read through without being registered as a
-    // loaded bundle, so a loaded older copy of the same bundle does not
-    // refuse it.
+    // The content is tried, not only the archive: a bundle whose hash
+    // matches but whose scene or table does not build would otherwise be
+    // kept, and every later start would fail on it.
     try {
-        auto archive = kiln::BundleArchive::Open(bundleFullName);
-        kiln::Expected<void> verified =
-            archive ? (*archive)->VerifyContents() : kiln::Unexpected{archive.error()};
-        if (verified) return true;
-        DebugLog(fmt::format("AssetBundlesManager: {} is not a bundle: {}", bundleFullName.string(),
-                             verified.error().Describe()));
+        const kiln::Expected<void> tried = TrialLoadBundle(bundleFullName);
+        if (tried) return true;
+        kiln::Log::Warning("downloaded bundle {} refused: {}", bundleFullName.string(),
+                           tried.error().Describe());
     } catch (const std::exception& e) {
-        DebugLog(fmt::format("AssetBundlesManager: {} could not be opened: {}",
-                             bundleFullName.string(), e.what()));
+        kiln::Log::Warning("downloaded bundle {} could not be opened: {}", bundleFullName.string(),
+                           e.what());
     }
     return false;
 }

@@ -163,6 +163,20 @@ TEST_F(AssetBundlesDownloadTest, RejectedTransfersAndFiles) {
              return a;
          },
          true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"a scene that does not build",
+         [](const PackedBundle&) {
+             kiln::LoopbackAnswer a;
+             a.body = BrokenSceneBundle("bundle_a", "sc_Broken").Text();
+             return a;
+         },
+         true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"a text table that does not read",
+         [](const PackedBundle&) {
+             kiln::LoopbackAnswer a;
+             a.body = TextsBundle("bundle_a", R"(x"}, "READY": 7, "z": {"m_sValue": ")").Text();
+             return a;
+         },
+         true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
         {"not found",
          [](const PackedBundle&) {
              kiln::LoopbackAnswer a;

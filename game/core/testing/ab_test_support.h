@@ -256,6 +256,17 @@ protected:
         return Pack(manifest,
                     {{"scenes/" + sceneName + ".kiln", kiln::Bytes(scene.begin(), scene.end())}});
     }
+    // A bundle whose archive is sound but whose scene document is not one
+    // (a name of the wrong type).
+    static PackedBundle BrokenSceneBundle(const std::string& name, const std::string& sceneName) {
+        kiln::BundleManifest manifest;
+        manifest.name = name;
+        manifest.assets = {ManifestEntry(sceneName, kiln::BundleAssetKind::Scene,
+                                         "scenes/" + sceneName + ".kiln")};
+        const std::string scene = R"({"objects": [{"name": 5}]})";
+        return Pack(manifest,
+                    {{"scenes/" + sceneName + ".kiln", kiln::Bytes(scene.begin(), scene.end())}});
+    }
     static PackedBundle DataBundle(const std::string& name, std::size_t paddingBytes = 0) {
         kiln::BundleManifest manifest;
         manifest.name = name;
