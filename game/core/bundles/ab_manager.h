@@ -350,6 +350,9 @@ private:
     // Bumped by every start of a transfer, so that a transfer routine left
     // behind by a Retry knows it no longer owns the state.
     std::uint64_t transferGeneration_ = 0;
+    // The most bytes the next bundle transfer may receive: its listed size
+    // and a margin. A Retry of the same file keeps it.
+    std::uint64_t downloadSizeCap_ = 0;
 };
 
 // Template members ------------------------------------------------------------

@@ -22,6 +22,10 @@ constexpr std::uint64_t kSizeUnknown = std::numeric_limits<std::uint64_t>::max()
 constexpr std::string_view kSavedOnDiskText =
     "WARNING: Don't use this! The data was saved on disk!";
 constexpr std::string_view kForcedStopText = "DOWNLOAD_FORCE_STOPPED";
+// How far a bundle's body may pass the size its list gives before the
+// transfer is stopped: a server that sends far more than listed must not
+// fill the data folder before the hash check can refuse the file.
+constexpr std::uint64_t kDownloadSizeMargin = std::uint64_t{64} << 10;
 
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -237,6 +241,10 @@ void AssetBundlesManagerAbstract::StartDownloadBundleFromList() {
     currentBundleToDownload = bundlesToDownloadList->front();
     bundlesToDownloadList->erase(bundlesToDownloadList->begin());
     const AssetBundleToDownload& item = *currentBundleToDownload;
+    const AssetBundlesListElementAsset* entry = ResolveEntry(item);
+    downloadSizeCap_ =
+        AssetBundlesUtilsAbstract::CheckedAdd(entry ? entry->size : 0, kDownloadSizeMargin)
+            .value_or(kSizeUnknown);
     const std::string source = item.address.empty() ? abSettings->groupPlatformServerLocation(
                                                           GetCurrentTarget(), item.type)
                                                     : item.address;
@@ -266,6 +274,9 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
                                                         DownloadDoneCallback doneCallback,
                                                         DownloadErrorCallback errorCallback) {
     const std::uint64_t generation = ++transferGeneration_;
+    // A bundle's body may not pass its listed size by more than the margin.
+    const std::uint64_t sizeCap = IsInListDownloadState() ? 0 : downloadSizeCap_;
+    bool tooLarge = false;
     const auto owned = [this, generation] { return generation == transferGeneration_; };
     const auto stopRequested = [this] { return stopDownloads != StopDownloadsState::NONE; };
 
@@ -323,7 +334,10 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
         if (!owned()) co_return;  // a Retry started this file again
         if (request->isDone()) {
             if (!stopRequested()) {
-                if (request->networkError()) {
+                if (tooLarge) {
+                    fail(-1, fmt::format("{} is larger than the {} bytes it may have", fileName,
+                                         sizeCap));
+                } else if (request->networkError()) {
                     fail(-1, request->error());
                 } else if (AssetBundlesUtilsAbstract::IsResponseCodeOK(request->status())) {
                     if (!streamed && saveOnDisk) {
@@ -349,6 +363,14 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
             break;
         }
         const std::uint64_t received = request->receivedBytes();
+        const std::int64_t announced = request->contentLength();
+        if (sizeCap != 0 && (received > sizeCap ||
+                             (announced > 0 && static_cast<std::uint64_t>(announced) > sizeCap))) {
+            // Its partial file goes with the abort.
+            tooLarge = true;
+            request->Abort();
+            continue;
+        }
         DebugLog(fmt::format("AssetBundlesManager: {} received {} bytes ({:.0f}%)", fileName,
                              received, std::max(0.0f, request->downloadProgress()) * 100.0f));
         DebugLog(fmt::format("AssetBundlesManager: {} done {} network error {}", fileName,

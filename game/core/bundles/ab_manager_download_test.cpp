@@ -177,6 +177,13 @@ TEST_F(AssetBundlesDownloadTest, RejectedTransfersAndFiles) {
              return a;
          },
          true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"far more than listed",
+         [](const PackedBundle& b) {
+             kiln::LoopbackAnswer a;
+             a.body = b.Text() + std::string(std::size_t{4} << 20, 'x');
+             return a;
+         },
+         false, ABState::BUNDLES_DOWNLOAD_ERROR, -1, false},
         {"not found",
          [](const PackedBundle&) {
              kiln::LoopbackAnswer a;
