@@ -219,6 +219,9 @@ public:
     // and nothing more. Replaces the one allowed before; an empty text allows
     // none again. False (and nothing changes) when `origin` is not one.
     bool AllowLoopbackOrigin(std::string_view origin);
+    // Whether `origin` is one AllowLoopbackOrigin takes, by the same parse the
+    // transfers use: for settings checked before any client exists.
+    static bool IsLoopbackOrigin(std::string_view origin);
     // "scheme://host:port", or "" when none is allowed.
     const std::string& loopbackOrigin() const { return loopbackOrigin_; }
     // Whether an exchange may go to `url` by the rule above.
