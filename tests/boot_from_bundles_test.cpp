@@ -169,6 +169,35 @@ TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
     }
 }
 
+TEST_F(BootFromBundles, ABrokenShippedSceneOrListEndsARunWithStatus2) {
+    const fs::path built = fs::path(NOMZO_BUILD_DIR) / "shipped";
+    struct Case {
+        const char* what;
+        fs::path file;  // under the Android folder
+        std::string content;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"scene", "MANDATORY/main_scene", BrokenMainSceneBundle(),
+         "[error] splash: scene 'sc_Main' of bundle 'main_scene'"},
+        {"list", "assetBundlesList.json", "x!!not a list!!",
+         "[error] splash: the shipped bundle list is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shipped = dir_ / (std::string("shipped-") + c.what);
+        fs::copy(built, shipped, fs::copy_options::recursive);
+        const fs::path android = shipped / "AssetBundles" / "v1" / "Android";
+        std::ofstream(android / c.file, std::ios::binary | std::ios::trunc) << c.content;
+        // The frame limit only keeps a fault from hanging the test.
+        const nomzo::testing::HeadlessRun run = nomzo::testing::RunHeadless(
+            "--frames 100000 --data-dir " + (dir_ / ("data-" + std::string(c.what))).string() +
+            " --shipped-dir " + shipped.string());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem) {
     kiln::LoopbackHttpServer server;
     json list;
