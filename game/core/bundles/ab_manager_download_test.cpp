@@ -125,6 +125,9 @@ TEST_F(AssetBundlesDownloadTest, ABatchWithNothingToFetchEndsAtOnce) {
     EXPECT_EQ(manager_->GetState(), ABState::BUNDLES_DOWNLOAD_DONE);
     EXPECT_EQ(manager_->finished.size(), 2u);  // the list, then the batch
     EXPECT_EQ(server_.RequestCount(), 0u);
+    // The batch is reset after its notification, not before.
+    EXPECT_TRUE(manager_->queueAtFinish.back());
+    EXPECT_EQ(manager_->GetBundlesToDownloadList(), nullptr);
 }
 
 struct RejectedCase {

@@ -55,6 +55,8 @@ public:
     std::vector<std::string> notReady;
     std::vector<std::uint64_t> progress;
     std::vector<DownloadType> finished;
+    // Whether the batch's queue was still there at each finished notification.
+    std::vector<bool> queueAtFinish;
     std::vector<Error> errors;
     std::vector<std::uint64_t> diskSpace;
     std::vector<std::uint64_t> mobileData;
@@ -78,6 +80,7 @@ protected:
     }
     void OnDownloadFinished(DownloadType type) override {
         finished.push_back(type);
+        queueAtFinish.push_back(GetBundlesToDownloadList() != nullptr);
         AssetBundlesManager::OnDownloadFinished(type);
     }
     void OnCommunicationError(DownloadType type, std::int32_t code,
