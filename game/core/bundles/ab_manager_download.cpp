@@ -333,6 +333,11 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
     while (request) {
         if (!owned()) co_return;  // a Retry started this file again
         if (request->isDone()) {
+            if (!tooLarge && sizeCap != 0 && request->receivedBytes() > sizeCap) {
+                // All of it came within one frame: the file is of no use.
+                tooLarge = true;
+                if (streamed) kiln::Files::DeleteFile(destinationFile);
+            }
             if (!stopRequested()) {
                 if (tooLarge) {
                     fail(-1, fmt::format("{} is larger than the {} bytes it may have", fileName,
