@@ -52,14 +52,15 @@ protected:
     // answers it (plain JSON, the group's downloads on `server`); the
     // backend's address and a player who logged in on an earlier run, so
     // that a start asks for them. Returns the environment of such a start.
-    std::string OfferNewerBundles(kiln::LoopbackHttpServer& server, json& list) {
-        std::string listText = ReadFile(Packed() / "assetBundlesList.json");
+    std::string OfferNewerBundles(kiln::LoopbackHttpServer& server, json& list,
+                                  const fs::path& packed = Packed()) {
+        std::string listText = ReadFile(packed / "assetBundlesList.json");
         EXPECT_FALSE(listText.empty());
         if (!listText.empty() && listText.front() == '0') listText.erase(0, 1);
         list = json::parse(listText);
         for (auto& group : list["resources"]) group["address"] = server.Url("/bundles");
         server.SetAnswer("GET", "/api/resource/1/Android", {.status = 200, .body = list.dump()});
-        server.ServeFolder("/bundles/", Packed() / "MANDATORY");
+        server.ServeFolder("/bundles/", packed / "MANDATORY");
 
         json settings =
             json::parse(ReadFile(fs::path(NOMZO_CONTENT) / "settings/dev_settings.json"));
@@ -227,6 +228,28 @@ TEST_F(BootFromBundles, DownloadsTheNewerBundlesTheBackendListsAndStartsFromThem
     EXPECT_EQ(MandatoryBundles(second), json({{"main_scene", {"DOWNLOADED", true}},
                                               {"mandatory_texts", {"DOWNLOADED", true}}}));
     EXPECT_FALSE(StateOf(second, "AssetBundlesManager").value("mandatoryChecked", true));
+}
+
+TEST_F(BootFromBundles, TheShippedBundlesPassTheTrialOfADownload) {
+    // The shipped mandatory bundles, offered as newer ones (other data
+    // hashes), are downloaded, tried whole and kept: the trial refuses no
+    // real content.
+    kiln::LoopbackHttpServer server;
+    json list;
+    const fs::path shipped =
+        fs::path(NOMZO_BUILD_DIR) / "shipped" / "AssetBundles" / "v1" / "Android";
+    const std::string environment = OfferNewerBundles(server, list, shipped);
+    for (auto& group : list["resources"]) {
+        group["assets_hash"] = "newer";
+        for (auto& entry : group["assets"]) entry["data_hash"] = "newer";
+    }
+    server.SetAnswer("GET", "/api/resource/1/Android", {.status = 200, .body = list.dump()});
+    const json first = Run("--real-time --frames 150", environment);
+    EXPECT_EQ(output_.find("refused"), std::string::npos) << output_;
+    EXPECT_EQ(MandatoryBundles(first), json({{"main_scene", {"DOWNLOADED", true}},
+                                             {"mandatory_texts", {"DOWNLOADED", true}}}))
+        << output_;
+    EXPECT_TRUE(HasObject(first, "sc_Main", "LogicsManager"));
 }
 
 TEST_F(BootFromBundles, ABundleWhoseSceneDoesNotBuildNeverReplacesTheShippedCopy) {
