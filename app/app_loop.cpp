@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "game/core/bundles/ab_settings.h"
 #include "game/game_setup.h"
@@ -198,6 +201,18 @@ DataFolders DefaultDataFolders() {
         }
     }
     return {NOMZO_DEFAULT_CONTENT_DIR, NOMZO_DEFAULT_SHIPPED_DIR};
+}
+
+// Why a file the run is to write at its end cannot be written there; empty
+// when it can (or none is asked for).
+std::string OutputFileProblem(const std::string& file) {
+    if (file.empty()) return {};
+    const std::filesystem::path path(file);
+    if (!path.has_filename()) return "names a folder, not a file";
+    const std::filesystem::path folder = path.parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+    return "there is no folder " + folder.string();
 }
 
 bool WriteDump(const std::string& file) {
@@ -433,9 +448,34 @@ int RunApp(int argc, char** argv) {
     CLI::App cli{"Nomzo: eat the pellets, dodge the ghosts."};
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, with silent audio");
+    // Without --frames a run goes on until it is quit; a count given must be
+    // one that ends it.
+    // CLI11 saturates a count too large for its type, so the text is read
+    // whole first.
     cli.add_option("--frames", o.frames, "Run this many frames, then quit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::int64_t value = 0;
+                const auto [end, error] =
+                    std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc() || end != text.data() + text.size()) {
+                    return "not a whole number of frames that fits: " + text;
+                }
+                if (value < 1) return "a run needs at least one frame: " + text;
+                return std::string();
+            },
+            "COUNT"));
+    // NaN passes any range test, so finiteness is checked on its own.
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                double value = 0.0;
+                if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value)) {
+                    return std::string("not a finite number: ") + text;
+                }
+                return std::string();
+            },
+            "FINITE"))
         ->check(CLI::Range(1e-6, 1.0));
     cli.add_flag("--real-time", o.realTime,
                  "Pace headless frames at --dt of real time (for runs that talk to a server)");
@@ -456,6 +496,14 @@ int RunApp(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+    // Refused before the run rather than found out after it.
+    for (const auto& [option, file] :
+         {std::pair{"--dump", &o.dumpFile}, std::pair{"--screenshot", &o.screenshotFile}}) {
+        if (const std::string problem = OutputFileProblem(*file); !problem.empty()) {
+            std::fprintf(stderr, "nomzo: %s %s: %s\n", option, file->c_str(), problem.c_str());
+            return 2;
+        }
     }
     try {
         return Run(o);

@@ -21,13 +21,12 @@ namespace {
 
 template <typename List>
 int CheckList(std::string_view text) {
-    std::string error;
-    const auto list = List::Parse(text, &error);
-    if (!list) return kiln::fuzz::Refused(error);
+    const auto list = List::Parse(text);
+    if (!list) return kiln::fuzz::Refused(list.error().Describe());
     const std::string written = list->ToJsonText();
     // A text that is not UTF-8 is not written (and says so).
     if (written.empty()) return kiln::fuzz::Accepted();
-    const auto again = List::Parse(written, &error);
+    const auto again = List::Parse(written);
     kiln::fuzz::Check(again.has_value(), "a written list does not read back");
     kiln::fuzz::Check(again->ToJsonText() == written, "a list changes when read back");
     return kiln::fuzz::Accepted();
@@ -50,13 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string envelope(rest);
     if ((data[0] & 2) != 0) {
         envelope = utils.StringEncrypt(true, rest);
-        std::string error;
-        const auto back = utils.StringDecrypt(envelope, &error);
+        const auto back = utils.StringDecrypt(envelope);
         // Only UTF-8 comes back out of an envelope.
         if (back) kiln::fuzz::Check(*back == rest, "a scrambled text unscrambles to another");
     }
-    std::string error;
-    const auto inner = utils.StringDecrypt(envelope, &error);
-    if (!inner) return kiln::fuzz::Refused(error);
+    const auto inner = utils.StringDecrypt(envelope);
+    if (!inner) return kiln::fuzz::Refused(inner.error().Describe());
     return CheckList<nomzo::AssetBundlesRMS>(*inner);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "kiln/testing/temp_folder.h"
 #include "tests/headless_game.h"
@@ -60,13 +61,49 @@ TEST_F(HeadlessRunner, ContentErrorsNameTheFileObjectAndComponent) {
 }
 
 TEST_F(HeadlessRunner, RefusesBadArgumentsAndScripts) {
-    EXPECT_EQ(RunNomzo(Common() + " --frames -3").status, 2);
+    for (const std::string& bad : std::vector<std::string>{
+             "--frames -3", "--frames 0", "--frames 99999999999999999999", "--dt nan", "--dt inf",
+             "--dt -inf", "--dt 0", "--frames 5 --dump " + (dir_ / "none" / "out.json").string(),
+             "--frames 5 --screenshot " + (dir_ / "none" / "out.png").string(),
+             "--frames 5 --dump " + dir_.string() + "/"}) {
+        const HeadlessRun r = RunNomzo(Common() + " " + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_FALSE(r.output.empty()) << bad;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "none"));
     EXPECT_EQ(RunNomzo(Common() + " --scene Missing --frames 1").status, 2);
     const fs::path script = dir_ / "input.txt";
     std::ofstream(script) << "5 touch_down 10\n";
     const HeadlessRun r = RunNomzo(Common() + " --frames 10 --input " + script.string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRunner, RefusesABackendAddressTheHttpClientWouldRefuse) {
+    nlohmann::json settings = nlohmann::json::parse(
+        nomzo::testing::ReadFileText(fs::path(NOMZO_CONTENT) / "settings/dev_settings.json"));
+    settings["serverAddress"] = "http://127.0.0.1:1@127.0.0.1:8080";
+    const fs::path file = dir_ / "settings.json";
+    std::ofstream(file) << settings.dump();
+    const HeadlessRun r =
+        nomzo::testing::RunHeadless(Common() + " --frames 5", "NOMZO_SETTINGS=" + file.string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("serverAddress"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRunner, TheSaveInspectorRefusesACodeVersionFileTheGameCannotRead) {
+    const std::string tool = std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT;
+    struct Case {
+        const char* content;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"", "empty"}, Case{"not a cipher text", "cannot be deciphered"}}) {
+        const fs::path file = dir_ / "iv.gen";
+        std::ofstream(file) << c.content;
+        const HeadlessRun r = nomzo::testing::RunProgram(tool, "codeversion show " + file.string());
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.problem), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(HeadlessRunner, ScriptedQuitEndsTheRunEarly) {

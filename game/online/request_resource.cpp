@@ -41,11 +41,11 @@ void RequestResource::ProcessResponse(bool success) {
         return;
     }
     // The backend's answer is plain JSON, not in the list envelope.
-    std::string problem;
-    const auto list = AssetBundlesList::Parse(GetResponsePayload(), &problem);
+    const auto list = AssetBundlesList::Parse(GetResponsePayload());
     if (!list) {
         m_bExecutedWithSuccess = false;
-        kiln::Log::Error("Error parsing response for resource API Call - exception: {}", problem);
+        kiln::Log::Error("Error parsing response for resource API Call - exception: {}",
+                         list.error().Describe());
         bundles->OnCommunicationError(DownloadType::LIST, -1, "parsingError");
         return;
     }

@@ -191,6 +191,13 @@ Expected<BundleManifest> AssetBundle::VerifyFile(const std::filesystem::path& pa
     return (*archive)->manifest();
 }
 
+Expected<std::shared_ptr<AssetBundle>> AssetBundle::OpenForTrial(const std::filesystem::path& path,
+                                                                 const BundleLimits& limits) {
+    auto archive = OpenArchive(path, limits, true);
+    if (!archive) return Unexpected{archive.error()};
+    return std::make_shared<AssetBundle>(Private{}, std::move(*archive));
+}
+
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(
     const std::filesystem::path& path, const AssetBundleOptions& options, WorkerPool* workers) {
     auto request = std::make_shared<AssetBundleCreateRequest>();

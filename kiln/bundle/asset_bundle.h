@@ -134,6 +134,14 @@ public:
     static Expected<BundleManifest> VerifyFile(const std::filesystem::path& path,
                                                const BundleLimits& limits = {});
 
+    // Opens the file as VerifyFile does and makes a bundle of it that is not
+    // registered: a loaded copy of the same name is no obstacle, and no scene
+    // manager or database sees it. For a trial of a download's content (load
+    // each asset, build each scene into a scene that is then dropped); it
+    // unloads when the last pointer to it goes.
+    static Expected<std::shared_ptr<AssetBundle>> OpenForTrial(const std::filesystem::path& path,
+                                                               const BundleLimits& limits = {});
+
     // The loaded bundles, in the order they were loaded.
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static std::shared_ptr<AssetBundle> FindLoaded(std::string_view name);

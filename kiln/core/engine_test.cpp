@@ -291,6 +291,33 @@ TEST_F(EngineTest, SurvivorsKeepStateAcrossSceneReload) {
     DestroyImmediate(&first->gameObject());
 }
 
+// Asks for a scene load from inside a frame, once.
+class LoadsInTick : public Component {
+public:
+    std::string scene;
+    bool accepted = false;
+    void Tick() override {
+        if (scene.empty()) return;
+        accepted = Engine::Get().scenes().LoadScene(scene).has_value();
+        scene.clear();
+    }
+};
+
+TEST_F(EngineTest, ASceneThatFailsToBuildAtTheEndOfAFrameIsLoggedByName) {
+    engine_.scenes().AddProvider([&](std::string_view name) -> SceneManager::SceneBuilder {
+        if (name != "broken") return {};
+        return [](Scene&) { return Expected<void>(Unexpected{"broken.kiln", "objects[0]: bad"}); };
+    });
+    auto* loader = GameObject::Create("loader")->AddComponent<LoadsInTick>();
+    loader->scene = "broken";
+    Log::Capture log;
+    Frame();
+    EXPECT_TRUE(loader->accepted) << "the request itself was taken";
+    EXPECT_TRUE(log.Sink().Contains("scene 'broken' not loaded: broken.kiln: objects[0]: bad",
+                                    LogLevel::Error));
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Untitled");
+}
+
 TEST_F(EngineTest, AsyncSceneLoadWaitsForActivation) {
     engine_.scenes().AddProvider([&](std::string_view name) -> SceneManager::SceneBuilder {
         if (name != "level") return {};

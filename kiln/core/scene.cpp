@@ -4,6 +4,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/services/log.h"
 
 namespace kiln {
 
@@ -136,7 +137,12 @@ void SceneManager::ProcessEndOfFrame(bool inFrame) {
     while (n-- > 0 && !pending_.empty()) {
         Pending p = std::move(pending_.front());
         pending_.pop_front();
-        if (!p.built && !Build(p)) continue;
+        if (!p.built && !Build(p)) {
+            // A load asked for inside a frame returned before the scene was
+            // built; an asynchronous one hands the error to its caller.
+            if (!p.async) Log::Error("scene '{}' not loaded: {}", p.op->sceneName, p.op->error());
+            continue;
+        }
         if (p.async && !p.op->allowSceneActivation) {
             pending_.push_back(std::move(p));
             continue;

@@ -67,7 +67,9 @@ public:
     // Outside a frame the load happens at once, and a scene that fails to
     // build is refused with its error; during a frame it happens at the end
     // of that frame, after the deferred destroys, and only an unknown name is
-    // refused here (a failed build shows in lastError()).
+    // refused here: a build that fails then is logged as an error with the
+    // scene's name and shows in lastError() (a caller that needs the result
+    // uses LoadSceneAsync).
     Expected<void> LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
     // Builds the scene at the end of a later frame, then activates it at the
     // end of the first frame in which allowSceneActivation is true.

@@ -221,6 +221,11 @@ public:
     }
     const std::string& loopbackOrigin() const { return policy_.loopbackOrigin(); }
     bool IsAllowed(std::string_view url) const { return policy_.IsAllowed(url); }
+    // Whether `origin` is one AllowLoopbackOrigin takes, by the same parse the
+    // transfers use: for settings checked before any client exists.
+    static bool IsLoopbackOrigin(std::string_view origin) {
+        return UrlPolicy::IsLoopbackOrigin(origin);
+    }
 
     // Starts the exchange. One that is refused (address, method, header, its
     // download folder) completes inside this call; one sent before is left

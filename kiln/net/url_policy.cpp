@@ -83,19 +83,25 @@ bool UrlPolicy::AllowLoopbackOrigin(std::string_view origin) {
         loopbackPort_ = 0;
         return true;
     }
-    UrlParts parts;
-    std::string path;
-    bool extras = false;
-    if (!ParseUrl(origin, parts, &path, &extras) || parts.scheme != "http" ||
-        !IsLoopbackHost(parts.host) || extras || !(path.empty() || path == "/") ||
-        origin.back() == '?' || origin.back() == '#') {
+    if (!IsLoopbackOrigin(origin)) {
         Log::Warning("http: {} is not a loopback http origin; not allowed", origin);
         return false;
     }
+    UrlParts parts;
+    ParseUrl(origin, parts);
     loopbackHost_ = parts.host;
     loopbackPort_ = parts.port;
     loopbackOrigin_ = "http://" + parts.host + ":" + std::to_string(parts.port);
     return true;
+}
+
+bool UrlPolicy::IsLoopbackOrigin(std::string_view origin) {
+    UrlParts parts;
+    std::string path;
+    bool extras = false;
+    return !origin.empty() && ParseUrl(origin, parts, &path, &extras) && parts.scheme == "http" &&
+           IsLoopbackHost(parts.host) && !extras && (path.empty() || path == "/") &&
+           origin.back() != '?' && origin.back() != '#';
 }
 
 bool UrlPolicy::IsAllowed(std::string_view url) const {

@@ -18,6 +18,8 @@ public:
     // and nothing more. Replaces the one allowed before; an empty text allows
     // none again. False (and nothing changes) when `origin` is not one.
     bool AllowLoopbackOrigin(std::string_view origin);
+    // Whether `origin` is one AllowLoopbackOrigin takes.
+    static bool IsLoopbackOrigin(std::string_view origin);
     // "scheme://host:port", or "" when none is allowed.
     const std::string& loopbackOrigin() const { return loopbackOrigin_; }
     bool allowsPlainHttp() const { return !loopbackHost_.empty(); }

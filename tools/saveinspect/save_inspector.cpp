@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/device/app_info.h"
 #include "game/core/saves/security.h"
 
 namespace nomzo::saveinspect {
@@ -65,11 +66,9 @@ std::string CheckRecord(std::string_view json, const RMSFileInfo& kind) {
 }
 
 std::string DecodeCodeVersion(std::string_view content) {
-    while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
-        content.remove_suffix(1);
-    }
-    auto version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, content);
-    if (!version) throw InspectError("cannot decipher: " + version.error().what);
+    // The game's own reader, so that what it refuses is refused here too.
+    auto version = AppInfo::DecodeCodeVersion(content);
+    if (!version) throw InspectError(version.error().Describe());
     return std::move(*version);
 }
 

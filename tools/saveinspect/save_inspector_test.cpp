@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/core/saves/security.h"
 #include "game/core/testing/save_test_support.h"
 
 namespace nomzo::saveinspect {
@@ -42,7 +46,29 @@ TEST_F(SaveInspectorTest, RefusesWhatIsNotARecord) {
 
 TEST_F(SaveInspectorTest, CodeVersionRoundTrip) {
     EXPECT_EQ(DecodeCodeVersion(EncodeCodeVersion("1.2.3") + "\n"), "1.2.3");
-    EXPECT_THROW(DecodeCodeVersion("abc"), InspectError);
+}
+
+TEST_F(SaveInspectorTest, RefusesACodeVersionTheGameWouldNotRead) {
+    // Enciphered with the right set, but not a version text: another
+    // release's file, or noise.
+    const std::string noise = Security::AES_Encrypt(ESecurityType::VERSION_CODE_SAVE,
+                                                    std::string("\x01\x02\xff binary", 10))
+                                  .value();
+    struct Case {
+        std::string content;
+        const char* problem;
+    };
+    for (const Case& c : std::vector<Case>{{"", "empty"},
+                                           {"\r\n", "empty"},
+                                           {"abc", "cannot be deciphered"},
+                                           {noise, "version text"}}) {
+        try {
+            DecodeCodeVersion(c.content);
+            ADD_FAILURE() << "read: " << c.content;
+        } catch (const InspectError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/bundles/ab_merge.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -71,7 +72,7 @@ void AssetBundlesManager::OnCreated() {
 }
 
 void AssetBundlesManager::OnDestroyed() {
-    if (IsRegisteredInstance()) abInstance.Reset();
+    kiln::ReleaseInstance(abInstance, this);
 }
 
 // Game state -----------------------------------------------------------------------------
@@ -421,27 +422,18 @@ void AssetBundlesManager::UpdateResourcesList(std::string sNewResourcesList) {
 }
 
 void AssetBundlesManager::OnUpdateResourcesList() {
-    std::string problem;
-    const std::optional<AssetBundlesList> received =
-        AssetBundlesList::Parse(sResourcesList, &problem);
+    const kiln::Expected<AssetBundlesList> received = AssetBundlesList::Parse(sResourcesList);
     if (!received) {
-        DebugError("Error parsing resources from ResourcesList - exception: " + problem);
+        DebugError("Error parsing resources from ResourcesList - exception: " +
+                   received.error().Describe());
     } else if (received->resources && !received->resources->empty()) {
-        // Only the groups that are updated at run time, each once, in the
-        // order received.
-        const GroupTypeList updatable = AssetBundlesListMerge::DefaultGroupsToUpdate();
+        // The received groups' types, in the order received.
         auto types = std::make_shared<GroupTypeList>();
         for (const AssetBundlesListElement& group : *received->resources) {
-            const bool known =
-                std::find(updatable.begin(), updatable.end(), group.type) != updatable.end();
-            if (known && std::find(types->begin(), types->end(), group.type) == types->end()) {
-                types->push_back(group.type);
-            }
+            types->push_back(group.type);
         }
-        if (!types->empty()) {
-            PrepareList(types);
-            UpdateAssetBundlesRMS(&*received);
-        }
+        PrepareList(types);
+        UpdateAssetBundlesRMS(&*received);
     }
     sResourcesList.clear();
 }
@@ -458,6 +450,21 @@ std::string AssetBundlesManager::ComputeResourcesURI(
 
 // Game resources
 // -----------------------------------------------------------------------------------
+
+bool AssetBundlesManager::FallBackToShippedCopy(std::string_view assetBundleName,
+                                                std::string_view problem) {
+    const AssetBundlesListElementAsset* entry = GetAssetBundleElement(assetBundleName, false);
+    if (!entry || !entry->IsDownloaded()) return false;
+    const AssetBundlesGroupsTypes group = GroupOf(entry);
+    if (group == AssetBundlesGroupsTypes::UNASSIGNED) return false;
+    kiln::Log::Warning(
+        "bundle '{}' from the downloads cannot be used ({}); group {} goes back to the shipped "
+        "copy",
+        assetBundleName, problem, kiln::EnumName(group));
+    UnloadAllBundlesFromGroup(group);
+    RestoreGroupFromEmbedded(group, true, false);
+    return true;
+}
 
 bool AssetBundlesManager::AreGameResourcesOK(const GameResourcesData* pResourcesData,
                                              bool bCheckAvailability) {

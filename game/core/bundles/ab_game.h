@@ -96,6 +96,13 @@ public:
     // manager's local list ("/1/Android?1=<hash>&33=<hash>"); "" for none.
     static std::string ComputeResourcesURI(const GroupTypeList* assetBundlesGroupsTypeListToUpdate);
 
+    // When the bundle of that name loads from the downloads (DOWNLOADED or
+    // DOWNLOADED_OLD), puts its group back to the shipped copy as the
+    // integrity restore does (RestoreGroupFromEmbedded(group, true, false)),
+    // says so in the log and answers true: the caller loads again. False,
+    // changing nothing, for any other bundle. `problem` says what failed.
+    bool FallBackToShippedCopy(std::string_view assetBundleName, std::string_view problem);
+
     // A usable player id and a ready manager.
     bool IsReadyToCommunicate() const;
 

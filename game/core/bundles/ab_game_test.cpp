@@ -379,11 +379,23 @@ TEST_F(AssetBundlesGameTest, AnUnreadableListTextIsDropped) {
     manager_->UpdateResourcesList("{not json");
     EXPECT_FALSE(manager_->NeedToUpdateResourcesList());
     EXPECT_EQ(manager_->GetState(), ABState::READY_TO_USE);
-    // The backend's other keys are ignored, and groups never updated at run
-    // time are left out.
+    EXPECT_TRUE(manager_->finished.empty());
+}
+
+TEST_F(AssetBundlesGameTest, AListOfGroupsAbove511IsMergedLikeAnyOther) {
+    // The backend's other keys are ignored; the received groups are the
+    // groups to update, whatever their numbers.
     manager_->UpdateResourcesList(
         R"({"mazes": [], "resources": [{"type": 512, "assets_hash": "x", "assets": []}]})");
-    EXPECT_EQ(manager_->GetRMS()->FindListElement(Group::IGNORED_GENERIC), nullptr);
+    EXPECT_EQ(manager_->GetState(), ABState::LIST_DOWNLOAD_DONE);
+    EXPECT_EQ(manager_->finished, std::vector<DownloadType>{DownloadType::LIST});
+    ASSERT_TRUE(manager_->GetAssetBundlesGroupsTypeListToUpdate());
+    EXPECT_EQ(*manager_->GetAssetBundlesGroupsTypeListToUpdate(),
+              AssetBundlesManager::GroupTypeList{Group::IGNORED_GENERIC});
+    const auto stored = ReadStoredList();
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->FindListElement(Group::IGNORED_GENERIC));
+    EXPECT_EQ(stored->FindListElement(Group::IGNORED_GENERIC)->assets_hash, "x");
 }
 
 TEST_F(AssetBundlesGameTest, StopAndStart) {

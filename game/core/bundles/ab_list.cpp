@@ -14,18 +14,13 @@ namespace nomzo {
 
 namespace {
 
-void SetError(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
-}
-
 template <typename T>
-std::optional<T> ParseList(std::string_view json, std::string* error) {
+kiln::Expected<T> ParseList(std::string_view json) {
     try {
         return kiln::ReadRecord<T>(json);
     } catch (const kiln::JsonError& e) {
-        SetError(error, e.what());
+        return kiln::Unexpected{"bundle list", e.what()};
     }
-    return std::nullopt;
 }
 
 template <typename T>
@@ -244,8 +239,8 @@ void AssetBundlesList::UpdateAssetsHash(const AssetBundlesUtilsAbstract& utils) 
     for (AssetBundlesListElement& group : *resources) group.UpdateAssetsHash(utils);
 }
 
-std::optional<AssetBundlesList> AssetBundlesList::Parse(std::string_view json, std::string* error) {
-    return ParseList<AssetBundlesList>(json, error);
+kiln::Expected<AssetBundlesList> AssetBundlesList::Parse(std::string_view json) {
+    return ParseList<AssetBundlesList>(json);
 }
 
 std::string AssetBundlesList::ToJsonText(bool indented) const {
@@ -267,8 +262,8 @@ void AssetBundlesRMS::UnloadAllLoadedAssetBundles(AssetBundlesListElement& group
     for (AssetBundlesListElementAsset& entry : *group.assets) entry.UnloadAssetBundle();
 }
 
-std::optional<AssetBundlesRMS> AssetBundlesRMS::Parse(std::string_view json, std::string* error) {
-    return ParseList<AssetBundlesRMS>(json, error);
+kiln::Expected<AssetBundlesRMS> AssetBundlesRMS::Parse(std::string_view json) {
+    return ParseList<AssetBundlesRMS>(json);
 }
 
 std::string AssetBundlesRMS::ToJsonText(bool indented) const {

@@ -31,6 +31,7 @@
 #include "game/core/bundles/ab_settings.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/record.h"
+#include "kiln/services/expected.h"
 
 namespace kiln {
 class AssetBundle;
@@ -159,10 +160,9 @@ struct AssetBundlesList {
     void UpdateAssetsHash(const AssetBundlesUtilsAbstract& utils);
 
     // A list from plain JSON (a backend answer, or a text already taken out
-    // of its envelope). None, with `error` naming the problem, for text that
-    // is not a list.
-    static std::optional<AssetBundlesList> Parse(std::string_view json,
-                                                 std::string* error = nullptr);
+    // of its envelope). An error naming the field for text that is not a
+    // list.
+    static kiln::Expected<AssetBundlesList> Parse(std::string_view json);
     // Compact, or indented by four spaces. Empty, with an error logged, when
     // a text in it is not UTF-8.
     std::string ToJsonText(bool indented = false) const;
@@ -184,8 +184,7 @@ struct AssetBundlesRMS : AssetBundlesList {
     void UnloadAllLoadedAssetBundles();
     static void UnloadAllLoadedAssetBundles(AssetBundlesListElement& group);
 
-    static std::optional<AssetBundlesRMS> Parse(std::string_view json,
-                                                std::string* error = nullptr);
+    static kiln::Expected<AssetBundlesRMS> Parse(std::string_view json);
     // With lastAppVersion (the base's ToJsonText, reached through a base
     // reference, leaves it out).
     std::string ToJsonText(bool indented = false) const;

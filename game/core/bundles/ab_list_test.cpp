@@ -70,9 +70,8 @@ TEST_F(AssetBundlesListTest, StateFileRoundTripsThroughTheScramble) {
                                                   AssetBundlesSettingsAbstract::rmsFileName, false);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, text);
-    std::string error;
-    const auto back = AssetBundlesRMS::Parse(*loaded, &error);
-    ASSERT_TRUE(back.has_value()) << error;
+    const auto back = AssetBundlesRMS::Parse(*loaded);
+    ASSERT_TRUE(back.has_value()) << back.error().Describe();
     EXPECT_EQ(back->ToJsonText(true), text);
     EXPECT_EQ(back->lastAppVersion, "0.9.1");
     EXPECT_EQ(back->FindListElement(Group::MANDATORY)->assets->front().size,
@@ -113,9 +112,9 @@ TEST_F(AssetBundlesListTest, ReadingIgnoresUnknownKeysAndRefusesWrongValues) {
         R"({"version":1,"resources":[{"type":1,"assets":[{"name":7}]}]})",
     };
     for (const char* text : bad) {
-        std::string error;
-        EXPECT_EQ(AssetBundlesList::Parse(text, &error), std::nullopt) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        const auto refused = AssetBundlesList::Parse(text);
+        ASSERT_FALSE(refused) << text;
+        EXPECT_FALSE(refused.error().what.empty()) << text;
     }
 }
 

@@ -4,6 +4,7 @@
 // sounds, templates, ...); a game type that bundles carry as a data document
 // (the text tables, TextsData) is read from the kiln::DataAsset of that name
 // by a reader registered for the type. TextsData's reader is built in.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "kiln/bundle/data_asset.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/asset.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
 
@@ -37,7 +39,17 @@ public:
     static void RegisterReader(std::type_index type, Reader read);
     // Null when no reader is registered for the type.
     static const Reader* Find(std::type_index type);
+    // The reader of the documents a manifest marks with that data type
+    // ("TextsData"); null for none.
+    static const Reader* FindByDataType(std::string_view dataType);
 };
+
+// Whether a bundle file's whole content is usable, as a download's trial:
+// the archive opens and every entry inflates, every asset its manifest lists
+// loads as its type (a data document of a game type also through its reader)
+// and every scene builds. The file is opened on its own, so a loaded copy of
+// the same bundle is no obstacle; nothing it makes outlives the call.
+kiln::Expected<void> TrialLoadBundle(const std::filesystem::path& file);
 
 // The asset of that name and type from a loaded bundle; null when the bundle
 // has none (nothing is logged: callers try several bundles in turn).

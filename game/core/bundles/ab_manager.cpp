@@ -7,6 +7,7 @@
 #include "game/core/device/app_info.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -104,18 +105,18 @@ bool AssetBundlesManagerAbstract::IsRegisteredInstance() const {
 // Creation and start-up ------------------------------------------------------------
 
 void AssetBundlesManagerAbstract::OnCreated() {
-    if (AssetBundlesManager::Instance() != nullptr && !IsRegisteredInstance()) {
-        // A later copy of the first scene: the first manager carries on.
-        kiln::Destroy(&gameObject());
-        return;
-    }
-    SetState(ABState::AWAKE_STARTED);
     auto* self = dynamic_cast<AssetBundlesManager*>(this);
     if (self == nullptr) {
         DebugError("AssetBundlesManager: the scene object is not an AssetBundlesManager");
         return;
     }
-    AssetBundlesManager::abInstance = self;
+    // A later copy of the first scene goes with its object: the first
+    // manager carries on with its state, list and queue.
+    if (!kiln::ClaimInstance(AssetBundlesManager::abInstance, self,
+                             kiln::Duplicate::DestroyObject)) {
+        return;
+    }
+    SetState(ABState::AWAKE_STARTED);
     AssetBundlesSettingsAbstract::SetOnUnloadUnloadAllLoadedObjects(onUnloadUnloadAllLoadedObjects);
     // Scenes held in bundles load by name once the engine knows about them.
     kiln::AssetBundle::AddSceneProvider(kiln::Engine::Get().scenes());
@@ -150,18 +151,21 @@ kiln::Task<void> AssetBundlesManagerAbstract::LoadAssetBundlesRMS() {
         abRMS->UnloadAllLoadedAssetBundles();
         abRMS.reset();
     }
-    std::string problem;
-    const std::optional<std::string> text = abUtils->LoadStringFromFile(
-        AssetBundlesSettings::rmsLocation(), AssetBundlesSettings::rmsFileName, false, &problem);
+    const kiln::Expected<std::string> text = abUtils->LoadStringFromFile(
+        AssetBundlesSettings::rmsLocation(), AssetBundlesSettings::rmsFileName, false);
     co_await kiln::NextFrame();
 
     // Step 1: what the text holds decides.
     std::optional<AssetBundlesRMS> stored;
     if (!text) {
-        DiscardUnreadableRMS(problem);
+        DiscardUnreadableRMS(text.error().Describe());
     } else if (!text->empty()) {
-        stored = AssetBundlesRMS::Parse(*text, &problem);
-        if (!stored) DiscardUnreadableRMS(problem);
+        kiln::Expected<AssetBundlesRMS> parsed = AssetBundlesRMS::Parse(*text);
+        if (parsed) {
+            stored = std::move(*parsed);
+        } else {
+            DiscardUnreadableRMS(parsed.error().Describe());
+        }
     }
 
     if (stored && stored->resources) {
@@ -264,16 +268,26 @@ void AssetBundlesManagerAbstract::DiscardUnreadableRMS(const std::string& proble
 
 void AssetBundlesManagerAbstract::LoadAssetBundlesEmbeddedList() {
     abEmbeddedList.reset();
+    shippedListProblem_.clear();
     const std::filesystem::path folder = abSettings->platformEmbeddedLocation(GetCurrentTarget());
-    std::string problem;
-    const std::optional<std::string> text =
-        abUtils->LoadStringFromFile(folder, AssetBundlesSettings::listFileName, true, &problem);
-    if (text && !text->empty()) {
-        if (auto list = AssetBundlesList::Parse(*text, &problem)) {
+    const kiln::Expected<std::string> text =
+        abUtils->LoadStringFromFile(folder, AssetBundlesSettings::listFileName, true);
+    if (!text) {
+        shippedListProblem_ = text.error().Describe();
+    } else if (!text->empty()) {
+        if (kiln::Expected<AssetBundlesList> list = AssetBundlesList::Parse(*text)) {
             abEmbeddedList = std::make_unique<AssetBundlesList>(std::move(*list));
         } else {
-            kiln::Log::Warning("shipped bundle list unreadable: {}", problem);
+            shippedListProblem_ =
+                list.error()
+                    .Within((folder / AssetBundlesSettings::listFileName).string())
+                    .Describe();
         }
+    }
+    // A shipped list that cannot be read is a damaged installation, whether
+    // its envelope or its text is what broke.
+    if (!shippedListProblem_.empty()) {
+        kiln::Log::Error("shipped bundle list unreadable: {}", shippedListProblem_);
     }
     abEmbeddedListLoaded = true;
 }

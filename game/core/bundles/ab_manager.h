@@ -122,6 +122,9 @@ public:
     // the app ships none or it was not read yet).
     const AssetBundlesRMS* GetRMS() const { return abRMS.get(); }
     const AssetBundlesList* GetEmbeddedList() const { return abEmbeddedList.get(); }
+    // Why the shipped list could not be read when it was last read (its
+    // envelope or its text is damaged); empty when it was read or is absent.
+    const std::string& GetShippedListProblem() const { return shippedListProblem_; }
     AssetBundlesListElement* GetRMSAssetBundlesListElement(AssetBundlesGroupsTypes groupType);
 
     // True when the local list has no such group, the group has no entry
@@ -215,8 +218,9 @@ public:
     template <typename T>
     static kiln::Routine RunAndGet(kiln::Task<T> target, std::function<void(T)> output);
 
-    // The path of the bundle's scene of that name ("scenes/<name>.kiln"); ""
-    // when the bundle is missing or holds no such scene.
+    // The first of the bundle's scene paths that contains "<sceneName>.kiln"
+    // (so "Main" finds "scenes/sc_Main.kiln"); "" when the bundle is missing
+    // or no path matches.
     static std::string GetScenePath(std::string_view sceneName, std::string_view assetBundleName);
     // The same; none (rather than "") when there is no such scene.
     static kiln::Task<std::optional<std::string>> GetScenePathAsync(std::string sceneName,
@@ -275,6 +279,8 @@ protected:
 
     // Whether this object is the registered manager (a duplicate is not).
     bool IsRegisteredInstance() const;
+    // The group holding `entry`; UNASSIGNED when none does.
+    AssetBundlesGroupsTypes GroupOf(const AssetBundlesListElementAsset* entry) const;
     void GrantPendingStop();
 
     ABState state = ABState::NONE;
@@ -321,6 +327,9 @@ private:
     // The item's entry when it still belongs to the local list, else null.
     AssetBundlesListElementAsset* ResolveEntry(const AssetBundleToDownload& item) const;
     std::uint64_t AvailableSpace() const;
+    // The queue's size sum (GetBundlesListSizeOnDisk over the entries that
+    // are still the list's own).
+    std::uint64_t QueueSizeOnDisk() const;
     kiln::HttpClient* Client() const;
 
     // Loads the bundle of the entry `name` of that group on a worker, then
@@ -328,8 +337,6 @@ private:
     // name when the file is loaded; with none left, the bundle is unloaded.
     kiln::Routine LoadEntryAsync(AssetBundlesGroupsTypes groupType, std::string name);
 
-    // The group holding `entry`; UNASSIGNED when none does.
-    AssetBundlesGroupsTypes GroupOf(const AssetBundlesListElementAsset* entry) const;
     bool IsGroupWithDependencies(AssetBundlesGroupsTypes groupType) const;
     std::shared_ptr<kiln::Asset> LoadAssetOfType(std::string_view assetName,
                                                  const AssetBundlesListElementAsset* element,
@@ -339,9 +346,13 @@ private:
                                                                   std::type_index type);
 
     std::optional<AssetBundlesSpecificData> specificData_;
+    std::string shippedListProblem_;
     // Bumped by every start of a transfer, so that a transfer routine left
     // behind by a Retry knows it no longer owns the state.
     std::uint64_t transferGeneration_ = 0;
+    // The most bytes the next bundle transfer may receive: its listed size
+    // and a margin. A Retry of the same file keeps it.
+    std::uint64_t downloadSizeCap_ = 0;
 };
 
 // Template members ------------------------------------------------------------

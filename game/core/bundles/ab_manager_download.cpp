@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/core/bundles/ab_loading.h"
 #include "game/core/bundles/ab_manager.h"
 #include "kiln/bundle/bundle_archive.h"
 #include "kiln/net/http.h"
@@ -21,6 +22,10 @@ constexpr std::uint64_t kSizeUnknown = std::numeric_limits<std::uint64_t>::max()
 constexpr std::string_view kSavedOnDiskText =
     "WARNING: Don't use this! The data was saved on disk!";
 constexpr std::string_view kForcedStopText = "DOWNLOAD_FORCE_STOPPED";
+// How far a bundle's body may pass the size its list gives before the
+// transfer is stopped: a server that sends far more than listed must not
+// fill the data folder before the hash check can refuse the file.
+constexpr std::uint64_t kDownloadSizeMargin = std::uint64_t{64} << 10;
 
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -105,6 +110,22 @@ std::uint64_t AssetBundlesManagerAbstract::GetBundlesListSizeOnDisk(
     return total;
 }
 
+std::uint64_t AssetBundlesManagerAbstract::QueueSizeOnDisk() const {
+    // Sizes are read from the entries that are still the list's own: an entry
+    // that left the list since the batch was accepted counts nothing, and its
+    // transfer finds no entry to mark when it ends.
+    std::uint64_t total = 0;
+    if (!bundlesToDownloadList) return total;
+    for (const AssetBundleToDownload& item : *bundlesToDownloadList) {
+        const AssetBundlesListElementAsset* entry = ResolveEntry(item);
+        if (!entry) continue;
+        const auto sum = AssetBundlesUtilsAbstract::CheckedAdd(total, entry->size);
+        if (!sum) return kSizeUnknown;
+        total = *sum;
+    }
+    return total;
+}
+
 std::uint64_t AssetBundlesManagerAbstract::GetBundlesDownloadRemaining() const {
     const DownloadProgress& p = bundlesDownloadProgress;
     return p.totalRemaining > p.currentFileDownloaded ? p.totalRemaining - p.currentFileDownloaded
@@ -147,7 +168,7 @@ void AssetBundlesManagerAbstract::StartDownloadAssets(
             }
         }
     }
-    const std::uint64_t total = GetBundlesListSizeOnDisk(bundlesToDownloadList.get());
+    const std::uint64_t total = QueueSizeOnDisk();
     bundlesDownloadProgress.totalStart = total;
     bundlesDownloadProgress.totalRemaining = total;
     bundlesDownloadProgress.currentFileDownloaded = 0;
@@ -180,23 +201,14 @@ kiln::HttpClient* AssetBundlesManagerAbstract::Client() const {
 
 void AssetBundlesManagerAbstract::StartDownloadBundleFromList() {
     ResetCurrentDownloadFileData();
-    if (bundlesToDownloadList) {
-        // Entries can have left the list since the batch was accepted (a list
-        // update rebuilt it): those are dropped here.
-        auto& queue = *bundlesToDownloadList;
-        std::erase_if(queue, [this](const AssetBundleToDownload& item) {
-            const AssetBundlesListElementAsset* entry = ResolveEntry(item);
-            return !entry || entry->loc != AssetBundleLocation::TO_DOWNLOAD;
-        });
-    }
     if (!bundlesToDownloadList || bundlesToDownloadList->empty()) {
-        ResetBundlesToDownloadList();
         SetState(ABState::BUNDLES_DOWNLOAD_DONE);
         OnDownloadFinished(DownloadType::ASSET_BUNDLE);
+        ResetBundlesToDownloadList();
         return;
     }
 
-    const std::uint64_t remaining = GetBundlesListSizeOnDisk(bundlesToDownloadList.get());
+    const std::uint64_t remaining = QueueSizeOnDisk();
     bundlesDownloadProgress.totalRemaining = remaining;
     bundlesDownloadProgress.currentFileDownloaded = 0;
 
@@ -229,6 +241,10 @@ void AssetBundlesManagerAbstract::StartDownloadBundleFromList() {
     currentBundleToDownload = bundlesToDownloadList->front();
     bundlesToDownloadList->erase(bundlesToDownloadList->begin());
     const AssetBundleToDownload& item = *currentBundleToDownload;
+    const AssetBundlesListElementAsset* entry = ResolveEntry(item);
+    downloadSizeCap_ =
+        AssetBundlesUtilsAbstract::CheckedAdd(entry ? entry->size : 0, kDownloadSizeMargin)
+            .value_or(kSizeUnknown);
     const std::string source = item.address.empty() ? abSettings->groupPlatformServerLocation(
                                                           GetCurrentTarget(), item.type)
                                                     : item.address;
@@ -258,6 +274,9 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
                                                         DownloadDoneCallback doneCallback,
                                                         DownloadErrorCallback errorCallback) {
     const std::uint64_t generation = ++transferGeneration_;
+    // A bundle's body may not pass its listed size by more than the margin.
+    const std::uint64_t sizeCap = IsInListDownloadState() ? 0 : downloadSizeCap_;
+    bool tooLarge = false;
     const auto owned = [this, generation] { return generation == transferGeneration_; };
     const auto stopRequested = [this] { return stopDownloads != StopDownloadsState::NONE; };
 
@@ -314,8 +333,16 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
     while (request) {
         if (!owned()) co_return;  // a Retry started this file again
         if (request->isDone()) {
+            if (!tooLarge && sizeCap != 0 && request->receivedBytes() > sizeCap) {
+                // All of it came within one frame: the file is of no use.
+                tooLarge = true;
+                if (streamed) kiln::Files::DeleteFile(destinationFile);
+            }
             if (!stopRequested()) {
-                if (request->networkError()) {
+                if (tooLarge) {
+                    fail(-1, fmt::format("{} is larger than the {} bytes it may have", fileName,
+                                         sizeCap));
+                } else if (request->networkError()) {
                     fail(-1, request->error());
                 } else if (AssetBundlesUtilsAbstract::IsResponseCodeOK(request->status())) {
                     if (!streamed && saveOnDisk) {
@@ -323,17 +350,16 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
                             kiln::Files::WriteText(destinationFile, request->responseBody());
                         if (!written.Ok()) kiln::Log::Warning("{}", written.error);
                     }
-                    // The bytes since the last progress report, so that the
-                    // reports of one file add up to its size.
-                    const std::uint64_t received = request->receivedBytes();
-                    const std::uint64_t unreported =
-                        received >= currentDownloadedSize ? received - currentDownloadedSize : 0;
+                    // The pending transfer is cleared first, so the done
+                    // callback gets every byte of the file, not only those
+                    // since the last progress report.
                     ResetCurrentDownloadFileData();
+                    const std::uint64_t received = request->receivedBytes();
                     if (doneCallback) {
                         doneCallback(
                             fileName,
                             streamed ? std::string(kSavedOnDiskText) : request->responseBody(),
-                            unreported);
+                            received - std::min(received, currentDownloadedSize));
                     }
                 } else {
                     fail(ClampToInt32(request->status()), "");
@@ -342,6 +368,14 @@ kiln::Routine AssetBundlesManagerAbstract::DownloadFile(std::string fileName,
             break;
         }
         const std::uint64_t received = request->receivedBytes();
+        const std::int64_t announced = request->contentLength();
+        if (sizeCap != 0 && (received > sizeCap ||
+                             (announced > 0 && static_cast<std::uint64_t>(announced) > sizeCap))) {
+            // Its partial file goes with the abort.
+            tooLarge = true;
+            request->Abort();
+            continue;
+        }
         DebugLog(fmt::format("AssetBundlesManager: {} received {} bytes ({:.0f}%)", fileName,
                              received, std::max(0.0f, request->downloadProgress()) * 100.0f));
         DebugLog(fmt::format("AssetBundlesManager: {} done {} network error {}", fileName,
@@ -431,19 +465,17 @@ void AssetBundlesManagerAbstract::BundleDownloadDoneCallback(const std::string& 
 
 bool AssetBundlesManagerAbstract::CheckAssetBundleVersionAndBuild(
     const std::filesystem::path& bundleFullName) {
-    // The file is opened and read through without being registered as a
-    // loaded bundle, so a loaded older copy of the same bundle does not
-    // refuse it.
+    // The content is tried, not only the archive: a bundle whose hash
+    // matches but whose scene or table does not build would otherwise be
+    // kept, and every later start would fail on it.
     try {
-        auto archive = kiln::BundleArchive::Open(bundleFullName);
-        kiln::Expected<void> verified =
-            archive ? (*archive)->VerifyContents() : kiln::Unexpected{archive.error()};
-        if (verified) return true;
-        DebugLog(fmt::format("AssetBundlesManager: {} is not a bundle: {}", bundleFullName.string(),
-                             verified.error().Describe()));
+        const kiln::Expected<void> tried = TrialLoadBundle(bundleFullName);
+        if (tried) return true;
+        kiln::Log::Warning("downloaded bundle {} refused: {}", bundleFullName.string(),
+                           tried.error().Describe());
     } catch (const std::exception& e) {
-        DebugLog(fmt::format("AssetBundlesManager: {} could not be opened: {}",
-                             bundleFullName.string(), e.what()));
+        kiln::Log::Warning("downloaded bundle {} could not be opened: {}", bundleFullName.string(),
+                           e.what());
     }
     return false;
 }

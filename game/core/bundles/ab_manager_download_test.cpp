@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -86,10 +88,18 @@ TEST_F(AssetBundlesDownloadTest, AMergedListThenTwoVerifiedDownloadsWithProgress
     }));
     EXPECT_EQ(manager_->GetState(), ABState::BUNDLES_DOWNLOAD_DONE);
     EXPECT_EQ(manager_->finished.back(), DownloadType::ASSET_BUNDLE);
-    // Progress came in several reports and adds up to both files; the
-    // remaining count fell while they arrived.
-    EXPECT_GT(manager_->progress.size(), 4u);
-    EXPECT_EQ(manager_->ProgressTotal(), total);
+    // Progress came in several reports, each the increase since the last,
+    // and each file's done report carries all of its bytes; the remaining
+    // count fell while they arrived.
+    const std::vector<std::uint64_t>& reports = manager_->progress;
+    EXPECT_GT(reports.size(), 4u);
+    const auto doneA = std::find(reports.begin(), reports.end(), a_.bytes.size());
+    ASSERT_NE(doneA, reports.end());
+    EXPECT_LE(std::accumulate(reports.begin(), doneA, std::uint64_t{0}), a_.bytes.size());
+    const auto doneB = std::find(doneA + 1, reports.end(), b_.bytes.size());
+    ASSERT_NE(doneB, reports.end());
+    EXPECT_EQ(doneB + 1, reports.end());
+    EXPECT_LE(std::accumulate(doneA + 1, doneB, std::uint64_t{0}), b_.bytes.size());
     EXPECT_LT(lowestRemaining, total);
     EXPECT_TRUE(manager_->errors.empty());
 
@@ -115,6 +125,9 @@ TEST_F(AssetBundlesDownloadTest, ABatchWithNothingToFetchEndsAtOnce) {
     EXPECT_EQ(manager_->GetState(), ABState::BUNDLES_DOWNLOAD_DONE);
     EXPECT_EQ(manager_->finished.size(), 2u);  // the list, then the batch
     EXPECT_EQ(server_.RequestCount(), 0u);
+    // The batch is reset after its notification, not before.
+    EXPECT_TRUE(manager_->queueAtFinish.back());
+    EXPECT_EQ(manager_->GetBundlesToDownloadList(), nullptr);
 }
 
 struct RejectedCase {
@@ -153,6 +166,27 @@ TEST_F(AssetBundlesDownloadTest, RejectedTransfersAndFiles) {
              return a;
          },
          true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"a scene that does not build",
+         [](const PackedBundle&) {
+             kiln::LoopbackAnswer a;
+             a.body = BrokenSceneBundle("bundle_a", "sc_Broken").Text();
+             return a;
+         },
+         true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"a text table that does not read",
+         [](const PackedBundle&) {
+             kiln::LoopbackAnswer a;
+             a.body = TextsBundle("bundle_a", R"(x"}, "READY": 7, "z": {"m_sValue": ")").Text();
+             return a;
+         },
+         true, ABState::BUNDLES_DOWNLOAD_FILE_HASH_ERROR, 0, true},
+        {"far more than listed",
+         [](const PackedBundle& b) {
+             kiln::LoopbackAnswer a;
+             a.body = b.Text() + std::string(std::size_t{4} << 20, 'x');
+             return a;
+         },
+         false, ABState::BUNDLES_DOWNLOAD_ERROR, -1, false},
         {"not found",
          [](const PackedBundle&) {
              kiln::LoopbackAnswer a;
@@ -278,9 +312,10 @@ TEST_F(AssetBundlesDownloadTest, ChecksBeforeATransferLeaveTheQueueAsItIs) {
     Frames(3);
     EXPECT_EQ(server_.RequestCount(), 0u);
 
-    // Consent to mobile data lets the retry go ahead.
+    // Consent to mobile data lets the retry go ahead, also when the free
+    // space cannot be told.
     SetReachability(ENetworkReachability::MOBILE_DATA);
-    freeBytes_ = std::uint64_t{1} << 40;
+    freeBytes_ = AssetBundlesUtilsAbstract::kUnknownAvailableSpace;
     Serve(a_);
     manager_->waitingForUserConfirmationToUseMobileData = false;
     manager_->Retry();

@@ -53,13 +53,12 @@ void AssetBundlesManagerAbstract::ListDownloadDoneCallback(const std::string& fi
     DebugLog(fmt::format("AssetBundlesManager: list {} received ({} bytes)", fileName, nBytes));
     // A list from the download server comes in its envelope (plain or
     // scrambled), like the shipped one.
-    std::string problem;
-    std::optional<AssetBundlesList> list;
-    if (const std::optional<std::string> text = abUtils->StringDecrypt(sDownloaded, &problem)) {
-        list = AssetBundlesList::Parse(*text, &problem);
-    }
+    const kiln::Expected<std::string> text = abUtils->StringDecrypt(sDownloaded);
+    const kiln::Expected<AssetBundlesList> list =
+        text ? AssetBundlesList::Parse(*text) : kiln::Unexpected{text.error()};
     if (!list) {
-        DebugLog("Error parsing response for resource API Call - exception: " + problem);
+        DebugLog("Error parsing response for resource API Call - exception: " +
+                 list.error().Describe());
         SetState(ABState::LIST_DOWNLOAD_ERROR);
         OnCommunicationError(DownloadType::LIST, -1, "parsingError");
         return;

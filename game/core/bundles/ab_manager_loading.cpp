@@ -13,6 +13,7 @@
 #include "game/core/texts/texts_data.h"
 #include "kiln/bundle/bundle_manifest.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/scene.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -46,6 +47,46 @@ const BundleDataReaders::Reader* BundleDataReaders::Find(std::type_index type) {
     auto& readers = Readers();
     const auto it = readers.find(type);
     return it == readers.end() ? nullptr : &it->second;
+}
+
+const BundleDataReaders::Reader* BundleDataReaders::FindByDataType(std::string_view dataType) {
+    // The data types bundles mark their documents with, and the game types
+    // they are read as.
+    static const std::map<std::string, std::type_index, std::less<>> kTypes = {
+        {"TextsData", typeid(TextsData)},
+    };
+    const auto it = kTypes.find(dataType);
+    return it == kTypes.end() ? nullptr : Find(it->second);
+}
+
+kiln::Expected<void> TrialLoadBundle(const std::filesystem::path& file) {
+    auto opened = kiln::AssetBundle::OpenForTrial(file);
+    if (!opened) return kiln::Unexpected{opened.error()};
+    kiln::AssetBundle& bundle = **opened;
+    const std::string where = fmt::format("bundle '{}'", bundle.name());
+    for (const kiln::BundleAssetInfo& info : bundle.GetAllAssets()) {
+        if (auto asset = bundle.LoadAsset(info.name, info.type); !asset) {
+            return kiln::Unexpected{asset.error().Within(where)};
+        }
+    }
+    for (const kiln::BundleManifestEntry& entry : bundle.manifest().assets) {
+        if (entry.kind == kiln::BundleAssetKind::Scene) {
+            // Built unconstructed and dropped again: nothing comes to life.
+            kiln::Scene scratch("trial of " + entry.name);
+            if (kiln::Expected<void> built = bundle.BuildScene(entry.name, scratch); !built) {
+                return kiln::Unexpected{built.error().Within(where)};
+            }
+        } else if (entry.kind == kiln::BundleAssetKind::Data && !entry.dataType.empty()) {
+            const BundleDataReaders::Reader* read =
+                BundleDataReaders::FindByDataType(entry.dataType);
+            if (!read) continue;
+            auto data = bundle.LoadAsset<kiln::DataAsset>(entry.name);
+            if (!data) return kiln::Unexpected{data.error().Within(where)};
+            std::string error;
+            if (!(*read)(**data, &error)) return kiln::Unexpected{where, error};
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<kiln::Asset> LoadBundleAsset(kiln::AssetBundle& bundle, std::string_view name,
@@ -249,9 +290,11 @@ kiln::Task<std::shared_ptr<kiln::Asset>> AssetBundlesManagerAbstract::LoadAssetO
 
 namespace {
 
+// The first path that holds "<sceneName>.kiln" anywhere in it.
 std::string FirstMatchingScenePath(const kiln::AssetBundle& bundle, std::string_view sceneName) {
+    const std::string wanted = std::string(sceneName) + ".kiln";
     for (const std::string& path : bundle.AllScenePaths()) {
-        if (kiln::ScenePathMatches(path, sceneName)) return path;
+        if (path.find(wanted) != std::string::npos) return path;
     }
     return {};
 }

@@ -104,6 +104,8 @@ TEST_F(AssetBundlesLoadingTest, TheMainSceneLoadsFromItsBundle) {
     const std::string path = AssetBundlesManager::GetScenePath("sc_Main", "mandatory_scene");
     EXPECT_EQ(path, "scenes/sc_Main.kiln");
     EXPECT_EQ(AssetBundlesManager::GetScenePath("sc_Mai", "mandatory_scene"), "");
+    // Any path that contains the name followed by the extension.
+    EXPECT_EQ(AssetBundlesManager::GetScenePath("Main", "mandatory_scene"), path);
     EXPECT_EQ(AssetBundlesManager::GetScenePath("sc_Main", "mandatory_texts"), "");
     EXPECT_FALSE(AssetBundlesManager::LoadScene("", kiln::SceneLoadMode::Single));
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/testing/ab_test_support.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 namespace {
@@ -175,6 +176,27 @@ TEST_F(AssetBundlesManagerStartTest, ADamagedStateListIsSetAsideAndRebuilt) {
         kiln::DestroyImmediate(&manager->gameObject());
         manager_ = nullptr;
         AssetBundlesManager::ResetForTests();
+    }
+}
+
+TEST_F(AssetBundlesManagerStartTest, ADamagedShippedListIsAnError) {
+    // Its envelope, or the text inside it: both say so as an error, and the
+    // manager is ready with what it has.
+    for (const std::string text : {"x!!not base64!!", "0{\"version\": 1, \"resources\": ["}) {
+        SCOPED_TRACE(text);
+        WriteText(ShippedFolder() / "assetBundlesList.json", text);
+        kiln::Log::Capture log;
+        auto* manager = MakeManager();
+        ASSERT_TRUE(manager->IsReadyToUse());
+        EXPECT_TRUE(manager->GetRMS()->resources->empty());
+        EXPECT_TRUE(log.Sink().Contains("shipped bundle list unreadable", kiln::LogLevel::Error));
+        EXPECT_NE(manager->GetShippedListProblem().find("assetBundlesList.json"), std::string::npos)
+            << manager->GetShippedListProblem();
+
+        kiln::DestroyImmediate(&manager->gameObject());
+        manager_ = nullptr;
+        AssetBundlesManager::ResetForTests();
+        kiln::Files::DeleteFolder(StateFolder());
     }
 }
 

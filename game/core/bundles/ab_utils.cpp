@@ -19,9 +19,7 @@ constexpr int kFirstMarkerLetter = 'a';
 constexpr int kEndMarkerLetter = 'z';
 constexpr std::string_view kRandomDomain = "asset_bundles";
 
-void SetError(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
-}
+constexpr std::string_view kEnvelope = "bundle list envelope";
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 // Damaged Base64 that still decodes mostly gives bytes that are not text;
@@ -88,23 +86,23 @@ std::string AssetBundlesUtilsAbstract::StringEncrypt(bool enableEncryption,
     return static_cast<char>(letter) + kiln::crypto::Base64Encode(bytes);
 }
 
-std::optional<std::string> AssetBundlesUtilsAbstract::StringDecrypt(std::string_view inputString,
-                                                                    std::string* error) const {
+kiln::Expected<std::string> AssetBundlesUtilsAbstract::StringDecrypt(
+    std::string_view inputString) const {
     if (inputString.empty()) return std::string();
     const char marker = inputString.front();
     const std::string_view rest = inputString.substr(1);
     if (marker == kPlainMarker) return std::string(rest);
     std::optional<Bytes> bytes = kiln::crypto::Base64Decode(rest);
     if (!bytes) {
-        SetError(error, "the scrambled list is not Base64");
-        return std::nullopt;
+        return kiln::Unexpected{std::string(kEnvelope), "the scrambled list is not Base64"};
     }
     const Bytes key = kiln::crypto::ToBytes(GetEncriptionKey());
     Decode(*bytes, key);
     std::string text = kiln::crypto::ToText(*bytes);
     if (!IsUtf8(text)) {
-        SetError(error, "the scrambled list does not unscramble to text (damaged, or another key)");
-        return std::nullopt;
+        return kiln::Unexpected{
+            std::string(kEnvelope),
+            "the scrambled list does not unscramble to text (damaged, or another key)"};
     }
     return text;
 }
@@ -164,27 +162,24 @@ bool AssetBundlesUtilsAbstract::SaveStringToFile(bool enableEncryption, const Pa
     return Files::WriteText(file.value, StringEncrypt(enableEncryption, stringToSave)).Ok();
 }
 
-std::optional<std::string> AssetBundlesUtilsAbstract::LoadStringFromFile(
-    const Path& fileLocation, std::string_view fileName, bool bAtRuntimeFromEmbedded,
-    std::string* error) const {
+kiln::Expected<std::string> AssetBundlesUtilsAbstract::LoadStringFromFile(
+    const Path& fileLocation, std::string_view fileName, bool bAtRuntimeFromEmbedded) const {
     const auto file = Files::Join(fileLocation, fileName);
-    if (!file.Ok()) {
-        SetError(error, file.error);
-        return std::nullopt;
-    }
+    if (!file.Ok()) return kiln::Unexpected{std::string(fileName), file.error};
     const auto read = Files::ReadText(file.value, kMaxListFileBytes);
     if (read.NotFound()) return std::string();
     if (!read.Ok()) {
         if (bAtRuntimeFromEmbedded) return std::string();
-        SetError(error, read.error);
-        return std::nullopt;
+        return kiln::Unexpected{file.value.string(), read.error};
     }
-    return StringDecrypt(read.value, error);
+    kiln::Expected<std::string> text = StringDecrypt(read.value);
+    if (!text) return kiln::Unexpected{text.error().Within(file.value.string())};
+    return text;
 }
 
 std::uint64_t AssetBundlesUtilsAbstract::GetAvailableSpace() {
     const auto free = Files::FreeBytes(Files::Get().DataFolder());
-    return free.Ok() ? free.value : 0;
+    return free.Ok() ? free.value : kUnknownAvailableSpace;
 }
 
 bool AssetBundlesUtilsAbstract::InternetReachability() {

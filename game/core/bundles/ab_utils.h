@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "kiln/services/crypto.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
 
@@ -39,11 +40,10 @@ public:
     // scrambled form.
     virtual std::string StringEncrypt(bool enableEncryption, std::string_view inputString) const;
     // The text inside the envelope; empty stays empty and "0" alone gives "".
-    // None, with `error` set, when the scrambled part is not canonical Base64
-    // or does not unscramble to UTF-8: a damaged text. A text scrambled with
-    // another key unscrambles to noise that is no list.
-    virtual std::optional<std::string> StringDecrypt(std::string_view inputString,
-                                                     std::string* error = nullptr) const;
+    // An error when the scrambled part is not canonical Base64 or does not
+    // unscramble to UTF-8: a damaged text. A text scrambled with another key
+    // unscrambles to noise that is no list.
+    virtual kiln::Expected<std::string> StringDecrypt(std::string_view inputString) const;
 
     // Hashes: 32 lower-case hexadecimal digits of MD5.
     static std::string GetStringMD5(std::string_view inputString);
@@ -70,20 +70,22 @@ public:
                           std::string_view fileName, std::string_view stringToSave) const;
     // The text of fileLocation/fileName taken out of its envelope. A missing
     // file gives "". A shipped file (bAtRuntimeFromEmbedded) that cannot be
-    // read gives "" as well, since the app carries on without it. None, with
-    // `error` set, for a persistent file that exists but cannot be read and
-    // for a damaged envelope of either kind (a shipped list scrambled with
-    // another key included), so that the caller can rebuild or report it.
-    std::optional<std::string> LoadStringFromFile(const Path& fileLocation,
-                                                  std::string_view fileName,
-                                                  bool bAtRuntimeFromEmbedded,
-                                                  std::string* error = nullptr) const;
+    // read gives "" as well, since the app carries on without it. An error
+    // for a persistent file that exists but cannot be read and for a damaged
+    // envelope of either kind (a shipped list scrambled with another key
+    // included), so that the caller can rebuild or report it.
+    kiln::Expected<std::string> LoadStringFromFile(const Path& fileLocation,
+                                                   std::string_view fileName,
+                                                   bool bAtRuntimeFromEmbedded) const;
     // Lists are small; anything larger than this is not one.
     static constexpr std::size_t kMaxListFileBytes = std::size_t{16} << 20;
 
     // Device.
-    // Free bytes of the volume of the persistent data folder; 0 when the
-    // system cannot tell, which refuses every download.
+    // Free bytes of the volume of the persistent data folder. When the system
+    // cannot tell, kUnknownAvailableSpace: no limit is known, and a full disk
+    // shows as the transfer's own write error instead of refusing every
+    // download for good.
+    static constexpr std::uint64_t kUnknownAvailableSpace = UINT64_MAX;
     static std::uint64_t GetAvailableSpace();
     // The Android API level; a desktop has none and answers 0. Nothing
     // depends on it here: free space is always measured in 64 bits.

@@ -26,6 +26,11 @@ public:
     std::string GetEncriptionKey() const override { return "zyxwvutsrqponmlkjihgfedcba987654"; }
 };
 
+// The text, or the error's description marked as such, to compare with.
+std::string Text(const kiln::Expected<std::string>& read) {
+    return read ? *read : "<error> " + read.error().Describe();
+}
+
 TEST_F(AssetBundlesUtilsTest, EnvelopeRoundTripsPlainAndScrambled) {
     const std::string texts[] = {"{\"version\":1}", "x",
                                  "ümlaut and 日本 text, longer than the key"};
@@ -33,7 +38,7 @@ TEST_F(AssetBundlesUtilsTest, EnvelopeRoundTripsPlainAndScrambled) {
         SCOPED_TRACE(text);
         const std::string plain = utils_.StringEncrypt(false, text);
         EXPECT_EQ(plain, "0" + text);
-        EXPECT_EQ(utils_.StringDecrypt(plain), text);
+        EXPECT_EQ(Text(utils_.StringDecrypt(plain)), text);
 
         for (int i = 0; i < 20; ++i) {
             const std::string scrambled = utils_.StringEncrypt(true, text);
@@ -41,7 +46,7 @@ TEST_F(AssetBundlesUtilsTest, EnvelopeRoundTripsPlainAndScrambled) {
             EXPECT_GE(scrambled.front(), 'a');
             EXPECT_LE(scrambled.front(), 'y');
             EXPECT_NE(scrambled.substr(1), kiln::crypto::Base64Encode(kiln::crypto::ToBytes(text)));
-            EXPECT_EQ(utils_.StringDecrypt(scrambled), text);
+            EXPECT_EQ(Text(utils_.StringDecrypt(scrambled)), text);
         }
     }
 }
@@ -51,16 +56,16 @@ TEST_F(AssetBundlesUtilsTest, ScrambleIsTheXorOfTheKeyInBase64) {
     const std::string scrambled = utils_.StringEncrypt(true, "AB");
     EXPECT_EQ(scrambled.substr(1), "AAA=");
     // Any marker but "0" means scrambled, a digit included.
-    EXPECT_EQ(utils_.StringDecrypt("1AAA="), "AB");
-    EXPECT_EQ(utils_.StringDecrypt("zAAA="), "AB");
+    EXPECT_EQ(Text(utils_.StringDecrypt("1AAA=")), "AB");
+    EXPECT_EQ(Text(utils_.StringDecrypt("zAAA=")), "AB");
 }
 
 TEST_F(AssetBundlesUtilsTest, EmptyTextsAndTheBareMarker) {
     EXPECT_EQ(utils_.StringEncrypt(true, ""), "");
     EXPECT_EQ(utils_.StringEncrypt(false, ""), "");
-    EXPECT_EQ(utils_.StringDecrypt(""), "");
-    EXPECT_EQ(utils_.StringDecrypt("0"), "");
-    EXPECT_EQ(utils_.StringDecrypt("a"), "");
+    EXPECT_EQ(Text(utils_.StringDecrypt("")), "");
+    EXPECT_EQ(Text(utils_.StringDecrypt("0")), "");
+    EXPECT_EQ(Text(utils_.StringDecrypt("a")), "");
 }
 
 TEST_F(AssetBundlesUtilsTest, DamagedScrambledTextIsRefused) {
@@ -72,9 +77,10 @@ TEST_F(AssetBundlesUtilsTest, DamagedScrambledTextIsRefused) {
     withSpace.insert(4, " ");
     for (const std::string& damaged : {truncated, badCharacter, withSpace}) {
         SCOPED_TRACE(damaged);
-        std::string error;
-        EXPECT_EQ(utils_.StringDecrypt(damaged, &error), std::nullopt);
-        EXPECT_FALSE(error.empty());
+        const auto read = utils_.StringDecrypt(damaged);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().where, "bundle list envelope");
+        EXPECT_FALSE(read.error().what.empty());
     }
 }
 
@@ -82,7 +88,7 @@ TEST_F(AssetBundlesUtilsTest, TextScrambledWithAnotherKeyIsNotReadBack) {
     OtherKeyUtils other;
     const std::string text = "{\"version\":1,\"resources\":[{\"type\":1}]}";
     const std::string scrambled = other.StringEncrypt(true, text);
-    ASSERT_EQ(other.StringDecrypt(scrambled), text);
+    ASSERT_EQ(Text(other.StringDecrypt(scrambled)), text);
     // The keys are ASCII, so the wrong one gives ASCII noise, which the list
     // reader then refuses as JSON.
     const auto read = utils_.StringDecrypt(scrambled);
@@ -94,20 +100,21 @@ TEST_F(AssetBundlesUtilsTest, ReadsAndWritesFilesInTheEnvelope) {
     const Path folder = files_.DataFolder() / "AssetBundles";
     ASSERT_TRUE(utils_.SaveStringToFile(true, folder, "list.rms", "{\"a\":1}"));
     EXPECT_NE(Read(folder / "list.rms"), "0{\"a\":1}");
-    EXPECT_EQ(utils_.LoadStringFromFile(folder, "list.rms", false), "{\"a\":1}");
+    EXPECT_EQ(Text(utils_.LoadStringFromFile(folder, "list.rms", false)), "{\"a\":1}");
 
     ASSERT_TRUE(utils_.SaveStringToFile(false, folder, "list.rms", "{\"a\":2}"));
     EXPECT_EQ(Read(folder / "list.rms"), "0{\"a\":2}");
 
     // Missing files give an empty text, persistent or shipped.
-    EXPECT_EQ(utils_.LoadStringFromFile(folder, "missing.rms", false), "");
-    EXPECT_EQ(utils_.LoadStringFromFile(files_.ContentFolder(), "missing.json", true), "");
+    EXPECT_EQ(Text(utils_.LoadStringFromFile(folder, "missing.rms", false)), "");
+    EXPECT_EQ(Text(utils_.LoadStringFromFile(files_.ContentFolder(), "missing.json", true)), "");
 
     // A damaged file is told apart from a missing one.
     Write(folder / "damaged.rms", "q@@@@");
-    std::string error;
-    EXPECT_EQ(utils_.LoadStringFromFile(folder, "damaged.rms", false, &error), std::nullopt);
-    EXPECT_FALSE(error.empty());
+    const auto damaged = utils_.LoadStringFromFile(folder, "damaged.rms", false);
+    ASSERT_FALSE(damaged);
+    EXPECT_NE(damaged.error().where.find("damaged.rms"), std::string::npos)
+        << damaged.error().Describe();
 
     // File names from outside never leave the folder.
     EXPECT_FALSE(utils_.SaveStringToFile(false, folder, "../escape.rms", "x"));

@@ -42,19 +42,31 @@ std::string ReadCodeVersion() {
         if (!text.NotFound()) kiln::Log::Warning("code version file unreadable: {}", text.error);
         return {};
     }
-    const std::string_view payload = TrimLineEnd(text.value);
-    if (payload.empty()) return {};
-    auto version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, payload);
+    if (TrimLineEnd(text.value).empty()) return {};
+    auto version = AppInfo::DecodeCodeVersion(text.value);
     if (!version) {
-        kiln::Log::Warning("code version file cannot be deciphered: {}", version.error().what);
+        kiln::Log::Warning("code version file: {}", version.error().what);
         return {};
     }
-    if (IsVersionText(*version)) return std::move(*version);
-    kiln::Log::Warning("code version file does not decipher to a version text");
-    return {};
+    return std::move(*version);
 }
 
 }  // namespace
+
+kiln::Expected<std::string> AppInfo::DecodeCodeVersion(std::string_view content) {
+    const std::string_view payload = TrimLineEnd(content);
+    if (payload.empty()) return kiln::Unexpected{std::string(codeVersionFileName), "empty"};
+    auto version = Security::AES_Decrypt(ESecurityType::VERSION_CODE_SAVE, payload);
+    if (!version) {
+        return kiln::Unexpected{std::string(codeVersionFileName),
+                                "cannot be deciphered: " + version.error().what};
+    }
+    if (!IsVersionText(*version)) {
+        return kiln::Unexpected{std::string(codeVersionFileName),
+                                "does not decipher to a version text"};
+    }
+    return std::move(*version);
+}
 
 std::string AppInfo::AppIdAcronym() {
     return std::to_string(static_cast<int>(AppId()));

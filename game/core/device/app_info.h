@@ -10,6 +10,7 @@
 
 #include "game/core/settings/game_settings.h"
 #include "kiln/services/enum.h"
+#include "kiln/services/expected.h"
 
 namespace nomzo {
 
@@ -33,6 +34,10 @@ public:
     // The deciphered content of the shipped "iv.gen", read once; "0" when the
     // file is missing, empty or cannot be deciphered.
     static const std::string& CodeVersion();
+    // The version text inside the content of an "iv.gen" (line ends
+    // trimmed): an error when it is empty, cannot be deciphered, or does not
+    // decipher to short printable text (another cipher set wrote it).
+    static kiln::Expected<std::string> DecodeCodeVersion(std::string_view content);
     // AppVersion + " [" + CodeVersion + "]".
     static std::string CompleteVersionName();
 

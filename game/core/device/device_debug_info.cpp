@@ -16,6 +16,8 @@ KILN_REGISTER_COMPONENT(DeviceDebugInfo, kiln::Component) {
     KILN_FIELD(m_pSlider);
     KILN_METHOD(OnSliderValueChanged);
     KILN_METHOD(SwitchGraphicsQuality);
+    KILN_METHOD(ResetToChosenQuality);
+    KILN_METHOD(RefreshUI);
 }
 
 void DeviceDebugInfo::Tick() {
@@ -35,6 +37,15 @@ void DeviceDebugInfo::SwitchGraphicsQuality(int q) {
     if (DeviceGraphicsQuality* quality = DeviceGraphicsQuality::Instance()) {
         quality->SetGraphicsQuality(static_cast<DeviceGraphicsQuality::EGraphicsQuality>(q), false);
     }
+}
+
+void DeviceDebugInfo::ResetToChosenQuality() {
+    DeviceGraphicsQuality* quality = DeviceGraphicsQuality::Instance();
+    if (quality == nullptr) return;
+    float factor = 0.0f;
+    DeviceGraphicsQuality::EGraphicsQuality option{};
+    quality->GetDefaultQualityInfo(factor, option);
+    quality->SetGraphicsQuality(option, false);
 }
 
 }  // namespace nomzo

@@ -30,7 +30,12 @@ public:
     // below it lets them through.
     void OnSliderValueChanged(float value);
     void SwitchGraphicsQuality(int q);
+    // Back to the option the device would get by default, without a fade.
+    void ResetToChosenQuality();
+    // Nothing fills the panel's texts.
+    void RefreshUI() {}
 
+    void OnFirstTick() override {}
     void Tick() override;
 };
 

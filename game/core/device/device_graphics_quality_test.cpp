@@ -180,6 +180,13 @@ TEST_F(DeviceGraphicsQualityComponentTest, DebugPanelFadesAndSwitchesQuality) {
     info->SwitchGraphicsQuality(6);
     Frame();
     EXPECT_FLOAT_EQ(kiln::Screen::renderScale(), 0.6f);
+
+    // Back to the device's default (0.9 on this screen), without a fade.
+    info->ResetToChosenQuality();
+    EXPECT_EQ(playerSettings_.m_eQuality, 9);
+    Frame();
+    EXPECT_FLOAT_EQ(kiln::Screen::renderScale(), 0.9f);
+    EXPECT_TRUE(menus_.triggers.empty());
 }
 #endif
 

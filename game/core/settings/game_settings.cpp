@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiln/data/record.h"
+#include "kiln/net/http.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -96,6 +97,13 @@ void CheckServerAddress(std::string_view address) {
             }
         }
         if (!loopback) Fail("serverAddress", "must be https (or http on a loopback address)");
+        // The origin (the address up to its path) must be one the HTTP client
+        // allows, by its own rule: no user part, query or fragment in it.
+        constexpr std::string_view kHttp = "http://";
+        const std::string_view origin = address.substr(0, address.find('/', kHttp.size()));
+        if (!kiln::HttpClient::IsLoopbackOrigin(origin)) {
+            Fail("serverAddress", "is not a loopback origin the HTTP client allows");
+        }
     }
     if (address.back() == '/') Fail("serverAddress", "must not end with '/'");
 }

@@ -62,6 +62,11 @@ TEST(GameSettingsTest, MistakesNameTheFieldAndNeverTheValue) {
         {"serverAddress", [](nlohmann::json& j) { j["serverAddress"] = "https://"; }},
         {"serverAddress", [](nlohmann::json& j) { j["serverAddress"] = "http://127.0.0.1.evil"; }},
         {"serverAddress", [](nlohmann::json& j) { j["serverAddress"] = "https://api.example/"; }},
+        // A loopback start with a user part: the host is the one after '@'.
+        {"serverAddress",
+         [](nlohmann::json& j) { j["serverAddress"] = "http://127.0.0.1:1@127.0.0.1:8080"; }},
+        {"serverAddress",
+         [](nlohmann::json& j) { j["serverAddress"] = "http://localhost:8080?x=1"; }},
         {"reachability", [](nlohmann::json& j) { j["reachability"] = "wifi"; }},
         {"graphicsMemoryMB", [](nlohmann::json& j) { j["graphicsMemoryMB"] = -1; }},
     };
@@ -97,6 +102,7 @@ TEST(GameSettingsTest, ReachabilityFollowsTheServerAddressUnlessSet) {
         {"", nullptr, ENetworkReachability::NOT_REACHABLE},
         {"https://api.example.com", nullptr, ENetworkReachability::LOCAL_NETWORK},
         {"http://127.0.0.1:8080", nullptr, ENetworkReachability::LOCAL_NETWORK},
+        {"http://127.0.0.1:8080/api", nullptr, ENetworkReachability::LOCAL_NETWORK},
         {"https://api.example.com", "none", ENetworkReachability::NOT_REACHABLE},
         {"https://api.example.com", "mobileData", ENetworkReachability::MOBILE_DATA},
         {"", "localNetwork", ENetworkReachability::LOCAL_NETWORK},

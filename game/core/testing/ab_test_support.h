@@ -55,6 +55,8 @@ public:
     std::vector<std::string> notReady;
     std::vector<std::uint64_t> progress;
     std::vector<DownloadType> finished;
+    // Whether the batch's queue was still there at each finished notification.
+    std::vector<bool> queueAtFinish;
     std::vector<Error> errors;
     std::vector<std::uint64_t> diskSpace;
     std::vector<std::uint64_t> mobileData;
@@ -78,6 +80,7 @@ protected:
     }
     void OnDownloadFinished(DownloadType type) override {
         finished.push_back(type);
+        queueAtFinish.push_back(GetBundlesToDownloadList() != nullptr);
         AssetBundlesManager::OnDownloadFinished(type);
     }
     void OnCommunicationError(DownloadType type, std::int32_t code,
@@ -255,6 +258,17 @@ protected:
         return Pack(manifest,
                     {{"scenes/" + sceneName + ".kiln", kiln::Bytes(scene.begin(), scene.end())}});
     }
+    // A bundle whose archive is sound but whose scene document is not one
+    // (a name of the wrong type).
+    static PackedBundle BrokenSceneBundle(const std::string& name, const std::string& sceneName) {
+        kiln::BundleManifest manifest;
+        manifest.name = name;
+        manifest.assets = {ManifestEntry(sceneName, kiln::BundleAssetKind::Scene,
+                                         "scenes/" + sceneName + ".kiln")};
+        const std::string scene = R"({"objects": [{"name": 5}]})";
+        return Pack(manifest,
+                    {{"scenes/" + sceneName + ".kiln", kiln::Bytes(scene.begin(), scene.end())}});
+    }
     static PackedBundle DataBundle(const std::string& name, std::size_t paddingBytes = 0) {
         kiln::BundleManifest manifest;
         manifest.name = name;
@@ -292,7 +306,9 @@ protected:
         if (!text.Ok()) return std::nullopt;
         auto plain = AssetBundlesUtils().StringDecrypt(text.value);
         if (!plain) return std::nullopt;
-        return AssetBundlesRMS::Parse(*plain);
+        auto list = AssetBundlesRMS::Parse(*plain);
+        if (!list) return std::nullopt;
+        return std::move(*list);
     }
 
     // Data asset with MANDATORY and UI_LISTS loaded one by one, GAME with

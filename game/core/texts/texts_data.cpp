@@ -1,10 +1,12 @@
 #include "game/core/texts/texts_data.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <typeindex>
+#include <vector>
 
 #include "kiln/data/asset_files.h"
 #include "kiln/services/files.h"
@@ -84,15 +86,26 @@ kiln::Expected<std::shared_ptr<TextsData>> TextsData::Parse(std::string name, st
 
     auto table = std::make_shared<TextsData>();
     table->SetName(std::move(name));
+    // A newer table (delivered by the mandatory bundle check) may hold keys
+    // this build does not know: they are of no use here, but the rest of the
+    // table is.
+    std::vector<std::string> unknownKeys;
     for (const auto& [key, value] : json.items()) {
         TextEntity* entry = table->FindEntry(key);
-        if (!entry) return fail(fmt::format("'{}' is not a key of the text table", key));
+        if (!entry) {
+            unknownKeys.push_back(key);
+            continue;
+        }
         if (!value.is_object()) return fail(fmt::format("{}: an entry is an object", key));
         try {
             kiln::FromJson(value, *entry);
         } catch (const std::exception& e) {
             return fail(fmt::format("{}: {}", key, e.what()));
         }
+    }
+    if (!unknownKeys.empty()) {
+        kiln::Log::Warning("{}: {} unknown text key(s) ignored: {}", source, unknownKeys.size(),
+                           fmt::join(unknownKeys, ", "));
     }
     return table;
 }

@@ -8,8 +8,8 @@
 //
 // Table files are JSON objects from key to entry, each entry a record by
 // field name: {"OK": {"m_sValue": "OK"}, ...}. A key the file leaves out
-// keeps "TO DO"; a key that is not a field of the table is a mistake in the
-// content and fails the load.
+// keeps "TO DO"; a key that is not a field of the table (a newer table's) is
+// ignored, with one warning per load naming every such key.
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -60,7 +60,8 @@ public:
     TextEntity* FindEntry(std::string_view key);
 
     // A table read from its JSON text; refused, with `source` as the place,
-    // when the text is not a table.
+    // when the text is not a table or an entry of a known key is not a text
+    // entry.
     static kiln::Expected<std::shared_ptr<TextsData>> Parse(std::string name, std::string_view text,
                                                             std::string_view source);
     // The file's stem is the table's name.

@@ -36,6 +36,9 @@ namespace {
 // What keeps the main scene from loading, in the words of the log.
 std::string MissingSceneProblem(const AssetBundlesManager& manager, const std::string& sceneName,
                                 const std::string& sceneBundle) {
+    if (!manager.GetShippedListProblem().empty()) {
+        return "the shipped bundle list is damaged: " + manager.GetShippedListProblem();
+    }
     const AssetBundlesSettings* settings = manager.GetSettings();
     if (settings) {
         const auto list =
@@ -77,15 +80,32 @@ kiln::Routine SplashBoot::Run() {
         // of the frame, which ends this object; the fresh copy starts over.
         co_await kiln::NextFrame();
     }
-    LoadGame();
+
+    // A downloaded bundle whose scene does not build sends its group back to
+    // the shipped copy once, and the scene is loaded from there.
+    for (bool fellBack = false;;) {
+        const std::shared_ptr<kiln::SceneLoadOperation> load = LoadGame();
+        if (!load) co_return;
+        co_await load;
+        if (load->error().empty()) break;
+        AssetBundlesManager* manager = AssetBundlesManager::Instance();
+        const std::string problem =
+            fmt::format("scene '{}' of bundle '{}': {}", sceneName, sceneBundle, load->error());
+        if (fellBack || !manager || !manager->FallBackToShippedCopy(sceneBundle, problem)) {
+            Fail(problem);
+            co_return;
+        }
+        fellBack = true;
+    }
+    step_ = Step::DONE;
 }
 
-void SplashBoot::LoadGame() {
+std::shared_ptr<kiln::SceneLoadOperation> SplashBoot::LoadGame() {
     step_ = Step::FAILED;
     AssetBundlesManager* manager = AssetBundlesManager::Instance();
     if (!manager || !manager->IsReadyToUse()) {
         kiln::Log::Error("splash: the content-bundle manager is gone");
-        return;
+        return nullptr;
     }
     manager->UnloadAllBundles();
     for (const AssetBundlesGroupsTypes group :
@@ -95,7 +115,12 @@ void SplashBoot::LoadGame() {
         }
     }
 
-    if (auto table = manager->LoadAsset<TextsData>(textsName, textsBundle)) {
+    auto table = manager->LoadAsset<TextsData>(textsName, textsBundle);
+    if (!table && manager->FallBackToShippedCopy(
+                      textsBundle, fmt::format("no text table '{}' in it", textsName))) {
+        table = manager->LoadAsset<TextsData>(textsName, textsBundle);
+    }
+    if (table) {
         GlobalTextsManager::SetText(std::move(table));
         textsLoadedFrom_ = textsBundle;
     } else {
@@ -103,13 +128,24 @@ void SplashBoot::LoadGame() {
         kiln::Log::Error("splash: no text table '{}' in bundle '{}'", textsName, textsBundle);
     }
 
-    const std::string path = AssetBundlesManager::GetScenePath(sceneName, sceneBundle);
-    if (path.empty() || !AssetBundlesManager::LoadScene(path, kiln::SceneLoadMode::Single)) {
-        Fail(MissingSceneProblem(*manager, sceneName, sceneBundle));
-        return;
+    std::string path = AssetBundlesManager::GetScenePath(sceneName, sceneBundle);
+    if (path.empty() && manager->FallBackToShippedCopy(
+                            sceneBundle, fmt::format("no scene '{}' in it", sceneName))) {
+        path = AssetBundlesManager::GetScenePath(sceneName, sceneBundle);
     }
+    std::shared_ptr<kiln::SceneLoadOperation> load =
+        path.empty() ? nullptr
+                     : AssetBundlesManager::LoadSceneAsync(path, kiln::SceneLoadMode::Single);
+    if (!load) {
+        Fail(MissingSceneProblem(*manager, sceneName, sceneBundle));
+        return nullptr;
+    }
+    // Done only once the scene is up: a scene that fails to build comes back
+    // here with its error.
+    step_ = Step::LOAD_GAME;
+    load->allowSceneActivation = true;
     sceneLoaded_ = path;
-    step_ = Step::DONE;
+    return load;
 }
 
 void SplashBoot::Fail(std::string problem) {

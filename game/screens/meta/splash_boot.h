@@ -9,16 +9,22 @@
 // It is an object of the splash scene, so every load of that scene (the
 // bundle check loads it again after new content arrived) starts afresh.
 //
-// When the game cannot start (no shipped bundles, or none that holds the
-// main scene) it says so: a logged error naming the folder it looked in, the
+// A downloaded bundle whose text table or main scene cannot be used sends its
+// group back to the shipped copy (saying so in the log), and the start goes
+// on from there.
+//
+// When the game cannot start (no shipped bundles, a damaged shipped list, or
+// no bundle whose main scene builds) it says so: a logged error naming the folder it looked in, the
 // same words in the splash's problem text, and StartUpProblem() for the
 // program, which ends a headless run on it with status 2.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/scene.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
@@ -59,7 +65,8 @@ public:
 
 private:
     kiln::Routine Run();
-    void LoadGame();
+    // Starts the main scene's load; null, after Fail, when it cannot start.
+    std::shared_ptr<kiln::SceneLoadOperation> LoadGame();
     void Fail(std::string problem);
 
     Step step_ = Step::WAIT_FOR_BUNDLES;
