@@ -10,11 +10,13 @@
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
 #include "game/progression/economy_manager.h"
+#include "game/progression/hint_texts.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/screens/meta/splash_boot.h"
+#include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "game/screens/round/round_screens.h"
 #include "kiln/data/asset.h"
@@ -50,6 +52,8 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallPlayerSettingsAccess();
+    InstallHintTexts();
+    InstallTopBarInventoryAccess();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "game/core/objects/prefab_instance.h"
 #include "game/menus/layout_helpers.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/component.h"
@@ -30,8 +31,6 @@
 #include "kiln/ui/text.h"
 
 namespace nomzo {
-
-class PrefabInstance;
 
 class ButtonRelease : public kiln::Component,
                       public kiln::IPointerDownHandler,
@@ -81,7 +80,7 @@ private:
 };
 
 struct Properties_Button_Bg_Image_Centered_Properties {
-    PrefabInstance* m_pPrefParent = nullptr;
+    kiln::Handle<PrefabInstance> m_pPrefParent;
     std::shared_ptr<kiln::Sprite> m_pSpriteBg;
     std::shared_ptr<kiln::Sprite> m_pSpriteImg;
     kiln::Binding m_pEvent;

@@ -4,6 +4,7 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/top_bar_inventory.h"
 
 namespace nomzo {
 
@@ -52,6 +53,8 @@ KILN_REGISTER_COMPONENT(MenuScreen, ZkBehaviour) {
     KILN_FIELD(m_pBottomNavigationButtonsContainer);
     KILN_FIELD(m_pPrefParentMissionsBtn);
     KILN_FIELD(m_bIsPopup);
+    KILN_FIELD(m_arrHintWidgetsProperties);
+    KILN_FIELD(m_pPrefHint);
     KILN_METHOD(OnOut);
     KILN_METHOD(OnDismiss);
     KILN_METHOD(OnButtonClick);
@@ -65,19 +68,33 @@ void MenuScreen::PreInitAllPrefabInstances() {
 
 void MenuScreen::OnCreated() {
     ZkBehaviour::OnCreated();
+    CreateHintSettings_();
     pCanvasGroup = gameObject().GetComponent<kiln::CanvasGroup>();
     if (!pCanvasGroup) pCanvasGroup = gameObject().AddComponent<kiln::CanvasGroup>();
     m_ScreenAnimator.Reset();
     if (PrefabInstance* holder = m_pTopBarContainer.Get()) {
         m_pTopBarInventory = holder->GetObject(false);
+        if (auto* bar = m_pTopBarInventory ? m_pTopBarInventory->GetComponent<TopBarInventory>()
+                                           : nullptr) {
+            bar->Init(m_eType);
+            kiln::Handle<MenuScreen> self(this);
+            bar->SetOnChangedCallback([self](int currency) {
+                if (MenuScreen* screen = self.Get()) screen->OnTransactionAnimFinished(currency);
+            });
+        }
     }
     if (PrefabInstance* holder = m_pBottomNavigationButtonsContainer.Get()) {
         m_pNavigationBar = holder->GetObject(false);
+        if (auto* bar =
+                m_pNavigationBar ? m_pNavigationBar->GetComponent<NavigationBar>() : nullptr) {
+            bar->Init(&m_arrNavigationBtnsProperties);
+        }
     }
 }
 
 void MenuScreen::OnActivated() {
     ZkBehaviour::OnActivated();
+    RememberCustomHintHolder_();
     if (kiln::CanvasGroup* group = pCanvasGroup.Get()) group->alpha = 0.0f;
     StartRoutine(Show(), "MenuScreen.Show");
 }
@@ -91,11 +108,16 @@ void MenuScreen::OnDeactivated() {
     m_bPlayOnVisible = false;
 }
 
-void MenuScreen::Tick() {}
+void MenuScreen::Tick() {
+    KeepHintPlaced_();
+}
 
 kiln::Routine MenuScreen::Show() {
     if (m_eType != EMenuScreenType::MENU_SCREEN_TITLE_SCREEN) co_await Wait();
     if (kiln::CanvasGroup* group = pCanvasGroup.Get()) group->alpha = 1.0f;
+    if (kiln::GameObject* nav = m_pNavigationBar.Get(); nav != nullptr && nav->activeSelf()) {
+        if (auto* bar = nav->GetComponent<NavigationBar>()) bar->StartIntroAnims();
+    }
     RaisePageVisible();
 }
 

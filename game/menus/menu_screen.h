@@ -14,7 +14,9 @@
 
 #include "game/core/objects/prefab_instance.h"
 #include "game/core/objects/zk_behaviour.h"
+#include "game/menus/hint_widget.h"
 #include "game/menus/menu_screen_type.h"
+#include "game/menus/navigation_bar.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/object.h"
@@ -68,9 +70,17 @@ public:
     kiln::Handle<PrefabInstance> m_pTopBarContainer;
     kiln::Handle<PrefabInstance> m_pBottomNavigationButtonsContainer;
     kiln::Handle<PrefabInstance> m_pPrefParentMissionsBtn;
+    // This screen's buttons of the navigation bar. Records of sprites and
+    // bound events cannot be editor fields, so a screen's code fills them
+    // before this base class's creation step.
+    std::vector<NavigationButtonProperties> m_arrNavigationBtnsProperties;
     // The screen covers part of the display: the screen below counts as
     // visible.
     bool m_bIsPopup = false;
+    // The hint bubbles this screen can show, one entry per tutorial type,
+    // and the holder of the bubble template.
+    std::vector<HintWidgetProperties> m_arrHintWidgetsProperties;
+    kiln::Handle<PrefabInstance> m_pPrefHint;
 
     // State ------------------------------------------------------------------
     // The chrome made from the holders (null without a holder).
@@ -117,15 +127,51 @@ public:
     // The menu button sound.
     virtual void OnButtonClick();
     virtual void RefreshMenu() {}
-    // Hides the tutorial hint bubbles of the screen; a screen without hints
-    // has nothing to hide.
-    virtual void HideAllTutorialHints() {}
+    // Tutorial hints (hint_host.cpp). One bubble at a time: activating a
+    // hint (an ETutorialType value) replaces the bubble; nParam1 is a number
+    // its text uses (-1 for none); a custom holder replaces m_pPrefHint.
+    void ActivateHint(int eType, bool bShouldDrawHintOnTop = true, int nParam1 = -1,
+                      bool isRaycaster = true, PrefabInstance* pCustomPrefParentToUse = nullptr);
+    // Hides the bubble and puts the holders and the working settings back.
+    virtual void HideAllTutorialHints();
+    // Places the active hint again at the end of the frame.
+    void ForceUpdateActiveHint();
+    HintWidget* GetHintWidget() const { return m_pHint.Get(); }
+    // The working settings of a tutorial type (first match), or null.
+    HintWidgetProperties* FindHintSettings(int eType);
+    void ResetHintPositionAndProperties();
+
+    // Hint state: working copies of the settings, which callers may change.
+    std::vector<HintWidgetProperties> m_arrCopyHintWidgetsProperties;
+    int m_eActiveHintType = 0;
+    kiln::Handle<PrefabInstance> m_pCustomPrefHint;
+    kiln::Handle<HintWidget> m_pHint;
+    bool m_bShouldDrawHintOnTop = true;
+    kiln::Vec2 m_pHintOrigPos{};
+    kiln::Vec2 m_pHintOrigSize{};
+    kiln::Vec2 m_pCustomHintOrigPos{};
+    kiln::Vec2 m_pCustomHintOrigSize{};
 
     bool IsActive() const;
+    const std::vector<NavigationButtonProperties>& GetNavBtnsSettings() const {
+        return m_arrNavigationBtnsProperties;
+    }
 
 protected:
     // Raises OnPageVisible when it has handlers.
     void RaisePageVisible();
+
+private:
+    // The hint steps of creation, activation and the frame step.
+    void CreateHintSettings_();
+    void RememberCustomHintHolder_();
+    void KeepHintPlaced_();
+    kiln::Routine UpdateHintRoutine_();
+    void PlaceHintHolder_(const HintWidgetProperties& settings, PrefabInstance& holder);
+    PrefabInstance* HintHolderInUse_() const;
+    // The reference object's world position at the last check.
+    kiln::Vec2 hintReferencePos_{};
+    const kiln::GameObject* hintReference_ = nullptr;
 };
 
 }  // namespace nomzo

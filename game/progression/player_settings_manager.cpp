@@ -80,6 +80,10 @@ public:
     void SetSwipeSensitivity(int sensitivity) override {
         Store(PlayerSettingsManager::m_iSwipeSensitivity(), sensitivity);
     }
+    bool GetNotificationsAreOn() override { return PlayerSettingsManager::m_bNotificationsAreOn(); }
+    void SetNotificationsAreOn(bool on) override {
+        Store(PlayerSettingsManager::m_bNotificationsAreOn(), on);
+    }
 
 private:
     template <typename T>

@@ -30,6 +30,9 @@ public:
     // default 1, medium).
     virtual int GetSwipeSensitivity() = 0;
     virtual void SetSwipeSensitivity(int sensitivity) = 0;
+    // Whether notifications are wanted (default on).
+    virtual bool GetNotificationsAreOn() = 0;
+    virtual void SetNotificationsAreOn(bool on) = 0;
 
     // The installed access, or the in-memory one.
     static PlayerSettingsAccess& Current();
@@ -53,6 +56,8 @@ public:
     void SetBackgroundMusicIsOff(bool off) override { m_bBackgroundMusicIsOff = off; }
     int GetSwipeSensitivity() override { return m_iSwipeSensitivity; }
     void SetSwipeSensitivity(int sensitivity) override { m_iSwipeSensitivity = sensitivity; }
+    bool GetNotificationsAreOn() override { return m_bNotificationsAreOn; }
+    void SetNotificationsAreOn(bool on) override { m_bNotificationsAreOn = on; }
 
     EAppSuportedLanguage m_eTextLanguage = EAppSuportedLanguage::EN;
     int m_eQuality = 0;
@@ -60,6 +65,7 @@ public:
     bool m_bAllSoundsAreOff = false;
     bool m_bBackgroundMusicIsOff = false;
     int m_iSwipeSensitivity = 1;
+    bool m_bNotificationsAreOn = true;
 };
 
 }  // namespace nomzo

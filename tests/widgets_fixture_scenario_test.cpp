@@ -1,0 +1,141 @@
+// The menu widgets in their fixture scene (sc_WidgetsFixture), played
+// headless at the default 576 x 1024 window. The fixture screen opens by
+// itself with the top bar, the sound panel, the sensitivity switch, a
+// drop-down section and the navigation bar. A grant plays "+5" over the
+// token button and a paid start waits, under its loading reason, for the
+// "-5" to finish before it counts; the toggles flip the saved sound
+// settings, the switch moves by drag and by tap and is saved too, the
+// section opens and a navigation button answers. Each checkpoint is read
+// from the fixture's dump, the saved settings and the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "kiln/render/texture.h"
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+// Window pixels (y up) of the fixture's controls.
+constexpr int kGrant[] = {148, 850};
+constexpr int kPay[] = {428, 850};
+constexpr int kMusic[] = {173, 691};
+constexpr int kSounds[] = {288, 691};
+constexpr int kSwitchY = 579;
+constexpr int kSection[] = {288, 512};
+constexpr int kNavLeft[] = {79, 92};
+// A point of the music toggle's background, beside its icon.
+constexpr int kMusicBg[] = {140, 684};
+// Where the change tag shows, under the token button.
+constexpr int kTagBox[] = {270, 905, 350, 935};
+
+std::string Tap(int frame, const int (&at)[2]) {
+    const std::string p = std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+    return std::to_string(frame) + " touch_down " + p + std::to_string(frame + 1) + " touch_up " +
+           p;
+}
+
+class WidgetsFixtureScenario : public ::testing::Test {
+protected:
+    struct Run {
+        nlohmann::json fixture;  // the fixture screen's dumped state
+        nlohmann::json menus;
+        nlohmann::json settings;  // the saved settings record
+        std::shared_ptr<kiln::Texture> picture;
+    };
+
+    Run Play(int frames, const std::string& script) {
+        const std::string tag = "widgets_fixture_" + std::to_string(++runs_);
+        nomzo::testing::ScenePlay play =
+            nomzo::testing::PlayScene(dir_.path(), tag, "sc_WidgetsFixture", frames, script);
+        EXPECT_EQ(play.run.status, 0) << play.run.output;
+        EXPECT_TRUE(play.picture) << "no picture";
+        Run out{nlohmann::json::object(), play.menus, nullptr, play.picture};
+        if (const auto* c =
+                nomzo::testing::FindComponentInDump(play.dump, "WidgetsFixtureScreen")) {
+            out.fixture = (*c)["state"];
+        }
+        out.settings = nomzo::testing::DecipheredSave(
+            dir_.path() / ("data_" + tag) / "settings.qzh", dir_.path() / (tag + "_settings.txt"));
+        return out;
+    }
+    static kiln::Color32 At(const Run& r, const int (&p)[2]) {
+        return r.picture->GetPixel32(p[0], p[1]);
+    }
+    // Pixels of the tag's text colour (a warm yellow, bluer in the heading
+    // behind it) in the tag's box.
+    static int TagPixels(const Run& r) {
+        int n = 0;
+        for (int x = kTagBox[0]; x < kTagBox[2]; ++x) {
+            for (int y = kTagBox[1]; y < kTagBox[3]; ++y) {
+                const kiln::Color32 c = r.picture->GetPixel32(x, y);
+                n += c.r > 200 && c.g > 150 && c.b < 110 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    kiln::testing::TempFolder dir_{"nomzo_widgets"};
+    int runs_ = 0;
+};
+
+TEST_F(WidgetsFixtureScenario, APaidStartWaitsForTheTopBarsSpendingTag) {
+    const std::string script = Tap(10, kGrant) + Tap(100, kPay);
+    const Run granted = Play(40, script);
+    EXPECT_EQ(granted.fixture["tokens"], 5);
+    EXPECT_EQ(granted.fixture["queued"], 1) << "the grant's change plays";
+    EXPECT_TRUE(granted.fixture["transactionInProgress"].get<bool>());
+    EXPECT_TRUE(granted.fixture["reports"].empty()) << "reported only when its tag ends";
+    EXPECT_TRUE(granted.menus["touchBlocked"].get<bool>());
+
+    const Run paying = Play(130, script);
+    EXPECT_EQ(paying.fixture["reports"], nlohmann::json::array({8}));
+    EXPECT_EQ(paying.fixture["tokens"], 0);
+    EXPECT_TRUE(paying.fixture["waiting"].get<bool>()) << "the start waits for the -5";
+    EXPECT_EQ(paying.menus["loadingReasons"], nlohmann::json::array({"INVENTORY_TRANSACTION"}));
+    EXPECT_EQ(paying.fixture["starts"], 0);
+
+    const Run started = Play(200, script);
+    EXPECT_EQ(started.fixture["reports"], nlohmann::json::array({8, 8}));
+    EXPECT_EQ(started.fixture["starts"], 1);
+    EXPECT_FALSE(started.fixture["waiting"].get<bool>());
+    EXPECT_TRUE(started.menus["loadingReasons"].empty());
+    EXPECT_FALSE(started.menus["touchBlocked"].get<bool>());
+
+    // The tag shows over the screen while it plays, and is gone after.
+    EXPECT_GT(TagPixels(granted), 20);
+    EXPECT_EQ(TagPixels(started), 0);
+}
+
+TEST_F(WidgetsFixtureScenario, TogglesSwitchAndSectionChangeWhatTheySay) {
+    const std::string script =
+        "10 touch_down 288 579\n11 touch_move 310 579\n12 touch_move 340 579\n"
+        "13 touch_move 380 579\n14 touch_up 380 579\n" +
+        Tap(30, {150, kSwitchY}) + Tap(50, kMusic) + Tap(70, kSounds) + Tap(90, kSection) +
+        Tap(120, kNavLeft);
+    const Run dragged = Play(25, script);
+    EXPECT_EQ(dragged.fixture["swipeSensitivity"], 2) << "a drag right moves to high";
+    const kiln::Color32 musicOn = At(dragged, kMusicBg);
+    EXPECT_GT(musicOn.g, musicOn.r) << "the music toggle starts on (green)";
+
+    const Run done = Play(160, script);
+    EXPECT_EQ(done.fixture["swipeSensitivity"], 1) << "a tap left of the knob moves it back";
+    EXPECT_TRUE(done.fixture["musicOff"].get<bool>());
+    EXPECT_TRUE(done.fixture["soundsOff"].get<bool>());
+    ASSERT_TRUE(done.settings.is_object()) << "the settings were saved";
+    EXPECT_TRUE(done.settings["m_bBackgroundMusicIsOff"].get<bool>());
+    EXPECT_TRUE(done.settings["m_bAllSoundsAreOff"].get<bool>());
+    EXPECT_EQ(done.settings["m_iSwipeSensitivity"], 1);
+    const kiln::Color32 musicOff = At(done, kMusicBg);
+    EXPECT_GT(musicOff.r, musicOff.g) << "and shows off (red)";
+
+    EXPECT_EQ(done.fixture["dropDownState"], 2) << "the section is open";
+    EXPECT_TRUE(done.fixture["dropPanelShown"].get<bool>());
+    EXPECT_EQ(done.fixture["lastNav"], 1) << "the left navigation button answered";
+}
+
+}  // namespace
