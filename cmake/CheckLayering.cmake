@@ -111,12 +111,14 @@ check_layer(game/core "${g}core/" "core is the bottom game layer; it calls up on
 check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
 check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")
 check_layer(game/progression "${g}(core|menus|online|progression)/" "progression sits on online")
-set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects)/")
-foreach(folder round actors maze_objects)
-  check_layer(game/${folder} "${gameplay}" "the round, actors and maze objects are one layer above progression")
+set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects|themed)/")
+foreach(folder round actors maze_objects themed)
+  check_layer(game/${folder} "${gameplay}"
+    "the round, actors, maze objects and themed characters are one layer above progression")
 endforeach()
-check_layer(game/screens/round "${g}(core|menus|online|progression|round|actors|maze_objects|screens/round)/"
+check_layer(game/screens/round
+  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/round)/"
   "the round's screens sit on the gameplay layer")
 check_layer(game/screens/meta
-  "${g}(core|menus|online|progression|round|actors|maze_objects|screens/round|screens/meta)/"
+  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/round|screens/meta)/"
   "the meta screens are the top game layer")

@@ -9,16 +9,25 @@
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
+#include "game/progression/achievements_manager.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/hint_texts.h"
+#include "game/progression/leaderboard_manager.h"
+#include "game/progression/mazes_manager.h"
+#include "game/progression/missions_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
+#include "game/progression/tournament_manager.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
+#include "game/round/saga_levels.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
+#include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
+#include "game/screens/round/saga_quick_start.h"
+#include "game/screens/round/tournament_quick_start.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
 #include "kiln/services/files.h"
@@ -41,21 +50,32 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterSplashBootTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
+    RegisterSagaQuickStartTypes();
+    RegisterTournamentTypes();
+    RegisterTournamentQuickStartTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
     MenuAppPort::Current().saveAll = [] {
         PlayerProgressManager::SaveRMS();
         PlayerSettingsManager::SaveRMS();
+        LeaderboardManager::SaveRMS();
         if (EconomyManager* economy = EconomyManager::Instance()) economy->SaveRMS();
+        AchievementsManager::SaveRMS();
+        MazesManager::SaveRMS();
     };
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
+    InstallMissionsOnlinePort();
+    InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
+    InstallSagaLevelResolvers();
+    SetUpMazesGame();
+    InstallTournamentRound();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
     AddDataAssetFolderProvider(kiln::AssetDatabase::Main(), contentFolder / "data");
     return {};

@@ -1,9 +1,12 @@
 #pragma once
 // Runs the game binary headless, as CI and maintainers do, and reads what it
 // leaves behind: exit status, messages, the scene dump.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kiln/render/texture.h"
 
@@ -187,6 +191,199 @@ inline std::map<int, int> WalletOf(const nlohmann::json& progress) {
         wallet[c["id"].get<int>()] = c["amount"].get<int>();
     }
     return wallet;
+}
+
+// ---- fixture content ------------------------------------------------------------------------
+// A test that needs mazes of its own plays a copy of the shipped content with
+// its documents added: CopyContent, then WriteCorridorGame and the catalogue
+// or world list entries that name it, AddGameBundle when the game must be in
+// the bundle list, and PackContent last. The game then runs with
+// --content-dir <copy>, and finds the copy's packed bundles in its
+// AssetBundles/ folder.
+
+// A copy of the shipped content at dir/"content"; its path.
+inline std::filesystem::path CopyContent(const std::filesystem::path& dir) {
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(NOMZO_CONTENT, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(content / "AssetBundles");
+    return content;
+}
+
+inline bool WriteJsonFile(const std::filesystem::path& path, const nlohmann::json& doc) {
+    std::ofstream out(path);
+    out << doc.dump(1);
+    return static_cast<bool>(out);
+}
+
+// A one-stage game "GameMazeData_<name>" (with "ProgressInfo_<name>" and
+// "StageMaze_<name>") in the copy's data/ folder: a shipped classic layout
+// with every pickup removed except `pellets` small pellets in the straight
+// run left of Nomzo's start, and the ghosts kept in the nest. Holding Left
+// from the end of READY clears it in well under a second. False when the
+// shipped documents it starts from cannot be read.
+inline bool WriteCorridorGame(const std::filesystem::path& content, const std::string& name,
+                              int pellets) {
+    const std::filesystem::path data = content / "data";
+    nlohmann::json maze = ReadJsonFile(data / "StageMaze_Comet.json");
+    nlohmann::json progress = ReadJsonFile(data / "ProgressInfo_Classic_Original.json");
+    if (!maze.is_object() || !progress.is_object()) return false;
+    const int width = maze["m_nWidth"].get<int>();
+    const int row = maze["m_pNomzo"]["m_nRowPosition"].get<int>();
+    const int column = maze["m_pNomzo"]["m_nColumnPosition"].get<int>();
+    nlohmann::json& tiles = maze["m_arrTilesData"];
+    for (auto& tile : tiles) tile["m_arrInteractiveObjects"] = nlohmann::json::array();
+    for (int c = column - 1; c >= column - pellets && c >= 0; --c) {
+        nlohmann::json& tile = tiles[static_cast<std::size_t>(row * width + c)];
+        if (tile["m_eTileType"].get<int>() != 0) return false;  // a wall: no straight run
+        tile["m_arrInteractiveObjects"] = nlohmann::json::array({0});
+    }
+    std::string stageName = name;
+    for (char& ch : stageName) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    maze["m_szName"] = stageName;
+
+    progress["m_szName"] = stageName + "_original";
+    progress["m_nNumberOfStages"] = 1;
+    progress["m_nMazePerStageLoopFromID"] = 0;
+    nlohmann::json stage = progress["m_arrMazePerStage"][0];
+    stage["m_szInfoName"] = "0: " + stageName;
+    stage["m_szStageMazeName"] = stageName;
+    stage["m_arrGhostsNestExitGlobalValues"] = {1000, 1000, 1000, 1000};
+    progress["m_arrMazePerStage"] = nlohmann::json::array({stage});
+    progress["m_arrSpecialStagesMazes"] = nlohmann::json::array();
+
+    const nlohmann::json game = {
+        {"m_szName", stageName},
+        {"m_preview", "fruit_cherries"},
+        {"m_arrGameProgressInfoDatas",
+         {{{"Name", "original"},
+           {"m_pProgressInfoData", "ProgressInfo_" + name},
+           {"m_eSpeedDifficulty", 2}}}},
+        {"m_arrGameStageMazes",
+         {{{"Name", stageName}, {"m_pStageMazeData", "StageMaze_" + name}}}}};
+    return WriteJsonFile(data / ("StageMaze_" + name + ".json"), maze) &&
+           WriteJsonFile(data / ("ProgressInfo_" + name + ".json"), progress) &&
+           WriteJsonFile(data / ("GameMazeData_" + name + ".json"), game);
+}
+
+// Adds a bundle of the GAME group (created when missing) to the copy's
+// bundles.json, holding the named documents of its data/ folder.
+inline bool AddGameBundle(const std::filesystem::path& content, const std::string& bundle,
+                          const std::vector<std::string>& dataDocs) {
+    nlohmann::json description = ReadJsonFile(content / "bundles.json");
+    if (!description.is_object()) return false;
+    nlohmann::json* group = nullptr;
+    for (auto& g : description["groups"]) {
+        if (g.value("type", 0) == 2) group = &g;
+    }
+    if (group == nullptr) {
+        description["groups"].push_back(
+            {{"name", "GAME"}, {"type", 2}, {"bundles", nlohmann::json::array()}});
+        group = &description["groups"].back();
+    }
+    nlohmann::json assets = nlohmann::json::array();
+    for (const std::string& doc : dataDocs) {
+        assets.push_back({{"type", "data"}, {"file", "data/" + doc + ".json"}});
+    }
+    (*group)["bundles"].push_back({{"name", bundle}, {"assets", assets}});
+    return WriteJsonFile(content / "bundles.json", description);
+}
+
+// Packs the copy's bundles into its AssetBundles/ folder.
+inline bool PackContent(const std::filesystem::path& content) {
+    const std::string cmd = std::string(NOMZO_BUNDLEPACK) + " " +
+                            (content / "bundles.json").string() + " --out " + content.string() +
+                            " --content " + content.string() + " --quiet";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Left held from `fromFrame` to `toFrame`.
+inline std::string LeftScript(int fromFrame, int toFrame) {
+    return std::to_string(fromFrame) + " key_down left\n" + std::to_string(toFrame) +
+           " key_up left\n";
+}
+
+// Writes a save file from its record's JSON with the save inspector (the
+// development settings' ciphers). False when the inspector refuses it.
+inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& record,
+                      const std::filesystem::path& scratch) {
+    if (!WriteJsonFile(scratch, record)) return false;
+    std::filesystem::create_directories(save.parent_path());
+    const std::string cmd = DevSettingsEnvironment() + " " + std::string(NOMZO_SAVEINSPECT) +
+                            " --content-dir " + NOMZO_CONTENT + " write " + save.string() +
+                            " --from " + scratch.string() + " > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// The environment of a run against a test backend: the development settings
+// with `origin` (a loopback server's) as the backend's address, written to
+// `settingsFile`. A run given it is online.
+inline std::string OnlineSettingsEnvironment(const std::filesystem::path& settingsFile,
+                                             const std::string& origin) {
+    nlohmann::json settings =
+        ReadJsonFile(std::filesystem::path(NOMZO_CONTENT) / "settings/dev_settings.json");
+    settings["serverAddress"] = origin;
+    WriteJsonFile(settingsFile, settings);
+    return "NOMZO_SETTINGS=" + settingsFile.string();
+}
+
+// The statistics queue of a data folder's "leaderboards.qzh" (stats and
+// currentIdx), deciphered; null without the file.
+inline nlohmann::json StatisticsQueue(const std::filesystem::path& dataDir,
+                                      const std::filesystem::path& scratch) {
+    const nlohmann::json file = DecipheredSave(dataDir / "leaderboards.qzh", scratch);
+    if (!file.is_object() || !file.contains("m_pGameStatsRMSData")) return nullptr;
+    return file["m_pGameStatsRMSData"];
+}
+
+// An empty folder of the running test's own under the temporary folder:
+// <prefix>_<process id>_<test name>.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (prefix + "_" + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The JSON body of the last request a test backend (a loopback server) got
+// with that method and path; null when none came or it is not JSON.
+template <typename Server>
+nlohmann::json LastRequestBody(const Server& server, const std::string& method,
+                               const std::string& path) {
+    nlohmann::json body;
+    for (const auto& request : server.Requests()) {
+        if (request.method == method && request.path == path) {
+            body = nlohmann::json::parse(request.body, nullptr, false);
+        }
+    }
+    return body.is_discarded() ? nlohmann::json() : body;
+}
+
+// The saved records of the maze objects a dump shows that are not marked for
+// removal, by unique id; empty for a dump that did not read.
+inline std::map<int, nlohmann::json> MazeObjectRecordsInDump(const nlohmann::json& dump) {
+    std::map<int, nlohmann::json> out;
+    const auto collect = [&out](const nlohmann::json& objects, const auto& self) -> void {
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", nlohmann::json::array())) {
+                if (!c.contains("fields") || !c["fields"].contains("m_pInteractiveObjectRMSData")) {
+                    continue;
+                }
+                const nlohmann::json& r = c["fields"]["m_pInteractiveObjectRMSData"];
+                if (!r.value("m_bMarkedToDestroy", false)) out[r.value("m_nUniqueID", -1)] = r;
+            }
+            self(o.value("children", nlohmann::json::array()), self);
+        }
+    };
+    if (dump.is_object()) {
+        for (const auto& s : dump.value("scenes", nlohmann::json::array())) {
+            collect(s.value("objects", nlohmann::json::array()), collect);
+        }
+    }
+    return out;
 }
 
 }  // namespace nomzo::testing

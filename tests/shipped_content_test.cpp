@@ -66,3 +66,61 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped maze as the game ships it: each entry of the shipped maze
+// list names a packed game bundle, each game bundle holds its game's
+// documents and preview, and every game and maze passes the maze check.
+TEST(ShippedContent, EveryShippedMazeAndGameBundlePassesTheMazeCheck) {
+    const auto run = nomzo::testing::RunProgram(
+        NOMZO_MAZECHECK,
+        std::string("--quiet --content ") + NOMZO_CONTENT + " --shipped " + NOMZO_SHIPPED_DIR);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("FINDING"), std::string::npos) << run.output;
+    const auto list =
+        nomzo::testing::ReadJsonFile(fs::path(NOMZO_CONTENT) / "data" / "MazesData.json");
+    ASSERT_TRUE(list.contains("mazes"));
+    EXPECT_GE(list["mazes"].size(), 12u) << "the catalogue ships a dozen mazes or more";
+}
+
+// A generated catalogue maze starts through the catalogue and plays: the
+// round draws its walls in the maze's own colour and Nomzo walks off its
+// start under scripted input.
+TEST(ShippedContent, AGeneratedCatalogueMazeStartsAndPlays) {
+    constexpr int kMazeId = 7;  // GameMazeData_C07
+    constexpr int kEdgeRole = 4;
+    const kiln::testing::TempFolder folder("nomzo-generated-maze");
+    const fs::path& dir = folder.path();
+    ASSERT_TRUE(nomzo::testing::WriteSave(dir / "data_maze" / "mazes.qzh",
+                                          {{"VER", 1},
+                                           {"mazes", nlohmann::json::array()},
+                                           {"lastPlayedMazeID", kMazeId},
+                                           {"mazeRecentlyCompleted", false}},
+                                          dir / "mazes.json"));
+    const auto play = nomzo::testing::PlayScene(dir, "maze", "sc_Mazes", 700,
+                                                nomzo::testing::LeftScript(300, 700));
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const auto maze =
+        nomzo::testing::ReadJsonFile(fs::path(NOMZO_CONTENT) / "data" / "StageMaze_C07.json");
+    const int width = maze["m_nWidth"].get<int>();
+    const int height = maze["m_nHeight"].get<int>();
+    const int row = maze["m_pNomzo"]["m_nRowPosition"].get<int>();
+    const auto* found = nomzo::testing::FindComponentInDump(play.dump, "Nomzo");
+    ASSERT_TRUE(found && found->contains("state")) << play.run.output;
+    const auto& nomzo = (*found)["state"];
+    EXPECT_LT(nomzo["position"]["x"].get<float>(), width / 2.0f - 0.5f) << "Nomzo walked left";
+    EXPECT_FLOAT_EQ(nomzo["position"]["y"].get<float>(), height - row - 0.5f)
+        << "along the maze's own start row";
+    ASSERT_TRUE(play.picture);
+    for (const auto& c : maze["m_arrNormalColorsList"]) {
+        if (c["m_eVisualTileColorType"] != kEdgeRole) continue;
+        const auto& rgb = c["m_pColor32"];
+        EXPECT_GT(
+            CountNear(*play.picture, rgb["r"].get<int>(), rgb["g"].get<int>(), rgb["b"].get<int>()),
+            1000)
+            << "the walls in the maze's edge colour";
+    }
+}
+
+}  // namespace

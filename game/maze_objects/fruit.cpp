@@ -11,6 +11,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
+#include "game/progression/game_stats_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
 #include "game/round/data/game_maze_data.h"
@@ -406,6 +407,9 @@ bool Fruit::OnCollidedWithNomzo() {
     if (attackedBySpellID() != -1) return false;
     InteractiveObject::OnCollidedWithNomzo();
     if (LevelManager* level = round_access::Level()) level->OnFruitEaten(this, true, false, false);
+    if (GameStatsManager* stats = GameStatsManager::Existing()) {
+        stats->OnFruitEaten(static_cast<int>(m_fruitID));
+    }
     if (type() == FRUIT) MarkFruitHighlightShown();
     SetMarkedToDestroy(true);
     return true;
@@ -485,6 +489,9 @@ bool BonusFruitPellet::OnCollidedWithNomzo() {
                                           at.x, at.y);
     if (LevelManager* level = round_access::Level()) {
         level->OnBonusFruitPelletEaten(parentMapCellId());
+    }
+    if (GameStatsManager* stats = GameStatsManager::Existing()) {
+        stats->OnFruitEaten(static_cast<int>(eFruitID));
     }
     SetMarkedToDestroy(true);
     MarkFruitHighlightShown();

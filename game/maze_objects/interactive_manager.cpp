@@ -28,6 +28,8 @@
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/themed/hubbo.h"
+#include "game/themed/themed_family.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
@@ -275,6 +277,7 @@ void InteractiveManager::CreateInteractiveObjects() {
     if (!m_quilloTaluTriggersList.empty()) {
         if (InteractiveObject* talu = AddInteractiveObject(QUILLO_TALU, -1)) talu->Reset();
     }
+    if (!m_quilloHubboTriggersList.empty()) pHubbo = Hubbo::AddMe();
     if (tutorial) AddInteractiveObject(TXT_TUTORIAL_EAT_ALL, -1);
     SortTutorialsList();
 }
@@ -570,6 +573,10 @@ void InteractiveManager::OnPelletEaten(int nTileId) {
         }
     }
     ChargeSelectedHat(nTileId);
+    // The themed characters' pellet hooks, in the update list's order.
+    for (std::size_t i = 0; i < m_interactiveObjectsWithUpdateList.size(); ++i) {
+        themed::OnPelletEaten(*m_interactiveObjectsWithUpdateList[i]);
+    }
 }
 
 void InteractiveManager::ChargeSelectedHat(int nTileId) {
@@ -613,7 +620,8 @@ void InteractiveManager::ChargeSelectedHat(int nTileId) {
 }
 
 void InteractiveManager::OnRoundEnded(bool bNomzoDied) {
-    GameStatsRecord* stats = GameStatsManager::Instance().GetCurrentGame();
+    GameStatsManager* statsManager = GameStatsManager::Existing();
+    ScoreSendData_GameStats* stats = statsManager ? statsManager->GetCurrentGame() : nullptr;
     const int stage = Logics::s_pRoundStaticRMSData().nRoundToStart + 1;
     if (!bNomzoDied) {
         HideInteractiveObjects(false, true);

@@ -1,6 +1,7 @@
 #include "game/maze_objects/pellets.h"
 
 #include "game/maze_objects/round_access.h"
+#include "game/progression/game_stats_manager.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/level_manager.h"
@@ -76,6 +77,9 @@ void InitLook(InteractiveObject& pellet, kiln::SpriteRenderer* renderer,
 
 bool Eat(InteractiveObject& pellet) {
     pellet.InteractiveObject::OnCollidedWithNomzo();
+    if (GameStatsManager* stats = GameStatsManager::Existing()) {
+        stats->OnPelletEaten(static_cast<int>(pellet.type()));
+    }
     if (const PelletKind* k = FindKind(pellet.type())) {
         if (LevelManager* level = round_access::Level())
             (level->*(k->eaten))(pellet.parentMapCellId());

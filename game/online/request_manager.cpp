@@ -132,8 +132,13 @@ void RequestManager::Request_Resource_Get() {
     TryExecuteRequest(std::make_shared<RequestResource>(this, false), false, false);
 }
 
-bool RequestManager::Request_GameStats_Post(bool /*bAddLoading*/) {
-    return false;
+void RequestManager::Request_Tournament_Get(
+    std::function<void(ETournamentsAnswer, std::string_view)> onAnswer) {
+    if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) {
+        if (onAnswer) onAnswer(ETournamentsAnswer::OFFLINE, {});
+        return;
+    }
+    TryExecuteRequest(std::make_shared<RequestTournament>(this, std::move(onAnswer)), false, false);
 }
 
 }  // namespace nomzo

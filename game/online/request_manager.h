@@ -8,6 +8,8 @@
 // This build holds the endpoints the content bundles use (the bundle list,
 // RequestResource) and the login kind they wait for (RequestPlayer).
 // Loading reasons are not registered: the loading overlay is not part of it.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "game/online/request_base.h"
+#include "game/online/request_leaderboard.h"
+#include "game/online/request_statistics.h"
+#include "game/online/request_tournament.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
@@ -69,9 +74,29 @@ public:
     // Offline it tells the bundle manager LIST_DOWNLOAD_NO_INTERNET_ERROR and
     // sends nothing.
     void Request_Resource_Get();
-    // The game statistics post. Its endpoint is not built yet, so it sends
-    // nothing and says so (false), which callers treat as "not sent".
+    // The tournament list. Offline it sends nothing and tells `onAnswer`
+    // OFFLINE at once; otherwise `onAnswer` hears how the exchange ended.
+    void Request_Tournament_Get(std::function<void(ETournamentsAnswer, std::string_view)> onAnswer);
+    // The missions (request_missions.cpp). The list with loading, and the
+    // check, open the missions screen in its failed state when offline; a
+    // silent list and a claim then send nothing.
+    void Request_PlayerMissions_Get(bool bAddLoading);
+    void Request_PlayerMissionsCheck_Post();
+    void Request_PlayerMissionsClaim_Get(std::int32_t misison_id);
+    // The game statistics upload (request_statistics.cpp): false, sending
+    // nothing, when offline or when no statistics are queued; true once the
+    // request is handed over (also when it is dropped as a duplicate).
     bool Request_GameStats_Post(bool bAddLoading);
+    // Adds a listener to the next statistics answer; a new upload drops the
+    // listeners added before it.
+    void StartListeningForSetScore(RequestScore::Listener listener);
+    // The leaderboard pages (request_leaderboard.cpp). Offline they show the
+    // offline toast, send nothing and return false.
+    bool Request_LeaderboardList_Get(int eType, RequestLeaderboardsList::Handler onAnswer);
+    bool Request_Leaderboard_Get(int eType, int nGameData,
+                                 RequestLeaderboardData::Handler onAnswer);
+    // The player's own scores, silently; nothing offline.
+    void Request_MyScores_Get();
 
     const std::vector<std::shared_ptr<RequestBase>>& GetCurrentExecutingRequests() const {
         return m_arrCurrentExecutingRequests;

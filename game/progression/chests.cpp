@@ -153,6 +153,15 @@ void ChestBaseResult::PreprocessTotalByTypeGifts(bool bUpdateInventory) {
     }
 }
 
+float ScoreChestThreshold(const ScoreChest& chest, float fScoreChestsPercent) {
+    return static_cast<float>(chest.m_nScore) * fScoreChestsPercent / 100.0f;
+}
+
+bool HasDrawSettings(const ChestBase& chest) {
+    return !chest.m_pSlotMachineSettings.m_arrSlotMachineItems.empty() ||
+           !chest.m_pSlotMachineSettings.m_arrNoOfRewardsWeight.empty();
+}
+
 ScoreChestResult GetScoreChestGifts(const std::vector<ScoreChest>& arrScoreChests,
                                     float fScoreChestsPercent, std::int64_t nScore) {
     ScoreChestResult result;
@@ -160,14 +169,14 @@ ScoreChestResult GetScoreChestGifts(const std::vector<ScoreChest>& arrScoreChest
     const ScoreChest* reached = nullptr;
     for (int k = 0; k < NO_CHESTS_SCORE; ++k) {
         const ScoreChest& chest = arrScoreChests[static_cast<std::size_t>(k)];
-        const double threshold =
-            static_cast<double>(chest.m_nScore) * static_cast<double>(fScoreChestsPercent) / 100.0;
-        if (static_cast<double>(nScore) < threshold) break;
+        if (!HasDrawSettings(chest)) continue;
+        if (static_cast<float>(nScore) < ScoreChestThreshold(chest, fScoreChestsPercent)) break;
         reached = &chest;
         result.m_nChestIndex = k;
     }
     if (reached == nullptr) return result;
     result.m_arrChestGiftsList = SlotMachine::Extract(&reached->m_pSlotMachineSettings);
+    if (result.m_arrChestGiftsList.empty()) return result;
     Statistics::SetProductType(Statistics::EProductType::SCORE_CHEST_COLLECTED);
     result.PreprocessTotalByTypeGifts(true);
     Statistics::OnEventInventoryAll(true);

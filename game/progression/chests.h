@@ -135,10 +135,16 @@ KILN_RECORD_DERIVED(ScoreChestResult, ChestBaseResult, m_nChestIndex)
 // Score chests of a saga level: exactly this many, else the level has none.
 inline constexpr int NO_CHESTS_SCORE = 3;
 
-// The reached score chest of a won level: walking the three in order, each
-// one with draw settings whose threshold (base score x percent / 100) the
-// score reaches; the walk stops at the first such chest not reached. The
-// result is drawn, granted and totalled; index -1 and no gifts when none.
+// A chest's threshold: base score x percent / 100, in single precision.
+float ScoreChestThreshold(const ScoreChest& chest, float fScoreChestsPercent);
+// Whether a chest has draw settings to draw from.
+bool HasDrawSettings(const ChestBase& chest);
+
+// The reached score chest of a won level: walking the three in order and
+// skipping chests without draw settings, each one whose threshold the score
+// reaches; the walk stops at the first one not reached. The result is drawn,
+// granted and totalled; index -1 and no gifts when none, and no gifts when
+// the draw gives none.
 ScoreChestResult GetScoreChestGifts(const std::vector<ScoreChest>& arrScoreChests,
                                     float fScoreChestsPercent, std::int64_t nScore);
 

@@ -16,6 +16,7 @@
 namespace nomzo {
 namespace {
 
+using testing::MakeWorldList;
 using testing::RewardsTest;
 
 SlotMachineSettings Settings(std::vector<int> counts, std::vector<SlotMachineItem> items,
@@ -197,12 +198,12 @@ TEST_F(ChestsTest, AnEpicChestUnlocksWithItsWorldAndOpensOnce) {
     EXPECT_EQ(PlayerProgressManager::GetEpicChestOpened(-1), nullptr);
 
     SagaManager& saga = SagaManager::Instance();
-    saga.m_arrLevelsPerWorld = {3, 3};
-    EpicChest chest;
+    WorldListData worlds = MakeWorldList({3, 3});
+    EpicChest& chest = worlds.m_arrWorldEntityList[0].m_pEpicChest;
     chest.m_nNoOfItemsToUnlock = 2;
     chest.m_pSlotMachineSettings =
         Settings({0, 1}, {Candidate(ECurrencyID::STAMINA_SAGA, 1, 4, 0)});
-    saga.m_arrEpicChestPerWorld_ = {chest, EpicChest{}};
+    WorldListData::SetForTests(&worlds);
 
     // A world whose target is 0 is unlocked at once.
     EXPECT_EQ(PlayerProgressManager::GetEpicChestState(1), EEpicChestState::UNLOCKED);

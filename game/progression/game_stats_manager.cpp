@@ -1,74 +1,318 @@
 #include "game/progression/game_stats_manager.h"
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "game/core/base/zk_debug.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/economy_manager.h"
+#include "game/progression/game_stats_round_port.h"
+#include "game/progression/leaderboard_manager.h"
+#include "game/progression/mazes_manager.h"
+#include "game/progression/missions_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/progression/tournament_manager.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
 namespace {
+
 std::unique_ptr<GameStatsManager>& Slot() {
     static std::unique_ptr<GameStatsManager> instance;
     return instance;
 }
+
+GameStatsRoundInfo RoundInfo() {
+    const GameStatsRoundPort& port = GameStatsRoundPort::Current();
+    return port.roundInfo ? port.roundInfo() : GameStatsRoundInfo{};
+}
+
+// The economy's parts of an upload answer, read from its text.
+struct ScoreAnswerEconomy {
+    std::vector<ItemBundleAggregator> itemBundles;
+    std::vector<CurrencyInventoryBase> currencies;
+};
+KILN_RECORD(ScoreAnswerEconomy, itemBundles, currencies)
+
 }  // namespace
 
 GameStatsManager& GameStatsManager::Instance() {
-    if (!Slot()) Slot() = std::make_unique<GameStatsManager>();
+    if (!Slot()) {
+        Slot() = std::make_unique<GameStatsManager>();
+        // The store's creation loads the shared file, which hands this
+        // manager its queue; the slot is set first so that hand-over finds it.
+        LeaderboardManager::Instance();
+    }
     return *Slot();
+}
+
+GameStatsManager* GameStatsManager::Existing() {
+    return Slot().get();
 }
 
 void GameStatsManager::ResetForTests() {
     Slot().reset();
 }
 
+void GameStatsManager::DebugLog(const std::string& text) const {
+    if (bShowDebug && ZkDebug::enableAllLogs) kiln::Log::Debug("GameStatsManager: {}", text);
+}
+
+void GameStatsManager::Save() const {
+    LeaderboardManager::SaveRMS();
+}
+
+ScoreSendData_GameStats* GameStatsManager::CurrentRecord() {
+    switch (bound_) {
+        case Bound::QUEUED: {
+            const int idx = m_pGameStatsRMSData.currentIdx;
+            if (idx < 0 || idx >= static_cast<int>(m_pGameStatsRMSData.stats.size())) {
+                return nullptr;
+            }
+            return &m_pGameStatsRMSData.stats[static_cast<std::size_t>(idx)];
+        }
+        case Bound::DETACHED:
+            return detached_ ? &*detached_ : nullptr;
+        case Bound::NONE:
+            break;
+    }
+    return nullptr;
+}
+
 void GameStatsManager::OnGameStart(int gameType, int worldID, int gameID, int difficulty,
                                    int nDifficultyUIType, int roundStart) {
-    GameStatsRecord game;
+    ScoreSendData_GameStats game;
+    game.Init();
     if (const PlayerInfoRMSData* info = PlayerProgressManager::pPlayerInfoRMSData()) {
-        game.playerId = info->id;
+        game.pid = info->id;
+    }
+    if (const MissionsManager* missions = MissionsManager::Instance()) {
+        game.missions = missions->GetMissionsIDs();
     }
     game.gameType = gameType;
-    game.worldId = worldID;
     game.gameId = gameID;
-    game.difficulty = difficulty;
-    game.difficultyUIType = nDifficultyUIType;
-    game.startStage = roundStart + 1;
-    game.endStage = roundStart + 1;
-    m_arrGames.push_back(std::move(game));
-    m_nCurrentGameIdx = static_cast<int>(m_arrGames.size()) - 1;
+    game.difficulty = nDifficultyUIType;
+    game.stageStart = roundStart + 1;
+    game.stageEnd = roundStart + 1;
+    DebugLog("game start type=" + std::to_string(gameType) + " world=" + std::to_string(worldID) +
+             " game=" + std::to_string(gameID) + " speed=" + std::to_string(difficulty) +
+             " difficulty=" + std::to_string(nDifficultyUIType) +
+             " round=" + std::to_string(roundStart));
+
+    m_pGameStatsRMSData.currentIdx = static_cast<std::int32_t>(m_pGameStatsRMSData.stats.size());
+    m_pGameStatsRMSData.stats.push_back(std::move(game));
+    bound_ = Bound::QUEUED;
+    detached_.reset();
+    Save();
     AchievementsManager::Instance().OnStartStage(roundStart + 1);
 }
 
-GameStatsRecord* GameStatsManager::GetCurrentGame() {
-    if (m_nCurrentGameIdx < 0) return nullptr;
-    if (m_nCurrentGameIdx >= static_cast<int>(m_arrGames.size())) {
-        ResetCurrentGameIdx();
-        return nullptr;
-    }
-    return &m_arrGames[static_cast<std::size_t>(m_nCurrentGameIdx)];
-}
-
-void GameStatsManager::OnGhostEaten(int ghostId, int score) {
-    GameStatsRecord* game = GetCurrentGame();
+void GameStatsManager::OnGamePaused() {
+    ScoreSendData_GameStats* game = CurrentRecord();
     if (game == nullptr) return;
-    if (ghostId >= 0 && ghostId < static_cast<int>(game->ghostsEaten.size())) {
-        game->ghostsEaten[static_cast<std::size_t>(ghostId)] += 1;
-    }
-    game->ghostScores.push_back(score);
+    const GameStatsRoundInfo round = RoundInfo();
+    if (!round.resources) return;
+    game->score = round.score;
+    game->points = round.points;
+    game->stageEnd = round.roundToStart + 1;
+    game->fruits_skin = round.resources->fruits;
+    game->ghosts_skin = round.resources->ghosts;
+    game->pellets_skin = round.resources->pellets;
 }
 
 void GameStatsManager::OnGameEnd(bool bGameCompleted) {
-    GameStatsRecord* game = GetCurrentGame();
+    ScoreSendData_GameStats* game = CurrentRecord();
     if (game == nullptr) return;
-    game->completed = bGameCompleted;
-    game->ended = true;
-    if (game->stageLastCompleted > 0) game->endStage = game->stageLastCompleted;
-    AchievementsManager::Instance().OnEndGame();
+    game->win = bGameCompleted;
+    OnGamePaused();
+    const int gameType = game->gameType;
+    const int gameId = game->gameId;
+    const int stageEnd = game->stageEnd;
+    const std::int64_t score = game->score;
+    // The closed record reaches disk with the game's leaderboard score.
+    Save();
+    if (gameType == static_cast<int>(EGameType::GAME_TYPE_MAZES)) {
+        MazesManager::Instance().UpdateMazeStageReached(gameId, stageEnd);
+    }
+    AchievementsManager& achievements = AchievementsManager::Instance();
+    achievements.OnEndStage(stageEnd, bGameCompleted);
+    achievements.OnGameEnd(score);
+}
+
+void GameStatsManager::OnAbandonGame() {
+    std::vector<ScoreSendData_GameStats>& queue = m_pGameStatsRMSData.stats;
+    const int idx = m_pGameStatsRMSData.currentIdx;
+    if (bound_ == Bound::QUEUED && idx >= 0 && idx < static_cast<int>(queue.size())) {
+        queue.erase(queue.begin() + idx);
+    }
+    // Only the abandoned game goes; finished games still queued for the
+    // upload stay, without a current game among them.
+    m_pGameStatsRMSData.currentIdx = -1;
+    bound_ = Bound::NONE;
+    detached_.reset();
+    Save();
+    const GameStatsRoundInfo round = RoundInfo();
+    AchievementsManager& achievements = AchievementsManager::Instance();
+    achievements.OnEndStage(round.roundToStart + 1, false);
+    achievements.OnGameEnd(round.totalScore);
+}
+
+void GameStatsManager::CountEaten(std::vector<ScoreSendData_GameEntityStats>& list, int id) {
+    const auto found =
+        std::find_if(list.begin(), list.end(),
+                     [id](const ScoreSendData_GameEntityStats& e) { return e.i == id; });
+    if (found != list.end()) {
+        found->n += 1;
+    } else {
+        list.push_back({id, 1});
+    }
+}
+
+void GameStatsManager::OnFruitEaten(int fruitId) {
+    ScoreSendData_GameStats* game = CurrentRecord();
+    if (game == nullptr) return;
+    CountEaten(game->fruits, fruitId);
+    const GameStatsRoundInfo round = RoundInfo();
+    game->points = round.points;
+    if (round.resources)
+        AchievementsManager::Instance().OnEatFruit(fruitId, round.resources->fruits);
+}
+
+void GameStatsManager::OnGhostEaten(int ghostId, int score) {
+    ScoreSendData_GameStats* game = CurrentRecord();
+    if (game == nullptr) return;
+    CountEaten(game->ghosts, ghostId);
+    game->points = RoundInfo().points;
+    AchievementsManager::Instance().OnEatGhost(score);
+}
+
+void GameStatsManager::OnPelletEaten(int pelletId) {
+    ScoreSendData_GameStats* game = CurrentRecord();
+    if (game == nullptr) return;
+    CountEaten(game->pellets, pelletId);
 }
 
 void GameStatsManager::ResetCurrentGameIdx() {
-    m_arrGames.clear();
-    m_nCurrentGameIdx = -1;
+    if (ScoreSendData_GameStats* game = CurrentRecord(); game && bound_ == Bound::QUEUED) {
+        detached_ = std::move(*game);
+        bound_ = Bound::DETACHED;
+    }
+    m_pGameStatsRMSData.currentIdx = -1;
+    m_pGameStatsRMSData.stats.clear();
+    Save();
+}
+
+void GameStatsManager::ClearGameStats() {
+    ResetCurrentGameIdx();
+}
+
+ScoreSendData_GameStats* GameStatsManager::GetCurrentGame() {
+    if (bound_ != Bound::QUEUED) return nullptr;
+    ScoreSendData_GameStats* game = CurrentRecord();
+    if (game == nullptr) {
+        // An index that points nowhere binds nothing; the queued games stay
+        // for the upload.
+        m_pGameStatsRMSData.currentIdx = -1;
+        bound_ = Bound::NONE;
+    }
+    return game;
+}
+
+void GameStatsManager::LoadFromSave(GameStatsRMSData pGameStatsRMSData) {
+    m_pGameStatsRMSData = std::move(pGameStatsRMSData);
+    detached_.reset();
+    for (ScoreSendData_GameStats& game : m_pGameStatsRMSData.stats) {
+        if (game.gameType == static_cast<int>(EGameType::GAME_TYPE_CLASSIC) && game.gameId <= 0) {
+            game.gameId = static_cast<int>(EClassicGameID::ORIGINAL);
+        }
+    }
+    const int idx = m_pGameStatsRMSData.currentIdx;
+    if (idx >= 0 && idx < static_cast<int>(m_pGameStatsRMSData.stats.size())) {
+        bound_ = Bound::QUEUED;
+    } else {
+        m_pGameStatsRMSData.currentIdx = -1;
+        bound_ = Bound::NONE;
+    }
+}
+
+std::optional<std::string> GameStatsManager::GameStatsBody() const {
+    if (m_pGameStatsRMSData.stats.empty()) return std::nullopt;
+    return kiln::WriteRecord(m_pGameStatsRMSData);
+}
+
+std::string GameStatsManager::GameStatsBodyForCheck() {
+    OnGamePaused();
+    return kiln::WriteRecord(m_pGameStatsRMSData);
+}
+
+void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::string& payload) {
+    ScoreAnswerEconomy economy;
+    try {
+        economy = kiln::ReadRecord<ScoreAnswerEconomy>(payload);
+    } catch (const std::exception& error) {
+        kiln::Log::Warning("game-stats answer: item bundles and currencies not read: {}",
+                           error.what());
+    }
+    if (MissionsManager* missions = MissionsManager::Instance()) {
+        missions->UpdateConfigurations(answer.missionConfigurations);
+        missions->CheckShouldOpenMissionsMenu();
+    }
+    if (EconomyManager* economyManager = EconomyManager::Instance()) {
+        economyManager->AddOrRefreshItemBundles(&economy.itemBundles);
+    }
+
+    const ScoreSendData_GameStats* current = GetCurrentGame();
+    bool matched = false;
+    if (answer.scores) {
+        LeaderboardManager& store = LeaderboardManager::Instance();
+        const GameStatsRoundPort& port = GameStatsRoundPort::Current();
+        bool mazesChanged = false;
+        for (const ScoreReceiveData_Score& received : *answer.scores) {
+            if (current && current->gameType == received.gameType &&
+                current->gameId == received.gameId) {
+                matched = true;
+            }
+            const auto type = static_cast<EGameType>(received.gameType);
+            LeaderboardScore entry = store.GetLeaderboardScore(
+                type, store.GetLeaderboardGameDataInfo(type, received.gameId));
+            entry.Score = received.score;
+            entry.Rank = received.rank;
+            store.AddOrUpdateLeaderboardScore(entry, true);
+            store.TrySendScore_Social(&entry);
+            if (received.maze && received.maze->is_object()) {
+                try {
+                    MazeElemReceivedData maze;
+                    kiln::FromJson(*received.maze, maze);
+                    if (MazeElemReceivedData* known =
+                            MazesManager::Instance().TryGetMazeInfo(maze.id)) {
+                        known->Copy(&maze);
+                        mazesChanged = true;
+                    }
+                } catch (const std::exception& error) {
+                    kiln::Log::Warning("game-stats answer: maze record not read: {}", error.what());
+                }
+            }
+            if (received.classic && port.syncClassic) port.syncClassic(*received.classic);
+        }
+        if (mazesChanged) MazesManager::SaveRMS();
+    }
+
+    if (current != nullptr && !matched) {
+        if (current->gameType == static_cast<int>(EGameType::GAME_TYPE_MAZES)) {
+            // The win itself was counted when the game was won; the answer
+            // that lacks the game only brings the stage reached.
+            MazesManager::Instance().UpdateMazeStageReached(current->gameId, current->stageEnd);
+        } else if (current->gameType == static_cast<int>(EGameType::GAME_TYPE_TOURNAMENT)) {
+            if (Tournament* t = TournamentManager::Instance().GetSelectedTournament()) {
+                t->Expired = true;
+            }
+        }
+    }
+
+    ClearGameStats();
+    PlayerProgressManager::RefreshInventoryJustAdded(economy.currencies);
 }
 
 }  // namespace nomzo

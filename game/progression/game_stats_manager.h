@@ -1,53 +1,92 @@
 #pragma once
-// The statistics of the games played: one record per game, the current one
-// open while a game runs. Created on first use.
-#include <climits>
+// The statistics of the games played: one record per game started, queued
+// oldest first until the backend's statistics upload accepts them, with the
+// index of the running game's record. The queue is the body of the upload
+// and of the missions check, and it is the one way round events reach the
+// achievements (game start and end, fruits and ghosts eaten).
+//
+// Created on first use; creating it makes sure the leaderboard store exists,
+// whose creation loads "leaderboards.qzh" and hands this manager its queue.
+// The file is written after every change of the queue (a game started,
+// closed, abandoned, a queue emptied), so a kill loses no queued game.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "kiln/data/record.h"
+#include "game/online/request_statistics.h"
+#include "game/progression/game_type.h"
 
 namespace nomzo {
 
-struct GameStatsRecord {
-    std::string playerId;
-    int gameType = 0;
-    int worldId = -1;
-    int gameId = 0;
-    int difficulty = 0;
-    int difficultyUIType = 0;
-    int startStage = 0;
-    int endStage = 0;
-    int stageFirstGhostEaten = INT_MAX;
-    int stageLastCompleted = 0;
-    int stageFirstDie = 0;
-    std::vector<int> ghostsEaten = std::vector<int>(4, 0);
-    std::vector<int> ghostScores;
-    bool completed = false;
-    bool ended = false;
-};
-KILN_RECORD(GameStatsRecord, playerId, gameType, worldId, gameId, difficulty, difficultyUIType,
-            startStage, endStage, stageFirstGhostEaten, stageLastCompleted, stageFirstDie,
-            ghostsEaten, ghostScores, completed, ended)
-
 class GameStatsManager {
 public:
+    // With ZkDebug::enableAllLogs, writes this class's debug lines.
+    bool bShowDebug = false;
+
     static GameStatsManager& Instance();
+    // The manager when it exists, without making it (and so without loading
+    // the file): the round's hooks that only count into a running game's
+    // record use it.
+    static GameStatsManager* Existing();
+    // Drops the manager (nothing is written).
     static void ResetForTests();
 
+    // A game was set up: a fresh record is queued and becomes the current one.
     void OnGameStart(int gameType, int worldID, int gameID, int difficulty, int nDifficultyUIType,
                      int roundStart);
-    // Null without a current game; an index outside the list clears it.
-    GameStatsRecord* GetCurrentGame();
-    void OnGhostEaten(int ghostId, int score);
+    // Refreshes the current record from the round (score, points, stage, the
+    // round's resource set); nothing without a round or its resource set.
+    void OnGamePaused();
+    // Closes the current record as won or lost.
     void OnGameEnd(bool bGameCompleted);
+    // Drops the current game's record. The other queued records (finished
+    // games not yet uploaded) stay.
+    void OnAbandonGame();
+    void OnFruitEaten(int fruitId);
+    void OnGhostEaten(int ghostId, int score);
+    void OnPelletEaten(int pelletId);
+    // Forgets the current game and empties the queue. The record stays bound
+    // for the eating events, no longer queued.
     void ResetCurrentGameIdx();
-    const std::vector<GameStatsRecord>& games() const { return m_arrGames; }
+    void ClearGameStats();
+    // The current game's record while it is queued; null otherwise.
+    ScoreSendData_GameStats* GetCurrentGame();
+    // The record the eating events count into (queued or not); null when none.
+    ScoreSendData_GameStats* currentGameStats() { return CurrentRecord(); }
+
+    const GameStatsRMSData& PrepareForSave() const { return m_pGameStatsRMSData; }
+    void LoadFromSave(GameStatsRMSData pGameStatsRMSData);
+
+    const GameStatsRMSData& gameStatsData() const { return m_pGameStatsRMSData; }
+    std::vector<ScoreSendData_GameStats>& arrGameStats() { return m_pGameStatsRMSData.stats; }
+    int nCurrentGameIndex() const { return m_pGameStatsRMSData.currentIdx; }
+    void SetCurrentGameIndex(int index) { m_pGameStatsRMSData.currentIdx = index; }
+
+    // The upload's body; nullopt when nothing is queued.
+    std::optional<std::string> GameStatsBody() const;
+    // The missions check's body: the current record refreshed first.
+    std::string GameStatsBodyForCheck();
+    // A good upload answer: missions, item bundles, the scores into the
+    // leaderboards and the catalogue, the fallback for the current game when
+    // the answer has no score of it, then the queue emptied and the wallet
+    // refreshed.
+    void OnScoreAnswer(const ScoreReceiveData& answer, const std::string& payload);
 
 private:
-    std::vector<GameStatsRecord> m_arrGames;
-    int m_nCurrentGameIdx = -1;
+    // Where the current record is bound: in the queue at currentIdx, a record
+    // detached from an emptied queue, or none.
+    enum class Bound { NONE, QUEUED, DETACHED };
+
+    ScoreSendData_GameStats* CurrentRecord();
+    static void CountEaten(std::vector<ScoreSendData_GameEntityStats>& list, int id);
+    void Save() const;
+    void DebugLog(const std::string& text) const;
+
+    GameStatsRMSData m_pGameStatsRMSData;
+    Bound bound_ = Bound::NONE;
+    std::optional<ScoreSendData_GameStats> detached_;
 };
 
 }  // namespace nomzo

@@ -216,7 +216,7 @@ int HatsGlobalsData::GetLevelIdToUnlockHat(EHatType eHatType) {
     if (eHatType == EHatType::HAT_NONE) return -1;
     const SagaManager& saga = SagaManager::Instance();
     for (int world = 0; world < saga.GetNumberOfWorlds(); ++world) {
-        const int levels = saga.m_arrLevelsPerWorld[static_cast<std::size_t>(world)];
+        const int levels = saga.GetNumberOfLevels(world);
         for (int level = 0; level < levels; ++level) {
             if (saga.GetHatToUnlock(world, level) == eHatType) return saga.GetLevelId(world, level);
         }

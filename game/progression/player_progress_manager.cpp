@@ -12,7 +12,9 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/progression/economy_manager.h"
+#include "game/progression/missions_manager.h"
 #include "game/progression/player_settings_manager.h"
+#include "game/progression/saga_world_list.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -20,7 +22,7 @@ namespace nomzo {
 KILN_REGISTER_COMPONENT(PlayerProgressManager, kiln::Component) {}
 
 void RegisterProgressionTypes() {
-    kiln::RegisterComponents<PlayerProgressManager, PlayerSettingsManager>();
+    kiln::RegisterComponents<PlayerProgressManager, PlayerSettingsManager, MissionsManager>();
     RegisterEconomyTypes();
 }
 
@@ -60,6 +62,7 @@ void RMSPlayerProgressData::Init() {
     m_nLocalClassicStageLastCompleted_original = -1;
     m_arrHatsInventory.clear();
     CompleteHatsAndWallet();
+    m_pSagaManagerRMSData.Init();
 }
 
 void RMSPlayerProgressData::CompleteHatsAndWallet() {
@@ -79,7 +82,9 @@ void RMSPlayerProgress::FirstInit() {
 }
 
 void RMSPlayerProgress::AfterLoad() {
-    if (pRMSData) pRMSData->CompleteHatsAndWallet();
+    if (!pRMSData) return;
+    pRMSData->CompleteHatsAndWallet();
+    pRMSData->m_pSagaManagerRMSData.ExtendTo(WorldListData::Current());
 }
 
 void RMSPlayerProgress::CheckRMSVersion() {
@@ -155,6 +160,11 @@ RMSPlayerProgressData* PlayerProgressManager::Data() {
 PlayerInfoRMSData* PlayerProgressManager::pPlayerInfoRMSData() {
     RMSPlayerProgressData* d = Data();
     return d ? &d->m_pPlayerInfoRMSData : nullptr;
+}
+
+SagaManagerRMSData* PlayerProgressManager::sagaManagerRMSData() {
+    RMSPlayerProgressData* d = Data();
+    return d ? &d->m_pSagaManagerRMSData : nullptr;
 }
 
 void PlayerProgressManager::OnFirstTick() {

@@ -25,6 +25,7 @@
 #include "game/progression/hats_inventory.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/player_settings_data.h"
+#include "game/progression/saga_rms_data.h"
 #include "game/progression/tutorial_type.h"
 #include "kiln/core/component.h"
 #include "kiln/data/record.h"
@@ -58,6 +59,8 @@ struct RMSPlayerProgressData : RMSBaseData {
     // Overrides consulted before the editor tables.
     std::vector<EntityInventorySettings> m_arrEntityInventorySettings;
     std::vector<EconomyEntity> m_arrEconomyEntity;
+    // The saga's worlds and levels won (SagaManager).
+    SagaManagerRMSData m_pSagaManagerRMSData;
 
     // A first start or a version change: an empty wallet of ten entries,
     // four locked hats, no counters, every stage record -1.
@@ -75,7 +78,7 @@ KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pPl
                     m_nLocalClassicStageLastCompleted_normal,
                     m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
                     m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,
-                    m_arrEntityInventorySettings, m_arrEconomyEntity)
+                    m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData)
 
 class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {
 public:
@@ -84,7 +87,7 @@ public:
     void FirstInit() override;
     // A stored record missing a hat or a wallet entry (written before they
     // existed) gets them, locked and at 0, so they can still be unlocked and
-    // filled.
+    // filled; its saga record grows to a world list that grew since.
     void AfterLoad() override;
     // A record of another version starts afresh but keeps the player id, so
     // an update never costs the player their account.
@@ -121,6 +124,8 @@ public:
     // The loaded record; null before LoadRMS.
     static RMSPlayerProgressData* Data();
     static PlayerInfoRMSData* pPlayerInfoRMSData();
+    // The saga record of the loaded save; null before LoadRMS.
+    static SagaManagerRMSData* sagaManagerRMSData();
 
     void OnFirstTick() override;
     void Tick() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
@@ -38,6 +39,8 @@
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_end_screens.h"
+#include "game/round/saga_levels.h"
+#include "game/themed/krillo.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/time.h"
 #include "kiln/services/log.h"
@@ -616,7 +619,18 @@ void LevelManager::StartBlueTime(float duration) {
         }
         if (SpecificAudioManager* audio = Audio()) audio->OnBlueTimeStarted();
     }
-    // The themed Krillo bugs are frightened here too once they exist.
+    // Every Krillo bug hears of it, even when no time was added: a clone
+    // takes whatever frightened time is left.
+    if (Logics* logics = CurrentLogics()) {
+        if (InteractiveManager* objects = logics->GetInteractiveManager()) {
+            for (InteractiveObject* object : objects->m_interactiveObjectsList) {
+                if (object->markedToDestroy()) continue;
+                if (auto* krillo = dynamic_cast<Krillo*>(object)) {
+                    krillo->SetFrightened(EGhostState::FRIGHTENED, true);
+                }
+            }
+        }
+    }
 }
 
 void LevelManager::EndBlueTime() {
@@ -1010,11 +1024,12 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
     }
 
     if (bEaten) {
-        if (GameStatsRecord* game = GameStatsManager::Instance().GetCurrentGame()) {
+        GameStatsManager* stats = GameStatsManager::Existing();
+        if (ScoreSendData_GameStats* game = stats ? stats->GetCurrentGame() : nullptr) {
             if (game->stageFirstGhostEaten == kIntMax) {
                 game->stageFirstGhostEaten = m_pLevelManagerRMSData->m_crtLevelRound + 1;
             }
-            GameStatsManager::Instance().OnGhostEaten(static_cast<int>(ghost->ghostId()), points);
+            stats->OnGhostEaten(static_cast<int>(ghost->ghostId()), points);
         }
     }
     OnGameObjectiveAction.Raise();
@@ -1172,7 +1187,9 @@ void LevelManager::OnRoundEnded(bool win) {
     // A restored round whose maze was already cleared repeats this end; its
     // stage was counted before the save, so it is not counted again.
     if (!m_bRestoredCleared_) {
-        AchievementsManager::Instance().OnEndStage(Round().nRoundToStart + 1, win);
+        if (AchievementsManager* achievements = AchievementsManager::Existing()) {
+            achievements->OnEndStage(Round().nRoundToStart + 1, win);
+        }
     }
 }
 
@@ -1228,7 +1245,9 @@ void LevelManager::StartRound(int roundIdx) {
         launcher->DestroyLogicsObject();
         launcher->PrepareStartGame(false, false);
     }
-    AchievementsManager::Instance().OnStartStage(Round().nRoundToStart + 1);
+    if (AchievementsManager* achievements = AchievementsManager::Existing()) {
+        achievements->OnStartStage(Round().nRoundToStart + 1);
+    }
 }
 
 void LevelManager::UpdateExtraLifeBonus() {
@@ -1295,7 +1314,7 @@ void LevelManager::GameWin() {
     switch (r.eGameType) {
         case EGameType::GAME_TYPE_CLASSIC:
             LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                static_cast<int>(EGameType::GAME_TYPE_CLASSIC), LastClassicGameId(), r.nTotalScore);
+                EGameType::GAME_TYPE_CLASSIC, LastClassicGameId(), r.nTotalScore);
             stats.OnGameEnd(true);
             Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::WIN), EndInfo());
             if (RequestManager* requests = RequestManager::Instance()) {
@@ -1305,13 +1324,12 @@ void LevelManager::GameWin() {
         case EGameType::GAME_TYPE_MAZES: {
             MazesManager& mazes = MazesManager::Instance();
             LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                static_cast<int>(EGameType::GAME_TYPE_MAZES), mazes.LastPlayedMazeID,
-                r.nTotalScore);
+                EGameType::GAME_TYPE_MAZES, mazes.LastPlayedMazeID(), r.nTotalScore);
+            // Counted and written before the statistics step, so a kill after
+            // it cannot lose the win.
+            mazes.RecordMazeWin(r.nGameID);
             stats.OnGameEnd(true);
             Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::WIN), EndInfo());
-            if (MazeElemReceivedData* info = mazes.TryGetMazeInfo(mazes.LastPlayedMazeID)) {
-                info->wins += 1;
-            }
             break;
         }
         case EGameType::GAME_TYPE_TOURNAMENT: {
@@ -1319,7 +1337,7 @@ void LevelManager::GameWin() {
             const TournamentData* td = t ? t->GetTournamentData() : nullptr;
             if (td != nullptr) {
                 LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                    static_cast<int>(EGameType::GAME_TYPE_TOURNAMENT), td->Tid, r.GetScore());
+                    EGameType::GAME_TYPE_TOURNAMENT, td->Tid, r.GetScore());
             }
             stats.OnGameEnd(true);
             Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::WIN), EndInfo());
@@ -1353,16 +1371,14 @@ void LevelManager::GameWin() {
 
 void LevelManager::SagaWinSteps() {
     RoundStaticRMSData& r = Round();
-    SagaManager& saga = SagaManager::Instance();
     const int world = r.nWorldID;
     const int level = r.nGameID;
-    if (SagaMazeRMSData* record = saga.GetSagaMazeRMS(world, level)) {
-        if (!record->m_bIsMazeCompleted) SurveyEntity::OnSagaLevelFirstCompleted(world, level);
-        record->m_bIsMazeCompleted = true;
-    }
-    if (world + 1 < saga.GetNumberOfWorlds()) saga.CheckWorldUnlocked(world + 1);
-    ScoreChestResult chest = saga.GetScoreChestGifts(world, level, r.nTotalScore);
-    chest.PreprocessTotalByTypeGifts(false);
+    std::optional<GameObjective> goal = GetSagaLevelObjective(world, level);
+    const bool goalReached = goal && goal->IsReached();
+    SagaWinResult won =
+        SagaManager::Instance().OnSagaGameWon(world, level, goalReached, r.nTotalScore);
+    if (won.m_bGoalJustCompleted) r.m_bGoalJustCompleted = true;
+    ScoreChestResult& chest = won.m_pScoreChestResult;
     r.AddToTotalByTypeDropRewardsListOnResults(&chest.m_arrTotalByTypeGiftsList);
     r.pScoreChestResult = std::move(chest);
 }
@@ -1382,15 +1398,15 @@ void LevelManager::OnGameLose() {
     switch (type) {
         case EGameType::GAME_TYPE_CLASSIC:
             LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                static_cast<int>(EGameType::GAME_TYPE_CLASSIC), LastClassicGameId(), r.nTotalScore);
+                EGameType::GAME_TYPE_CLASSIC, LastClassicGameId(), r.nTotalScore);
             stats.OnGameEnd(false);
             if (requests != nullptr) requests->Request_GameStats_Post(true);
             RoundEndScreens::SetClassicEndGameType(EEndGameType::LOSE);
             break;
         case EGameType::GAME_TYPE_MAZES:
             LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                static_cast<int>(EGameType::GAME_TYPE_MAZES),
-                MazesManager::Instance().LastPlayedMazeID, r.nTotalScore);
+                EGameType::GAME_TYPE_MAZES, MazesManager::Instance().LastPlayedMazeID(),
+                r.nTotalScore);
             stats.OnGameEnd(false);
             stats.ResetCurrentGameIdx();
             break;
@@ -1398,7 +1414,7 @@ void LevelManager::OnGameLose() {
             Tournament* t = TournamentManager::Instance().GetSelectedTournament();
             if (const TournamentData* td = t ? t->GetTournamentData() : nullptr) {
                 LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
-                    static_cast<int>(EGameType::GAME_TYPE_TOURNAMENT), td->Tid, r.GetScore());
+                    EGameType::GAME_TYPE_TOURNAMENT, td->Tid, r.GetScore());
             }
             stats.OnGameEnd(false);
             if (requests == nullptr || !requests->Request_GameStats_Post(true)) {

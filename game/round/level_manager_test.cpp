@@ -20,6 +20,7 @@
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
+#include "game/progression/testing/saga_world_list_fixture.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
@@ -250,7 +251,8 @@ TEST_F(LevelManagerTest, TheLightningScoreAndTheFruitHighlightStageComeFromTheGl
     level_->OnGhostDied(ghost, EGhostState::FRIGHTENED_KILLED_BY_LIGHTNING, false, true);
     EXPECT_EQ(Round().nTotalScoreWithoutBonuses - before, 50);
 
-    SagaManager::Instance().m_arrLevelsPerWorld = {5};
+    const WorldListData worlds = testing::MakeWorldList({5});
+    WorldListData::SetForTests(&worlds);
     Round().eGameType = EGameType::GAME_TYPE_SAGA;
     Round().nWorldID = 0;
     Round().nGameID = 2;
@@ -261,7 +263,7 @@ TEST_F(LevelManagerTest, TheLightningScoreAndTheFruitHighlightStageComeFromTheGl
     Round().eGameType = EGameType::GAME_TYPE_CLASSIC;
     EXPECT_FALSE(Logics::IsFruitHighlightStage());
 
-    SagaManager::ResetForTests();
+    WorldListData::SetForTests(nullptr);
     GameplayDataManager::SetGameplayGlobalsOverride(nullptr);
 }
 
@@ -314,7 +316,10 @@ TEST_F(LevelManagerTest, ClearingTheLastStageCountsItsStageStepInTheTotal) {
     EXPECT_EQ(Round().nBonusStageRunFactor, 1);
     EXPECT_EQ(Round().nBonusesScoreFactor, 115);
     EXPECT_EQ(Round().nTotalScore, 1150);
-    EXPECT_EQ(LeaderboardManager::Instance().GetScore(1, 1), 1150);
+    const LeaderboardScore* best =
+        LeaderboardManager::Instance().FindLeaderboardScore(EGameType::GAME_TYPE_CLASSIC, 1);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->Score, 1150);
     EXPECT_FALSE(Logics::IsInGameplay());
     EXPECT_EQ(launcher_->GetLogics(), nullptr);
 }

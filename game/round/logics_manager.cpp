@@ -5,6 +5,7 @@
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/statistics.h"
+#include "game/progression/achievements_manager.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/saga_manager.h"
@@ -89,7 +90,9 @@ void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, E
     r.nFirstRound = round;
     r.SetRoundToStart(round);
     r.eSelectedHatType = EHatType::HAT_NONE;
-    if (gameType == EGameType::GAME_TYPE_MAZES) MazesManager::Instance().LastPlayedMazeID = gameID;
+    if (gameType == EGameType::GAME_TYPE_MAZES) {
+        MazesManager::Instance().SetLastPlayedMazeID(gameID);
+    }
     GameStatsManager::Instance().OnGameStart(static_cast<int>(gameType), worldID, gameID,
                                              static_cast<int>(difficulty), nDifficultyUIType,
                                              round);
@@ -108,6 +111,11 @@ void LogicsManager::PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSep
                            : r.nGameID;
     Statistics::SetStartStageInfos(static_cast<int>(r.eGameType), gameId, r.nFirstRound,
                                    r.nRoundToStart, Logics::IsInGameplay());
+    // The round's eating and stage events count into these records. A round
+    // rebuilt from its save has had no game start, so they come up here, with
+    // their files, before the round steps.
+    GameStatsManager::Instance();
+    AchievementsManager::Instance();
     DestroyLogicsObject();
     CreateLogicsObject(bLoadOnSeparateThread);
 }

@@ -10,6 +10,8 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/round_stats_port.h"
+#include "game/themed/themed_types.h"
 
 namespace nomzo {
 
@@ -20,7 +22,9 @@ void RegisterRoundTypes() {
     RegisterNomzoTypes();
     RegisterGhostTypes();
     RegisterMazeObjectsTypes();
+    RegisterThemedTypes();
     kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager>();
+    InstallGameStatsRoundPort();
 }
 
 }  // namespace nomzo

@@ -4,6 +4,8 @@
 //
 //   mazecheck [--content DIR] [--quiet] [GAME ...]
 //   mazecheck [--content DIR] --render MAZE OUT.png [--blink] [--size W H]
+//   mazecheck [--content DIR] [--quiet] --shipped SHIPPED_DIR
+//       the shipped maze list and the packed game bundles (see CheckShippedMazes)
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> games;
     std::string render;
     std::string out;
+    std::filesystem::path shipped;
     bool blink = false;
     bool quiet = false;
     int width = 600;
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--render" && i + 2 < argc) {
             render = argv[++i];
             out = argv[++i];
+        } else if (arg == "--shipped" && i + 1 < argc) {
+            shipped = argv[++i];
         } else if (arg == "--blink") {
             blink = true;
         } else if (arg == "--quiet") {
@@ -37,7 +42,8 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "usage: mazecheck [--content DIR] [--quiet] [GAME ...]\n"
                          "       mazecheck [--content DIR] --render MAZE OUT.png [--blink] [--size "
-                         "W H]\n";
+                         "W H]\n"
+                         "       mazecheck [--content DIR] [--quiet] --shipped SHIPPED_DIR\n";
             return 2;
         } else {
             games.push_back(arg);
@@ -55,7 +61,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const auto report = nomzo::mazecheck::CheckContent(content, games);
+    const auto report = shipped.empty() ? nomzo::mazecheck::CheckContent(content, games)
+                                        : nomzo::mazecheck::CheckShippedMazes(content, shipped);
     for (const auto& [name, text] : report.mazes) {
         if (!quiet) std::cout << name << "\n" << text << "\n";
     }

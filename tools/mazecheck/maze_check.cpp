@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
@@ -10,6 +11,8 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/backend/offscreen_device.h"
+#include "kiln/bundle/asset_bundle.h"
+#include "kiln/bundle/data_asset.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/time.h"
@@ -21,6 +24,8 @@
 #include "kiln/render/render_assets.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
+#include "kiln/render/sprite.h"
+#include "kiln/services/files.h"
 
 namespace nomzo::mazecheck {
 
@@ -164,6 +169,132 @@ Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std:
     }
     auto tiles = GameplayDataLoader::LoadGlobalTilesAssociationsData("GlobalTilesAssociationsData");
     if (!tiles) AddError(report, tiles.error());
+    GameplayDataLoader::ClearCache();
+    return report;
+}
+
+namespace {
+
+constexpr int kGameGroup = 2;
+constexpr int kMazeLocked = 9999;
+
+// The GAME group's bundle names in the packed list (after its marker line).
+kiln::Expected<std::set<std::string>> GameBundles(const std::filesystem::path& list) {
+    auto read = kiln::Files::ReadText(list);
+    if (!read.Ok()) return kiln::Unexpected{list.string(), "cannot be read: " + read.error};
+    const std::string& text = read.value;
+    const auto start = text.find('{');
+    const auto json =
+        nlohmann::json::parse(start == std::string::npos ? "" : text.substr(start), nullptr, false);
+    if (!json.is_object() || !json.contains("resources"))
+        return kiln::Unexpected{list.string(), "is no bundle list"};
+    std::set<std::string> names;
+    for (const auto& group : json["resources"]) {
+        if (group.value("type", 0) != kGameGroup) continue;
+        for (const auto& asset : group.value("assets", nlohmann::json::array()))
+            names.insert(asset.value("name", std::string()));
+    }
+    return names;
+}
+
+// The names a game document links: its progressions and stage mazes.
+std::vector<std::string> LinkedDocuments(const nlohmann::json& game) {
+    std::vector<std::string> out;
+    for (const auto& p : game.value("m_arrGameProgressInfoDatas", nlohmann::json::array()))
+        if (p.contains("m_pProgressInfoData") && p["m_pProgressInfoData"].is_string())
+            out.push_back(p["m_pProgressInfoData"].get<std::string>());
+    for (const auto& m : game.value("m_arrGameStageMazes", nlohmann::json::array()))
+        if (m.contains("m_pStageMazeData") && m["m_pStageMazeData"].is_string())
+            out.push_back(m["m_pStageMazeData"].get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+Report CheckShippedMazes(const std::filesystem::path& contentFolder,
+                         const std::filesystem::path& shippedFolder,
+                         const std::string& globalsName) {
+    Report report;
+    const auto platform = shippedFolder / "AssetBundles" / "v1" / "Android";
+    auto bundles = GameBundles(platform / "assetBundlesList.json");
+    if (!bundles) {
+        AddError(report, bundles.error());
+        return report;
+    }
+    ContentScope scope(contentFolder);
+    GameplayDataLoader::ClearCache();
+    const auto finding = [&report](const std::string& asset, const std::string& field,
+                                   const std::string& what) {
+        report.findings.push_back({asset, field, what});
+    };
+    // The shipped list.
+    auto list = scope.assets.Find<EditorData>("MazesData");
+    if (!list || !list->document().contains("mazes") || !list->document()["mazes"].is_array()) {
+        finding("MazesData", "mazes", "the shipped maze list is missing or has no list");
+    } else {
+        std::set<int> ids;
+        const auto& mazes = list->document()["mazes"];
+        for (std::size_t i = 0; i < mazes.size(); ++i) {
+            const auto& m = mazes[i];
+            const std::string at = fmt::format("mazes[{}]", i);
+            const int id = m.value("id", 0);
+            if (id <= 0 || !ids.insert(id).second)
+                finding("MazesData", at + ".id", fmt::format("{} is not a new id above 0", id));
+            if (m.value("name", std::string()).empty())
+                finding("MazesData", at + ".name", "no display name");
+            if (m.value("origin", kMazeLocked) == kMazeLocked)
+                finding("MazesData", at + ".origin",
+                        "a shipped maze is locked; it cannot be played offline");
+            const std::string game =
+                m.contains("resources") ? m["resources"].value("game", std::string()) : "";
+            if (!kiln::Files::IsPlainName(game) || !bundles->count(game))
+                finding("MazesData", at + ".resources.game",
+                        "'" + game + "' is no shipped game bundle");
+        }
+    }
+    auto globals = GameplayDataLoader::LoadGameplayGlobalsData(globalsName);
+    if (!globals) AddError(report, globals.error());
+    // Every game bundle as the game reads it.
+    for (const std::string& name : *bundles) {
+        auto bundle = kiln::AssetBundle::OpenForTrial(platform / "GAME" / name);
+        if (!bundle) {
+            AddError(report, bundle.error());
+            continue;
+        }
+        auto game = (*bundle)->LoadAsset<kiln::DataAsset>(name);
+        if (!game) {
+            finding(name, "", "the bundle holds no game document of its own name");
+            continue;
+        }
+        std::vector<std::string> documents = LinkedDocuments((*game)->document());
+        documents.push_back(name);
+        for (const std::string& doc : documents) {
+            auto inBundle = (*bundle)->LoadAsset<kiln::DataAsset>(doc);
+            auto inContent = scope.assets.Find<EditorData>(doc);
+            if (!inBundle) {
+                finding(name, doc, "the bundle lacks this document");
+            } else if (!inContent || inContent->document() != (*inBundle)->document()) {
+                finding(name, doc, "the bundle's document differs from the content folder's");
+            }
+        }
+        const auto& preview = (*game)->document().value("m_preview", nlohmann::json());
+        if (preview.is_string() && !(*bundle)->LoadAsset<kiln::Sprite>(preview.get<std::string>()))
+            finding(name, "m_preview",
+                    "the bundle lacks the preview sprite " + preview.get<std::string>());
+        auto loaded = GameplayDataLoader::LoadGameMazeData(name);
+        if (!loaded) {
+            AddError(report, loaded.error());
+            continue;
+        }
+        for (const GameStageMazeData& stage : (*loaded)->m_arrGameStageMazes) {
+            const auto& maze = *stage.m_pStageMazeData.asset;
+            report.mazes.emplace_back(stage.m_pStageMazeData.name, MazeAsText(maze));
+            if (auto objects = InteractiveManager::ValidateMazeData(maze); !objects)
+                AddError(report, objects.error());
+        }
+        if (globals)
+            Add(report, GameplayDataLoader::ValidateGameAgainstGlobals(**loaded, name, **globals));
+    }
     GameplayDataLoader::ClearCache();
     return report;
 }

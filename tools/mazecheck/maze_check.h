@@ -32,6 +32,17 @@ std::string MazeAsText(const StageMazeData& maze);
 Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std::string> games = {},
                     const std::string& globals = "GameplayGlobalsData");
 
+// The mazes as shipped: every entry of the shipped maze list
+// (contentFolder/data/MazesData.json) is free to play offline and names a
+// game bundle of the GAME group in the packed bundle list under
+// shippedFolder; every game bundle there holds its game document (named like
+// the bundle), the progressions and stage mazes the game names and its
+// preview sprite, each the same document as in the content folder, and the
+// game passes the checks of CheckContent.
+Report CheckShippedMazes(const std::filesystem::path& contentFolder,
+                         const std::filesystem::path& shippedFolder,
+                         const std::string& globals = "GameplayGlobalsData");
+
 // The maze drawn by a stage maze into a width x height frame, in its normal
 // or its blink look.
 kiln::Expected<std::shared_ptr<kiln::Texture>> RenderMaze(

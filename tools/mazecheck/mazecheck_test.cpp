@@ -64,6 +64,38 @@ TEST(MazeCheckTest, AFindingNamesTheAssetAndField) {
     EXPECT_TRUE(named);
 }
 
+// A shipped list whose game group lacks most catalogue games, and a listed
+// game bundle that is not there: each maze entry without its bundle and the
+// missing bundle are findings, named.
+TEST(MazeCheckTest, ShippedMazesWithoutTheirBundlesAreFindings) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("nomzo_mazecheck_shipped_" +
+                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto platform = folder / "AssetBundles" / "v1" / "Android";
+    std::filesystem::create_directories(platform);
+    {
+        std::FILE* f = std::fopen((platform / "assetBundlesList.json").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(
+            "0\n{\"version\": 1, \"resources\": [{\"type\": 2, \"assets\": "
+            "[{\"name\": \"GameMazeData_C01\"}]}]}\n",
+            f);
+        std::fclose(f);
+    }
+    const Report report = CheckShippedMazes(Source() / "content", folder);
+    std::filesystem::remove_all(folder);
+    bool entryWithoutBundle = false;
+    bool missingBundle = false;
+    for (const DataFinding& f : report.findings) {
+        entryWithoutBundle =
+            entryWithoutBundle || (f.asset == "MazesData" && f.field == "mazes[1].resources.game");
+        missingBundle = missingBundle || f.Describe().find("GameMazeData_C01") != std::string::npos;
+        EXPECT_NE(f.field, "mazes[0].resources.game") << "the first maze's bundle is listed";
+    }
+    EXPECT_TRUE(entryWithoutBundle);
+    EXPECT_TRUE(missingBundle);
+}
+
 // The maze as a round draws it, recoloured, against its reference image. Set
 // NOMZO_UPDATE_REFERENCE=1 to write new references after a deliberate change,
 // and look at them before keeping them.

@@ -16,6 +16,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/glimra.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
 
@@ -536,8 +537,9 @@ void Ghost::StepVortex(float dt) {
     const float total = GhostTuning::Current().globals.m_fGhostUsingVortexTotalTime;
     if (r.m_eUsingVortexState == ETeleportState::ENTER &&
         r.m_fUsingVortexRemainingTime <= total * 0.5f) {
-        // A Glimra vortex picks its own exit; it is a themed character that
-        // this build does not carry, so the linked tile stands.
+        // A Glimra vortex picks its exit now among the vortices still open.
+        r.m_nVortexTargetTile =
+            GlimraVortex::ExitOfPassage(r.m_crtCellId, r.m_nVortexTargetTile, false);
         r.m_eUsingVortexState = ETeleportState::EXIT;
         if (auto* audio = SpecificAudioManager::InstanceOrNull()) audio->OnGhostExitVortex();
         if (StageMaze* maze = Maze()) {
@@ -550,6 +552,7 @@ void Ghost::StepVortex(float dt) {
         r.m_targetPoint = GetPosition();
         OnReachedTargetPoint();
         r.m_eUsingVortexState = ETeleportState::DONE;
+        GlimraVortex::StartDisappear(r.m_crtCellId);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/glimra.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"
@@ -381,6 +382,9 @@ void Nomzo::UpdateEffectTimers(float fRealStepDeltaTime) {
     StageMaze* maze = NomzoRound::Maze();
     if (rec.m_eUsingPortalState == ETeleportState::ENTER &&
         rec.m_fUsingPortalRemainingTime <= total * 0.5f) {
+        // A Glimra vortex picks its exit now among the vortices still open.
+        rec.m_nPortalTargetTile =
+            GlimraVortex::ExitOfPassage(rec.m_crtCellId, rec.m_nPortalTargetTile, true);
         rec.m_eUsingPortalState = ETeleportState::EXIT;
         if (const StageMazeTile* exit = maze ? maze->GetTile(rec.m_nPortalTargetTile) : nullptr) {
             SetPosition(exit->GetSubPosition(ETileSubpositionType::CENTER));
@@ -401,6 +405,7 @@ void Nomzo::UpdateEffectTimers(float fRealStepDeltaTime) {
             m_statesManager.SetCurrentState(EStateTypes::WAITING);
         }
         rec.m_eUsingPortalState = ETeleportState::DONE;
+        GlimraVortex::StartDisappear(rec.m_crtCellId);
     }
 }
 

@@ -278,6 +278,14 @@ TEST_F(RMSBaseTest, SaveWithoutRecordAndDeleteOfNothingDoNothing) {
     EXPECT_FALSE(Exists(File()));
 }
 
+// The achievements' file object lives above core; its table entry is
+// checked here through a plain file object over the same entry.
+struct TableTestData : RMSBaseData {};
+KILN_RECORD_DERIVED(TableTestData, RMSBaseData)
+using RMSAchievements = RMSTableFile<TableTestData, kRMSAchievementsFile>;
+using RMSMazes = RMSTableFile<TableTestData, kRMSMazesFile>;
+using RMSLeaderborards = RMSTableFile<TableTestData, kRMSLeaderborardsFile>;
+
 template <typename File>
 void ExpectTableEntry(const RMSFileInfo& info) {
     SCOPED_TRACE(std::string(info.objectName));

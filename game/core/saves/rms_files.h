@@ -66,19 +66,13 @@ public:
 
 // RMSSettings lives with the player settings (game/progression).
 
-struct RMSAchievementsData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSAchievementsData, RMSBaseData)
-class RMSAchievements : public RMSTableFile<RMSAchievementsData, kRMSAchievementsFile> {};
+// RMSAchievements lives with the achievements (game/progression).
 
 // RMSEconomy lives with the economy (game/progression).
 
-struct RMSLeaderborardsData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSLeaderborardsData, RMSBaseData)
-class RMSLeaderborards : public RMSTableFile<RMSLeaderborardsData, kRMSLeaderborardsFile> {};
+// RMSLeaderborards lives with the leaderboards (game/progression).
 
-struct RMSMazesData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSMazesData, RMSBaseData)
-class RMSMazes : public RMSTableFile<RMSMazesData, kRMSMazesFile> {};
+// RMSMazes lives with the mazes catalogue (game/progression/mazes_rms.h).
 
 struct RMSLegalData : RMSBaseData {};
 KILN_RECORD_DERIVED(RMSLegalData, RMSBaseData)

@@ -18,6 +18,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/saga_manager.h"
+#include "game/progression/testing/saga_world_list_fixture.h"
 
 namespace nomzo::testing {
 
@@ -79,6 +80,7 @@ protected:
         ItemBundleManager::ResetForTests();
         OffersManager::ResetForTests();
         SagaManager::ResetForTests();
+        WorldListData::SetForTests(nullptr);
         HatsGlobalsData::SetForTests(nullptr);
         Statistics::ResetForTests();
     }

@@ -10,6 +10,7 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/dragon.h"
+#include "game/themed/sucra.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
@@ -89,6 +90,17 @@ kiln::Expected<std::shared_ptr<T>> ReadRecord(std::string_view name) {
     auto document = FindDocument(name);
     if (!document) return kiln::Unexpected{document.error()};
     auto record = std::make_shared<T>();
+    if constexpr (std::is_same_v<T, GameMazeData>) {
+        // A game's preview is only shown, never played: one the main database
+        // (where records find their assets) does not serve, its bundle not
+        // loaded, leaves the game without it rather than refusing the game.
+        auto& doc = *document;
+        if (doc.is_object() && doc.contains("m_preview") && doc["m_preview"].is_string() &&
+            !kiln::AssetDatabase::Main().Find<kiln::Sprite>(
+                doc["m_preview"].template get<std::string>())) {
+            doc["m_preview"] = nullptr;
+        }
+    }
     try {
         kiln::ReadContext ctx(std::string(name), {});
         kiln::detail::ReadPlainValue(*record, *document, ctx, std::string());
@@ -280,6 +292,10 @@ std::vector<DataFinding> GameplayDataLoader::ValidateStageMazeData(const StageMa
     tileIds(maze.m_arrPortalPositionEndDataList, "m_arrPortalPositionEndDataList");
     if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
         f.Add("m_arrTilesData", dragon);
+    }
+    // Sucra would have no waypoint to start from and stand off the grid.
+    if (const std::string sucra = Sucra::FindWaypointsWithoutStart(maze); !sucra.empty()) {
+        f.Add("m_arrTilesData", sucra);
     }
     CheckColors(f, maze.m_arrNormalColorsList, "m_arrNormalColorsList");
     CheckColors(f, maze.m_arrBlinkColorsList, "m_arrBlinkColorsList");
@@ -580,6 +596,13 @@ GameplayDataLoader::LoadGameplayGlobalsData(std::string_view name) {
         name, [name](GameplayGlobalsData& globals) -> kiln::Expected<void> {
             const auto findings = ValidateGameplayGlobalsData(globals, name);
             if (!findings.empty()) return Refuse(findings);
+            // A modulo operand: 0 or less switches Nivra's blasts off.
+            if (globals.m_nQuilloNivraExplosionCooldown <= 0) {
+                kiln::Log::Warning(
+                    "{}: m_nQuilloNivraExplosionCooldown {} is not positive: no ice "
+                    "blasts",
+                    name, globals.m_nQuilloNivraExplosionCooldown);
+            }
             auto tables =
                 LoadGlobalDifficultySettingsData(globals.m_pGlobalDifficultySettingsData.name);
             if (!tables)

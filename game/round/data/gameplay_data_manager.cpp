@@ -113,9 +113,14 @@ void GameplayDataManager::SetGameplayGlobalsOverride(
 std::shared_ptr<const GameMazeEntity> GameplayDataManager::GetClassicEntity() {
     GlobalDataManager* registry = GlobalDataManager::Instance();
     if (!registry || !registry->m_pClassicMazeData) return nullptr;
-    auto game = GameplayDataLoader::LoadGameMazeData(registry->m_pClassicMazeData.name());
+    return LoadPlainGameEntity(registry->m_pClassicMazeData.name(), "classic game");
+}
+
+std::shared_ptr<const GameMazeEntity> GameplayDataManager::LoadPlainGameEntity(
+    std::string_view gameName, std::string_view who) {
+    auto game = GameplayDataLoader::LoadGameMazeData(gameName);
     if (!game) {
-        kiln::Log::Error("classic game refused: {}", game.error().Describe());
+        kiln::Log::Error("{} refused: {}", who, game.error().Describe());
         return nullptr;
     }
     auto entity = std::make_shared<GameMazeEntity>();

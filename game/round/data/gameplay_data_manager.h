@@ -96,6 +96,11 @@ public:
                                                        std::int32_t nStageMazeRound);
     const MazePerStageData* GetMazePerStageData(std::int32_t nStageMazeRound) const;
     static std::shared_ptr<const GameMazeEntity> GetClassicEntity();
+    // A game entity over the game data of that name, without fruit at random
+    // places or a frightened-time override; null, with the refusal logged
+    // under `who`, when the data cannot be loaded.
+    static std::shared_ptr<const GameMazeEntity> LoadPlainGameEntity(std::string_view gameName,
+                                                                     std::string_view who);
 
     // Game entities and resource sets of the other game types come from the
     // catalogues; they install how (none until they do).

@@ -309,5 +309,23 @@ TEST_F(GameplayDataLoaderTest, BrokenProgressionsAndTuningAreRefused) {
         << linked.error().Describe();
 }
 
+// A preview sprite that no loaded bundle serves leaves the game without a
+// preview; the game itself still loads with its progression and maze.
+TEST_F(GameplayDataLoaderTest, AGameWhosePreviewIsNotLoadedLoadsWithoutIt) {
+    GameplayDataLoader::ClearCache();
+    Add("previewMaze", MazeText(""));
+    Add("previewProgress", R"({"m_bAddExtraLifeOnEveryMultiple": false,
+        "m_arrGhostEatenScore": [200],
+        "m_arrMazePerStage": [{"m_szStageMazeName": "small", "m_nDifficultyFromStage0To20": 0}]})");
+    Add("previewGame", R"({"m_szName": "g", "m_preview": "Preview_Nowhere",
+        "m_arrGameProgressInfoDatas": [{"m_pProgressInfoData": "previewProgress"}],
+        "m_arrGameStageMazes": [{"m_pStageMazeData": "previewMaze"}]})");
+    const auto game = GameplayDataLoader::LoadGameMazeData("previewGame");
+    ASSERT_TRUE(game) << game.error().Describe();
+    EXPECT_FALSE((*game)->m_preview);
+    EXPECT_EQ((*game)->m_arrGameStageMazes.front().m_pStageMazeData.asset->m_szName, "small");
+    GameplayDataLoader::ClearCache();
+}
+
 }  // namespace
 }  // namespace nomzo

@@ -118,5 +118,16 @@ TEST_F(HudWidgetsTest, BackgroundStripsFollowTheMazeHeight) {
     EXPECT_EQ(bottom->transform().position(), kiln::Vec3(0.0f, 0.0f, 0.0f));
 }
 
+TEST_F(HudWidgetsTest, BackgroundStripsSpanTheMazeWidth) {
+    UIBackground* strip = Make<UIBackground>(&UIBackground::m_pBackgroundSpriteRenderer);
+    strip->FitWidth(2.0f);
+    EXPECT_FLOAT_EQ(strip->transform().localScale().x, 1.0f) << "as wide as its sprite";
+    strip->FitWidth(5.0f);
+    EXPECT_FLOAT_EQ(strip->transform().localScale().x, 2.5f) << "a maze wider than the sprite";
+    EXPECT_FLOAT_EQ(strip->transform().localScale().y, 1.0f);
+    strip->FitWidth(0.0f);
+    EXPECT_FLOAT_EQ(strip->transform().localScale().x, 2.5f) << "no maze width, no change";
+}
+
 }  // namespace
 }  // namespace nomzo

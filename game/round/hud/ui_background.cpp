@@ -38,6 +38,16 @@ void UIBackground::MyStart(bool bTop) {
     }
     const kiln::Rect& r = maze->getStageMazeRect();
     Place(bTop, r.xMin(), r.yMin(), r.height);
+    FitWidth(r.width);
+}
+
+void UIBackground::FitWidth(float fMazeWidth) {
+    // The strip spans the maze, however wide the maze is.
+    const kiln::SpriteRenderer* strip = m_pBackgroundSpriteRenderer.Get();
+    const float stripWidth = strip && strip->sprite ? strip->sprite->bounds().width : 0.0f;
+    if (!(stripWidth > 0.0f) || !(fMazeWidth > 0.0f)) return;
+    const kiln::Vec3 scale = transform().localScale();
+    transform().SetLocalScale({fMazeWidth / stripWidth, scale.y, scale.z});
 }
 
 void UIBackground::Place(bool bTop, float fMazeMinX, float fMazeMinY, float fMazeHeight) {

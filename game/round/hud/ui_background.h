@@ -20,6 +20,9 @@ public:
     void MyStart(bool bTop);
     // The same from a maze rectangle, for tests.
     void Place(bool bTop, float fMazeMinX, float fMazeMinY, float fMazeHeight);
+    // Stretches the strip along x to span a maze that wide (its sprite's own
+    // width gives scale 1).
+    void FitWidth(float fMazeWidth);
 
     kiln::SpriteRenderer* spriteRenderer() const { return m_spriteRenderer.Get(); }
 

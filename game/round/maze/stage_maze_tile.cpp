@@ -4,12 +4,15 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/nomzo/nomzo.h"
+#include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_type.h"
+#include "game/maze_objects/round_access.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/themed/hubbo.h"
 
 namespace nomzo {
 
@@ -19,6 +22,12 @@ Nomzo* LiveNomzo() {
     LogicsManager* manager = LogicsManager::Instance();
     Logics* logics = manager ? manager->GetLogics() : nullptr;
     return logics ? logics->GetNomzo() : nullptr;
+}
+
+// The round's Hubbo, who hears of every tile entry.
+Hubbo* RoundHubbo() {
+    const InteractiveManager* objects = round_access::Objects();
+    return objects ? dynamic_cast<Hubbo*>(objects->pHubbo) : nullptr;
 }
 
 bool IsPortal(EInteractiveObjectType type) {
@@ -90,6 +99,7 @@ void StageMazeTile::OnNomzoEnteredMe() {
             object->OnCollidedWithNomzo();
         }
     }
+    if (Hubbo* hubbo = RoundHubbo()) hubbo->CheckNomzo();
 }
 
 void StageMazeTile::OnGhostEnteredMe(Ghost* pGhost) {
@@ -108,6 +118,7 @@ void StageMazeTile::OnGhostEnteredMe(Ghost* pGhost) {
             object->OnCollidedWithGhost(*pGhost);
         }
     }
+    if (Hubbo* hubbo = RoundHubbo()) hubbo->CheckGhost(pGhost);
 }
 
 void StageMazeTile::OnMovingInteractiveObjectEnteredMe(InteractiveObject* pInteractiveObject) {

@@ -1,0 +1,99 @@
+#include "game/online/request_statistics.h"
+
+#include <exception>
+#include <utility>
+
+#include "game/core/device/app_info.h"
+#include "game/menus/loading_manager.h"
+#include "game/online/request_manager.h"
+#include "kiln/net/http.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+std::optional<std::vector<std::int64_t>> ScoreReceiveData::RewardsToReport() const {
+    if (!scores) return std::nullopt;
+    const std::vector<std::int64_t>* chosen = nullptr;
+    for (const ScoreReceiveData_Score& score : *scores) {
+        if (chosen == nullptr || chosen->empty()) chosen = &score.rewards;
+    }
+    if (chosen == nullptr) return std::nullopt;
+    return *chosen;
+}
+
+RequestScore::RequestScore(RequestManager* controller, bool bHasLoading)
+    : NetRequestBase(typeid(RequestScore), controller, false), m_bHasLoading(bHasLoading) {
+    ClearListeners();
+}
+
+void RequestScore::StartRequest() {
+    NetRequestBase::StartRequest();
+    if (m_bHasLoading) LoadingManager::Instance().AddLoading(ELoadingObjType::REQ_SCORE);
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    std::optional<std::string> body = port.gameStatsBody ? port.gameStatsBody() : std::nullopt;
+    SetRequest(MethodEnum::post, body ? std::move(*body) : std::string(emptyPayload));
+}
+
+void RequestScore::EndLoading() {
+    if (m_bHasLoading) LoadingManager::Instance().RemoveLoading(ELoadingObjType::REQ_SCORE);
+    m_bHasLoading = false;
+}
+
+void RequestScore::ForceStop() {
+    NetRequestBase::ForceStop();
+    EndLoading();
+}
+
+void RequestScore::Notify(bool success, const std::vector<std::int64_t>* rewards) {
+    // A copy: a listener may start another request, which drops the list.
+    const std::vector<Listener> present = std::move(listeners_());
+    listeners_().clear();
+    for (const Listener& listener : present) {
+        if (listener) listener(success, rewards);
+    }
+}
+
+void RequestScore::ProcessResponse(bool success) {
+    NetRequestBase::ProcessResponse(success);
+    EndLoading();
+    if (!success || m_eRequestState == ERequestState::KILL ||
+        !kiln::IsSuccessStatus(GetResponseCode())) {
+        // The queue waits for the next upload.
+        m_bExecutedWithSuccess = false;
+        Notify(false, nullptr);
+        return;
+    }
+    const std::string answerText = GetResponsePayload();
+    ScoreReceiveData answer;
+    try {
+        answer = kiln::ReadRecord<ScoreReceiveData>(answerText);
+    } catch (const std::exception& error) {
+        // Whether the backend counted the games is unknown: they stay queued
+        // and go again with the next upload.
+        kiln::Log::Error("Error parsing response for game-stats API Call - exception: {}",
+                         error.what());
+        m_bExecutedWithSuccess = false;
+        Notify(false, nullptr);
+        return;
+    }
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    if (port.onScoreAnswer) port.onScoreAnswer(answer, answerText);
+    const std::optional<std::vector<std::int64_t>> rewards = answer.RewardsToReport();
+    Notify(true, rewards ? &*rewards : nullptr);
+}
+
+// RequestManager's statistics endpoint ------------------------------------------------
+
+bool RequestManager::Request_GameStats_Post(bool bAddLoading) {
+    if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) return false;
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    if (!port.gameStatsBody || !port.gameStatsBody()) return false;
+    TryExecuteRequest(std::make_shared<RequestScore>(this, bAddLoading), bAddLoading, false);
+    return true;
+}
+
+void RequestManager::StartListeningForSetScore(RequestScore::Listener listener) {
+    RequestScore::AddListener(std::move(listener));
+}
+
+}  // namespace nomzo

@@ -1,0 +1,51 @@
+#include "game/online/request_tournament.h"
+
+#include <utility>
+
+#include "game/core/bundles/ab_game.h"
+#include "kiln/net/http.h"
+
+namespace nomzo {
+
+namespace {
+
+// The groups a game (a maze or a tournament) draws its bundles from.
+const AssetBundlesManager::GroupTypeList& GameGroups() {
+    using G = AssetBundlesGroupsTypes;
+    static const AssetBundlesManager::GroupTypeList groups = {G::GAME,   G::COFFEEBREAKS, G::FRUITS,
+                                                              G::GHOSTS, G::PELLETS,      G::NOMZO};
+    return groups;
+}
+
+}  // namespace
+
+RequestTournament::RequestTournament(RequestManager* controller, Handler onAnswer)
+    : NetRequestBase(typeid(RequestTournament), controller, false),
+      resources(AssetBundlesManager::ComputeResourcesURI(&GameGroups())),
+      onAnswer_(std::move(onAnswer)) {}
+
+void RequestTournament::StartRequest() {
+    NetRequestBase::StartRequest();
+    SetRequest(MethodEnum::get, std::string(emptyPayload));
+}
+
+void RequestTournament::ProcessResponse(bool success) {
+    NetRequestBase::ProcessResponse(success);
+    if (!onAnswer_) return;
+    if (m_eRequestState == ERequestState::KILL) {
+        onAnswer_(ETournamentsAnswer::KILLED, {});
+        return;
+    }
+    if (!success || !kiln::IsSuccessStatus(GetResponseCode())) {
+        m_bExecutedWithSuccess = false;
+        onAnswer_(ETournamentsAnswer::FAILED, {});
+        return;
+    }
+    const std::string body = GetResponsePayload();
+    if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) {
+        bundles->UpdateResourcesList(body);
+    }
+    onAnswer_(ETournamentsAnswer::OK, body);
+}
+
+}  // namespace nomzo

@@ -1,0 +1,47 @@
+#include "game/screens/round/saga_quick_start.h"
+
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/progression/saga_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(SagaQuickStart, kiln::Component) {}
+
+void RegisterSagaQuickStartTypes() {
+    kiln::RegisterComponents<SagaQuickStart>();
+}
+
+void SagaQuickStart::OnFirstTick() {
+    // Standing in for the title screen, which applies the player's sound
+    // settings once the audio object exists.
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
+    LogicsManager* launcher = LogicsManager::Instance();
+    if (launcher == nullptr) {
+        kiln::Log::Error("saga: the scene has no round launcher");
+        return;
+    }
+    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    if (Logics::IsInGameplay() && r.eGameType == EGameType::GAME_TYPE_SAGA) {
+        // A saga round was in progress when the app stopped: rebuild it, paused.
+        launcher->PrepareStartGame(false, true);
+        r.SetPauseScreen();
+        return;
+    }
+    SagaManager& saga = SagaManager::Instance();
+    const auto next = saga.GetNextLevelToPlay();
+    if (!next) {
+        kiln::Log::Error("saga: the world list has no level to play");
+        return;
+    }
+    const auto [world, level] = *next;
+    kiln::Log::Info("saga: starting level {} (world {}, level {})", saga.GetLevelId(world, level),
+                    world, level);
+    saga.SetSagaLastClickedLevelStateRMSData(world, level);
+    launcher->SetAndStartGame(EMenuScreenType::MENU_SCREEN_SAGA, EGameType::GAME_TYPE_SAGA, world,
+                              level, ESpeedDifficultyID::SPEED_ORIGINAL, 0, 0);
+}
+
+}  // namespace nomzo

@@ -1,0 +1,164 @@
+// A mazes game played by the real headless game: the mazes scene's stand-in
+// selects the last played maze through the catalogue, which starts its round;
+// scripted input clears it and the deciphered "mazes.qzh" shows the win. A
+// game killed mid-play comes back paused at the next start. Both run on a
+// copy of the content with a small maze of three pellets added to the
+// catalogue and packed into its own bundle.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+namespace t = nomzo::testing;
+
+constexpr int kMazeId = 900;
+const std::string kGame = "GameMazeData_MazeFixture";
+
+class MazesScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nomzo_mazes_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        content_ = t::CopyContent(dir_);
+        ASSERT_TRUE(t::WriteCorridorGame(content_, "MazeFixture", 3));
+        ASSERT_TRUE(t::AddGameBundle(content_, kGame,
+                                     {kGame, "ProgressInfo_MazeFixture", "StageMaze_MazeFixture"}));
+        // Listed last in the catalogue, so only the last played maze leads to it.
+        json list = t::ReadJsonFile(content_ / "data" / "MazesData.json");
+        ASSERT_TRUE(list.is_object());
+        list["mazes"].push_back({{"id", kMazeId},
+                                 {"name", "Fixture"},
+                                 {"randomFruits", false},
+                                 {"resources", {{"game", kGame}}},
+                                 {"origin", 2},
+                                 {"promotionGroupId", 0}});
+        ASSERT_TRUE(t::WriteJsonFile(content_ / "data" / "MazesData.json", list));
+        ASSERT_TRUE(t::PackContent(content_));
+        // The player last played the fixture maze.
+        ASSERT_TRUE(t::WriteSave(data() / "mazes.qzh",
+                                 {{"VER", 1},
+                                  {"mazes", json::array()},
+                                  {"lastPlayedMazeID", kMazeId},
+                                  {"mazeRecentlyCompleted", false}},
+                                 dir_ / "seed.json"));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path data() const { return dir_ / "data"; }
+    std::string Common() const {
+        return "--seed 1 --scene sc_Mazes --content-dir " + content_.string() + " --data-dir " +
+               data().string();
+    }
+    // NOMZO_KEEP_SHOTS keeps the last frame as <tag>.png in the temporary folder.
+    json Run(const std::string& args, const std::string& tag) {
+        const fs::path dump = dir_ / (tag + ".json");
+        const fs::path shot = dir_ / (tag + ".png");
+        const t::HeadlessRun run = t::RunHeadless(
+            Common() + " --dump " + dump.string() + " --screenshot " + shot.string() + " " + args,
+            t::DevSettingsEnvironment());
+        EXPECT_EQ(run.status, 0) << run.output;
+        output_ = run.output;
+        if (std::getenv("NOMZO_KEEP_SHOTS") && fs::exists(shot)) {
+            fs::copy_file(shot, fs::temp_directory_path() / ("mazes_" + tag + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return t::ReadJsonFile(dump);
+    }
+    json Saved(const std::string& file) {
+        return t::DecipheredSave(data() / file, dir_ / (file + ".shown.json"));
+    }
+    static json EntryOf(const json& mazes, int id) {
+        for (const json& m : mazes["mazes"]) {
+            if (m.value("id", 0) == id) return m;
+        }
+        return nullptr;
+    }
+
+    fs::path dir_;
+    fs::path content_;
+    std::string output_;
+};
+
+TEST_F(MazesScenario, TheLastPlayedMazeStartsAndItsWinIsSaved) {
+    const fs::path input = dir_ / "left.txt";
+    std::ofstream(input) << t::LeftScript(1, 600);
+    const json dump = Run("--frames 600 --input " + input.string(), "won");
+    EXPECT_NE(output_.find("mazes: selecting maze 900"), std::string::npos) << output_;
+    const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ((*start)["state"]["selected"], kMazeId);
+
+    const json mazes = Saved("mazes.qzh");
+    ASSERT_TRUE(mazes.is_object()) << output_;
+    const json entry = EntryOf(mazes, kMazeId);
+    ASSERT_TRUE(entry.is_object()) << mazes.dump();
+    EXPECT_EQ(entry["wins"], 1);
+    EXPECT_EQ(entry["stage"], 1);
+    EXPECT_EQ(entry["origin"], 2);
+    // Written from the menus after the game: no mazes game runs any more.
+    EXPECT_EQ(mazes["lastPlayedMazeID"], -1);
+    // The round is over, not waiting to be resumed.
+    const json round = Saved("gameplay.qzh");
+    ASSERT_TRUE(round.is_object());
+    EXPECT_EQ(round.value("IS_IN_GAMEPLAY", true), false);
+}
+
+TEST_F(MazesScenario, AMazesGameKilledMidPlayResumesPaused) {
+    // Paced in real time and never steered, so the round is still on when the
+    // process is killed, right after the round's start is saved.
+    const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY + " --headless " +
+                            Common() + " --real-time --frames 100000 > " +
+                            (dir_ / "killed.log").string() + " 2>&1";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool inRound = false;
+    while (!inRound && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const json round = Saved("gameplay.qzh");
+        inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(inRound) << "the round's start was not saved in time";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+    // The mazes save named the maze before play began.
+    EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], kMazeId);
+
+    const json dump = Run("--frames 90", "resumed");
+    const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ((*start)["state"]["resumed"], true) << output_;
+    const json* level = t::FindComponentInDump(dump, "LevelManager");
+    ASSERT_NE(level, nullptr) << output_;
+    EXPECT_TRUE((*level)["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
+    const json* round = t::FindComponentInDump(dump, "Logics");
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
+    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], kMazeId);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The saga played by the real headless game through its stand-in scene: the
+// player's next level starts through the saga manager, a scripted run clears
+// the tutorial level (one row of pellets: Nomzo runs left to its end, then
+// right), and the progress save shows the level won, its goal counted, its
+// top score chest granted and the next level the one the next start picks.
+// A save written for a shorter world list grows to the shipped one at the
+// next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class SagaScenario : public ::testing::Test {
+protected:
+    fs::path Data(const std::string& file) const { return dir_.path() / "data" / file; }
+
+    nomzo::testing::HeadlessRun Run(int frames, const std::string& script,
+                                    const std::string& extra = "") const {
+        const fs::path input = dir_.path() / "input.txt";
+        std::ofstream(input) << script;
+        return nomzo::testing::RunHeadless(
+            "--seed 1 --scene sc_Saga --frames " + std::to_string(frames) + " --data-dir " +
+                (dir_.path() / "data").string() + " --input " + input.string() + " " + extra,
+            nomzo::testing::DevSettingsEnvironment());
+    }
+
+    json Progress() const {
+        return nomzo::testing::DecipheredSave(Data("playerProgress.qzh"),
+                                              dir_.path() / "shown.txt");
+    }
+
+    bool Write(const fs::path& save, const json& record) const {
+        const fs::path edited = dir_.path() / "edited.json";
+        std::ofstream(edited) << record.dump();
+        const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " " +
+                                std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT +
+                                " write " + save.string() + " --from " + edited.string() +
+                                " > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    static const json& Saga(const json& progress) { return progress["m_pSagaManagerRMSData"]; }
+    static const json& Level(const json& progress, int w, int l) {
+        return Saga(progress)["m_WorldRMSDataList"][w]["m_SagaMazeRMSDataList"][l];
+    }
+
+    kiln::testing::TempFolder dir_{"nomzo-saga"};
+};
+
+TEST_F(SagaScenario, TheTutorialLevelIsWonAndTheNextStartPlaysLevelTwo) {
+    // READY ends and Nomzo runs left over the row to its power pellet; then
+    // right, over the rest, while the ghosts are frightened.
+    auto run = Run(700, "322 key_down right\n330 key_up right\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 1 (world 0, level 0)"), std::string::npos);
+    EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
+    json progress = Progress();
+    ASSERT_TRUE(progress.is_object());
+    EXPECT_EQ(Level(progress, 0, 0)["m_bIsMazeCompleted"], true);
+    EXPECT_EQ(Level(progress, 0, 0)["m_arrGameObjectivesCompleted"], json::array({1}))
+        << "no life lost: the goal is reached";
+    EXPECT_EQ(Level(progress, 0, 1)["m_bIsMazeCompleted"], false);
+    // The click's state before the game: nothing won yet.
+    const json& clicked = Saga(progress)["m_pSagaLastClickedLevelStateRMSData"];
+    EXPECT_EQ(clicked["m_nLevelIdx"], 0);
+    EXPECT_EQ(clicked["m_nNoSagaMazeObjectiveCompleted"], 0);
+    EXPECT_EQ(clicked["m_nLastUnlockedLevelId"], 0);
+    // The whole row scores above the third chest's threshold (5 % of 5000):
+    // its two tokens.
+    EXPECT_EQ(nomzo::testing::WalletOf(progress)[8], 2);
+
+    // Level 2 is open now: the next start plays it.
+    run = Run(5, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 2 (world 0, level 1)"), std::string::npos)
+        << run.output;
+    progress = Progress();
+    EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLevelIdx"], 1);
+    EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLastUnlockedLevelId"], 1);
+}
+
+TEST_F(SagaScenario, ASavedRecordOfAShorterWorldListGrowsAndItsNextLevelStarts) {
+    // A first start writes a fresh progress save with the shipped world list.
+    auto run = Run(5, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    json progress = Progress();
+    ASSERT_TRUE(progress.is_object());
+    ASSERT_EQ(Saga(progress)["m_WorldRMSDataList"].size(), 2u);
+    EXPECT_EQ(Saga(progress)["m_WorldRMSDataList"][1]["m_SagaMazeRMSDataList"].size(), 10u);
+    EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLevelIdx"], 0)
+        << "the first start plays the tutorial level";
+
+    // The save of an older version of the game: one world of two levels,
+    // both won, the first with its goal.
+    json& worlds = progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"];
+    worlds.erase(1);
+    json& levels = worlds[0]["m_SagaMazeRMSDataList"];
+    levels.erase(levels.begin() + 2, levels.end());
+    levels[0]["m_bIsMazeCompleted"] = true;
+    levels[0]["m_arrGameObjectivesCompleted"] = {1};
+    levels[1]["m_bIsMazeCompleted"] = true;
+    ASSERT_TRUE(Write(Data("playerProgress.qzh"), progress));
+    // No round of the first run is left to resume.
+    fs::remove(Data("gameplay.qzh"));
+
+    run = Run(5, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 3 (world 0, level 2)"), std::string::npos)
+        << run.output;
+    progress = Progress();
+    ASSERT_TRUE(progress.is_object());
+    ASSERT_EQ(Saga(progress)["m_WorldRMSDataList"].size(), 2u);
+    EXPECT_EQ(Saga(progress)["m_WorldRMSDataList"][0]["m_SagaMazeRMSDataList"].size(), 10u);
+    EXPECT_EQ(Level(progress, 0, 0)["m_arrGameObjectivesCompleted"], json::array({1}));
+    EXPECT_EQ(Level(progress, 0, 1)["m_bIsMazeCompleted"], true);
+    EXPECT_EQ(Level(progress, 0, 2)["m_bIsMazeCompleted"], false);
+    EXPECT_EQ(Level(progress, 0, 9)["m_nIdx"], 9);
+    EXPECT_EQ(Level(progress, 1, 9)["m_arrGameObjectivesCompleted"], json::array({0}));
+    const json& world1 = Saga(progress)["m_WorldRMSDataList"][1];
+    EXPECT_EQ(world1["m_nIdx"], 1);
+    EXPECT_EQ(world1["m_bUnlocked"], false);
+    EXPECT_EQ(world1["m_bShowedUnlock"], false);
+    const json& snapshot = Saga(progress)["m_pSagaLastClickedLevelStateRMSData"];
+    EXPECT_EQ(snapshot["m_nWorldIdx"], 0);
+    EXPECT_EQ(snapshot["m_nLevelIdx"], 2);
+    EXPECT_EQ(snapshot["m_nLastUnlockedLevelId"], 2);
+}
+
+}  // namespace

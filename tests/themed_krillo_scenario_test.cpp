@@ -1,0 +1,102 @@
+// The Krillo showcase maze (catalogue maze 540) played by the real headless
+// game through the mazes game type: its two burrows hatch bugs as Nomzo eats
+// pellets, a bug eats a ghost and walks on as a clone while Gorvik marks and
+// shoots; a round saved with bugs alive comes back and hatches bugs again at
+// the next due count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kBug = 541;
+constexpr int kFly = 0;    // EKrilloState
+constexpr int kClone = 3;  // EKrilloState::GHOST
+
+class ThemedKrilloScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const json mazes = {{"VER", 1},
+                            {"mazes", json::array()},
+                            {"lastPlayedMazeID", 540},
+                            {"mazeRecentlyCompleted", false}};
+        ASSERT_TRUE(nomzo::testing::WriteSave(Data() / "mazes.qzh", mazes, dir_.path() / "m.json"));
+    }
+
+    fs::path Data() const { return dir_.path() / "data"; }
+
+    nomzo::testing::HeadlessRun Run(const std::string& args) const {
+        return nomzo::testing::RunHeadless(
+            "--seed 3 --scene sc_Mazes --data-dir " + Data().string() + " " + args,
+            nomzo::testing::DevSettingsEnvironment());
+    }
+
+    fs::path Script(const std::string& name, const std::string& text) const {
+        const fs::path p = dir_.path() / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    // The states of the live bugs of a dump.
+    static std::multiset<int> BugStates(const json& dump) {
+        std::multiset<int> out;
+        for (const auto& [id, r] : nomzo::testing::MazeObjectRecordsInDump(dump)) {
+            if (r["m_type"] == kBug) out.insert(r["m_eCrtAnimState"].get<int>());
+        }
+        return out;
+    }
+
+    static int Sounds(const json& dump, const char* event) {
+        return nomzo::testing::StateOf(dump, "SpecificAudioManager")["soundEvents"].value(event, 0);
+    }
+
+    kiln::testing::TempFolder dir_{"nomzo-themed-krillo"};
+};
+
+TEST_F(ThemedKrilloScenario, BugsHatchAndOneEatsAGhostAndWalksAsAClone) {
+    const fs::path dump = dir_.path() / "clone.json";
+    const auto run = Run("--frames 1050 --dump " + dump.string() + " --screenshot " +
+                         (dir_.path() / "clone.png").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    EXPECT_GE(Sounds(d, "OnKrilloSpawn"), 2) << "one bug per burrow at the first due count";
+    EXPECT_GE(Sounds(d, "OnKrilloEat"), 1);
+    EXPECT_EQ(BugStates(d).count(kClone), 1u);
+    EXPECT_GE(Sounds(d, "OnGorvikTarget"), 1);
+    EXPECT_GE(Sounds(d, "OnGorvikFire"), 1);
+}
+
+TEST_F(ThemedKrilloScenario, ARoundSavedWithBugsAliveHatchesBugsAgainAfterTheResume) {
+    const fs::path saved = dir_.path() / "saved.json";
+    const auto first = Run("--frames 800 --dump " + saved.string() + " --input " +
+                           Script("pause.txt", "795 pause\n796 resume\n").string());
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(fs::exists(Data() / "gameplay.qzh"));
+    const auto before = BugStates(nomzo::testing::ReadJsonFile(saved));
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_GE(before.count(kFly), 1u);
+
+    // Resumed paused: Enter goes on, then Nomzo eats his way left along his
+    // row up to the next due count.
+    const fs::path resumed = dir_.path() / "resumed.json";
+    const auto again = Run("--frames 500 --dump " + resumed.string() + " --input " +
+                           Script("left.txt", "20 key_down enter\n24 key_up enter\n" +
+                                                  nomzo::testing::LeftScript(40, 480))
+                               .string());
+    ASSERT_EQ(again.status, 0) << again.output;
+    const json d = nomzo::testing::ReadJsonFile(resumed);
+    EXPECT_GE(Sounds(d, "OnKrilloSpawn"), 1);
+    EXPECT_GT(BugStates(d).size(), 2u);
+}
+
+}  // namespace
