@@ -81,48 +81,34 @@ protected:
     kiln::testing::TempFolder dir_{"nomzo-themed-characters"};
 };
 
-// How long a round takes to come up depends on the machine's load, so the
-// frame a script's press lands on does too: a few seeds are tried and one
-// must show the event.
 TEST_F(ThemedCharactersScenario, GlimrasVorticesCarryATraveller) {
     StartMaze(520);
-    const fs::path roam = Script("roam.txt", Roaming(3600));
-    bool travelled = false;
-    for (int seed = 1; seed <= 4 && !travelled; ++seed) {
-        const fs::path dump = dir_.path() / ("glimra" + std::to_string(seed) + ".json");
-        const auto run =
-            Run(Data(),
-                "--frames 3600 --dump " + dump.string() + " --screenshot " +
-                    (dir_.path() / "glimra.png").string() + " --input " + roam.string(),
-                seed);
-        ASSERT_EQ(run.status, 0) << run.output;
-        const json d = nomzo::testing::ReadJsonFile(dump);
-        EXPECT_GE(Sounds(d, "OnGlimraGlitchIn"), 1);
-        const int ghosts = Sounds(d, "OnGhostEnterVortex");
-        const int nomzo = Sounds(d, "OnNomzoEnterPortal");
-        // Every passage that began came out again.
-        EXPECT_EQ(Sounds(d, "OnGhostExitVortex"), ghosts);
-        EXPECT_EQ(Sounds(d, "OnNomzoExitPortal"), nomzo);
-        travelled = ghosts + nomzo >= 1;
-    }
-    EXPECT_TRUE(travelled) << "nobody travelled through a vortex";
+    const fs::path roam = Script("roam.txt", Roaming(3000));
+    const fs::path dump = dir_.path() / "glimra.json";
+    const auto run =
+        Run(Data(), "--frames 3000 --dump " + dump.string() + " --screenshot " +
+                        (dir_.path() / "glimra.png").string() + " --input " + roam.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    EXPECT_GE(Sounds(d, "OnGlimraGlitchIn"), 1);
+    const int ghosts = Sounds(d, "OnGhostEnterVortex");
+    const int nomzo = Sounds(d, "OnNomzoEnterPortal");
+    EXPECT_GE(ghosts + nomzo, 1) << "nobody travelled through a vortex";
+    // Every passage that began came out again.
+    EXPECT_EQ(Sounds(d, "OnGhostExitVortex"), ghosts);
+    EXPECT_EQ(Sounds(d, "OnNomzoExitPortal"), nomzo);
 }
 
 TEST_F(ThemedCharactersScenario, SucraRunsAGhostDown) {
     StartMaze(550);
-    const fs::path roam = Script("roam.txt", Roaming(3600));
-    bool killed = false;
-    for (int seed = 1; seed <= 4 && !killed; ++seed) {
-        const fs::path dump = dir_.path() / ("sucra" + std::to_string(seed) + ".json");
-        const auto run = Run(Data(),
-                             "--frames 3600 --dump " + dump.string() + " --screenshot " +
-                                 (dir_.path() / "sucra.png").string() + " --input " + roam.string(),
-                             seed);
-        ASSERT_EQ(run.status, 0) << run.output;
-        // Nothing else in this maze kills a ghost without eating it.
-        killed = Sounds(nomzo::testing::ReadJsonFile(dump), "OnGhostKilled") >= 1;
-    }
-    EXPECT_TRUE(killed);
+    const fs::path roam = Script("roam.txt", Roaming(1200));
+    const fs::path dump = dir_.path() / "sucra.json";
+    const auto run =
+        Run(Data(), "--frames 1200 --dump " + dump.string() + " --screenshot " +
+                        (dir_.path() / "sucra.png").string() + " --input " + roam.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Nothing else in this maze kills a ghost without eating it.
+    EXPECT_GE(Sounds(nomzo::testing::ReadJsonFile(dump), "OnGhostKilled"), 1);
 }
 
 TEST_F(ThemedCharactersScenario, AGamePausedMidFlightResumesAndPlaysOn) {

@@ -1,6 +1,7 @@
-// The Skarn and Nivra showcase mazes (catalogue mazes 570 and 590) played by
-// the real headless game through the mazes game type: Skarn digs out on an
-// emptied path and leaves a gem, Nivra casts her ice blast.
+// The Skarn, Nivra and Ivora showcase mazes (catalogue mazes 570, 590 and
+// 580) played by the real headless game through the mazes game type: Skarn
+// digs out on an emptied path and leaves a gem, Nivra casts her ice blast,
+// Ivora sings and her birds carry a ghost home.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,14 +71,13 @@ TEST_P(SkarnNivraScenario, TheCharacterActsWithinTheFirstMinute) {
     EXPECT_TRUE(seen) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Showcases, SkarnNivraScenario,
-                         ::testing::Values(ShowcaseCase{570,
-                                                        "skarn",
-                                                        {"OnQuilloSkarnDigOut",
-                                                         "OnQuilloSkarnDigIn", "OnQuilloGemDrop"}},
-                                           ShowcaseCase{590, "nivra", {"OnNivraBlast"}}),
-                         [](const ::testing::TestParamInfo<ShowcaseCase>& p) {
-                             return p.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Showcases, SkarnNivraScenario,
+    ::testing::Values(
+        ShowcaseCase{
+            570, "skarn", {"OnQuilloSkarnDigOut", "OnQuilloSkarnDigIn", "OnQuilloGemDrop"}},
+        ShowcaseCase{590, "nivra", {"OnNivraBlast"}},
+        ShowcaseCase{580, "ivora", {"OnQuilloIvoraStartToSing", "OnQuilloIvoraBirds"}}),
+    [](const ::testing::TestParamInfo<ShowcaseCase>& p) { return p.param.name; });
 
 }  // namespace

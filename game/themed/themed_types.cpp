@@ -4,6 +4,7 @@
 #include "game/themed/glimra.h"
 #include "game/themed/gorvik.h"
 #include "game/themed/hubbo.h"
+#include "game/themed/ivora.h"
 #include "game/themed/jomo.h"
 #include "game/themed/krillo.h"
 #include "game/themed/nivra.h"
@@ -28,6 +29,7 @@ void RegisterThemedTypes() {
     themed::SetPelletHook(EInteractiveObjectType::QUILLO_NIVRA, [](InteractiveObject& o) {
         if (auto* nivra = dynamic_cast<Nivra*>(&o)) nivra->OnPelletEaten();
     });
+    kiln::RegisterComponents<Ivora, themed::IvoraCharm>();
     kiln::RegisterComponents<KrilloSpawner, Krillo>();
     themed::SetPelletHook(EInteractiveObjectType::QUILLO_KRILLO_TRIGGER, [](InteractiveObject& o) {
         if (auto* spawner = dynamic_cast<KrilloSpawner*>(&o)) spawner->OnPelletEaten();
