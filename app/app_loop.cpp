@@ -344,15 +344,26 @@ private:
     Steady::time_point next_ = Steady::now();
 };
 
+// Unpaced headless frames take no real time, so a run plays the same game
+// frame for frame however busy the machine is: work given to the workers
+// during a frame finishes before the frame delivers completions (whether it
+// had would otherwise depend on the machine's load), and one worker thread
+// delivers them in the order the work was given.
+bool ReplaysFrameForFrame(const Options& options) {
+    return options.headless && !options.realTime;
+}
+
 void RunFrames(kiln::Engine& engine, const Options& options, kiln::ManualFrameClock* manualClock) {
+    if (ReplaysFrameForFrame(options)) {
+        engine.AddPhaseHook(kiln::FramePhase::DeferredDestroy,
+                            [] { kiln::WorkerPool::Shared().WaitIdle(); });
+    }
     FramePacer pacer(options);
     std::int64_t frames = 0;
     while (!engine.quitRequested()) {
         if (manualClock) manualClock->Advance(options.dt);
-        // Unpaced headless frames take no real time, so work on the workers
-        // finishes before the next frame: a run then plays the same game
-        // frame for frame however busy the machine is.
-        if (options.headless && !options.realTime) kiln::WorkerPool::Shared().WaitIdle();
+        // Work that completions of the last frame gave finishes first too.
+        if (ReplaysFrameForFrame(options)) kiln::WorkerPool::Shared().WaitIdle();
         engine.RunFrame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
@@ -393,6 +404,7 @@ int Run(Options options) {
     AssetBundlesSettingsAbstract::SetEmbeddedPathOverride(options.shippedDir);
     kiln::Files::ScopedCurrent filesScope(files);
     if (options.seed) kiln::Random::SeedAll(*options.seed);
+    if (ReplaysFrameForFrame(options)) kiln::WorkerPool::SetSharedThreadCount(1);
 
     kiln::RegisterEngineTypes();
     if (auto setUp = SetUpGame(options.contentDir); !setUp) return Fail(2, setUp.error());

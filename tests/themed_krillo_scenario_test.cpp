@@ -1,8 +1,8 @@
 // The Krillo showcase maze (catalogue maze 540) played by the real headless
 // game through the mazes game type: its two burrows hatch bugs as Nomzo eats
-// pellets, a bug eats a ghost and walks on as a clone while Gorvik marks and
-// shoots; a round saved with bugs alive comes back and hatches bugs again at
-// the next due count.
+// pellets, bugs eat ghosts and walk on as clones, and Gorvik, charged by the
+// pellets Nomzo eats, marks and shoots one; a round saved with bugs alive
+// comes back and hatches bugs again at the next due count.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kBug = 541;
-constexpr int kFly = 0;    // EKrilloState
-constexpr int kClone = 3;  // EKrilloState::GHOST
+constexpr int kFly = 0;        // EKrilloState
+constexpr int kClone = 3;      // EKrilloState::GHOST
+constexpr int kShotClone = 6;  // EKrilloState::GHOST_FRIGHTENED_GORVIK
+constexpr int kGorvik = 530;
 
 class ThemedKrilloScenario : public ::testing::Test {
 protected:
@@ -35,10 +37,26 @@ protected:
 
     fs::path Data() const { return dir_.path() / "data"; }
 
-    nomzo::testing::HeadlessRun Run(const std::string& args) const {
-        return nomzo::testing::RunHeadless(
-            "--seed 3 --scene sc_Mazes --data-dir " + Data().string() + " " + args,
-            nomzo::testing::DevSettingsEnvironment());
+    nomzo::testing::HeadlessRun Run(const std::string& args, int seed = 3) const {
+        return nomzo::testing::RunHeadless("--seed " + std::to_string(seed) +
+                                               " --scene sc_Mazes --data-dir " + Data().string() +
+                                               " " + args,
+                                           nomzo::testing::DevSettingsEnvironment());
+    }
+
+    // Nomzo steered round the maze, a short press every 45 frames turning
+    // through the four directions, so that he eats and charges Gorvik.
+    static std::string Roaming(int untilFrame) {
+        static const char* const kTurns[] = {"left", "up",   "right", "down",
+                                             "up",   "left", "down",  "right"};
+        std::string text;
+        int turn = 0;
+        for (int frame = 200; frame < untilFrame; frame += 45, ++turn) {
+            const char* key = kTurns[turn % 8];
+            text += std::to_string(frame) + " key_down " + key + "\n";
+            text += std::to_string(frame + 6) + " key_up " + key + "\n";
+        }
+        return text;
     }
 
     fs::path Script(const std::string& name, const std::string& text) const {
@@ -63,17 +81,26 @@ protected:
     kiln::testing::TempFolder dir_{"nomzo-themed-krillo"};
 };
 
-TEST_F(ThemedKrilloScenario, BugsHatchAndOneEatsAGhostAndWalksAsAClone) {
+TEST_F(ThemedKrilloScenario, BugsHatchEatGhostsAndGorvikShootsAClone) {
     const fs::path dump = dir_.path() / "clone.json";
-    const auto run = Run("--frames 1050 --dump " + dump.string() + " --screenshot " +
-                         (dir_.path() / "clone.png").string());
+    const auto run = Run("--frames 1100 --dump " + dump.string() + " --screenshot " +
+                             (dir_.path() / "clone.png").string() + " --input " +
+                             Script("roam.txt", Roaming(1100)).string(),
+                         7);
     ASSERT_EQ(run.status, 0) << run.output;
     const json d = nomzo::testing::ReadJsonFile(dump);
     EXPECT_GE(Sounds(d, "OnKrilloSpawn"), 2) << "one bug per burrow at the first due count";
     EXPECT_GE(Sounds(d, "OnKrilloEat"), 1);
-    EXPECT_EQ(BugStates(d).count(kClone), 1u);
-    EXPECT_GE(Sounds(d, "OnGorvikTarget"), 1);
-    EXPECT_GE(Sounds(d, "OnGorvikFire"), 1);
+    const auto states = BugStates(d);
+    EXPECT_GE(states.count(kClone), 1u);
+    EXPECT_EQ(states.count(kShotClone), 1u) << "a clone frightened by her shot";
+    // Her charges were spent on her shots; the last hit started her cooldown.
+    EXPECT_GE(Sounds(d, "OnGorvikTarget"), 2);
+    EXPECT_GE(Sounds(d, "OnGorvikFire"), 2);
+    for (const auto& [id, r] : nomzo::testing::MazeObjectRecordsInDump(d)) {
+        if (r["m_type"] != kGorvik) continue;
+        EXPECT_GT(r["m_fGenericTimer"].get<float>(), 0.0f) << "cooling down after a hit";
+    }
 }
 
 TEST_F(ThemedKrilloScenario, ARoundSavedWithBugsAliveHatchesBugsAgainAfterTheResume) {

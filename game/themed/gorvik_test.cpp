@@ -117,7 +117,8 @@ TEST_F(GorvikTest, SheMarksAGhostShootsItAndAFrightenedTargetGivesTheChargeBack)
     EXPECT_EQ(gorvik->chargesCounter(), 0);
 
     // A power pellet frightens the target before the shot: released, charge back.
-    ghost->ChangeState(Ghost::EState::FRIGHTENED, false);
+    level_->StartBlueTime(5.0f);
+    ASSERT_EQ(ghost->crtState(), Ghost::EState::FRIGHTENED);
     StepAll();
     EXPECT_EQ(gorvik->marker()->targetName(), -1);
     EXPECT_EQ(gorvik->chargesCounter(), 1);
@@ -132,6 +133,40 @@ TEST_F(GorvikTest, SheMarksAGhostShootsItAndAFrightenedTargetGivesTheChargeBack)
     EXPECT_EQ(ghost->attackedBySpellID(), -1);
     EXPECT_NEAR(gorvik->cooldownTimer(), 4.0f, 1.0f / 60.0f) << "counting down from the hit";
     EXPECT_EQ(gorvik->marker()->targetName(), -1);
+}
+
+// A ghost that runs at her within the scare range turns back at its next
+// turning point, whatever its state; one running away, one too far and one
+// off her axes (never straight at her) keep going.
+TEST_F(GorvikTest, AGhostHeadingStraightAtHerTurnsBack) {
+    struct Case {
+        const char* what;
+        int row, col;
+        DirectionVector2 heading;
+        Ghost::EState state;
+        bool turnsBack;
+    };
+    const Case cases[] = {
+        {"straight at her", 1, 3, DirectionVector2::left, Ghost::EState::NORMAL, true},
+        {"frightened, straight at her", 1, 3, DirectionVector2::left, Ghost::EState::FRIGHTENED,
+         true},
+        {"running away", 1, 3, DirectionVector2::right, Ghost::EState::NORMAL, false},
+        {"beyond the range", 1, 4, DirectionVector2::left, Ghost::EState::NORMAL, false},
+        {"diagonal from her", 2, 3, DirectionVector2::left, Ghost::EState::NORMAL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gorvik* gorvik = UseGorvikRound();
+        ASSERT_NE(gorvik, nullptr);
+        Ghost* ghost = GhostAt(EGhostID::DRAVO, c.row, c.col);
+        ASSERT_NE(ghost, nullptr);
+        ghost->ChangeState(c.state, false);
+        ghost->SetDirection(c.heading);
+        ghost->SetChangeDirection(false);
+        // Her step alone: the ghost's own step would take the turn at once.
+        manager_->StepUpdate(1.0f / 60.0f, 1.0f / 60.0f);  // no charge: no aim
+        EXPECT_EQ(ghost->shouldChangeDirection(), c.turnsBack);
+    }
 }
 
 TEST_F(GorvikTest, ADeathMidShotLeavesNoGhostOrCloneClaimed) {

@@ -50,8 +50,25 @@ WorkerPool::~WorkerPool() {
     for (auto& t : threads_) t.join();
 }
 
+namespace {
+std::mutex sharedCountMutex;
+std::size_t sharedThreadCount = 0;  // 0: the default
+bool sharedMade = false;
+}  // namespace
+
+bool WorkerPool::SetSharedThreadCount(std::size_t threadCount) {
+    const std::lock_guard lock(sharedCountMutex);
+    if (sharedMade) return false;
+    sharedThreadCount = threadCount;
+    return true;
+}
+
 WorkerPool& WorkerPool::Shared() {
-    static WorkerPool pool;
+    static WorkerPool pool([] {
+        const std::lock_guard lock(sharedCountMutex);
+        sharedMade = true;
+        return sharedThreadCount ? sharedThreadCount : DefaultThreadCount();
+    }());
     return pool;
 }
 

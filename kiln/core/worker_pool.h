@@ -67,6 +67,11 @@ public:
     // The process's pool for game code, made on first use with the default
     // thread count and bound to the running engine.
     static WorkerPool& Shared();
+    // The thread count the shared pool is made with, when called before its
+    // first use (later calls change nothing and return false). One thread
+    // runs jobs and posts their completions in the order they were given,
+    // which a run that must replay frame for frame needs.
+    static bool SetSharedThreadCount(std::size_t threadCount);
 
     // Any thread. An empty `work` counts as work that succeeded. Without a
     // queue of its own the pool needs a running engine here; with none, the
