@@ -303,6 +303,35 @@ inline std::string LeftScript(int fromFrame, int toFrame) {
            " key_up left\n";
 }
 
+// Nomzo steered round the maze from frame 200 to `untilFrame`: a short press
+// every 45 frames, turning through the four directions, so that he roams,
+// eats and lives long enough to meet the maze's characters.
+inline std::string RoamingScript(int untilFrame) {
+    static const char* const kTurns[] = {"left", "up",   "right", "down",
+                                         "up",   "left", "down",  "right"};
+    std::string text;
+    int turn = 0;
+    for (int frame = 200; frame < untilFrame; frame += 45, ++turn) {
+        const char* key = kTurns[turn % 8];
+        text += std::to_string(frame) + " key_down " + key + "\n";
+        text += std::to_string(frame + 6) + " key_up " + key + "\n";
+    }
+    return text;
+}
+
+// Nomzo walked in a loop from frame 200 to `untilFrame`: each of the four
+// directions in turn held for 140 of every 150 frames, so he eats steadily.
+inline std::string HeldTurnsScript(int untilFrame) {
+    static const char* const kTurns[] = {"left", "up", "right", "down"};
+    std::string text;
+    for (int frame = 200, turn = 0; frame < untilFrame; frame += 150, ++turn) {
+        const char* key = kTurns[turn % 4];
+        text += std::to_string(frame) + " key_down " + key + "\n";
+        text += std::to_string(frame + 140) + " key_up " + key + "\n";
+    }
+    return text;
+}
+
 // Writes a save file from its record's JSON with the save inspector (the
 // development settings' ciphers). False when the inspector refuses it.
 inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& record,
@@ -384,6 +413,47 @@ inline std::map<int, nlohmann::json> MazeObjectRecordsInDump(const nlohmann::jso
         }
     }
     return out;
+}
+
+// One headless play of catalogue maze `mazeId` through the mazes game type,
+// from a fresh data folder in `dir`, with the input script `script` for
+// `frames` frames; the dump and a screenshot are <dir>/<name>.json and .png.
+struct ShowcasePlay {
+    HeadlessRun run;
+    bool saved = false;  // the mazes save could be written
+    nlohmann::json dump;
+};
+inline ShowcasePlay PlayShowcaseMaze(const std::filesystem::path& dir, int mazeId,
+                                     const std::string& name, int seed, int frames,
+                                     const std::string& script) {
+    ShowcasePlay play;
+    const std::filesystem::path data = dir / "data";
+    const nlohmann::json mazes = {{"VER", 1},
+                                  {"mazes", nlohmann::json::array()},
+                                  {"lastPlayedMazeID", mazeId},
+                                  {"mazeRecentlyCompleted", false}};
+    play.saved = WriteSave(data / "mazes.qzh", mazes, dir / "mazes.json");
+    if (!play.saved) return play;
+    const std::filesystem::path input = dir / (name + ".txt");
+    std::ofstream(input) << script;
+    const std::filesystem::path dump = dir / (name + ".json");
+    play.run = RunHeadless("--seed " + std::to_string(seed) + " --scene sc_Mazes --data-dir " +
+                               data.string() + " --frames " + std::to_string(frames) + " --input " +
+                               input.string() + " --dump " + dump.string() + " --screenshot " +
+                               (dir / (name + ".png")).string(),
+                           DevSettingsEnvironment());
+    if (play.run.status == 0) play.dump = ReadJsonFile(dump);
+    return play;
+}
+// The same with Nomzo roaming (RoamingScript).
+inline ShowcasePlay PlayShowcaseMaze(const std::filesystem::path& dir, int mazeId,
+                                     const std::string& name, int seed, int frames) {
+    return PlayShowcaseMaze(dir, mazeId, name, seed, frames, RoamingScript(frames));
+}
+
+// The sound events the round's audio manager counted, by name.
+inline nlohmann::json SoundEventsOf(const nlohmann::json& dump) {
+    return StateOf(dump, "SpecificAudioManager").value("soundEvents", nlohmann::json::object());
 }
 
 }  // namespace nomzo::testing

@@ -48,21 +48,6 @@ protected:
         return p;
     }
 
-    // Nomzo steered round the maze: a short press every 45 frames, turning
-    // through the four directions, so it lives long enough to meet them.
-    static std::string Roaming(int untilFrame) {
-        static const char* const kTurns[] = {"left", "up",   "right", "down",
-                                             "up",   "left", "down",  "right"};
-        std::string text;
-        int turn = 0;
-        for (int frame = 200; frame < untilFrame; frame += 45, ++turn) {
-            const char* key = kTurns[turn % 8];
-            text += std::to_string(frame) + " key_down " + key + "\n";
-            text += std::to_string(frame + 6) + " key_up " + key + "\n";
-        }
-        return text;
-    }
-
     static std::map<int, json> Objects(const json& dump) {
         return nomzo::testing::MazeObjectRecordsInDump(dump);
     }
@@ -83,7 +68,7 @@ protected:
 
 TEST_F(ThemedCharactersScenario, GlimrasVorticesCarryATraveller) {
     StartMaze(520);
-    const fs::path roam = Script("roam.txt", Roaming(3000));
+    const fs::path roam = Script("roam.txt", nomzo::testing::RoamingScript(3000));
     const fs::path dump = dir_.path() / "glimra.json";
     const auto run =
         Run(Data(), "--frames 3000 --dump " + dump.string() + " --screenshot " +
@@ -101,7 +86,7 @@ TEST_F(ThemedCharactersScenario, GlimrasVorticesCarryATraveller) {
 
 TEST_F(ThemedCharactersScenario, SucraRunsAGhostDown) {
     StartMaze(550);
-    const fs::path roam = Script("roam.txt", Roaming(1200));
+    const fs::path roam = Script("roam.txt", nomzo::testing::RoamingScript(1200));
     const fs::path dump = dir_.path() / "sucra.json";
     const auto run =
         Run(Data(), "--frames 1200 --dump " + dump.string() + " --screenshot " +

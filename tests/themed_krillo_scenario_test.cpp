@@ -44,21 +44,6 @@ protected:
                                            nomzo::testing::DevSettingsEnvironment());
     }
 
-    // Nomzo steered round the maze, a short press every 45 frames turning
-    // through the four directions, so that he eats and charges Gorvik.
-    static std::string Roaming(int untilFrame) {
-        static const char* const kTurns[] = {"left", "up",   "right", "down",
-                                             "up",   "left", "down",  "right"};
-        std::string text;
-        int turn = 0;
-        for (int frame = 200; frame < untilFrame; frame += 45, ++turn) {
-            const char* key = kTurns[turn % 8];
-            text += std::to_string(frame) + " key_down " + key + "\n";
-            text += std::to_string(frame + 6) + " key_up " + key + "\n";
-        }
-        return text;
-    }
-
     fs::path Script(const std::string& name, const std::string& text) const {
         const fs::path p = dir_.path() / name;
         std::ofstream(p) << text;
@@ -85,7 +70,7 @@ TEST_F(ThemedKrilloScenario, BugsHatchEatGhostsAndGorvikShootsAClone) {
     const fs::path dump = dir_.path() / "clone.json";
     const auto run = Run("--frames 1100 --dump " + dump.string() + " --screenshot " +
                              (dir_.path() / "clone.png").string() + " --input " +
-                             Script("roam.txt", Roaming(1100)).string(),
+                             Script("roam.txt", nomzo::testing::RoamingScript(1100)).string(),
                          7);
     ASSERT_EQ(run.status, 0) << run.output;
     const json d = nomzo::testing::ReadJsonFile(dump);

@@ -123,8 +123,8 @@ TEST_F(ThemedWallsScenario, BrutoBreaksTheWallAndNomzoCrossesItsTile) {
 
 TEST_F(ThemedWallsScenario, ARoundPausedMidBreakResumesWithTheBreakWhereItWas) {
     const fs::path paused = dir_.path() / "paused.json";
-    const auto first = Run("--frames 800 --dump " + paused.string() + " --input " +
-                           Script("pause.txt", "795 pause\n796 resume\n").string());
+    const auto first = Run("--frames 775 --dump " + paused.string() + " --input " +
+                           Script("pause.txt", "770 pause\n771 resume\n").string());
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_TRUE(fs::exists(Data() / "gameplay.qzh"));
     const auto before = Objects(nomzo::testing::ReadJsonFile(paused));

@@ -159,6 +159,44 @@ kiln::Expected<void> InteractiveManager::ValidateMazeData(const StageMazeData& m
     if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
         return kiln::Unexpected{where, dragon};
     }
+    if (auto ok = CheckLunettaClockTiles(maze); !ok)
+        return kiln::Unexpected{where, ok.error().what};
+    return {};
+}
+
+kiln::Expected<void> InteractiveManager::CheckLunettaClockTiles(const StageMazeData& maze) {
+    // Lunetta's clock stands between the two tiles four rows below the first
+    // nest-door tile off the border ring (her clock's own search), so both
+    // must lie inside the grid. A maze without a door puts it at the origin.
+    const int count =
+        std::min<int>(maze.TilesCount(), static_cast<int>(maze.m_arrTilesData.size()));
+    const auto lists = [&](int tile, EInteractiveObjectType kind) {
+        const auto& kinds =
+            maze.m_arrTilesData[static_cast<std::size_t>(tile)].m_arrInteractiveObjects;
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    bool lunetta = false;
+    for (int tile = 0; tile < count && !lunetta; ++tile) lunetta = lists(tile, QUILLO_LUNETTA);
+    if (!lunetta) return {};
+    const int placedDoor = maze.GetTileIdx(maze.m_pNestDoorLeft.m_nRowPosition,
+                                           maze.m_pNestDoorLeft.m_nColumnPosition);
+    for (int tile = 0; tile < count; ++tile) {
+        if (tile != placedDoor && !lists(tile, NEST_DOOR)) continue;
+        int row = 0;
+        int column = 0;
+        maze.GetTileRowColumn(tile, row, column);
+        if (row == 0 || column == 0 || row == maze.m_nHeight - 1 || column == maze.m_nWidth - 1)
+            continue;
+        if (maze.GetTileIdx_AddRowColumn(tile, 4, 0) < 0 ||
+            maze.GetTileIdx_AddRowColumn(tile, 4, 1) < 0) {
+            const std::string door = std::to_string(row) + ", " + std::to_string(column);
+            return kiln::Unexpected{"maze '" + maze.m_szName + "'",
+                                    "Lunetta's clock needs the tiles four rows below the nest "
+                                    "door (row, column " +
+                                        door + ") and beside them inside the grid"};
+        }
+        return {};
+    }
     return {};
 }
 

@@ -181,6 +181,9 @@ public:
     // sit on a tile of the grid, and the nest door and the fire and portal
     // paths must point into it.
     static kiln::Expected<void> ValidateMazeData(const struct StageMazeData& maze);
+    // Part of that check: a maze with Lunetta keeps the two tiles four rows
+    // below its nest door inside the grid (her clock stands there).
+    static kiln::Expected<void> CheckLunettaClockTiles(const struct StageMazeData& maze);
 
     // The run-time tile of a tile id; null for -1 or any id off the grid.
     static StageMazeTile* TileAt(int tileId);

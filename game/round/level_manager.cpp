@@ -41,6 +41,7 @@
 #include "game/round/round_end_screens.h"
 #include "game/round/saga_levels.h"
 #include "game/themed/krillo.h"
+#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/time.h"
 #include "kiln/services/log.h"
@@ -196,6 +197,7 @@ void LevelManager::ExecuteMyInitOnUpdate() {
         if (logics != nullptr) {
             if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->HideGhosts();
             if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetVisibility(false);
+            if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(false);
         }
         // Without a READY text nothing would take the first life and end the
         // start pause; the round then starts at once.
@@ -205,6 +207,7 @@ void LevelManager::ExecuteMyInitOnUpdate() {
             if (logics != nullptr) {
                 if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->ShowGhosts();
                 if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetVisibility(true);
+                if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(true);
             }
         }
     }

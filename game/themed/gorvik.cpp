@@ -138,7 +138,7 @@ void Gorvik::Init(EInteractiveObjectType kind) {
 void Gorvik::Reset() {
     // Every claim of hers goes, or a ghost or clone she was shooting at
     // would stand still for the rest of the round.
-    for (Ghost* ghost : themed::Ghosts()) themed::ReleaseGhost(*ghost, uniqueID());
+    themed::ReleaseEveryGhostOf(uniqueID());
     if (const InteractiveManager* manager = round_access::Objects()) {
         for (InteractiveObject* o : manager->m_interactiveObjectsList) {
             if (o->attackedBySpellID() == uniqueID()) o->SetAttackedBySpellID(-1);

@@ -78,13 +78,7 @@ void Ivora::OnAnimationEnded() {
     if (IsInState(EIvoraState::SING_INTRO)) {
         SetNextAnimState(static_cast<int>(EIvoraState::SING_LOOP));
     } else if (IsInState(EIvoraState::SING_OUTRO)) {
-        // Without a direction there is no walk state to return to: she
-        // would stay in the outro for good.
-        if (crtDirection() == DirectionVector2::zero) {
-            SetNextAnimState(static_cast<int>(EIvoraState::WALK_DOWN));
-        } else {
-            SetDirection(crtDirection());
-        }
+        themed::ResumeWalking(*this, static_cast<int>(EIvoraState::WALK_DOWN));
     }
 }
 

@@ -81,15 +81,7 @@ void Sucra::Init(EInteractiveObjectType kind) {
 
 void Sucra::Reset() {
     ShowMe(true);
-    auto& r = record();
-    r.m_crtTileId = -1;
-    SetTargetPoint({0.0f, 0.0f});
-    r.m_crtDirection = DirectionVector2::zero;
-    r.m_previousTileId = -1;
-    r.m_needUpdate = true;
-    r.m_bIsMoving = true;
-    SetIgnoreBlockers(false);
-    themed::ApplyStateNow(*this, static_cast<int>(ESucraState::WALK_DOWN));
+    themed::ClearWalk(*this, static_cast<int>(ESucraState::WALK_DOWN));
     SetStartPosition();
     SetTargetPoint(position());
     SetDirection(initDirection);

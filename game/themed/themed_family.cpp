@@ -109,6 +109,26 @@ void ResetWalker(InteractiveObject& o, int walkDownState, DirectionVector2 initD
     o.SetDirection(initDirection);
 }
 
+void ResumeWalking(InteractiveObject& o, int walkDownState) {
+    if (o.crtDirection() == DirectionVector2::zero) {
+        o.SetNextAnimState(walkDownState);
+    } else {
+        o.SetDirection(o.crtDirection());
+    }
+}
+
+void ClearWalk(InteractiveObject& o, int state) {
+    auto& r = o.record();
+    r.m_crtTileId = -1;
+    o.SetTargetPoint({0.0f, 0.0f});
+    r.m_crtDirection = DirectionVector2::zero;
+    r.m_previousTileId = -1;
+    r.m_needUpdate = true;
+    r.m_bIsMoving = true;
+    o.SetIgnoreBlockers(false);
+    ApplyStateNow(o, state);
+}
+
 float WalkerSpeed(float factor, bool inAction) {
     return inAction ? 0.0f : NomzoSpeedNormal() * factor;
 }
@@ -209,6 +229,10 @@ void ClaimGhost(Ghost& ghost, int claimerID) {
 
 void ReleaseGhost(Ghost& ghost, int claimerID) {
     if (ghost.attackedBySpellID() == claimerID) ghost.SetAttackedBySpellID(-1);
+}
+
+void ReleaseEveryGhostOf(int claimerID) {
+    for (Ghost* ghost : Ghosts()) ReleaseGhost(*ghost, claimerID);
 }
 
 bool IsGhostAlive(const Ghost& ghost) {

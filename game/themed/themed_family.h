@@ -157,8 +157,38 @@ void PlaceWalkerFirstTime(InteractiveObject& o, int tile,
 // movement around it.
 void ResetWalker(InteractiveObject& o, int walkDownState, DirectionVector2 initDirection);
 
+// The part of a reset that members placing themselves elsewhere share (Sucra
+// and Talu on a waypoint, frogs hidden where they are): off every tile,
+// target and direction, stepped and moving, obeying the no-turn markers,
+// `state` applied at once. Visibility and position are the member's.
+void ClearWalk(InteractiveObject& o, int state);
+
+// The state of E facing a direction, one given per direction; none for the
+// zero direction. For members whose facing states the walk mapping by name
+// cannot find (action states, prefixed names).
+template <typename E>
+std::optional<E> StateFacing(DirectionVector2 direction, E right, E left, E up, E down) {
+    switch (DirectionVector2::GetDirectionType_FromVector2(direction)) {
+        case EDirectionVector2Type::RIGHT:
+            return right;
+        case EDirectionVector2Type::LEFT:
+            return left;
+        case EDirectionVector2Type::UP:
+            return up;
+        case EDirectionVector2Type::DOWN:
+            return down;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Nomzo's normal speed times `factor`; 0 while `inAction`.
 float WalkerSpeed(float factor, bool inAction);
+
+// After an action: back to the walk state of the walker's direction (through
+// its own SetDirection), or to WALK_DOWN when it has none, since a zero
+// direction names no walk state and would leave it in the action for good.
+void ResumeWalking(InteractiveObject& o, int walkDownState);
 
 // For a goal seeker without a goal: a random step, whose target point the
 // choice that follows reaches in that same direction.
@@ -247,6 +277,11 @@ bool IsGhostFreeFor(const Ghost& ghost, int claimerID);
 void ClaimGhost(Ghost& ghost, int claimerID);
 // Gives the claim back only when it is the claimer's own.
 void ReleaseGhost(Ghost& ghost, int claimerID);
+// Gives back every ghost claim the claimer holds. A reset needs it: holds
+// taken in its name (an arrow's ghost, a second ghost beside it) are never
+// given back by the companions the death removed, and a ghost stays held
+// while the claimer lives.
+void ReleaseEveryGhostOf(int claimerID);
 // A ghost that can be a target at all: not DEAD.
 bool IsGhostAlive(const Ghost& ghost);
 // The ghosts manager's ghosts, in its fixed order (empty entries skipped).

@@ -31,6 +31,16 @@ inline constexpr KindSet kHatUnlocks{UNLOCK_HAT_PIRATE, UNLOCK_HAT_ZEUS, UNLOCK_
                                      UNLOCK_HAT_ALIEN};
 inline constexpr KindSet kWalls{QUILLO_WALL_FIXED, QUILLO_WALL_DESTROYED};
 inline constexpr KindSet kSpeedTiles{SPEED_BUMP, SPEED_HIGH};
+// Floor drops (Lunetta's shoe, Fanya's targets) lie on cleared road: none of
+// these on the tile now (besides the drop's own kind) ...
+inline constexpr KindSet kFloorDropBarsNow{
+    PELLET,   POWER_PELLET, FRUIT,  BONUS_FRUIT_PELLET, FAT_PELLET, FAST_PELLET, PORTAL_1,
+    PORTAL_2, PORTAL_3,     VORTEX, HIDING_PLACE};
+// ... and, with the fires, dragons and ghost movement markers, one of these
+// in its start list.
+inline constexpr KindSet kFloorDropStarts{PELLET,     FRUIT,       BONUS_FRUIT_PELLET,
+                                          FAT_PELLET, FAST_PELLET, HIDING_PLACE,
+                                          SPEED_BUMP, SPEED_HIGH,  UNLOCK_HAT_TRIGGER};
 
 }  // namespace kinds
 

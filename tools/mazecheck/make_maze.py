@@ -28,7 +28,8 @@ Maze objects stand on full-width coordinates (not mirrored):
       while the round runs;
   "portals": [[[row, column], [row, column]], ...] links pairs of portals;
   "movingFires": [{"from": [row, column], "to": [row, column]}, ...] the paths
-      of moving fires."""
+      of moving fires;
+  "pattern": the name of a decoration template drawn over the maze."""
 import json
 import os
 import re
@@ -321,7 +322,7 @@ def main(src, out):
     colors = layout["colors"]
     data = {
         "m_szName": layout["name"],
-        "m_pPatternNormal": "",
+        "m_pPatternNormal": layout.get("pattern", ""),
         "m_pPatternBlink": "",
         "m_nWidth": W,
         "m_nHeight": H,

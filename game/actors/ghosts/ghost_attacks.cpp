@@ -7,6 +7,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/selka_shot.h"
 
 namespace nomzo {
 
@@ -190,13 +191,12 @@ void Ghost::PetrifiedBySelka(int fairyColor) {
     ChangeState(EState::PETRIFIED_SELKA, false);
     InteractiveManager* objects = InteractiveManager::Instance();
     if (!objects) return;
-    // The stone image is a themed object; it links itself to the ghost by the
-    // ghost's unique id when its kind is built.
+    // The stone takes the colour and this ghost's unique id, and starts its
+    // petrification time from them.
     InteractiveObject* stone = objects->AddInteractiveObject(
         static_cast<EInteractiveObjectType>(kSelkaPetrifiedGhost), crtCellId());
-    if (stone) {
-        stone->SetLinkedWithObjectID(uniqueID());
-        stone->SetGenericCounter(fairyColor);
+    if (auto* petrified = dynamic_cast<SelkaPetrifiedGhost*>(stone)) {
+        petrified->SetProps(fairyColor, uniqueID());
     }
 }
 

@@ -11,6 +11,8 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/lirel.h"
+#include "game/themed/mirror_nomzo.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -273,7 +275,12 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     r.m_nCrtDyingGhostUniqueID = ghost->uniqueID();
     ghost->ChangeState(EState::DEAD, false);
     ghost->gameObject().SetActive(false);
-    if (Nomzo* nomzo = CurrentNomzo()) nomzo->SetVisibility(false);
+    // A ghost the mirror ate hides the mirror, not Nomzo.
+    if (MirrorNomzo* mirror = MirrorNomzo::Current(); mirror && mirror->DidEatGhost()) {
+        mirror->Show(false);
+    } else if (Nomzo* nomzo = CurrentNomzo()) {
+        nomzo->SetVisibility(false);
+    }
     if (LevelManager* level = CurrentLevelManager()) {
         level->OnGhostDied(ghost, oldState, stun, bEaten);
     }
@@ -290,7 +297,11 @@ void GhostsManager::OnTimerGhostDeathEnded() {
     if (Ghost* ghost = GetGhostByUniqueId(m_pGhostsManagerRMSData.m_nCrtDyingGhostUniqueID)) {
         ghost->gameObject().SetActive(true);
     }
-    if (Nomzo* nomzo = CurrentNomzo()) nomzo->SetVisibility(true);
+    if (MirrorNomzo* mirror = MirrorNomzo::Current(); mirror && mirror->DidEatGhost()) {
+        mirror->Show(true);
+    } else if (Nomzo* nomzo = CurrentNomzo()) {
+        nomzo->SetVisibility(true);
+    }
     SetFreezeGhostsInPosition(false);
 }
 
@@ -311,6 +322,10 @@ void GhostsManager::MakeGhostsFrightened() {
             case EState::FRIGHTENED_MIRRU:
                 ghost->SetFrightenedGenericTimer(ghost->frightenedGenericTimer() + blue);
                 ghost->rms().m_FrightenedColor = Ghost::EFrightenedColor::BLUE;
+                break;
+            case EState::FRIGHTENED_LIREL:
+                // A frog lives on for the frightened time that starts now.
+                if (LirelFrog* frog = LirelFrog::FrogOf(*ghost)) frog->AddFrightenedTime(blue);
                 break;
             default:
                 break;

@@ -13,6 +13,7 @@
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/themed/glimra.h"
+#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"
@@ -160,8 +161,13 @@ void Nomzo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     m_pNomzoRMSData.m_previousCellId = m_pNomzoRMSData.m_crtCellId;
     m_pNomzoRMSData.m_previousPosition = GetPosition();
 
-    m_statesManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
-    m_animManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+    // While a ghost the mirror ate is dying, Nomzo holds still as if it had
+    // eaten the ghost itself.
+    const MirrorNomzo* mirror = MirrorNomzo::Current();
+    if (!mirror || !mirror->DidEatGhost()) {
+        m_statesManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+        m_animManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+    }
 
     // A glitch zone steps after the character and adds its time only while
     // the last id is -1, so each entry into a zone counts once.
@@ -178,9 +184,29 @@ void Nomzo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
 
 void Nomzo::RefreshMorloEffects_() {
     const bool glitched = m_pNomzoRMSData.m_fGlitchEffectTime > 0.0f;
+    // The glitch picture turns with the direction of travel.
+    using S = MorloGlitchEffect::EMorloGlitchEffectState;
+    int turned = -1;
+    switch (DirectionVector2::GetDirectionType_FromVector2(m_pNomzoRMSData.m_crtDirection)) {
+        case EDirectionVector2Type::LEFT:
+            turned = static_cast<int>(S::VFX_LEFT);
+            break;
+        case EDirectionVector2Type::RIGHT:
+            turned = static_cast<int>(S::VFX_RIGHT);
+            break;
+        case EDirectionVector2Type::UP:
+            turned = static_cast<int>(S::VFX_UP);
+            break;
+        case EDirectionVector2Type::DOWN:
+            turned = static_cast<int>(S::VFX_DOWN);
+            break;
+        default:
+            break;
+    }
     for (NomzoInteractiveEffect& effect : m_arrNomzoInteractiveEffects) {
-        if (effect.GetType() == EInteractiveObjectType::QUILLO_MORLO_EFFECT)
-            effect.Enable(glitched);
+        if (effect.GetType() != EInteractiveObjectType::QUILLO_MORLO_EFFECT) continue;
+        effect.Enable(glitched);
+        if (glitched && turned >= 0) effect.SetState(turned);
     }
 }
 

@@ -318,6 +318,9 @@ void NomzoAnimManager::UpdateFrameAnim() {
                 growth = level->IsBlueTimeOn() ? 1.0f + (M - 1.0f) * (R - F) / R
                                                : 1.0f + (M - 1.0f) * F / R;
                 if ((F >= R / 4.0f && F < R / 2.0f) || F > 3.0f * R / 4.0f) blink = 0.25f;
+            } else if (F <= 0.0f) {
+                // Between the two standstills Nomzo stays big.
+                growth = M;
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/dragon.h"
 #include "game/themed/sucra.h"
+#include "game/themed/talu.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
@@ -296,6 +297,10 @@ std::vector<DataFinding> GameplayDataLoader::ValidateStageMazeData(const StageMa
     // Sucra would have no waypoint to start from and stand off the grid.
     if (const std::string sucra = Sucra::FindWaypointsWithoutStart(maze); !sucra.empty()) {
         f.Add("m_arrTilesData", sucra);
+    }
+    // Talu's waves keep away from the nest door: her maze must have one.
+    if (const std::string talu = Talu::FindTriggersWithoutNestDoor(maze); !talu.empty()) {
+        f.Add("m_pNestDoorLeft", talu);
     }
     CheckColors(f, maze.m_arrNormalColorsList, "m_arrNormalColorsList");
     CheckColors(f, maze.m_arrBlinkColorsList, "m_arrBlinkColorsList");
@@ -590,19 +595,51 @@ GameplayDataLoader::LoadGlobalDifficultySettingsData(std::string_view name) {
         });
 }
 
+namespace {
+
+// Tuning counts that the characters use as divisors or modulo operands: 0 or
+// less is read as "this behaviour is off" rather than refused, so a maze
+// author can switch a character's act off; the log says so, since a typo
+// looks the same.
+void WarnSwitchedOff(const GameplayGlobalsData& globals, std::string_view name) {
+    struct Switch {
+        const char* field;
+        double value;
+        const char* off;
+    };
+    const auto row = [](const char* field, auto value, const char* off) {
+        return Switch{field, static_cast<double>(value), off};
+    };
+    const Switch switches[] = {
+        row("m_bQuilloKrilloSpawnPelletCount", globals.m_bQuilloKrilloSpawnPelletCount,
+            "no Krillo bugs"),
+        row("m_nQuilloNivraExplosionCooldown", globals.m_nQuilloNivraExplosionCooldown,
+            "no ice blasts"),
+        row("m_nQuilloMorloGlitchMaxTiles", globals.m_nQuilloMorloGlitchMaxTiles,
+            "no glitch zones"),
+        row("m_fQuilloQuizzetReadingEffectColorDT", globals.m_fQuilloQuizzetReadingEffectColorDT,
+            "no colour changes while Quizzet reads"),
+        row("m_fQuilloQuizzetReadingBlinkingDT", globals.m_fQuilloQuizzetReadingBlinkingDT,
+            "no blinking before Quizzet's reading ends"),
+        row("m_fQuilloRenziFireworkCooldown", globals.m_fQuilloRenziFireworkCooldown,
+            "no Renzi fireworks"),
+    };
+    for (const Switch& s : switches) {
+        if (s.value <= 0) {
+            kiln::Log::Warning("{}: {} {} is not positive: {}", name, s.field, s.value, s.off);
+        }
+    }
+}
+
+}  // namespace
+
 kiln::Expected<std::shared_ptr<const GameplayGlobalsData>>
 GameplayDataLoader::LoadGameplayGlobalsData(std::string_view name) {
     return LoadCached<GameplayGlobalsData>(
         name, [name](GameplayGlobalsData& globals) -> kiln::Expected<void> {
             const auto findings = ValidateGameplayGlobalsData(globals, name);
             if (!findings.empty()) return Refuse(findings);
-            // A modulo operand: 0 or less switches Nivra's blasts off.
-            if (globals.m_nQuilloNivraExplosionCooldown <= 0) {
-                kiln::Log::Warning(
-                    "{}: m_nQuilloNivraExplosionCooldown {} is not positive: no ice "
-                    "blasts",
-                    name, globals.m_nQuilloNivraExplosionCooldown);
-            }
+            WarnSwitchedOff(globals, name);
             auto tables =
                 LoadGlobalDifficultySettingsData(globals.m_pGlobalDifficultySettingsData.name);
             if (!tables)

@@ -8,6 +8,7 @@
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "kiln/data/asset.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 namespace {
@@ -307,6 +308,27 @@ TEST_F(GameplayDataLoaderTest, BrokenProgressionsAndTuningAreRefused) {
     ASSERT_FALSE(linked) << "its difficulty entry is refused";
     EXPECT_NE(linked.error().where.find("m_arrGlobalDifficultyFromStageData[0]"), std::string::npos)
         << linked.error().Describe();
+}
+
+// Counts the characters divide by load when 0 or less (their act is then
+// off) but each is named in a warning, since a typo looks the same.
+TEST_F(GameplayDataLoaderTest, TuningCountsOfZeroLoadSwitchedOffWithAWarning) {
+    Add("entry", R"({"m_arrSpeedDifficultySpecificList": [{}]})");
+    Add("tables",
+        R"({"m_arrDifficultySettings": [{}], "m_arrGlobalDifficultyFromStageData": ["entry"]})");
+    Add("off", R"({"m_pGlobalDifficultySettingsData": "tables",
+        "m_bQuilloKrilloSpawnPelletCount": 0, "m_nQuilloNivraExplosionCooldown": -2,
+        "m_fQuilloQuizzetReadingEffectColorDT": 0, "m_fQuilloQuizzetReadingBlinkingDT": -0.5,
+        "m_nQuilloMorloGlitchMaxTiles": -1})");
+    const kiln::Log::Capture log(kiln::LogLevel::Warning);
+    const auto globals = GameplayDataLoader::LoadGameplayGlobalsData("off");
+    ASSERT_TRUE(globals) << globals.error().Describe();
+    for (const char* field :
+         {"m_bQuilloKrilloSpawnPelletCount", "m_nQuilloNivraExplosionCooldown",
+          "m_fQuilloQuizzetReadingEffectColorDT", "m_fQuilloQuizzetReadingBlinkingDT",
+          "m_nQuilloMorloGlitchMaxTiles"}) {
+        EXPECT_TRUE(log.Sink().Contains(field, kiln::LogLevel::Warning)) << field;
+    }
 }
 
 // A preview sprite that no loaded bundle serves leaves the game without a

@@ -10,6 +10,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/text_mesh.h"
@@ -206,8 +207,7 @@ void TextReady::ShowActors() {
     }
     if (GhostsManager* ghosts = logics ? logics->GetGhostsManager() : nullptr) ghosts->ShowGhosts();
     if (Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr) nomzo->SetVisibility(true);
-    // The mirror character belongs to the themed sets, which this game does
-    // not carry; a maze that names one shows it through its own object.
+    if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(true);
     if (LevelManager* lm = CurrentLevelManager()) {
         lm->RemoveLife();
         lm->SetNomzoShowed(true);

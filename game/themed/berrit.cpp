@@ -1,0 +1,370 @@
+#include "game/themed/berrit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "game/actors/ghosts/ghost.h"
+#include "game/actors/nomzo/nomzo.h"
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/maze_objects/drops_scores_timers.h"
+#include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/round_access.h"
+#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/level_manager.h"
+#include "game/round/maze/stage_maze_tile.h"
+#include "game/themed/themed_tile_predicates.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(Berrit, InteractiveObject) {
+    KILN_FIELD(initDirection);
+}
+
+namespace {
+
+using enum EInteractiveObjectType;
+using BerritState = Berrit::EAnimState;
+using BookState = themed::BerritBook::EAnimState;
+using ReadingState = themed::BerritBook::EReadingState;
+
+SpecificAudioManager* Audio() {
+    return SpecificAudioManager::InstanceOrNull();
+}
+
+float DistanceBetween(kiln::Vec2 a, kiln::Vec2 b) {
+    const kiln::Vec2 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+// What no dropped companion may share its tile with.
+constexpr KindSet kTileTaken{PELLET,     FRUIT,       POWER_PELLET, BONUS_FRUIT_PELLET,
+                             FAT_PELLET, FAST_PELLET, HIDING_PLACE};
+// What no dropped companion may lie beside (besides its own kind).
+constexpr KindSet kFruitBeside{FRUIT, BONUS_FRUIT_PELLET};
+
+}  // namespace
+
+// ---- the drop tile ---------------------------------------------------------------------------
+
+namespace themed {
+
+bool IsCorridorDropTile(int tile, EInteractiveObjectType dropKind) {
+    namespace tp = tile_predicates;
+    if (!tp::IsOnGrid(tile) || tp::IsNearNest(tile, 7) || !tp::IsInBand(tile, 2)) return false;
+    if (!tp::IsWalkable(tile)) return false;
+    // Books and leaves lie in straight corridors at least five tiles long.
+    for (const int column : {-2, -1, 1, 2}) {
+        if (!tp::IsWalkable(tp::NeighbourOf(tile, 0, column))) return false;
+    }
+    const KindSet own{dropKind};
+    if (tp::AnyNeighbourHoldsNow(tile, own) || tp::AnyNeighbourHoldsNow(tile, kFruitBeside)) {
+        return false;
+    }
+    return !tp::HoldsNowAnyOf(tile, kTileTaken, kinds::kStaticFires, kinds::kDragons,
+                              kinds::kGenericPortals, kinds::kHatUnlocks, own);
+}
+
+bool RestsOnTile(kiln::Vec2 at, int cell, int tile, float within) {
+    return cell != -1 && cell == tile && DistanceBetween(at, TileCentre(cell, at)) < within;
+}
+
+namespace {
+
+using Cooldown = Alias<float, field::Timer>;
+// Both droppers number WALK_DOWN 3.
+constexpr int kWalkDown = 3;
+
+}  // namespace
+
+void InitCorridorDropper(InteractiveObject& o, EGamplayZOrderType layer, float cooldownOnStart) {
+    InitWalker(o, {layer, kWalkDown});
+    o.SetIgnoreBlockers(false);
+    Cooldown::Set(o.record(), cooldownOnStart);
+}
+
+void ResetCorridorDropper(InteractiveObject& o, DirectionVector2 initDirection,
+                          float cooldownOnStart) {
+    o.SetIgnoreBlockers(false);
+    ResetWalker(o, kWalkDown, initDirection);
+    Cooldown::Set(o.record(), cooldownOnStart);
+}
+
+bool CountDropCooldown(InteractiveObject& o, float fRealStepDeltaTime) {
+    Cooldown::Set(o.record(), Cooldown::Get(o.record()) - fRealStepDeltaTime);
+    return Cooldown::Get(o.record()) < 0.0f;
+}
+
+void DropOnTile(InteractiveObject& o, EInteractiveObjectType kind, int tile, float cooldown) {
+    Cooldown::Set(o.record(), cooldown);
+    if (InteractiveManager* manager = round_access::Objects()) {
+        manager->AddInteractiveObject(kind, tile);
+    }
+    if (SpecificAudioManager* audio = Audio()) audio->OnGenericDrop();
+}
+
+}  // namespace themed
+
+// ---- Berrit -----------------------------------------------------------------------------------
+
+float Berrit::GetSpeedFactor() {
+    return themed::Globals().m_fQuilloBerritSpeed;
+}
+
+void Berrit::Init(EInteractiveObjectType kind) {
+    InteractiveObject::Init(kind);
+    themed::InitCorridorDropper(*this, GetEGamplayZOrderType(),
+                                themed::Globals().m_fQuilloBerritCooldownOnStart);
+}
+
+void Berrit::Reset() {
+    themed::ResetCorridorDropper(*this, initDirection,
+                                 themed::Globals().m_fQuilloBerritCooldownOnStart);
+}
+
+void Berrit::SetAsContentToMapCell(int mapCellIdx) {
+    InteractiveObject::SetAsContentToMapCell(mapCellIdx);
+    themed::PlaceWalkerFirstTime(*this, mapCellIdx);
+}
+
+float Berrit::GetCurrentSpeed() {
+    return themed::WalkerSpeed(GetSpeedFactor(), false);
+}
+
+void Berrit::SetDirection(DirectionVector2 direction) {
+    themed::SetWalkDirection<BerritState>(*this, direction);
+}
+
+kiln::Vec2 Berrit::GetWantedTargetToReach() {
+    return themed::FollowerTarget(*this, themed::Globals().m_fQuilloBerritChaseRange);
+}
+
+std::string Berrit::GetStateName(int state) {
+    return themed::StateKey<BerritState>(state);
+}
+
+bool Berrit::IsDisponible(int tileID) const {
+    return themed::IsCorridorDropTile(tileID, DropType());
+}
+
+bool Berrit::MayDropNow() const {
+    if (crtTileId() == -1) return false;
+    const int state = crtAnimState();
+    if (state != static_cast<int>(BerritState::WALK_LEFT) &&
+        state != static_cast<int>(BerritState::WALK_RIGHT)) {
+        return false;
+    }
+    const GameplayGlobalsData& g = themed::Globals();
+    const InteractiveManager* manager = round_access::Objects();
+    if (!manager) return false;
+    int alive = 0;
+    for (const InteractiveObject* book : manager->m_quilloBerritBooksList) {
+        if (themed::IsPresent(book)) ++alive;
+    }
+    if (alive >= g.m_nQuilloBerritBookMaxCount) return false;
+    const Nomzo* nomzo = round_access::GetNomzo();
+    if (!nomzo) return false;
+    const auto nomzoState = nomzo->GetCurrentStateType();
+    if (nomzoState != ENomzoStateType::MOVING && nomzoState != ENomzoStateType::WAITING) {
+        return false;
+    }
+    if (DistanceBetween(nomzo->GetPosition(), position()) < g.m_fQuilloBerritChaseRange) {
+        return false;
+    }
+    return IsDisponible(crtTileId());
+}
+
+void Berrit::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
+    InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+    if (!themed::CountDropCooldown(*this, fRealStepDeltaTime) || !MayDropNow()) return;
+    themed::DropOnTile(*this, DropType(), crtTileId(), themed::Globals().m_fQuilloBerritCooldown);
+}
+
+// ---- BerritBook -------------------------------------------------------------------------------
+
+namespace themed {
+
+KILN_REGISTER_COMPONENT(BerritBook, InteractiveObject) {}
+
+namespace {
+
+bool IsReadingState(int state) {
+    return state >= static_cast<int>(BookState::READ_INTRO_GHOST_WITH_EYES) &&
+           state <= static_cast<int>(BookState::READ_END_GHOST_WITH_EYES);
+}
+
+// The layer just above each ghost's own layers; the book's own for no reader.
+EGamplayZOrderType ReaderLayer(EGhostID reader) {
+    switch (reader) {
+        case EGhostID::DRAVO:
+            return EGamplayZOrderType::ZORDER_QUILLO_BERRIT_BOOK_DRAVO;
+        case EGhostID::SOLLO:
+            return EGamplayZOrderType::ZORDER_QUILLO_BERRIT_BOOK_SOLLO;
+        case EGhostID::KEMMO:
+            return EGamplayZOrderType::ZORDER_QUILLO_BERRIT_BOOK_KEMMO;
+        case EGhostID::CORLET:
+            return EGamplayZOrderType::ZORDER_QUILLO_BERRIT_BOOK_CORLET;
+        default:
+            return EGamplayZOrderType::ZORDER_QUILLO_BERRIT_BOOK;
+    }
+}
+
+}  // namespace
+
+float BerritBook::GetTotalDuration() {
+    return Globals().m_fQuilloBerritBookDuration;
+}
+
+void BerritBook::Init(EInteractiveObjectType kind) {
+    InteractiveObject::Init(kind);
+    SetNeedUpdate(true);
+    SetLinkedGhostID(EGhostID::NULL_);
+    pGhost = nullptr;
+    SetZorder();
+    SetTimer(GetTotalDuration());
+    ApplyStateNow(*this, static_cast<int>(BookState::DROP));
+}
+
+void BerritBook::SetZorder() {
+    const int layer = static_cast<int>(ReaderLayer(linkedGhostID()));
+    m_eNormalLayer = layer;
+    m_eBackLayer = layer;
+}
+
+bool BerritBook::IsBeingRead() const {
+    return linkedGhostID() != EGhostID::NULL_;
+}
+
+void BerritBook::SetReaderState(EReadingState state) {
+    if (Ghost* ghost = pGhost.Get()) ghost->SetBerritBookReadingState(state);
+}
+
+void BerritBook::RefreshGhost() {
+    if (!IsBeingRead()) return;
+    if (!pGhost.Get()) pGhost = GhostByGhostId(linkedGhostID());
+    Ghost* ghost = pGhost.Get();
+    if (!ghost) return;
+    if (ghost->crtState() != Ghost::EState::NORMAL ||
+        ghost->berritBookReadingState() == EReadingState::NONE) {
+        ghost->SetBerritBookReadingState(EReadingState::NONE);
+        pGhost = nullptr;
+        SetLinkedGhostID(EGhostID::NULL_);
+    }
+}
+
+void BerritBook::CleanGhost() {
+    if (IsBeingRead()) RefreshGhost();
+    if (Ghost* ghost = pGhost.Get()) ghost->SetBerritBookReadingState(EReadingState::NONE);
+    pGhost = nullptr;
+    SetLinkedGhostID(EGhostID::NULL_);
+}
+
+void BerritBook::DestroyMe() {
+    CleanGhost();
+    if (StageMazeTile* tile = round_access::Tile(parentMapCellId())) tile->RemoveContent(this);
+    SetMarkedToDestroy(true);
+}
+
+void BerritBook::OnDestroyedMe() {
+    CleanGhost();
+    InteractiveObject::OnDestroyedMe();
+    if (InteractiveManager* manager = round_access::Objects()) {
+        std::erase(manager->m_quilloBerritBooksList, this);
+    }
+}
+
+bool BerritBook::TryToBeEaten() {
+    const Nomzo* nomzo = round_access::GetNomzo();
+    if (!nomzo || !RestsOnTile(nomzo->GetPosition(), nomzo->crtCellId(), parentMapCellId(), 0.5f)) {
+        return false;
+    }
+    const int points = Globals().m_nQuilloBerritBookPoints;
+    if (LevelManager* level = round_access::Level()) level->AddScore(points);
+    const kiln::Vec2 at = position();
+    InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, points, at.x, at.y);
+    if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_BERRIT_BOOK);
+    DestroyMe();
+    return true;
+}
+
+void BerritBook::TryToCatchReader() {
+    const int tile = parentMapCellId();
+    Ghost* ghost = FirstGhost([tile](Ghost& g) {
+        return g.crtState() == Ghost::EState::NORMAL &&
+               RestsOnTile(g.GetPosition(), g.crtCellId(), tile, 0.1f);
+    });
+    if (!ghost) return;
+    pGhost = ghost;
+    SetLinkedGhostID(ghost->ghostId());
+    ghost->SetBerritBookReadingState(EReadingState::READING_WITH_EYES);
+    SetTimer(Globals().m_fQuilloBerritBookReadingDuration);
+    SetPosition(ghost->GetPosition());
+    SetNextAnimState(static_cast<int>(BookState::READ_INTRO_GHOST_WITH_EYES));
+    SetZorder();
+    if (SpecificAudioManager* audio = Audio()) audio->OnBerritBookStartReading();
+}
+
+void BerritBook::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
+    InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+    if (markedToDestroy()) return;
+    SetZorder();
+    if (IsReadingState(crtAnimState())) {
+        RefreshGhost();
+        if (!IsBeingRead()) {
+            DestroyMe();
+            return;
+        }
+        SetTimer(timer() - fRealStepDeltaTime);
+        if (timer() <= 0.0f &&
+            crtAnimState() == static_cast<int>(BookState::READ_IDLE_GHOST_WITHOUT_EYES)) {
+            SetNextAnimState(static_cast<int>(BookState::READ_END_GHOST_WITHOUT_EYES));
+        }
+        return;
+    }
+    if (TryToBeEaten()) return;
+    if (!IsBeingRead()) TryToCatchReader();
+    // A book caught a reader this step: its timer is the reading time now.
+    if (IsBeingRead()) return;
+    SetTimer(timer() - fRealStepDeltaTime);
+    if (timer() <= 0.0f) {
+        DestroyMe();
+        return;
+    }
+    if (timer() <= Globals().m_fQuilloBerritBookBlinkingDuration &&
+        crtAnimState() == static_cast<int>(BookState::IDLE)) {
+        SetNextAnimState(static_cast<int>(BookState::IDLE_BLINK));
+    }
+}
+
+std::string BerritBook::GetStateName(int state) {
+    return StateKey<EAnimState>(state);
+}
+
+void BerritBook::OnAnimationEnded() {
+    InteractiveObject::OnAnimationEnded();
+    RefreshGhost();
+    switch (static_cast<BookState>(crtAnimState())) {
+        case BookState::DROP:
+            SetNextAnimState(static_cast<int>(BookState::IDLE));
+            break;
+        case BookState::READ_INTRO_GHOST_WITH_EYES:
+            SetReaderState(EReadingState::READING_WITHOUT_EYES);
+            SetNextAnimState(static_cast<int>(BookState::READ_INTRO_GHOST_WITHOUT_EYES));
+            break;
+        case BookState::READ_INTRO_GHOST_WITHOUT_EYES:
+            SetReaderState(EReadingState::READING_WITHOUT_EYES);
+            SetNextAnimState(static_cast<int>(BookState::READ_IDLE_GHOST_WITHOUT_EYES));
+            break;
+        case BookState::READ_END_GHOST_WITHOUT_EYES:
+            SetReaderState(EReadingState::READING_WITH_EYES);
+            SetNextAnimState(static_cast<int>(BookState::READ_END_GHOST_WITH_EYES));
+            break;
+        case BookState::READ_END_GHOST_WITH_EYES:
+            DestroyMe();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace themed
+}  // namespace nomzo

@@ -1,0 +1,82 @@
+#pragma once
+// Wiyana follows Nomzo from afar and wanders when near it. Off cooldown and
+// walking left or right she leaves a leaf on the free corridor tile behind
+// her (the same drop-tile test as Berrit's books). A ghost that stops on a
+// leaf, frightened or not, is held by a gust and blown back to the nest,
+// from where it leaves again at once; a leaf that catches nobody withers.
+#include <string>
+
+#include "game/actors/ghosts/ghost_types.h"
+#include "game/maze_objects/interactive_object.h"
+#include "game/themed/themed_family.h"
+#include "kiln/data/type_registry.h"
+#include "kiln/services/enum.h"
+
+namespace nomzo {
+
+class Wiyana : public InteractiveObject {
+    KILN_COMPONENT(Wiyana);
+
+public:
+    KILN_NESTED_ENUM(EAnimState, std::int32_t, WALK_RIGHT = 0, WALK_LEFT = 1, WALK_UP = 2,
+                     WALK_DOWN = 3);
+    static constexpr EAnimState initState = EAnimState::WALK_DOWN;
+
+    DirectionVector2 initDirection = DirectionVector2::down;
+
+    THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
+    // Seconds of unscaled time until the next leaf may be left.
+    THEMED_ALIAS(float, cooldown, SetCooldown, Timer)
+
+    static constexpr EGamplayZOrderType GetEGamplayZOrderType() {
+        return EGamplayZOrderType::ZORDER_QUILLO_WIYANA;
+    }
+    static constexpr EInteractiveObjectType DropType() {
+        return EInteractiveObjectType::QUILLO_WIYANA_LEAF;
+    }
+    static float GetSpeedFactor();
+
+    void Init(EInteractiveObjectType kind) override;
+    void Reset() override;
+    void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
+    void SetAsContentToMapCell(int mapCellIdx) override;
+    float GetCurrentSpeed() override;
+    void SetDirection(DirectionVector2 direction) override;
+    bool UseNewRandomTargetPoint() override { return false; }
+    kiln::Vec2 GetWantedTargetToReach() override;
+    std::string GetStateName(int state) override;
+
+    bool IsDisponible(int tileID) const;
+    // The tile behind her while she walks left or right; -1 otherwise or at
+    // the maze's edge.
+    int TileBehind() const;
+};
+
+class WiyanaLeaf : public InteractiveObject {
+    KILN_COMPONENT(WiyanaLeaf);
+
+public:
+    KILN_NESTED_ENUM(EAnimState, std::int32_t, INTRO = 0, IDLE = 1, WIND_BEFORE_TELEPORT = 2,
+                     WIND_AFTER_TELEPORT = 3);
+    static constexpr EAnimState initState = EAnimState::INTRO;
+
+    // The caught ghost's id (NULL_ for none); the timer is the leaf's
+    // remaining life.
+    THEMED_ALIAS(EGhostID, linkedGhostID, SetLinkedGhostID, Link)
+    THEMED_ALIAS(float, timer, SetTimer, Timer)
+
+    void Init(EInteractiveObjectType kind) override;
+    void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
+    std::string GetStateName(int state) override;
+    void OnAnimationEnded() override;
+
+    static float GetTotalDuration();
+    // Sends the caught ghost to its nest position, leaving the nest again.
+    void TeleportGhost();
+    void DestroyMe();
+
+private:
+    void TryToCatchGhost();
+};
+
+}  // namespace nomzo
