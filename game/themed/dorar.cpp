@@ -125,13 +125,10 @@ std::string BunnyPancake::GetStateName(int state) {
 void BunnyPancake::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (markedToDestroy()) return;
-    if (!IsInState(EDropState::IDLE) && !IsInState(EDropState::BLINK)) return;
-    SetLifeTimer(lifeTimer() - fRealStepDeltaTime);
-    if (lifeTimer() <= 0.0f) {
-        SetNextAnimState(static_cast<int>(EDropState::DISSAPPEAR));
-    } else if (lifeTimer() <= GetBlinkingDuration() && IsInState(EDropState::IDLE)) {
-        SetNextAnimState(static_cast<int>(EDropState::BLINK));
-    }
+    themed::StepDropLife(*this,
+                         {static_cast<int>(EDropState::IDLE), static_cast<int>(EDropState::BLINK),
+                          static_cast<int>(EDropState::DISSAPPEAR)},
+                         GetBlinkingDuration(), fRealStepDeltaTime);
 }
 
 void BunnyPancake::OnAnimationEnded() {

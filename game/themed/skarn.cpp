@@ -124,14 +124,11 @@ void SkarnGem::Init(EInteractiveObjectType kind) {
 void SkarnGem::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (markedToDestroy()) return;
-    if (!IsInState(EGemState::GEM_IDLE) && !IsInState(EGemState::GEM_IDLE_BLINK)) return;
-    SetLiveTimer(liveTimer() - fRealStepDeltaTime);
-    if (liveTimer() <= 0.0f) {
-        SetNextAnimState(static_cast<int>(EGemState::GEM_DISAPPEAR));
-    } else if (liveTimer() <= themed::Globals().m_fQuilloSkarnGemBlinkingDuration &&
-               IsInState(EGemState::GEM_IDLE)) {
-        SetNextAnimState(static_cast<int>(EGemState::GEM_IDLE_BLINK));
-    }
+    themed::StepDropLife(
+        *this,
+        {static_cast<int>(EGemState::GEM_IDLE), static_cast<int>(EGemState::GEM_IDLE_BLINK),
+         static_cast<int>(EGemState::GEM_DISAPPEAR)},
+        themed::Globals().m_fQuilloSkarnGemBlinkingDuration, fRealStepDeltaTime);
 }
 
 void SkarnGem::OnAnimationEnded() {

@@ -315,4 +315,17 @@ BlinkStep StepBlink(float timer, float fRealStepDeltaTime, float blinkWindow) {
     return step;
 }
 
+void StepDropLife(InteractiveObject& o, const DropLifeStates& states, float blinkWindow,
+                  float fRealStepDeltaTime) {
+    const int state = o.crtAnimState();
+    if (state != states.idle && state != states.blink) return;
+    float& timer = o.record().m_fGenericTimer;
+    timer -= fRealStepDeltaTime;
+    if (timer <= 0.0f) {
+        o.SetNextAnimState(states.disappear);
+    } else if (timer <= blinkWindow && state == states.idle) {
+        o.SetNextAnimState(states.blink);
+    }
+}
+
 }  // namespace nomzo::themed

@@ -326,5 +326,18 @@ struct BlinkStep {
 };
 BlinkStep StepBlink(float timer, float fRealStepDeltaTime, float blinkWindow);
 
+// ---- a drop's life ------------------------------------------------------------------
+// A pickup left in the maze lives while in its idle or blink state: its timer
+// (the record's Timer field) runs down on unscaled time; at 0 it goes to its
+// disappear state, and an idle one starts blinking once `blinkWindow` seconds
+// or fewer are left. Other states leave the timer alone.
+struct DropLifeStates {
+    int idle = 0;
+    int blink = 1;
+    int disappear = 2;
+};
+void StepDropLife(InteractiveObject& o, const DropLifeStates& states, float blinkWindow,
+                  float fRealStepDeltaTime);
+
 }  // namespace themed
 }  // namespace nomzo
