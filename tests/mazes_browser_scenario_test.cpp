@@ -38,7 +38,9 @@ void CollectStates(const json& objects, const std::string& type, std::vector<jso
 
 class MazesBrowserScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Prepare(false); }
+    // With `lockFirst` the first catalogue maze is sold, not shipped free.
+    void Prepare(bool lockFirst) {
         dir_ = fs::temp_directory_path() /
                ("nomzo_browser_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -52,6 +54,11 @@ protected:
             }
         }
         ASSERT_TRUE(t::WriteJsonFile(content_ / "scenes" / "sc_Mazes.kiln", scene));
+        if (lockFirst) {
+            json list = t::ReadJsonFile(content_ / "data" / "MazesData.json");
+            list["mazes"][0]["origin"] = 9999;
+            ASSERT_TRUE(t::WriteJsonFile(content_ / "data" / "MazesData.json", list));
+        }
         ASSERT_TRUE(t::PackContent(content_));
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -135,6 +142,21 @@ TEST_F(MazesBrowserScenario, TabsListTheShippedMazesAndATileStartsItsMaze) {
         << output_;
     EXPECT_EQ(pause["maze"], 1);
     EXPECT_NE(pause["stage"].get<std::string>().find("Stage 1 of"), std::string::npos) << pause;
+}
+
+TEST_F(MazesBrowserScenario, ALockedMazeReadsUnlockAndItsPlayOpensTheBuyScreen) {
+    TearDown();
+    Prepare(true);
+    const json played = Run(260, Tap(160, kFirstTilePlay), "buy");
+    const json tile = TileOf(played, 1);
+    ASSERT_TRUE(tile.is_object()) << output_;
+    EXPECT_TRUE(tile["locked"]);
+    EXPECT_EQ(tile["label"], "UNLOCK");
+    EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_BUY")
+        << output_;
+    const json buy = State(played, "MazeBuyMenu");
+    EXPECT_EQ(buy["maze"], 1);
+    EXPECT_EQ(buy["line2"], "3 stages to clear");
 }
 
 TEST_F(MazesBrowserScenario, TheBackKeyOnTheBrowserAsksWhetherToQuit) {
