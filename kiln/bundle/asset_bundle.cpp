@@ -16,6 +16,7 @@
 #include "kiln/data/template.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
+#include "kiln/services/json_depth.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -522,6 +523,10 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
     try {
         switch (e.kind) {
             case BundleAssetKind::Data: {
+                if (JsonNestsDeeperThan(Text(data.at(0)))) {
+                    error = JsonTooDeepMessage();
+                    break;
+                }
                 auto document = nlohmann::json::parse(Text(data.at(0)));
                 cache_[Key(e.name, typeid(DataAsset))] =
                     std::make_shared<DataAsset>(e.name, e.dataType, std::move(document));
@@ -538,6 +543,10 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
                 return {};
             }
             case BundleAssetKind::SpriteSheet: {
+                if (JsonNestsDeeperThan(Text(data.at(0)))) {
+                    error = JsonTooDeepMessage();
+                    break;
+                }
                 const auto table = nlohmann::json::parse(Text(data.at(0)));
                 auto decoded = Texture::DecodePng(data.at(1));
                 if (!decoded) {
