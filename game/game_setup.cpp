@@ -21,6 +21,7 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/common_screens.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
@@ -46,6 +47,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterProgressionTypes();
+    RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
     RegisterRoundTypes();
@@ -71,6 +73,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
+    InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();
