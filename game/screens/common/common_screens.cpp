@@ -1,6 +1,7 @@
 #include "game/screens/common/common_screens.h"
 
 #include "game/screens/common/currency_info_popup.h"
+#include "game/screens/common/hats_screens.h"
 #include "game/screens/common/stamina_popup_menu.h"
 
 namespace nomzo {
