@@ -6,7 +6,9 @@
 #include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
+#include "game/online/account/player_manager.h"
 #include "game/online/request_resource.h"
+#include "game/online/services/social_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
@@ -20,7 +22,7 @@ KILN_REGISTER_COMPONENT(RequestManagerBase, kiln::Component) {
 KILN_REGISTER_COMPONENT(RequestManager, RequestManagerBase) {}
 
 void RegisterOnlineTypes() {
-    kiln::RegisterComponents<RequestManager>();
+    kiln::RegisterComponents<RequestManager, PlayerManager, zkSocialManager>();
 }
 
 // RequestManagerBase ---------------------------------------------------------------

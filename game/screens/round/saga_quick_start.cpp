@@ -4,6 +4,9 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/saga_intro_menu.h"
+#include "game/screens/round/saga_menu.h"
+#include "game/screens/round/saga_results_menus.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -12,6 +15,9 @@ KILN_REGISTER_COMPONENT(SagaQuickStart, kiln::Component) {}
 
 void RegisterSagaQuickStartTypes() {
     kiln::RegisterComponents<SagaQuickStart>();
+    RegisterSagaMapTypes();
+    RegisterSagaIntroTypes();
+    RegisterSagaResultsTypes();
 }
 
 void SagaQuickStart::OnFirstTick() {
