@@ -21,6 +21,7 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/common_screens.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
@@ -48,6 +49,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterProgressionTypes();
+    RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
     RegisterRoundTypes();
@@ -75,6 +77,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
+    InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();
