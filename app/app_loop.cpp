@@ -211,8 +211,11 @@ std::string OutputFileProblem(const std::string& file) {
     if (file.empty()) return {};
     const std::filesystem::path path(file);
     if (!path.has_filename()) return "names a folder, not a file";
-    const std::filesystem::path folder = path.parent_path();
     std::error_code error;
+    // A folder of that name would only be found out after the whole run,
+    // when the write over it fails.
+    if (std::filesystem::is_directory(path, error)) return "names a folder, not a file";
+    const std::filesystem::path folder = path.parent_path();
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
     return "there is no folder " + folder.string();
 }
