@@ -205,7 +205,9 @@ void SagaMazeIntroMenu::RefreshUI() {
         title->SetText(text);
     }
     if (kiln::Text* price = m_pTxtPrice_.Get()) {
-        price->SetText(SegmentationManager::IsHats() ? Txt("SAGA_INTRO_PLAY_PRICE") : Txt("FREE"));
+        std::string label = Txt("PLAY_BTN_LABEL_PRICE");
+        if (auto at = label.find("$PRICE$"); at != std::string::npos) label.replace(at, 7, "1");
+        price->SetText(SegmentationManager::IsHats() ? label : Txt("FREE"));
     }
 }
 

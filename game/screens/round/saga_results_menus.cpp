@@ -165,8 +165,8 @@ void SagaMazePauseMenu::OnActivated() {
         score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
     }
     if (kiln::Text* chest = m_pTxtChest_.Get()) {
-        chest->SetText(index >= 0 ? WithX(Txt("SAGA_CHEST_REACHED"), std::to_string(index + 1))
-                                  : Txt("SAGA_CHEST_NONE_YET"));
+        chest->SetText(index >= 0 ? Txt("SCORE_CHEST_TITLE") + " " + std::to_string(index + 1)
+                                  : Txt("NEXT_CHEST"));
     }
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
 }

@@ -54,11 +54,12 @@ std::string GiftsText(const std::vector<ItemSimple>& gifts) {
         if (!text.empty()) text += "\n";
         std::string name = std::to_string(gift.id);
         if (gift.type == EItemType::CURRENCY) {
-            name = Txt(std::string(kiln::EnumName(static_cast<ECurrencyID>(gift.id))) + "_NAME");
+            name =
+                Txt("NAME_FOR__" + std::string(kiln::EnumName(static_cast<ECurrencyID>(gift.id))));
         }
         text += "+" + std::to_string(gift.amount) + " " + name;
     }
-    return text.empty() ? Txt("SAGA_WIN_NO_REWARDS") : text;
+    return text;
 }
 
 }  // namespace
@@ -151,8 +152,11 @@ void SagaMazeWinResultsMenu::EnterState(EState state) {
                 score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
             }
             if (kiln::Text* chest = m_pTxtChest_.Get()) {
-                chest->SetText(m_nScoreChestIndex >= 0 ? Txt("SAGA_WIN_TAP_CHEST")
-                                                       : Txt("SAGA_WIN_NO_CHEST"));
+                chest->SetText(m_nScoreChestIndex >= 0
+                                   ? Txt("SCORE_CHEST_TITLE") + " " +
+                                         std::to_string(m_nScoreChestIndex + 1) + "\n" +
+                                         Txt("TAP_TO_OPEN")
+                                   : Txt("GAMEPLAY_YOU_WIN"));
             }
             break;
         case S::INFO_GOAL_ANIM:
@@ -215,7 +219,7 @@ void SagaMazeWinResultsMenu::ShowRecap() {
         rewards->gameObject().SetActive(true);
         rewards->SetText(GiftsText(Round().arrTotalByTypeDropRewardsList));
     }
-    if (kiln::Text* chest = m_pTxtChest_.Get()) chest->SetText(Txt("SAGA_WIN_ALL_REWARDS"));
+    if (kiln::Text* chest = m_pTxtChest_.Get()) chest->SetText(Txt("GAMEPLAY_YOU_WIN"));
     SetButtonActive(m_pBtnBack.Get(), true);
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
     if (SpecificAudioManager* audio = Audio()) audio->PlayScoreLoop();
