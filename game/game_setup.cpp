@@ -21,6 +21,7 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/common_screens.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
@@ -29,6 +30,7 @@
 #include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
 #include "game/screens/round/saga_quick_start.h"
+#include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
@@ -48,6 +50,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterProgressionTypes();
+    RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
     RegisterRoundTypes();
@@ -57,6 +60,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterSagaQuickStartTypes();
     RegisterTournamentTypes();
     RegisterTournamentQuickStartTypes();
+    RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
@@ -71,10 +75,12 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();
+    InstallMazesOnlinePort();
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
+    InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();

@@ -58,6 +58,13 @@ std::string Txt(std::string_view key) {
 }  // namespace
 
 void SagaMazeIntroMenu::OnCreated() {
+    // The level-2 hints close through their own button.
+    kiln::Handle<SagaMazeIntroMenu> self(this);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        hint.m_pEvent = [self] {
+            if (SagaMazeIntroMenu* intro = self.Get()) intro->OnCloseSagaLevel2IntroTutorial();
+        };
+    }
     MenuScreen::OnCreated();
     LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
@@ -205,7 +212,9 @@ void SagaMazeIntroMenu::RefreshUI() {
         title->SetText(text);
     }
     if (kiln::Text* price = m_pTxtPrice_.Get()) {
-        price->SetText(SegmentationManager::IsHats() ? Txt("SAGA_INTRO_PLAY_PRICE") : Txt("FREE"));
+        std::string label = Txt("PLAY_BTN_LABEL_PRICE");
+        if (auto at = label.find("$PRICE$"); at != std::string::npos) label.replace(at, 7, "1");
+        price->SetText(SegmentationManager::IsHats() ? label : Txt("FREE"));
     }
 }
 

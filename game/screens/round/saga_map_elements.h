@@ -152,6 +152,10 @@ public:
     void DrawOnTop(bool b);
 };
 
+// A map object's y in its parent, counted up from the parent's bottom.
+float SagaContentY(const kiln::GameObject& object);
+void SetSagaContentY(kiln::GameObject& object, float y);
+
 // Shows `shown` of `needed` as text and as a bar filled in proportion (the
 // gate caps the fill, the chest does not); nothing is filled for a target of
 // 0 or less, which would otherwise divide by it.
@@ -231,6 +235,7 @@ public:
     using MenuScreen::Show;
     static void Show(int eTutorialType, int nWorldID);
     void Set(int eTutorialType);
+    void OnCreated() override;
     void OnActivated() override;
     void OnDismiss() override { OnOkButtonClicked(); }
     void OnOkButtonClicked();

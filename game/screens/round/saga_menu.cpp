@@ -9,6 +9,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "kiln/data/template.h"
+#include "kiln/input/input.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -175,9 +176,12 @@ void SagaMenu::InitWorlds() {
     m_fScaleFactor = 1.0f;
     const World_UI* first = m_arrWorld_UI.front().Get();
     const float w = first && first->m_Image ? first->m_Image->rect().width : 0.0f;
+    // The canvas may not have been laid out yet in this frame.
+    kiln::Canvas::ForceUpdateCanvases();
     const float canvasScale = m_Canvas ? m_Canvas->scaleFactor() : 1.0f;
-    const float screenW = content->parentRect().width * canvasScale;
-    if (w > 0.0f) m_fScaleFactor = screenW / (w * canvasScale);
+    const float screenW = static_cast<float>(kiln::Input::Get().screenWidth());
+    if (w > 0.0f && canvasScale > 0.0f && screenW > 0.0f)
+        m_fScaleFactor = screenW / (w * canvasScale);
     m_fContentWidth = w * m_fScaleFactor;
     content->SetSizeDelta({m_fContentWidth, 0.0f});
     auto copyDecoration = [&](kiln::GameObject* original) -> kiln::GameObject* {
@@ -216,18 +220,23 @@ void SagaMenu::InitWorlds() {
     if (bottom != nullptr) {
         auto* r = dynamic_cast<kiln::RectTransform*>(&bottom->transform());
         const float h = r ? r->rect().height : 0.0f;
-        bottom->transform().SetLocalPosition({0.0f, -(m_fScaleFactor * h), 0.0f});
+        SetSagaContentY(*bottom, -(m_fScaleFactor * h));
     }
     float y = 0.0f;
     for (auto& panel : m_arrInstWorld_UI) y += panel->SetWorldYAndGetWorldHeight(y, m_fScaleFactor);
-    if (top != nullptr) top->transform().SetLocalPosition({0.0f, y, 0.0f});
+    if (top != nullptr) SetSagaContentY(*top, y);
     World_UI* world0 = GetWorld(0);
-    HintWidgetProperties* hint =
-        FindHintSettings(static_cast<int>(ETutorialType::SAGA_MAP_LEVEL_2_OPEN_HINT));
-    if (world0 != nullptr && hint != nullptr && world0->m_arrSagaLevels.size() > 1) {
-        if (kiln::Image* h = world0->m_arrSagaLevels[1].m_pImgTutorialHighLight.Get()) {
-            hint->m_pReferenceObject = kiln::Handle<kiln::GameObject>(&h->gameObject());
-        }
+    if (world0 == nullptr || world0->m_arrSagaLevels.size() < 2) return;
+    kiln::Image* highlight = world0->m_arrSagaLevels[1].m_pImgTutorialHighLight.Get();
+    if (highlight == nullptr) return;
+    // Both the editor's record and its working copy, which a reset refreshes
+    // from the record.
+    const int level2 = static_cast<int>(ETutorialType::SAGA_MAP_LEVEL_2_OPEN_HINT);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        if (hint.m_eTutorialType == level2) hint.m_pReferenceObject = &highlight->gameObject();
+    }
+    if (HintWidgetProperties* hint = FindHintSettings(level2)) {
+        hint->m_pReferenceObject = &highlight->gameObject();
     }
 }
 

@@ -185,6 +185,7 @@ void SagaMenu::SetScrollTarget(float fY, bool /*bForceAutoScroll*/) {
 bool SagaMenu::UpdateAutoScroll(float fDeltaTime) {
     kiln::ScrollRect* scroll = m_pScrollRect.Get();
     if (scroll == nullptr) return true;
+    kiln::Canvas::ForceUpdateCanvases();
     float position = scroll->verticalNormalizedPosition();
     if (m_fAutoScrollStep == 0.0f) {
         position = m_fAutoScrollTarget;
@@ -197,6 +198,7 @@ bool SagaMenu::UpdateAutoScroll(float fDeltaTime) {
     }
     scroll->StopMovement();
     scroll->SetVerticalNormalizedPosition(position);
+    kiln::Canvas::ForceUpdateCanvases();
     // The scroll view may clamp the position (content shorter than its
     // view): the target counts as reached once the view stops moving.
     const float now = scroll->verticalNormalizedPosition();

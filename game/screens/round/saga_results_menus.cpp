@@ -153,6 +153,7 @@ void SagaMazeUIInfo::RefreshUI() {
 
 void SagaMazePauseMenu::OnActivated() {
     MenuScreen::OnActivated();
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
     if (kiln::Animator* score = m_pScoreWidget.Get()) score->SetTrigger("Simple");
     const RoundStaticRMSData& r = Round();
     int index = -1;
@@ -165,8 +166,8 @@ void SagaMazePauseMenu::OnActivated() {
         score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
     }
     if (kiln::Text* chest = m_pTxtChest_.Get()) {
-        chest->SetText(index >= 0 ? WithX(Txt("SAGA_CHEST_REACHED"), std::to_string(index + 1))
-                                  : Txt("SAGA_CHEST_NONE_YET"));
+        chest->SetText(index >= 0 ? Txt("SCORE_CHEST_TITLE") + " " + std::to_string(index + 1)
+                                  : Txt("NEXT_CHEST"));
     }
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
 }
@@ -228,6 +229,11 @@ void SagaMazePauseMenu::DumpState(nlohmann::json& state) const {
 void SagaMazeLoseResultsMenu::OnCreated() {
     MenuScreen::OnCreated();
     if (PrefabInstance* holder = m_pDefeatWidgetParent.Get()) holder->GetObject(false);
+}
+
+void SagaMazeLoseResultsMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
 }
 
 void SagaMazeLoseResultsMenu::OnReplayButtonClicked() {

@@ -1,6 +1,7 @@
 // The saga win screen's sequence: goal, score count, chest fill, the chest
 // screen, its press and release, the chest's gifts and the recap, with taps
 // that skip the animations.
+#include <cctype>
 #include <string>
 
 #include "game/core/audio/specific_audio_manager.h"
@@ -54,11 +55,19 @@ std::string GiftsText(const std::vector<ItemSimple>& gifts) {
         if (!text.empty()) text += "\n";
         std::string name = std::to_string(gift.id);
         if (gift.type == EItemType::CURRENCY) {
-            name = Txt(std::string(kiln::EnumName(static_cast<ECurrencyID>(gift.id))) + "_NAME");
+            const std::string id(kiln::EnumName(static_cast<ECurrencyID>(gift.id)));
+            name = Txt("NAME_FOR__" + id);
+            if (name.empty() || name == "NAME_FOR__" + id) {
+                // A currency the text table has no name for: its own name.
+                name = id;
+                for (std::size_t i = 1; i < name.size(); ++i) {
+                    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+                }
+            }
         }
         text += "+" + std::to_string(gift.amount) + " " + name;
     }
-    return text.empty() ? Txt("SAGA_WIN_NO_REWARDS") : text;
+    return text;
 }
 
 }  // namespace
@@ -96,6 +105,7 @@ void SagaMazeWinResultsMenu::OnActivated() {
     MenuScreen::OnActivated();
     m_arrStatesEntered_.clear();
     m_iSkippingAnimation = 0;
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
     SetState(S::NONE);
 }
 
@@ -151,8 +161,11 @@ void SagaMazeWinResultsMenu::EnterState(EState state) {
                 score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
             }
             if (kiln::Text* chest = m_pTxtChest_.Get()) {
-                chest->SetText(m_nScoreChestIndex >= 0 ? Txt("SAGA_WIN_TAP_CHEST")
-                                                       : Txt("SAGA_WIN_NO_CHEST"));
+                chest->SetText(m_nScoreChestIndex >= 0
+                                   ? Txt("SCORE_CHEST_TITLE") + " " +
+                                         std::to_string(m_nScoreChestIndex + 1) + "\n" +
+                                         Txt("TAP_TO_OPEN")
+                                   : Txt("GAMEPLAY_YOU_WIN"));
             }
             break;
         case S::INFO_GOAL_ANIM:
@@ -215,7 +228,7 @@ void SagaMazeWinResultsMenu::ShowRecap() {
         rewards->gameObject().SetActive(true);
         rewards->SetText(GiftsText(Round().arrTotalByTypeDropRewardsList));
     }
-    if (kiln::Text* chest = m_pTxtChest_.Get()) chest->SetText(Txt("SAGA_WIN_ALL_REWARDS"));
+    if (kiln::Text* chest = m_pTxtChest_.Get()) chest->SetText(Txt("GAMEPLAY_YOU_WIN"));
     SetButtonActive(m_pBtnBack.Get(), true);
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
     if (SpecificAudioManager* audio = Audio()) audio->PlayScoreLoop();

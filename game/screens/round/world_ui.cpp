@@ -11,10 +11,30 @@
 
 namespace nomzo {
 
+namespace {}  // namespace
+
+// Map coordinates are anchored positions: the panels and their elements are
+// anchored at the bottom of their parent, so y counts up from there.
+float SagaContentY(const kiln::GameObject& object) {
+    if (const auto* rect = dynamic_cast<const kiln::RectTransform*>(&object.transform())) {
+        return rect->anchoredPosition().y;
+    }
+    return object.transform().localPosition().y;
+}
+
+void SetSagaContentY(kiln::GameObject& object, float y) {
+    if (auto* rect = dynamic_cast<kiln::RectTransform*>(&object.transform())) {
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+        return;
+    }
+    const kiln::Vec3 p = object.transform().localPosition();
+    object.transform().SetLocalPosition({p.x, y, p.z});
+}
+
 namespace {
 
 float LocalY(const kiln::GameObject& object) {
-    return object.transform().localPosition().y;
+    return SagaContentY(object);
 }
 
 // The element component of a holder's nested template, or null.
@@ -103,8 +123,7 @@ void World_UI::InitSagaLevel(int nLevelId, int nLevelIdToDisplay) {
 
 float World_UI::SetWorldYAndGetWorldHeight(float fY, float fScaleFactor) {
     m_fY = fY;
-    kiln::Vec3 p = transform().localPosition();
-    transform().SetLocalPosition({p.x, fY, p.z});
+    SetSagaContentY(gameObject(), fY);
     if (m_pSagaMapEpicChest) m_fEpicChestY = m_fEpicChestY * fScaleFactor + fY;
     if (m_pSagaMapGate) m_fGateY = m_fGateY * fScaleFactor + fY;
     for (SagaLevel& level : m_arrSagaLevels) level.m_fY = level.m_fY * fScaleFactor + fY;
