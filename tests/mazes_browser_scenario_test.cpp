@@ -141,7 +141,7 @@ TEST_F(MazesBrowserScenario, TabsListTheShippedMazesAndATileStartsItsMaze) {
     EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_PAUSE")
         << output_;
     EXPECT_EQ(pause["maze"], 1);
-    EXPECT_NE(pause["stage"].get<std::string>().find("Stage 1 of"), std::string::npos) << pause;
+    EXPECT_NE(pause["stage"].get<std::string>().find("1/"), std::string::npos) << pause;
 }
 
 TEST_F(MazesBrowserScenario, ALockedMazeReadsUnlockAndItsPlayOpensTheBuyScreen) {

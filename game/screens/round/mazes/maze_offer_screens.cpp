@@ -292,7 +292,7 @@ void MazeIntroMenu::OnPlayBtnClicked() {
             LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
             return;
         case EMazePayment::NOT_PAID:
-            OpenCurrencyPopupToPlay(MazeStartPrice(*m_pMazeProperties));
+            OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
             return;
         case EMazePayment::FREE:
             m_bPlayOnVisible = true;
