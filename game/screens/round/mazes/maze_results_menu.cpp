@@ -115,6 +115,7 @@ void MazeResultsMenu::DressButtons() {
 void MazeResultsMenu::OnActivated() {
     MenuScreen::OnActivated();
     started_ = false;
+    justWon_ = false;
     if (RequestManager* requests = RequestManager::Instance()) {
         kiln::Handle<MazeResultsMenu> me(this);
         requests->StartListeningForSetScore([me](bool success,
@@ -144,7 +145,8 @@ void MazeResultsMenu::RefreshUI() {
     }
     // The win recorded the maze's first win before this screen: the unlock
     // plays while the catalogue still marks the maze as just completed.
-    if (kiln::Animator* crown = m_pCrownAnimator.Get(); crown && mazes.MazeRecentlyCompleted()) {
+    justWon_ = justWon_ || mazes.MazeRecentlyCompleted();
+    if (kiln::Animator* crown = m_pCrownAnimator.Get(); crown && justWon_) {
         crown->SetTrigger(kCrownUnlock);
         crownShown_ = kCrownUnlock;
     } else {
@@ -201,7 +203,17 @@ void MazeResultsMenu::OnVisible() {
 }
 
 void MazeResultsMenu::OnNextBtnClicked() {
-    MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::NONE);
+    MazesManager& mazes = MazesManager::Instance();
+    // The catalogue forgets the last played maze and its first win once it
+    // has nothing left to download, which can happen while the results are
+    // up: the browser is handed both again, so it centres on the maze and
+    // plays its crown's unlock.
+    if (m_pMazeProperties != nullptr) {
+        mazes.SetLastPlayedMazeID(m_pMazeProperties->id);
+        if (justWon_) mazes.SetMazeRecentlyCompleted(true);
+    }
+    justWon_ = false;
+    mazes.CheckMazes(true, EMazesAllowReqState::NONE);
 }
 
 void MazeResultsMenu::OnLeaderboardBtnClicked() {

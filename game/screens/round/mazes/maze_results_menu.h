@@ -66,6 +66,8 @@ private:
     void RefreshUI();
     void DressButtons();
     bool started_ = false;
+    // The maze was just won for the first time when the results opened.
+    bool justWon_ = false;
     std::string crownShown_;
     kiln::Handle<ButtonSelectionInPopup> retryBtn_;
     kiln::Handle<ButtonSelectionInPopup> nextBtn_;
