@@ -17,6 +17,7 @@
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
+#include "kiln/input/input.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -116,6 +117,8 @@ void MazePauseMenu::OnDeactivated() {
 
 void MazePauseMenu::Tick() {
     MenuScreen::Tick();
+    // Enter resumes too, as on every pause screen of the desktop game.
+    if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButtonClicked();
     if (!m_bNeedsRefreshUI) return;
     m_bNeedsRefreshUI = false;
     RefreshUI();
