@@ -146,9 +146,23 @@ def anims():
                    {"name": "Gone", "clip": "CurrencyPanelShown"}],
         "anyState": [{"to": "Appear", "conditions": [{"parameter": "In"}], "canTransitionToSelf": False},
                      {"to": "Leave", "conditions": [{"parameter": "Out"}], "canTransitionToSelf": False}]})
+    # Hat popups: the popup base's two triggers, each ending in its call back.
+    write("anim/HatPopupIn.clip.json", {"length": 0.18, "loop": False,
+                                        "curves": scale_curve([[0, 0.9], [0.12, 1.03], [0.18, 1]]),
+                                        "events": [{"time": 0.18, "function": "OnPopupInFinished"}]})
+    write("anim/HatPopupOut.clip.json", {"length": 0.12, "loop": False, "curves": scale_curve([[0, 1], [0.12, 0.7]]),
+                                         "events": [{"time": 0.12, "function": "OnPopupOutFinished"}]})
+    write("anim/HatPopup.controller.json", {
+        "parameters": [{"name": "OnPopupIn", "type": "trigger"}, {"name": "OnPopupOut", "type": "trigger"}],
+        "defaultState": "In",
+        "states": [{"name": "In", "clip": "HatPopupIn", "transitions": [{"to": "Shown", "exitTime": 1}]},
+                   {"name": "Shown", "clip": "CurrencyPanelShown"},
+                   {"name": "Out", "clip": "HatPopupOut", "transitions": [{"to": "Gone", "exitTime": 1}]},
+                   {"name": "Gone", "clip": "CurrencyPanelShown"}],
+        "anyState": [{"to": "Out", "conditions": [{"parameter": "OnPopupOut"}], "canTransitionToSelf": False}]})
     # The chest: every gift clip lifts the lid, counts from 0.25 s and ends in TAP.
     lid = {"path": "Lid", "component": "Transform", "property": "localPosition.y",
-           "keys": [[0, 60], [0.2, 120], [0.9, 120]]}
+           "keys": [[0, -60], [0.2, 10], [0.9, 10]]}
     gift = scale_curve([[0, 0.2], [0.3, 1.15], [0.5, 1]], "Gift")
     events = [{"time": 0.25, "function": "StartAnimAmount"}, {"time": 0.9, "function": "OnAnimEnded"}]
     write("anim/OpenChestGift.clip.json", {"length": 0.9, "loop": False, "curves": [lid] + gift,
@@ -326,7 +340,7 @@ def hat_popup(name, cls, extra_children, extra_refs):
                children=[obj("Label", rt(**FULL), localized("OK", 46))])] + extra_children
     write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(920, 1200)), [
         image("menu_popup_frame", sliced=True, raycast=True),
-        {"type": "Animator", "controller": "MenuPopup", "updateMode": 1}, comp], children)]})
+        {"type": "Animator", "controller": "HatPopup", "updateMode": 1}, comp], children)]})
 
 
 def hat_popups():
@@ -380,15 +394,15 @@ def open_chest():
          "m_pObjParentHat": ref(p + "/Gift/Hat", "PrefabInstance"),
          "m_arrImgInv": [ref(p + "/Gift/Icon", "Image")], "m_pTxtInvAmount": ref(p + "/Gift/Amount", "Text"),
          "m_pTxtDropAmount": ref(p + "/Gift/Amount", "Text")}], [
-        obj("Glow", rt(size=(520, 520), pos=(0, 40)), [image("rewards_glow")]),
-        obj("Gift", rt(size=(400, 400), pos=(0, 160)), [], [
-            obj("Icon", rt(size=(150, 150), pos=(0, 40)), [image()]),
-            obj("Amount", rt(size=(300, 90), pos=(0, -70)), text("", 72, (1, 0.9, 0.4, 1))),
-            obj("Inventory", rt(size=(300, 110), pos=(0, -170)), [{"type": "PrefabInstance", "prefab": "RewardsCurrencyItem"}]),
-            obj("Hat", rt(size=(240, 330), pos=(0, 0)), [{"type": "PrefabInstance", "prefab": "HatSelector"}], active=False)]),
-        obj("Bottom", rt(size=(400, 240), pos=(0, -180)), [image()]),
+        obj("Glow", rt(size=(620, 620), pos=(0, 200)), [image("rewards_glow")]),
+        obj("Bottom", rt(size=(400, 240), pos=(0, -260)), [image()]),
         obj("Lid", rt(size=(400, 180), pos=(0, -60)), [], [
             obj("Closed", rt(**FULL), [image()]), obj("Open", rt(size=(400, 180), pos=(0, 20)), [image()])]),
+        obj("Gift", rt(size=(400, 400), pos=(0, 250)), [], [
+            obj("Icon", rt(size=(150, 150), pos=(0, 80)), [image()]),
+            obj("Amount", rt(size=(300, 90), pos=(0, -20)), text("", 72, (1, 0.9, 0.4, 1))),
+            obj("Inventory", rt(size=(300, 110), pos=(0, -130)), [{"type": "PrefabInstance", "prefab": "RewardsCurrencyItem"}]),
+            obj("Hat", rt(size=(240, 330), pos=(0, 0)), [{"type": "PrefabInstance", "prefab": "HatSelector"}], active=False)]),
         obj("Tap", rt(amin=(0.5, 0), size=(700, 80), pos=(0, 40)), localized("TAP_TO_CONTINUE", 44), active=False)])]})
 
 
@@ -396,13 +410,20 @@ def chest_screens():
     for name, cls, ident, title in (("FreeChestPopupMenu", "FreeChestPopupMenu", 12, "FREE_CHEST_TITLE"),
                                     ("EpicChestInfoPopupMenu", "EpicChestInfoPopupMenu", 16, "EPIC_CHEST_TITLE")):
         comp = {"type": cls, "m_eType": ident, "m_pObjParentOpenChest": ref(name + "/Chest", "PrefabInstance")}
+        extra = []
         if cls == "EpicChestInfoPopupMenu":
             comp["m_bIsPopup"] = True
+            comp["m_arrPopups"] = [ref(name + "/Claimed", "EpicChestClaimedPopup")]
+            comp["m_pObjRefForFloatingText"] = name + "/Title"
+            # The text that an opened chest's world shows, then a back step.
+            extra = [obj("Claimed", rt(size=(800, 140)), [
+                {"type": "PrefabInstance", "prefab": "MenuToastPanel"},
+                {"type": "EpicChestClaimedPopup", "m_eType": 2}], active=False)]
         write("templates/screens/rewards/%s.json" % name, {"objects": [obj(name, rt(**FULL), [
             image(color=(0.05, 0.07, 0.18, 0.94), raycast=True), comp], [
             obj("Title", rt(amin=(0.5, 1), size=(900, 120), pos=(0, -200)), localized(title, 72, (1, 0.82, 0.25, 1))),
-            obj("Chest", rt(size=(800, 900), pos=(0, -60)), [{"type": "PrefabInstance", "prefab": "OpenChestWidget"}])],
-            active=False)]})
+            obj("Chest", rt(size=(800, 900), pos=(0, -60)), [{"type": "PrefabInstance", "prefab": "OpenChestWidget"}])]
+            + extra, active=False)]})
 
 
 def safe_sprites():
@@ -416,24 +437,33 @@ def safe_sprites():
     return out
 
 
-def safe_widget():
-    p = "RewardsSafe"
+def safe_object(p, name, transform):
+    """The safe as an object of its own, with its pictures at `p` (its path)."""
     parts = [("Base", (220, 220), (0, 0)), ("DoorClosed", (180, 180), (0, 0)), ("DoorOpened", (180, 180), (0, 0)),
              ("WheelBase", (100, 100), (0, 0))]
     handles = [("Handle%d" % (i + 1), (24, 60), pos) for i, pos in enumerate([(0, 40), (40, 0), (0, -40), (-40, 0)])]
-    kids = [obj(n, rt(size=s, pos=q), [image()]) for n, s, q in parts + handles]
-    kids.append(obj("WheelTop", rt(size=(50, 50)), [image()]))
+    # Shown as the large safe, closed, until a caller sets a type.
+    look = {"Base": "safe_large_base", "DoorClosed": "safe_large_door_closed",
+            "DoorOpened": "safe_large_door_open", "WheelBase": "safe_wheel_base"}
+    kids = [obj(n, rt(size=s, pos=q), [image(look.get(n, "safe_wheel_handle"))], active=n != "DoorOpened")
+            for n, s, q in parts + handles]
+    kids.append(obj("WheelTop", rt(size=(50, 50)), [image("safe_wheel_top")]))
     fields = ["m_pSafeBase", "m_pSafeDoorClosed", "m_pSafeDoorOpened", "m_pWheelBase", "m_pWheelTop",
               "m_pWheelHandle1", "m_pWheelHandle2", "m_pWheelHandle3", "m_pWheelHandle4"]
     names = ["Base", "DoorClosed", "DoorOpened", "WheelBase", "WheelTop", "Handle1", "Handle2", "Handle3", "Handle4"]
     comp = {"type": "Safe", "m_arrSafeSprites": safe_sprites()}
     for f, n in zip(fields, names):
         comp[f] = ref(p + "/" + n, "Image")
-    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(240, 240)), [comp], kids)]})
+    return obj(name, transform, [comp], kids)
+
+
+def safe_widget():
+    write("templates/menus/rewards/RewardsSafe.json",
+          {"objects": [safe_object("RewardsSafe", "RewardsSafe", rt(size=(240, 240)))]})
     q = "RewardsSafeReward"
     write("templates/menus/rewards/%s.json" % q, {"objects": [obj(q, rt(size=(400, 380)), [
         {"type": "SafeReward", "m_pTxtRewardAmmount": ref(q + "/Amount", "Text")}], [
-        obj("Safe", rt(size=(240, 240), pos=(0, 50)), [{"type": "PrefabInstance", "prefab": "RewardsSafe"}]),
+        safe_object(q + "/Safe", "Safe", rt(size=(240, 240), pos=(0, 50))),
         obj("Amount", rt(size=(380, 90), pos=(0, -140)), text("", 60, (1, 0.9, 0.4, 1)))])]})
 
 
