@@ -266,3 +266,38 @@ TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
 
 }  // namespace
 }  // namespace nomzo
+
+namespace nomzo {
+namespace {
+
+TEST_F(CurrencyPopupTest, ARewardedVideoShowsWhileVideosRemainAndItsFailureExplainsItself) {
+    SetAmount(ECurrencyID::QUARTERS, 0);
+    SetAmount(ECurrencyID::REWARDED_AD_TOURNAMENT, 0);
+    Bundle(60, {Item(ECurrencyID::QUARTERS, 3)});
+    Bundle(61, {Item(ECurrencyID::REWARDED_AD_TOURNAMENT, 1)});
+    IngameOffers({{6, 60, 61}});
+    Build();
+    Open(1);
+    RefillPanel* refill =
+        Host()->GetPopup(Type::OUT)->gameObject().GetComponentInChildren<RefillPanel>();
+    EXPECT_FALSE(refill->m_pPanelRewarded->activeSelf()) << "no video left to watch";
+    PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::REWARDED_AD_TOURNAMENT, 1, true);
+    EXPECT_TRUE(refill->m_pPanelRewarded->activeSelf()) << "the counter's event shows it";
+
+    // Online, the desktop has no ads service: the entry answers FAILED on the
+    // next frame.
+    settings_.reset();
+    GameSettings online = testing_support::TestSettings();
+    online.reachability = ENetworkReachability::LOCAL_NETWORK;
+    settings_.emplace(std::move(online));
+    refill->OnBtnClickedRewardedAd();
+    Settle();
+    ASSERT_TRUE(MenuCustomPopupsBuilder::m_pErrorPopupProperties);
+    EXPECT_EQ(MenuCustomPopupsBuilder::m_pErrorPopupProperties->m_sDescription,
+              TextOf("TAV_REWARDED_VIDEO_ERROR"));
+    EXPECT_EQ(Amount(ECurrencyID::QUARTERS), 0) << "a failed video grants nothing";
+    EXPECT_FALSE(BelowMarked());
+}
+
+}  // namespace
+}  // namespace nomzo
