@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progression/tournament_manager.h"
 #include "game/screens/common/common_widgets.h"
 #include "game/screens/common/currency_info_popup.h"
 #include "game/screens/common/testing/common_screens_fixture.h"
@@ -100,9 +101,19 @@ protected:
         Register("TestPanelOutFree",
                  PanelDocument("TestPanelOutFree", "CurrencyInfoPopupOutFree", false));
         Register("TestPanelFull", PanelDocument("TestPanelFull", "CurrencyInfoPopupFull", false));
-        menus_ = MakeManager({PlainScreen(EMenuScreenType::MENU_SCREEN_MAZES),
-                              Register("TestError", kErrorScreen),
-                              Register("TestQuarters", HostDocument(kinds))});
+        std::vector<std::shared_ptr<kiln::Template>> screens = {
+            PlainScreen(EMenuScreenType::MENU_SCREEN_MAZES), Register("TestError", kErrorScreen),
+            Register("TestQuarters", HostDocument(kinds))};
+        if (withTournamentHost_) {
+            // The same panels on the tournament stamina.
+            std::string doc = HostDocument(kinds);
+            doc.replace(doc.find("\"QuartersPopupMenu\", \"m_eType\": 23"), 34,
+                        "\"StaminaTournamentPopupMenu\", \"m_eType\": 22");
+            doc.replace(doc.find("\"m_eCurrencyId\": 7, \"m_eLogicEventType_Amount\": 6"), 49,
+                        "\"m_eCurrencyId\": 2, \"m_eLogicEventType_Amount\": 4");
+            screens.push_back(Register("TestTournamentHost", doc));
+        }
+        menus_ = MakeManager(screens);
         menus_->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAZES, false, true);
         Settle();
     }
@@ -138,6 +149,7 @@ protected:
     }
 
     MenuManager* menus_ = nullptr;
+    bool withTournamentHost_ = false;
 };
 
 struct ChoiceCase {
@@ -249,6 +261,20 @@ TEST_F(CurrencyPopupTest, PanelsListenOnceHoweverOftenTheyRedraw) {
     EXPECT_EQ(LogicEventManager::ListenerCount("QUARTERS_AMOUNT"), listeners);
     EXPECT_EQ(LogicEventManager::ListenerCount("REWARDED_AD_TOURNAMENT_AMOUNT"), 1u)
         << "the shown refill part listens to the video counter once";
+}
+
+TEST_F(CurrencyPopupTest, TheBackKeyOnTheTournamentHostDropsAPendingTournamentPlay) {
+    SetAmount(ECurrencyID::STAMINA_TOURNAMENT, 0);
+    withTournamentHost_ = true;
+    Build();
+    TournamentManager::Instance().SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
+    OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, 1);
+    Settle();
+    ASSERT_EQ(Current(), EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS);
+    PressBack();
+    Settle();
+    EXPECT_EQ(Current(), EMenuScreenType::MENU_SCREEN_MAZES);
+    EXPECT_EQ(TournamentManager::Instance().GetTournamentPlayFrom(), TournamentPlayFrom::NONE);
 }
 
 TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
