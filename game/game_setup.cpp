@@ -21,9 +21,12 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/common_screens.h"
+#include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/splash_boot.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
+#include "game/screens/round/mazes/maze_screens_types.h"
 #include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
 #include "game/screens/round/saga_quick_start.h"
@@ -47,10 +50,13 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterProgressionTypes();
+    RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
     RegisterSplashBootTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
+    RegisterMazeScreensTypes();
+    RegisterMazesHomeTypes();
     RegisterSagaQuickStartTypes();
     RegisterTournamentTypes();
     RegisterTournamentQuickStartTypes();
@@ -73,6 +79,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
+    InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();

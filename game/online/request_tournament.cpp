@@ -22,7 +22,9 @@ const AssetBundlesManager::GroupTypeList& GameGroups() {
 RequestTournament::RequestTournament(RequestManager* controller, Handler onAnswer)
     : NetRequestBase(typeid(RequestTournament), controller, false),
       resources(AssetBundlesManager::ComputeResourcesURI(&GameGroups())),
-      onAnswer_(std::move(onAnswer)) {}
+      onAnswer_(std::move(onAnswer)) {
+    ReqLoadingType = ELoadingObjType::REQ_TOURNAMENTS;
+}
 
 void RequestTournament::StartRequest() {
     NetRequestBase::StartRequest();
@@ -31,6 +33,7 @@ void RequestTournament::StartRequest() {
 
 void RequestTournament::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
+    LoadingManager::Instance().RemoveLoading(ReqLoadingType);
     if (!onAnswer_) return;
     if (m_eRequestState == ERequestState::KILL) {
         onAnswer_(ETournamentsAnswer::KILLED, {});

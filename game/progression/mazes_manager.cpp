@@ -186,7 +186,7 @@ void MazesManager::MergeShippedMazes() {
     if (shipped == nullptr) return;
     std::vector<MazeElemReceivedData>& list = s_pRMSMazes_->pRMSData->mazes;
     std::set<int> merged;
-    for (const MazeDataBase& ship : shipped->mazes) {
+    for (const MazeShippedData& ship : shipped->mazes) {
         // A shipped list that repeats an id keeps its first record.
         if (!merged.insert(ship.id).second) continue;
         const auto it = std::find_if(list.begin(), list.end(), [&](const MazeElemReceivedData& m) {
@@ -203,6 +203,8 @@ void MazesManager::MergeShippedMazes() {
             entry.promotionGroupId = ship.promotionGroupId;
         } else {
             static_cast<MazeDataBase&>(entry) = ship;
+            // A saved entry keeps the difficulty the backend gave it.
+            entry.difficulty = ship.difficulty;
         }
         list.push_back(std::move(entry));
     }
@@ -412,12 +414,13 @@ void MazesManager::UnlockPromotionGroup(int promotionGroupId) {
 }
 
 void MazesManager::UnlockPromotionGroupWithUI(int promotionGroupId) {
-    if (GetMazeForPromotionGroupId(promotionGroupId) == nullptr) {
+    const MazeElemReceivedData* maze = GetMazeForPromotionGroupId(promotionGroupId);
+    if (maze == nullptr) {
         MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
         return;
     }
-    // The maze-unlocked popup is not built yet; the menu manager drops the
-    // step with an error line.
+    // Prepared before the unlock, so that it still reads as a maze unlocked now.
+    if (const auto& prepare = MazesGamePort::Current().prepareUnlockedPopup) prepare(*maze);
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, true, false,
                              EMenuScreenType::MENU_SCREEN_NONE);

@@ -63,6 +63,8 @@ struct MazesGamePort {
     std::function<bool()> isProgressLoaded;
     // The menu manager's current screen, for tests without one.
     std::function<EMenuScreenType()> currentScreen;
+    // MazeUnlockedPopup.Init with the maze, before the popup is opened.
+    std::function<void(const MazeElemReceivedData& maze)> prepareUnlockedPopup;
 
     static MazesGamePort& Current();
 };

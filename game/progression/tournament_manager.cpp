@@ -288,7 +288,7 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
         SetState(State::GET_TOURNAMENTS_DATA_ERROR);
         return;
     }
-    DeleteTournaments();
+    // Read first: an unreadable answer keeps the list the player already has.
     TournamentsReceivedContent content;
     try {
         kiln::FromJson(kiln::Json::parse(body), content);
@@ -298,6 +298,7 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
         SetState(State::GET_TOURNAMENTS_DATA_ERROR);
         return;
     }
+    DeleteTournaments();
     if (EconomyManager* economy = EconomyManager::Instance()) {
         economy->AddOrRefreshItemBundles(&content.itemBundles);
     }

@@ -12,6 +12,7 @@
 #include "game/online/statistics.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_rewards.h"
 #include "game/screens/round/tournament_round_menus.h"
@@ -144,21 +145,10 @@ int NumberOfStages(const Tournament* t) {
 }
 
 kiln::Color DifficultyColor(EDifficultyUIType eType) {
-    const auto* rows = Table<DifficultyColorAssoc>(&GlobalDataManager::difficultyColorAssocList);
-    if (rows != nullptr) {
-        for (const auto& row : *rows) {
-            if (row.m_eType == eType) return row.m_Color;
-        }
-    }
-    return kiln::Color::White();
+    return ::nomzo::DifficultyColor(eType).value_or(kiln::Color::White());
 }
 
-std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) {
-    EconomyManager* economy = EconomyManager::Instance();
-    const CurrencySettings* settings =
-        economy ? economy->TryGetCurrencySettings(static_cast<ECurrencyID>(eCurrency)) : nullptr;
-    return settings ? Sprite(settings->spriteAssocMenu) : nullptr;
-}
+std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) { return CurrencyMenuSprite(eCurrency); }
 
 void SetPriceLabel(NavigationButtonProperties& prop, const ItemSimple& price) {
     prop.m_bHasLabel = true;
@@ -169,11 +159,7 @@ void SetPriceLabel(NavigationButtonProperties& prop, const ItemSimple& price) {
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
+    return ReplaceField(std::move(text), from, to);
 }
 
 std::string PriceText(const NavigationButtonProperties& prop) {
