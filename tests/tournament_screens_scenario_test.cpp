@@ -138,6 +138,39 @@ TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) 
     EXPECT_EQ(pause.value("highScore", ""), pause.value("score", "?"));
 }
 
+TEST_F(TournamentScreens, AWonGameEndsOnTheResultsWithItsRankMedalAndStatistics) {
+    AnswerList(list_);
+    server_.SetAnswer("POST", "/api/v1.1/game-stats",
+                      {.status = 200,
+                       .headers = {{"Content-Type", "application/json"}},
+                       .body = json{{"scores", json::array({{{"idx", 0},
+                                                             {"gameType", 3},
+                                                             {"gameId", 101},
+                                                             {"score", 66},
+                                                             {"rank", 42},
+                                                             {"rewards", json::array()}}})}}
+                                   .dump()});
+    // Play from the first slot, clear the corridor, then leave the win screen.
+    const t::ScenePlay play =
+        Run("results", 1000,
+            "120 touch_down 453 735\n126 touch_up 453 735\n200 key_down left\n"
+            "700 key_up left\n850 back\n");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    EXPECT_EQ(play.menus.value("currentScreen", ""), "MENU_SCREEN_TOURNAMENT_RESULTS")
+        << play.menus.dump(1);
+    const json sent = t::LastRequestBody(server_, "POST", "/api/v1.1/game-stats");
+    ASSERT_TRUE(sent.is_object()) << play.run.output;
+    EXPECT_EQ(sent["stats"][0]["gameId"], 101);
+    const json results = ScreenState(play.dump, "TournamentResultsMenu");
+    EXPECT_EQ(results.value("rank", ""), "Rank 42") << results.dump(1);
+    EXPECT_EQ(results.value("medalsWon", -1), 1);  // ranks 14 to 63 win bronze
+    EXPECT_FALSE(results.value("offline", true));
+    ASSERT_EQ(results["table"].size(), 6u);
+    EXPECT_EQ(results["table"][0][1], "Tidepool Sprint");
+    EXPECT_EQ(results["table"][4][1], "4");  // the corridor's pellets
+    EXPECT_EQ(results.value("score", ""), results["table"][1][1]);
+}
+
 TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
     const t::ScenePlay open = Run("error", 120, "");

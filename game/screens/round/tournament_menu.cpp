@@ -12,6 +12,7 @@
 #include "game/online/statistics.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/screens/common/stamina_popup_menu.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_rewards.h"
@@ -148,7 +149,9 @@ kiln::Color DifficultyColor(EDifficultyUIType eType) {
     return ::nomzo::DifficultyColor(eType).value_or(kiln::Color::White());
 }
 
-std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) { return CurrencyMenuSprite(eCurrency); }
+std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) {
+    return CurrencyMenuSprite(eCurrency);
+}
 
 void SetPriceLabel(NavigationButtonProperties& prop, const ItemSimple& price) {
     prop.m_bHasLabel = true;
@@ -191,12 +194,13 @@ std::shared_ptr<kiln::Sprite> SafeSprite(ESafeType eType) {
 }
 
 void OpenStaminaPopup(int amount) {
-    // The tournament-stamina popup host takes the amount to spend once the
-    // currency popups exist; it opens by identity meanwhile.
-    kiln::Log::Info("tournament: {} tournament stamina short; opening the stamina popup", amount);
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, true, false);
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (auto* host = menus->GetScreenAs<StaminaTournamentPopupMenu>(
+            EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS)) {
+        host->SetAmountToSpendAndPlayAfter(amount);
     }
+    menus->SetNextScreen(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, true, false);
 }
 
 bool PayOrAskForStamina(const ItemSimple& price, bool& pending) {
