@@ -75,6 +75,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();
+    InstallMazesOnlinePort();
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
