@@ -171,6 +171,38 @@ TEST_F(TournamentScreens, AWonGameEndsOnTheResultsWithItsRankMedalAndStatistics)
     EXPECT_EQ(results.value("score", ""), results["table"][1][1]);
 }
 
+TEST_F(TournamentScreens, TheRankOpensTheBoardSortedWithItsGapAndThePlayerHighlighted) {
+    AnswerList(list_);
+    // Rows out of order, a gap after rank 3, the player at rank 10 of 11.
+    json rows = json::array();
+    for (int rank : {10, 1, 2, 3, 11}) {
+        rows.push_back(
+            {{"rank", rank}, {"score", 1000 - rank}, {"usr", "P" + std::to_string(rank)}});
+    }
+    server_.SetAnswer("GET", "/api/v1.0/leaderboard/3/101",
+                      {.status = 200,
+                       .headers = {{"Content-Type", "application/json"}},
+                       .body = json{{"leaderboard", rows}, {"playerRank", 10}}.dump()});
+    const t::ScenePlay board = Run("board", 220, "120 touch_down 220 737\n126 touch_up 220 737\n");
+    ASSERT_EQ(board.run.status, 0) << board.run.output;
+    EXPECT_EQ(board.menus.value("currentScreen", ""), "MENU_TOURNAMENT_LEADERBOARD_ENTRIES")
+        << board.menus.dump(1);
+    const json page = ScreenState(board.dump, "TournamentLeaderboardEntries");
+    ASSERT_EQ(page["rows"].size(), 5u) << page.dump(1);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"1", "ABOVE_SELECTED"},
+                                                                       {"2", "ABOVE_SELECTED"},
+                                                                       {"3", "ABOVE_SELECTED"},
+                                                                       {"10", "SELECTED"},
+                                                                       {"11", "BELOW_SELECTED"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(page["rows"][i]["rank"], expected[i].first) << i;
+        EXPECT_EQ(page["rows"][i]["type"], expected[i].second) << i;
+    }
+    EXPECT_EQ(page["dottedAfterRank"], 3);
+    EXPECT_FALSE(page["didNotPlay"].get<bool>());
+    EXPECT_EQ(page["title"], "Tidepool Sprint");
+}
+
 TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
     const t::ScenePlay open = Run("error", 120, "");

@@ -15,6 +15,7 @@
 #include "game/screens/common/stamina_popup_menu.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/tournament_errors_popup.h"
+#include "game/screens/round/tournament_leaderboards.h"
 #include "game/screens/round/tournament_rewards.h"
 #include "game/screens/round/tournament_round_menus.h"
 #include "kiln/bundle/data_asset.h"
@@ -59,6 +60,7 @@ void RegisterTournamentScreensTypes() {
     RegisterTournamentErrorsPopupTypes();
     RegisterTournamentRoundMenusTypes();
     RegisterTournamentRewardsTypes();
+    RegisterTournamentLeaderboardsTypes();
 }
 
 // Look-ups --------------------------------------------------------------------------
