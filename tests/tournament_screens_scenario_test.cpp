@@ -203,6 +203,32 @@ TEST_F(TournamentScreens, TheRankOpensTheBoardSortedWithItsGapAndThePlayerHighli
     EXPECT_EQ(page["title"], "Tidepool Sprint");
 }
 
+TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
+    // The rewards in another order, completion first; then without silver.
+    json list = list_;
+    json& rewards = list["tournaments"][0]["rewards"];
+    const json gold = rewards[0], silver = rewards[1], bronze = rewards[2], completion = rewards[3];
+    rewards = json::array({completion, bronze, silver, gold});
+    AnswerList(list);
+    // The first slot's safe opens its rewards.
+    const std::string openRewards = "120 touch_down 473 829\n126 touch_up 473 829\n";
+    const t::ScenePlay play = Run("rewards", 200, openRewards);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const json shown = ScreenState(play.dump, "TournamentRewardsPopupMenu");
+    EXPECT_EQ(shown["bands"], json::array({"1-3", "4-13", "14-63"})) << play.run.output;
+    EXPECT_EQ(shown["completion"], "First completion: 5");
+    EXPECT_EQ(shown["rank"], "N/A");
+    EXPECT_EQ(shown["price"], "Free");
+
+    rewards = json::array({completion, bronze, gold});
+    AnswerList(list);
+    const t::ScenePlay two = Run("rewards_two", 200, openRewards);
+    const json bands = ScreenState(two.dump, "TournamentRewardsPopupMenu")["bands"];
+    ASSERT_EQ(bands.size(), 3u) << two.run.output;
+    EXPECT_EQ(bands[1], "");  // no silver reward: its band is hidden
+    EXPECT_NE(bands[2], "");
+}
+
 TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
     const t::ScenePlay open = Run("error", 120, "");

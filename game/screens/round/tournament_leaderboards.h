@@ -47,6 +47,8 @@ public:
 
     TournamentLeaderboardEntries() {
         m_eType = EMenuScreenType::MENU_TOURNAMENT_LEADERBOARD_ENTRIES;
+        // Opened over the screen that asked for the board.
+        m_bIsPopup = true;
     }
 
     kiln::AssetRef<kiln::Template> m_pPrefabLeaderboardEntry;
