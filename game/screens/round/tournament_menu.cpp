@@ -14,6 +14,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/screens/common/stamina_popup_menu.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
+#include "game/screens/round/score_chest_widgets.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_leaderboards.h"
 #include "game/screens/round/tournament_rewards.h"
@@ -148,7 +149,8 @@ int NumberOfStages(const Tournament* t) {
 }
 
 kiln::Color DifficultyColor(EDifficultyUIType eType) {
-    return ::nomzo::DifficultyColor(eType).value_or(kiln::Color::White());
+    const DifficultyUITypeInfoAssoc* row = DifficultyUITypeInfoAssoc::Find(eType);
+    return row ? row->m_pDifficultyColor : kiln::Color::White();
 }
 
 std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) {
