@@ -14,6 +14,7 @@
 #include "game/round/logics_manager.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/stamina_popup_menu.h"
+#include "game/screens/round/hint_buttons.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -60,13 +61,8 @@ std::string Txt(std::string_view key) {
 }  // namespace
 
 void SagaMazeIntroMenu::OnCreated() {
-    // The level-2 hints close through their own button.
-    kiln::Handle<SagaMazeIntroMenu> self(this);
-    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
-        hint.m_pEvent = [self] {
-            if (SagaMazeIntroMenu* intro = self.Get()) intro->OnCloseSagaLevel2IntroTutorial();
-        };
-    }
+    // The hints close through their own button.
+    BindHintButtons(*this, &SagaMazeIntroMenu::OnCloseSagaLevel2IntroTutorial);
     MenuScreen::OnCreated();
     LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});

@@ -13,6 +13,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/hint_buttons.h"
 #include "kiln/core/engine.h"
 #include "kiln/input/input.h"
 #include "kiln/render/camera.h"
@@ -132,12 +133,7 @@ void TutorialGameplayPopupMenu::Set(ETutorialType eTutorialType) {
 }
 
 void TutorialGameplayPopupMenu::OnCreated() {
-    kiln::Handle<TutorialGameplayPopupMenu> self(this);
-    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
-        hint.m_pEvent = [self] {
-            if (TutorialGameplayPopupMenu* popup = self.Get()) popup->OnOkButtonClicked();
-        };
-    }
+    BindHintButtons(*this, &TutorialGameplayPopupMenu::OnOkButtonClicked);
     MenuScreen::OnCreated();
 }
 
@@ -255,12 +251,7 @@ void TutorialGameplayVariationPopupMenu::Set(ETutorialType eTutorialType) {
 }
 
 void TutorialGameplayVariationPopupMenu::OnCreated() {
-    kiln::Handle<TutorialGameplayVariationPopupMenu> self(this);
-    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
-        hint.m_pEvent = [self] {
-            if (TutorialGameplayVariationPopupMenu* popup = self.Get()) popup->OnOkButtonClicked();
-        };
-    }
+    BindHintButtons(*this, &TutorialGameplayVariationPopupMenu::OnOkButtonClicked);
     MenuScreen::OnCreated();
     // Maze objects ask for their introduction through the round's hooks.
     InteractiveManager::SetTutorialHooks(
