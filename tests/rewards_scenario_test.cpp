@@ -48,7 +48,7 @@ protected:
     std::string Common() const { return "--seed 7 --data-dir " + (dir_ / "data").string(); }
 
     int Run(const std::string& args, std::string* output = nullptr) {
-        const auto run = nomzo::testing::RunHeadless(Common() + " " + args,
+        const auto run = nomzo::testing::RunHeadless("--scene sc_Classic " + Common() + " " + args,
                                                      nomzo::testing::DevSettingsEnvironment());
         if (output) *output = run.output;
         return run.status;
