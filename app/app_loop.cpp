@@ -72,6 +72,8 @@ struct Options {
     std::string scene;
     int width = 576;
     int height = 1024;
+    // A window with no size given fits the screen at the game's aspect.
+    bool sizeGiven = false;
 };
 
 // Keeps the app's paused and focused state and tells the components only
@@ -209,8 +211,11 @@ std::string OutputFileProblem(const std::string& file) {
     if (file.empty()) return {};
     const std::filesystem::path path(file);
     if (!path.has_filename()) return "names a folder, not a file";
-    const std::filesystem::path folder = path.parent_path();
     std::error_code error;
+    // A folder of that name would only be found out after the whole run,
+    // when the write over it fails.
+    if (std::filesystem::is_directory(path, error)) return "names a folder, not a file";
+    const std::filesystem::path folder = path.parent_path();
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
     return "there is no folder " + folder.string();
 }
@@ -244,6 +249,7 @@ kiln::Expected<std::unique_ptr<kiln::Platform>> CreatePlatform(const Options& op
     kiln::backend::WindowSettings window;
     window.width = options.width;
     window.height = options.height;
+    window.fitToDisplay = !options.sizeGiven;
     window.keepLastFrame = !options.screenshotFile.empty();
     return kiln::backend::CreateSdlPlatform(window);
 }
@@ -502,13 +508,18 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--dump", o.dumpFile, "Write the scene as JSON here at the end");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG here");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the content's first one");
-    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    auto* widthOption =
+        cli.add_option("--width", o.width, "Window width in pixels (default: fit the screen)")
+            ->check(CLI::Range(64, 8192));
+    auto* heightOption =
+        cli.add_option("--height", o.height, "Window height in pixels (default: fit the screen)")
+            ->check(CLI::Range(64, 8192));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
+    o.sizeGiven = widthOption->count() > 0 || heightOption->count() > 0;
     // Refused before the run rather than found out after it.
     for (const auto& [option, file] :
          {std::pair{"--dump", &o.dumpFile}, std::pair{"--screenshot", &o.screenshotFile}}) {

@@ -116,9 +116,12 @@ foreach(folder round actors maze_objects themed)
   check_layer(game/${folder} "${gameplay}"
     "the round, actors, maze objects and themed characters are one layer above progression")
 endforeach()
+check_layer(game/screens/common
+  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common)/"
+  "the shared screen widgets sit on the gameplay layer, below both screen folders")
 check_layer(game/screens/round
-  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/round)/"
+  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common|screens/round)/"
   "the round's screens sit on the gameplay layer")
 check_layer(game/screens/meta
-  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/round|screens/meta)/"
+  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common|screens/round|screens/meta)/"
   "the meta screens are the top game layer")

@@ -23,13 +23,17 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/common_screens.h"
+#include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
+#include "game/screens/round/mazes/maze_screens_types.h"
 #include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
 #include "game/screens/round/saga_quick_start.h"
+#include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
@@ -84,14 +88,18 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterOnlineTypes();
     RegisterOnlineAccountTypes();
     RegisterProgressionTypes();
+    RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
     RegisterStartupScreensTypes();
     RegisterHomeScreensTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
+    RegisterMazeScreensTypes();
+    RegisterMazesHomeTypes();
     RegisterSagaQuickStartTypes();
     RegisterTournamentTypes();
     RegisterTournamentQuickStartTypes();
+    RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
@@ -108,10 +116,12 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();
+    InstallMazesOnlinePort();
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
     InstallTopBarInventoryAccess();
+    InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();

@@ -65,7 +65,9 @@ TEST_F(HeadlessRunner, RefusesBadArgumentsAndScripts) {
              "--frames -3", "--frames 0", "--frames 99999999999999999999", "--dt nan", "--dt inf",
              "--dt -inf", "--dt 0", "--frames 5 --dump " + (dir_ / "none" / "out.json").string(),
              "--frames 5 --screenshot " + (dir_ / "none" / "out.png").string(),
-             "--frames 5 --dump " + dir_.string() + "/"}) {
+             "--frames 5 --dump " + dir_.string() + "/",
+             // An existing folder without the trailing slash is a folder too.
+             "--frames 5 --dump " + dir_.string(), "--frames 5 --screenshot " + dir_.string()}) {
         const HeadlessRun r = RunNomzo(Common() + " " + bad);
         EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
         EXPECT_FALSE(r.output.empty()) << bad;

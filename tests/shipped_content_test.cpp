@@ -36,10 +36,15 @@ int CountNear(const kiln::Texture& t, int r, int g, int b) {
 TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
     const kiln::testing::TempFolder folder("nomzo-shipped");
     const fs::path& dir = folder.path();
-    const std::string common =
-        "--data-dir " + (dir / "data").string() + " --width 576 --height 1024";
-    ASSERT_EQ(RunNomzo(common + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
-    ASSERT_EQ(RunNomzo(common + " --frames 130 --screenshot " + (dir / "late.png").string()), 0);
+    // Two fresh players: a second run in one data folder would resume the
+    // first one's round under its pause screen, which hides the maze.
+    const auto common = [&](const char* data) {
+        return "--data-dir " + (dir / data).string() + " --width 576 --height 1024";
+    };
+    ASSERT_EQ(
+        RunNomzo(common("early") + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);
+    ASSERT_EQ(
+        RunNomzo(common("late") + " --frames 260 --screenshot " + (dir / "late.png").string()), 0);
     auto earlyPng = kiln::Texture::LoadPng(dir / "early.png");
     ASSERT_TRUE(earlyPng) << earlyPng.error().Describe();
     const std::shared_ptr<kiln::Texture>& early = *earlyPng;
@@ -53,7 +58,8 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
     EXPECT_GT(CountNear(*late, 60, 190, 120), 100) << "the green of Nomzo and its lives";
     EXPECT_GT(CountNear(*late, 50, 80, 255), 2000) << "the blue maze walls";
 
-    // Two seconds apart, Nomzo has walked on: the frames differ.
+    // Four seconds apart, the round has started and the cast moves: the frames
+    // differ.
     int changed = 0;
     for (int y = 0; y < late->height(); ++y) {
         for (int x = 0; x < late->width(); ++x) {

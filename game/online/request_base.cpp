@@ -1,11 +1,14 @@
 #include "game/online/request_base.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
 #include <utility>
 
 #include "game/core/device/app_info.h"
 #include "game/online/request_manager.h"
+#include "game/online/requests/answer_reactions.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -18,6 +21,21 @@ int HeaderNumber(const std::string& value) {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size()) return 0;
     return number;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string HeaderLines(const std::vector<kiln::HttpHeader>& list) {
+    std::string lines;
+    for (const kiln::HttpHeader& header : list) {
+        lines += header.name + ": " + header.value + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -40,6 +58,11 @@ void RequestBase::OnRequestDone() {
 
 kiln::Task<void> RequestBase::OnRequestSend() {
     co_await kiln::NextFrame();
+}
+
+void RequestBase::OnForceStop() {
+    m_bExecutedWithSuccess = false;
+    LoadingManager::Instance().RemoveLoading(ReqLoadingType);
 }
 
 void RequestBase::OnError() {
@@ -141,9 +164,7 @@ std::shared_ptr<kiln::HttpRequest> NetRequestBase::GetWebRequest(bool resetReque
 
 kiln::Task<void> NetRequestBase::OnRequestSend() {
     std::shared_ptr<kiln::HttpRequest> request = GetWebRequest(false);
-    if (manager) {
-        manager->DebugLog(fmt::format("START REQUEST: {} {}:", MethodToString(), url));
-    }
+    DebugLogRequest();
     kiln::HttpSystem* http = kiln::HttpSystem::Current();
     if (!http) {
         // No network stack: the exchange fails like one without a connection.
@@ -166,6 +187,12 @@ std::string NetRequestBase::GetResponsePayload() const {
 }
 
 void NetRequestBase::CheckResponse() {
+    ClassifyResponse();
+    // Every OK answer lifts a forced update, whatever the request.
+    if (eResponseHeaderXCode == EHeaderXCode::OK) SetForceUpdateFromAnswer(false);
+}
+
+void NetRequestBase::ClassifyResponse() {
     bResponseIsNetworkError =
         !m_webRequest || !m_webRequest->isDone() || m_webRequest->networkError();
     if (bResponseIsNetworkError) return;
@@ -174,23 +201,27 @@ void NetRequestBase::CheckResponse() {
                               : status < 500 ? EHTTPCodeStatus::CLIENT_SYNC
                                              : EHTTPCodeStatus::SERVER_ERROR;
     if (eResponseHTTPCodeStatus == EHTTPCodeStatus::OK) {
-        eResponseHeaderXMod = kHeaderXModNone;
-        eResponseHeaderXCode = kHeaderXCodeOk;
+        eResponseHeaderXMod = EHeaderXMod::NONE;
+        eResponseHeaderXCode = EHeaderXCode::OK;
         return;
     }
-    eResponseHeaderXMod = kHeaderUndefined;
-    eResponseHeaderXCode = kHeaderUndefined;
-    int code = kHeaderXCodeOk;
-    int module = kHeaderXModNone;
+    eResponseHeaderXMod = EHeaderXMod::UNDEFINED;
+    eResponseHeaderXCode = EHeaderXCode::UNDEFINED;
+    int code = static_cast<int>(EHeaderXCode::OK);
+    int module = static_cast<int>(EHeaderXMod::NONE);
+    // Header names are not case-sensitive in HTTP, and proxies do change them.
     for (const kiln::HttpHeader& header : m_webRequest->responseHeaders().entries()) {
-        if (header.name == "X-Code") code = HeaderNumber(header.value);
-        if (header.name == "X-Mod") module = HeaderNumber(header.value);
+        if (SameNameIgnoringCase(header.name, "X-Code")) code = HeaderNumber(header.value);
+        if (SameNameIgnoringCase(header.name, "X-Mod")) module = HeaderNumber(header.value);
     }
-    // The error-code registry is not part of this build: a named module and
-    // code are kept as the numbers received.
-    if (module != kHeaderXModNone || code != kHeaderXCodeOk) {
-        eResponseHeaderXMod = module;
-        eResponseHeaderXCode = code;
+    if (module != static_cast<int>(EHeaderXMod::NONE) ||
+        code != static_cast<int>(EHeaderXCode::OK)) {
+        RequestErrorsManager::Instance().CheckAndSetError(module, code, eResponseHeaderXMod,
+                                                          eResponseHeaderXCode);
+    }
+    if (eResponseHeaderXMod == EHeaderXMod::API &&
+        eResponseHeaderXCode == EHeaderXCode::INVALID_PLAYER_ID) {
+        DropPlayerIdentity();
     }
 }
 
@@ -202,6 +233,7 @@ void NetRequestBase::OnRequestDone() {
     CheckResponse();
     const bool killed = m_eRequestState == ERequestState::KILL;
     if (killed) OnForceStop();
+    DebugLogResponse(!IsError());
     if (IsError()) {
         OnError();
     } else {
@@ -213,8 +245,11 @@ void NetRequestBase::OnRequestDone() {
 }
 
 void NetRequestBase::OnError() {
-    if (manager && !bResponseIsNetworkError && eResponseHeaderXCode == kHeaderUndefined) {
-        manager->DefaultErrorHandler(*this);
+    if (!bResponseIsNetworkError && eResponseHTTPCodeStatus != EHTTPCodeStatus::OK) {
+        if (eResponseHeaderXCode == EHeaderXCode::UNDEFINED && manager) {
+            manager->DefaultErrorHandler(*this);
+        }
+        if (eResponseHeaderXCode == EHeaderXCode::FORCE_UPDATE) SetForceUpdateFromAnswer(true);
     }
     RequestBase::OnError();
 }
@@ -228,6 +263,26 @@ void NetRequestBase::OnSuccess() {
         }
     }
     RequestBase::OnSuccess();
+}
+
+void NetRequestBase::DebugLogRequest() const {
+    if (!manager || !manager->ShowDebug()) return;
+    manager->DebugLog(fmt::format("START REQUEST: {} {}:\n{}content:\n{}\n", MethodToString(), url,
+                                  HeaderLines(headers),
+                                  IsPayloadOK(payload) ? RedactTokens(payload) : std::string()));
+}
+
+void NetRequestBase::DebugLogResponse(bool bOnSuccess) const {
+    if (!manager || !manager->ShowDebug()) return;
+    const int engineFailure = m_webRequest ? static_cast<int>(m_webRequest->failure()) : -1;
+    const std::string answerHeaders =
+        m_webRequest ? HeaderLines(m_webRequest->responseHeaders().entries()) : std::string();
+    manager->DebugLog(fmt::format(
+        "DONE REQUEST with {}{} code {} {} {} network error {} (failure {}) status {}\n{}{}",
+        bOnSuccess ? "Success: " : "Error: ", GetResponseCode(),
+        static_cast<int>(eResponseHeaderXCode), MethodToString(), url, bResponseIsNetworkError,
+        engineFailure, kiln::EnumName(eResponseHTTPCodeStatus), answerHeaders,
+        RedactTokens(GetResponsePayload())));
 }
 
 }  // namespace nomzo

@@ -1,5 +1,7 @@
 #pragma once
 // A backend request: one object per exchange, run by the RequestManager.
+// The developer log shows request and answer bodies with their tokens
+// ("jwt", "switchJwt") redacted.
 // RequestBase holds what any request has (its kind, state, method, address,
 // body and completion callbacks); NetRequestBase performs the exchange over
 // the engine's HTTP client and classifies the answer by its status and the
@@ -21,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/menus/loading_manager.h"
+#include "game/online/requests/request_errors.h"
 #include "kiln/core/routine.h"
 #include "kiln/net/http.h"
 #include "kiln/services/enum.h"
@@ -53,7 +57,8 @@ public:
     virtual void ForceStop() { m_eRequestState = ERequestState::KILL; }
     virtual void SetManager(RequestManager* requestManager) { manager = requestManager; }
     virtual bool IsError() const { return false; }
-    virtual void OnForceStop() { m_bExecutedWithSuccess = false; }
+    // The outcome is a failure and the request's loading reason goes.
+    virtual void OnForceStop();
     virtual void OnRequestDone();
     // Waits for the exchange to end.
     virtual kiln::Task<void> OnRequestSend();
@@ -78,6 +83,10 @@ public:
     MethodEnum GetMethod() const { return method; }
     const std::string& GetPayload() const { return payload; }
 
+    // The loading reason the manager registers for the request and its
+    // handler removes; UNDEFINED unless the endpoint's constructor sets one.
+    ELoadingObjType ReqLoadingType = ELoadingObjType::UNDEFINED;
+
 protected:
     RequestManager* manager = nullptr;
     ERequestState m_eRequestState = ERequestState::NONE;
@@ -92,11 +101,6 @@ protected:
 
 class NetRequestBase : public RequestBase {
 public:
-    // Module and code of an answer without error headers, and of one whose
-    // headers name nothing known.
-    static constexpr int kHeaderXModNone = 1000;
-    static constexpr int kHeaderXCodeOk = 100000;
-    static constexpr int kHeaderUndefined = -1;
     static constexpr std::chrono::seconds kTimeout{30};
 
     NetRequestBase(std::type_index type, RequestManager* controller, bool bShowPopupError);
@@ -118,8 +122,8 @@ public:
     bool ShowPopupError() const { return m_bShowPopupError; }
     bool ResponseIsNetworkError() const { return bResponseIsNetworkError; }
     EHTTPCodeStatus ResponseHTTPCodeStatus() const { return eResponseHTTPCodeStatus; }
-    int ResponseHeaderXMod() const { return eResponseHeaderXMod; }
-    int ResponseHeaderXCode() const { return eResponseHeaderXCode; }
+    EHeaderXMod ResponseHeaderXMod() const { return eResponseHeaderXMod; }
+    EHeaderXCode ResponseHeaderXCode() const { return eResponseHeaderXCode; }
     const std::vector<kiln::HttpHeader>& Headers() const { return headers; }
 
     static std::string serverAddress();
@@ -142,12 +146,15 @@ protected:
     static bool IsPayloadOK(std::string_view text);
     void AddDefaultHeaders();
     void CheckResponse();
+    void ClassifyResponse();
+    void DebugLogRequest() const;
+    void DebugLogResponse(bool bOnSuccess) const;
 
     bool m_bShowPopupError = false;
     bool bResponseIsNetworkError = false;
     EHTTPCodeStatus eResponseHTTPCodeStatus = EHTTPCodeStatus::UNDEFINED;
-    int eResponseHeaderXMod = kHeaderXModNone;
-    int eResponseHeaderXCode = kHeaderXCodeOk;
+    EHeaderXMod eResponseHeaderXMod = EHeaderXMod::NONE;
+    EHeaderXCode eResponseHeaderXCode = EHeaderXCode::OK;
     std::vector<kiln::HttpHeader> headers;
     std::shared_ptr<kiln::HttpRequest> m_webRequest;
 };

@@ -21,7 +21,9 @@ RequestLeaderboardPage<Answer>::RequestLeaderboardPage(std::type_index type,
     : NetRequestBase(type, controller, false),
       reason_(reason),
       m_sParams(std::move(params)),
-      onAnswer_(std::move(onAnswer)) {}
+      onAnswer_(std::move(onAnswer)) {
+    ReqLoadingType = reason;
+}
 
 template <typename Answer>
 void RequestLeaderboardPage<Answer>::SetLoading(bool on) {

@@ -6,7 +6,10 @@
 #include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
+#include "game/menus/top_bar_inventory.h"
+#include "game/online/account/player_manager.h"
 #include "game/online/request_resource.h"
+#include "game/online/services/social_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
@@ -20,7 +23,7 @@ KILN_REGISTER_COMPONENT(RequestManagerBase, kiln::Component) {
 KILN_REGISTER_COMPONENT(RequestManager, RequestManagerBase) {}
 
 void RegisterOnlineTypes() {
-    kiln::RegisterComponents<RequestManager>();
+    kiln::RegisterComponents<RequestManager, PlayerManager, zkSocialManager>();
 }
 
 // RequestManagerBase ---------------------------------------------------------------
@@ -45,6 +48,7 @@ RequestManager* RequestManager::Instance() {
         ZkDebug::Log(EZkDebugFilter::MANAGER_INSTANCE_IS_NULL,
                      "--- RequestManagerPlayer instance is null - and someone is trying to "
                      "access it ---");
+        kiln::Log::Warning("no request manager: the backend call is skipped");
     }
     return m_instance.Get();
 }
@@ -55,6 +59,12 @@ void RequestManager::OnCreated() {
         kiln::Destroy(&gameObject());
         return;
     }
+    RequestErrorsManager::Instance().Init();
+    TopBarInventoryPort::Current().requestPlayerStatistics = [] {
+        if (RequestManager* requests = RequestManager::Instance()) {
+            requests->Request_PlayerStatistics_Get();
+        }
+    };
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 
@@ -70,7 +80,7 @@ RequestManager::ERequestState RequestManager::TryExecuteRequest(std::shared_ptr<
                : ERequestState::REMOVED_DUE_TO_DUPLICATE_REQUEST;
 }
 
-bool RequestManager::TryStartRequest(std::shared_ptr<RequestBase> req, bool /*bAddLoading*/) {
+bool RequestManager::TryStartRequest(std::shared_ptr<RequestBase> req, bool bAddLoading) {
     if (!req) return false;
     for (const auto& running : m_arrCurrentExecutingRequests) {
         if (running->IsSameRequest(*req)) return false;
@@ -78,6 +88,12 @@ bool RequestManager::TryStartRequest(std::shared_ptr<RequestBase> req, bool /*bA
     m_arrCurrentExecutingRequests.push_back(req);
     req->SetCallbacks([this](RequestBase& r) { DefaultOnSuccessDelegate(r); },
                       [this](RequestBase& r) { DefaultOnErrorDelegate(r); });
+    // The reason goes up before the exchange starts: an exchange that ends at
+    // once (no network stack) then removes it instead of leaving it behind.
+    // A request without a reason of its own blocks nothing.
+    if (bAddLoading && req->ReqLoadingType != ELoadingObjType::UNDEFINED) {
+        LoadingManager::Instance().AddLoading(req->ReqLoadingType);
+    }
     StartExecuteRequest(req);
     return true;
 }
@@ -116,7 +132,10 @@ void RequestManager::ForceStop() {
     // A copy: a request's stop may report to others, which may ask for more.
     const auto running = m_arrCurrentExecutingRequests;
     for (const auto& request : running) {
-        if (request->GetRequestState() == RequestBase::ERequestState::NONE) Remove(*request);
+        if (request->GetRequestState() == RequestBase::ERequestState::NONE) {
+            LoadingManager::Instance().RemoveLoading(request->ReqLoadingType);
+            Remove(*request);
+        }
         request->ForceStop();
     }
 }
@@ -138,7 +157,7 @@ void RequestManager::Request_Tournament_Get(
         if (onAnswer) onAnswer(ETournamentsAnswer::OFFLINE, {});
         return;
     }
-    TryExecuteRequest(std::make_shared<RequestTournament>(this, std::move(onAnswer)), false, false);
+    TryExecuteRequest(std::make_shared<RequestTournament>(this, std::move(onAnswer)), true, false);
 }
 
 }  // namespace nomzo

@@ -39,11 +39,12 @@ void MissionsConfigurationsReceiveData::UpdateData(bool bSimulated,
 
 RequestMissionsBase::RequestMissionsBase(std::type_index type, RequestManager* controller,
                                          MethodEnum eMethod, std::optional<ELoadingObjType> loading)
-    : NetRequestBase(type, controller, false), method_(eMethod), loading_(loading) {}
+    : NetRequestBase(type, controller, false), method_(eMethod), loading_(loading) {
+    if (loading_) ReqLoadingType = *loading_;
+}
 
 void RequestMissionsBase::StartRequest() {
     NetRequestBase::StartRequest();
-    if (loading_) LoadingManager::Instance().AddLoading(*loading_);
     SetRequest(method_, Body());
 }
 
@@ -127,7 +128,7 @@ RequestMissionsClaim::RequestMissionsClaim(RequestManager* controller, std::int3
 
 void RequestMissionsClaim::OnAnswer(std::optional<MissionConfigurations> missions) {
     if (!missions) {
-        if (Port().showErrorPopup) Port().showErrorPopup(ResponseHeaderXCode());
+        if (Port().showErrorPopup) Port().showErrorPopup(static_cast<int>(ResponseHeaderXCode()));
         return;
     }
     if (Port().updateConfigurations) Port().updateConfigurations(std::move(*missions));

@@ -23,12 +23,12 @@ std::optional<std::vector<std::int64_t>> ScoreReceiveData::RewardsToReport() con
 
 RequestScore::RequestScore(RequestManager* controller, bool bHasLoading)
     : NetRequestBase(typeid(RequestScore), controller, false), m_bHasLoading(bHasLoading) {
+    ReqLoadingType = ELoadingObjType::REQ_SCORE;
     ClearListeners();
 }
 
 void RequestScore::StartRequest() {
     NetRequestBase::StartRequest();
-    if (m_bHasLoading) LoadingManager::Instance().AddLoading(ELoadingObjType::REQ_SCORE);
     const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
     std::optional<std::string> body = port.gameStatsBody ? port.gameStatsBody() : std::nullopt;
     SetRequest(MethodEnum::post, body ? std::move(*body) : std::string(emptyPayload));

@@ -7,22 +7,19 @@
 
 namespace nomzo {
 
-namespace {
-
-// The groups a game (a maze or a tournament) draws its bundles from.
-const AssetBundlesManager::GroupTypeList& GameGroups() {
+const AssetBundlesManager::GroupTypeList& GameContentGroups() {
     using G = AssetBundlesGroupsTypes;
     static const AssetBundlesManager::GroupTypeList groups = {G::GAME,   G::COFFEEBREAKS, G::FRUITS,
                                                               G::GHOSTS, G::PELLETS,      G::NOMZO};
     return groups;
 }
 
-}  // namespace
-
 RequestTournament::RequestTournament(RequestManager* controller, Handler onAnswer)
     : NetRequestBase(typeid(RequestTournament), controller, false),
-      resources(AssetBundlesManager::ComputeResourcesURI(&GameGroups())),
-      onAnswer_(std::move(onAnswer)) {}
+      resources(AssetBundlesManager::ComputeResourcesURI(&GameContentGroups())),
+      onAnswer_(std::move(onAnswer)) {
+    ReqLoadingType = ELoadingObjType::REQ_TOURNAMENTS;
+}
 
 void RequestTournament::StartRequest() {
     NetRequestBase::StartRequest();
@@ -31,6 +28,7 @@ void RequestTournament::StartRequest() {
 
 void RequestTournament::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
+    LoadingManager::Instance().RemoveLoading(ReqLoadingType);
     if (!onAnswer_) return;
     if (m_eRequestState == ERequestState::KILL) {
         onAnswer_(ETournamentsAnswer::KILLED, {});

@@ -12,6 +12,9 @@
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/requests/request_mazes_list.h"
+#include "game/progression/economy_manager.h"
+#include "game/progression/leaderboard_manager.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -186,7 +189,7 @@ void MazesManager::MergeShippedMazes() {
     if (shipped == nullptr) return;
     std::vector<MazeElemReceivedData>& list = s_pRMSMazes_->pRMSData->mazes;
     std::set<int> merged;
-    for (const MazeDataBase& ship : shipped->mazes) {
+    for (const MazeShippedData& ship : shipped->mazes) {
         // A shipped list that repeats an id keeps its first record.
         if (!merged.insert(ship.id).second) continue;
         const auto it = std::find_if(list.begin(), list.end(), [&](const MazeElemReceivedData& m) {
@@ -203,6 +206,8 @@ void MazesManager::MergeShippedMazes() {
             entry.promotionGroupId = ship.promotionGroupId;
         } else {
             static_cast<MazeDataBase&>(entry) = ship;
+            // A saved entry keeps the difficulty the backend gave it.
+            entry.difficulty = ship.difficulty;
         }
         list.push_back(std::move(entry));
     }
@@ -412,12 +417,13 @@ void MazesManager::UnlockPromotionGroup(int promotionGroupId) {
 }
 
 void MazesManager::UnlockPromotionGroupWithUI(int promotionGroupId) {
-    if (GetMazeForPromotionGroupId(promotionGroupId) == nullptr) {
+    const MazeElemReceivedData* maze = GetMazeForPromotionGroupId(promotionGroupId);
+    if (maze == nullptr) {
         MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
         return;
     }
-    // The maze-unlocked popup is not built yet; the menu manager drops the
-    // step with an error line.
+    // Prepared before the unlock, so that it still reads as a maze unlocked now.
+    if (const auto& prepare = MazesGamePort::Current().prepareUnlockedPopup) prepare(*maze);
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, true, false,
                              EMenuScreenType::MENU_SCREEN_NONE);
@@ -433,6 +439,50 @@ void MazesManager::ResetGameplay() {
         port.resetGameplaySave) {
         port.resetGameplaySave();
     }
+}
+
+namespace {
+
+// The backend's maze-list answer with the item bundles its mazes reward.
+struct MazesListAnswer {
+    std::vector<MazeElemReceivedData> mazes;
+    std::vector<ItemBundleAggregator> itemBundles;
+};
+KILN_RECORD(MazesListAnswer, mazes, itemBundles)
+
+bool OnMazesListAnswer(const std::string* body) {
+    MazesManager* mazes = &MazesManager::Instance();
+    if (body == nullptr) {
+        mazes->OnGetMazesRequest(nullptr);
+        return false;
+    }
+    MazesListAnswer answer;
+    try {
+        answer = kiln::ReadRecord<MazesListAnswer>(*body);
+    } catch (const std::exception& error) {
+        LeaderboardManager::ShowErrorPage();
+        kiln::Log::Error("Error parsing response for mazes API Call - exception: {}", error.what());
+        mazes->OnGetMazesRequest(nullptr);
+        return false;
+    }
+    MazesListReceivedData data;
+    data.mazes = std::move(answer.mazes);
+    // An answer without mazes is a failure: the catalogue keeps what it has
+    // and the answer's bundles are not merged.
+    const bool usable = !data.mazes.empty();
+    if (usable) {
+        if (EconomyManager* economy = EconomyManager::Instance()) {
+            economy->AddOrRefreshItemBundles(&answer.itemBundles);
+        }
+    }
+    mazes->OnGetMazesRequest(&data);
+    return usable;
+}
+
+}  // namespace
+
+void InstallMazesOnlinePort() {
+    MazesOnlinePort::Current().onMazesList = &OnMazesListAnswer;
 }
 
 }  // namespace nomzo

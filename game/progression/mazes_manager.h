@@ -63,6 +63,8 @@ struct MazesGamePort {
     std::function<bool()> isProgressLoaded;
     // The menu manager's current screen, for tests without one.
     std::function<EMenuScreenType()> currentScreen;
+    // MazeUnlockedPopup.Init with the maze, before the popup is opened.
+    std::function<void(const MazeElemReceivedData& maze)> prepareUnlockedPopup;
 
     static MazesGamePort& Current();
 };
@@ -273,5 +275,8 @@ public:
     void OnDestroyed() override;
     void DumpState(nlohmann::json& out) const override;
 };
+
+// Gives the catalogue the backend's maze lists (MazesOnlinePort).
+void InstallMazesOnlinePort();
 
 }  // namespace nomzo

@@ -122,7 +122,11 @@ protected:
 
     void Ship(const std::vector<MazeDataBase>& mazes) {
         MazesData data;
-        data.mazes = mazes;
+        for (const MazeDataBase& m : mazes) {
+            MazeShippedData shipped;
+            static_cast<MazeDataBase&>(shipped) = m;
+            data.mazes.push_back(shipped);
+        }
         auto asset = EditorData::Parse("MazesData", kiln::WriteRecord(data), "test");
         ASSERT_TRUE(asset) << asset.error().Describe();
         registry_->pMazesData = *asset;

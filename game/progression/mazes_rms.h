@@ -71,9 +71,16 @@ KILN_RECORD_DERIVED(MazeElemReceivedData, MazeDataBase, price, playPrice, diffic
                     itemBundleIdFirstReward, itemBundleIdRecurringReward, starting, remaining,
                     stage, wins, featured)
 
+// A shipped maze: what the app ships of it and the difficulty tab it is
+// listed under until a backend list says otherwise.
+struct MazeShippedData : MazeDataBase {
+    EDifficultyUIType difficulty = EDifficultyUIType::DIFFICULTY_RELAXED;
+};
+KILN_RECORD_DERIVED(MazeShippedData, MazeDataBase, difficulty)
+
 // The shipped maze list (the editor document "MazesData").
 struct MazesData {
-    std::vector<MazeDataBase> mazes;
+    std::vector<MazeShippedData> mazes;
 };
 KILN_RECORD(MazesData, mazes)
 

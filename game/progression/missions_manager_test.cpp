@@ -332,7 +332,7 @@ TEST_F(MissionsTest, OfflineTheButtonOpensTheFailedScreenAndAClaimSendsNothing) 
 
 TEST_F(MissionsTest, AFailedClaimShowsTheErrorAndClosingItAsksAgain) {
     kiln::Log::Capture log;  // the fixture has no popup screen; its message is logged
-    Answer("/api/v1.0/player/missions/claim", "{}", 409, {{"X-Mod", "7"}, {"X-Code", "4242"}});
+    Answer("/api/v1.0/player/missions/claim", "{}", 409, {{"X-Mod", "1"}, {"X-Code", "7"}});
     Answer("/api/v1.0/player/missions", MissionsJson(0, 3600));
     requests_->Request_PlayerMissionsClaim_Get(41);
     ASSERT_EQ(requests_->GetCurrentExecutingRequests().size(), 1u);
@@ -344,7 +344,8 @@ TEST_F(MissionsTest, AFailedClaimShowsTheErrorAndClosingItAsksAgain) {
     ASSERT_TRUE(popup.has_value());
     EXPECT_EQ(popup->m_sDescription, GlobalTextsManager::TXT().ERROR_UNEXPECTED.str());
     EXPECT_EQ(popup->m_sBtnLeftTxt, GlobalTextsManager::TXT().OK.str());
-    EXPECT_EQ(popup->m_sExtraInfoTxt, "(4242)");
+    // The header numbers resolve to the code shown: API's 7 is 1007.
+    EXPECT_EQ(popup->m_sExtraInfoTxt, "(1007)");
     ASSERT_TRUE(popup->m_pOnDismissEvent);
     ASSERT_TRUE(popup->m_pBtnLeftEvent);
 

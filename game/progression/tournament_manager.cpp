@@ -76,12 +76,19 @@ void TournamentManager::DebugLog(std::string_view debugText) const {
 }
 
 void TournamentManager::OpenScreen(EMenuScreenType screen) const {
-    if (MenuManager* menus = MenuManager::Instance()) menus->SetNextScreen(screen, true, true);
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    // The main menu is the hub: it opens with a fresh stack.
+    const bool keepStack = screen != EMenuScreenType::MENU_SCREEN_MAIN;
+    menus->SetNextScreen(screen, keepStack, true);
 }
 
 void TournamentManager::ShowErrorPopup(TournamentsErrorsPopupState popupState) const {
     s_eErrorsPopupState = popupState;
-    OpenScreen(EMenuScreenType::MENU_POPUP_TOURNAMENTS_ERRORS);
+    // A popup: the screen below stays in sight.
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_TOURNAMENTS_ERRORS, true, false);
+    }
 }
 
 void TournamentManager::ClearPendingPlay() {
@@ -281,7 +288,7 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
         SetState(State::GET_TOURNAMENTS_DATA_ERROR);
         return;
     }
-    DeleteTournaments();
+    // Read first: an unreadable answer keeps the list the player already has.
     TournamentsReceivedContent content;
     try {
         kiln::FromJson(kiln::Json::parse(body), content);
@@ -291,6 +298,7 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
         SetState(State::GET_TOURNAMENTS_DATA_ERROR);
         return;
     }
+    DeleteTournaments();
     if (EconomyManager* economy = EconomyManager::Instance()) {
         economy->AddOrRefreshItemBundles(&content.itemBundles);
     }

@@ -561,10 +561,14 @@ bool Animator::FireEvents(double from, double to, bool inclusive) {
         }
         return true;
     }
-    double loop = std::floor((from - kEpsilon) / len);
     const double last = std::floor((to + kEpsilon) / len);
-    loop = std::max(loop, last - kMaxLoopsPerStep);
-    for (; loop <= last; loop += 1.0) {
+    const double first = std::max(std::floor((from - kEpsilon) / len), last - kMaxLoopsPerStep);
+    if (!(last >= first)) return true;
+    // Counted, not stepped by adding 1.0 to the loop number: past 2^53 that
+    // adds nothing and the frame would never end.
+    const int count = static_cast<int>(std::min(last - first, kMaxLoopsPerStep)) + 1;
+    for (int i = 0; i < count; ++i) {
+        const double loop = first + static_cast<double>(i);
         for (const AnimationEvent& e : clip->events()) {
             if (inWindow(loop * len + e.time, from, to) && !Dispatch(e)) return false;
         }

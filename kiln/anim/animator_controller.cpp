@@ -185,7 +185,10 @@ private:
                 c_.clips_.push_back(state.clip);
             }
         }
-        state.speed = std::max(0.0f, Float(s, "speed", path, 1.0f));
+        // Far beyond any real animation; a larger speed would run a state's
+        // time past where a double can still count its loops one by one.
+        constexpr float kMaxStateSpeed = 1000.0f;
+        state.speed = std::clamp(Float(s, "speed", path, 1.0f), 0.0f, kMaxStateSpeed);
         if (const json* loop = Member(s, "loop"))
             state.loopOverride = AsBool(*loop, Field(path, "loop")) ? 1 : 0;
         const json& transitions = Array(s, "transitions", path);

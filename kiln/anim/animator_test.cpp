@@ -267,6 +267,22 @@ TEST_F(AnimatorTest, EventsFireOnceAtTheirTimesUnderAFixedFrameTime) {
     EXPECT_EQ(heard_, (Heard{"tick@61", "Hit@68", "tick@75", "Hit@83", "tick@90"}));
 }
 
+// A looping clip with events at an absurd speed, in its controller or on
+// the animator, still ends every frame: its state time would pass 2^53,
+// where counting loops by adding one no longer moves.
+TEST_F(AnimatorTest, AHugeSpeedStillEndsTheFrame) {
+    Animator* a = Make(R"({
+        "clips": [{"name": "Tick", "length": 0.25, "loop": true, "events": [
+          {"time": 0.1, "function": "Hit"}]}],
+        "states": [{"name": "S", "clip": "Tick", "speed": 1e17}]})");
+    Frames(3, 1.0);
+    EXPECT_FALSE(heard_.empty());
+    a->SetSpeed(1e17f);
+    heard_.clear();
+    Frames(3, 1.0);
+    EXPECT_FALSE(heard_.empty());
+}
+
 TEST_F(AnimatorTest, EventsNeverFireForAnAnimatorThatIsOff) {
     const char* controller = R"({
         "clips": [{"name": "C", "length": 1, "events": [

@@ -1,4 +1,5 @@
 #include "kiln/audio/synth.h"
+#include "kiln/services/json_depth.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -466,6 +467,11 @@ SynthResult Synthesiser::Build(std::string name, const nlohmann::json& descripti
 }
 
 SynthResult Synthesiser::BuildFromText(std::string name, std::string_view text) {
+    if (JsonNestsDeeperThan(text)) {
+        SynthResult result;
+        result.error = fmt::format("sound '{}': {}", name, JsonTooDeepMessage());
+        return result;
+    }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "kiln/backend/sdl_render_device.h"
+#include "kiln/platform/window_fit.h"
 
 namespace kiln::backend {
 
@@ -56,12 +59,20 @@ public:
         }
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   s.width, s.height, flags);
+        // The window opens where it fits; its frame is known only once the
+        // window manager has mapped it, so it is fitted again with that.
+        WindowRect at{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      static_cast<int>(SDL_WINDOWPOS_CENTERED), s.width, s.height};
+        std::optional<WindowRect> usable;
+        if (s.fitToDisplay) usable = UsableArea(0);
+        if (usable) at = FitWindowToArea(s.width, s.height, *usable, {}, s.minWidth, s.minHeight);
+        window_ = SDL_CreateWindow(s.title.c_str(), at.x, at.y, at.width, at.height, flags);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        if (s.resizable) SDL_SetWindowMinimumSize(window_, s.minWidth, s.minHeight);
+        if (usable) FitToFrame(s, *usable);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -153,6 +164,26 @@ public:
     bool headless() const override { return false; }
 
 private:
+    static std::optional<WindowRect> UsableArea(int display) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(display, &b) != 0 || b.w <= 0 || b.h <= 0)
+            return std::nullopt;
+        return WindowRect{b.x, b.y, b.w, b.h};
+    }
+
+    void FitToFrame(const WindowSettings& s, const WindowRect& usable) {
+        WindowBorders borders;
+        if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                                     &borders.right) != 0 ||
+            borders.top + borders.bottom + borders.left + borders.right <= 0) {
+            return;
+        }
+        const WindowRect r =
+            FitWindowToArea(s.width, s.height, usable, borders, s.minWidth, s.minHeight);
+        SDL_SetWindowSize(window_, r.width, r.height);
+        SDL_SetWindowPosition(window_, r.x, r.y);
+    }
+
     // Window points to output pixels, y up with the origin at the bottom left.
     Vec2 ToPixels(int x, int y) const {
         int ww = 1, wh = 1;

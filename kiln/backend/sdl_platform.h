@@ -13,6 +13,13 @@ struct WindowSettings {
     std::string title = "Nomzo";
     int width = 576;
     int height = 1024;
+    // Open at the largest size of width:height that fits the display's usable
+    // area, centred, instead of at width x height.
+    bool fitToDisplay = false;
+    // The player may shrink the window this far and no further, so that the
+    // texts stay readable.
+    int minWidth = 360;
+    int minHeight = 640;
     bool resizable = true;
     // Reads every frame back so that the last one can be saved (--screenshot).
     bool keepLastFrame = false;

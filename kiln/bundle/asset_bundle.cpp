@@ -16,6 +16,7 @@
 #include "kiln/data/template.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
+#include "kiln/services/json_depth.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -522,6 +523,10 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
     try {
         switch (e.kind) {
             case BundleAssetKind::Data: {
+                if (JsonNestsDeeperThan(Text(data.at(0)))) {
+                    error = JsonTooDeepMessage();
+                    break;
+                }
                 auto document = nlohmann::json::parse(Text(data.at(0)));
                 cache_[Key(e.name, typeid(DataAsset))] =
                     std::make_shared<DataAsset>(e.name, e.dataType, std::move(document));
@@ -538,6 +543,10 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
                 return {};
             }
             case BundleAssetKind::SpriteSheet: {
+                if (JsonNestsDeeperThan(Text(data.at(0)))) {
+                    error = JsonTooDeepMessage();
+                    break;
+                }
                 const auto table = nlohmann::json::parse(Text(data.at(0)));
                 auto decoded = Texture::DecodePng(data.at(1));
                 if (!decoded) {
@@ -612,9 +621,7 @@ std::string AssetBundle::BuildEntry(std::size_t index, std::vector<Bytes>& data)
 
 // ---- Scenes ---------------------------------------------------------------------
 
-Expected<void> AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
-                                       AssetDatabase* assets) {
-    if (!loaded_) return Unexpected{fmt::format("bundle '{}'", name()), "unloaded"};
+Expected<SceneText> AssetBundle::ReadScene(std::string_view sceneName) const {
     const auto& entries = manifest().assets;
     const auto it = std::find_if(entries.begin(), entries.end(), [sceneName](const auto& e) {
         return e.kind == BundleAssetKind::Scene && e.name == sceneName;
@@ -625,8 +632,18 @@ Expected<void> AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
     }
     const auto text = archive_->Read(it->path, detail::kMaxDocumentBytes);
     if (!text) return Unexpected{text.error()};
+    return SceneText{std::string(Text(*text)), Source(it->path)};
+}
+
+Expected<void> AssetBundle::BuildScene(std::string_view sceneName, Scene& into,
+                                       AssetDatabase* assets) {
+    if (!loaded_) return Unexpected{fmt::format("bundle '{}'", name()), "unloaded"};
+    Expected<SceneText> scene = ReadScene(sceneName);
+    if (!scene) return Unexpected{scene.error()};
     BundleResolver resolver(*this, assets);
-    return ::kiln::BuildScene(Text(*text), Source(it->path), into, &resolver.database());
+    // A scene's base ships in the same bundle.
+    const SceneTextFinder findBase = [this](std::string_view base) { return ReadScene(base); };
+    return ::kiln::BuildScene(scene->text, scene->source, into, &resolver.database(), findBase);
 }
 
 }  // namespace kiln

@@ -55,6 +55,7 @@
 #include "kiln/bundle/data_asset.h"
 #include "kiln/core/async.h"
 #include "kiln/data/asset.h"
+#include "kiln/data/scene_base.h"
 
 namespace kiln {
 
@@ -195,13 +196,15 @@ public:
     std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, std::type_index type,
                                                        WorkerPool* workers = nullptr);
 
-    // Builds one of its scenes into `into` (see kiln::BuildScene).
+    // Builds one of its scenes into `into` (see kiln::BuildScene). A scene
+    // with a base finds the base among the bundle's own scenes.
     Expected<void> BuildScene(std::string_view sceneName, Scene& into,
                               AssetDatabase* assets = nullptr);
 
     void Unload(bool unloadAllLoadedObjects);
 
 private:
+    Expected<SceneText> ReadScene(std::string_view sceneName) const;
     using Key = std::pair<std::string, std::type_index>;
     struct Slot {
         std::size_t entry = 0;

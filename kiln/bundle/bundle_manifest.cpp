@@ -12,6 +12,7 @@
 #include "kiln/core/game_object.h"  // scene_loader.h needs the complete type
 #include "kiln/data/scene_loader.h"
 #include "kiln/services/files.h"
+#include "kiln/services/json_depth.h"
 
 namespace kiln {
 
@@ -143,6 +144,7 @@ BundleManifestEntry ReadEntry(const nlohmann::json& item, std::size_t index) {
 }
 
 BundleManifest ReadManifest(std::string_view text) {
+    if (JsonNestsDeeperThan(text)) Fail("not a content bundle: {}", JsonTooDeepMessage());
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.begin(), text.end());

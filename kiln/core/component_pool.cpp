@@ -108,8 +108,10 @@ void Component::operator delete(void* memory, std::size_t size) noexcept {
 void* Component::operator new(std::size_t size) {
     return ::operator new(size);
 }
-void Component::operator delete(void* memory, std::size_t size) noexcept {
-    ::operator delete(memory, size);
+// The plain form: clang declares the sized global delete only with
+// -fsized-deallocation, and the sanitizers check the size anyway.
+void Component::operator delete(void* memory, std::size_t) noexcept {
+    ::operator delete(memory);
 }
 
 #endif

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kiln/services/files.h"
+#include "kiln/services/json_depth.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -17,6 +18,7 @@ Expected<std::string> ReadTextFile(const std::filesystem::path& file, std::size_
 Expected<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
     auto text = ReadTextFile(file, maxBytes);
     if (!text) return Unexpected{text.error()};
+    if (JsonNestsDeeperThan(*text)) return Unexpected{file.string(), JsonTooDeepMessage()};
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {

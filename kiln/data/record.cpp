@@ -1,4 +1,5 @@
 #include "kiln/data/record.h"
+#include "kiln/services/json_depth.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -176,6 +177,7 @@ void ThrowNotUtf8(const JsonPath& path) {
 }
 
 nlohmann::json ParseJson(std::string_view text) {
+    if (JsonNestsDeeperThan(text)) throw JsonError({}, JsonTooDeepMessage());
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {

@@ -339,6 +339,19 @@ TEST(Record, ParseErrorsGiveReasonAndPosition) {
     }
 }
 
+// A save or a backend answer nested far deeper than any real one is refused
+// before it is parsed, not left to overflow the stack of the walk after it.
+TEST(Record, DocumentsNestedTooDeepAreRefused) {
+    const std::string deep =
+        "{\"VER\": 1, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    try {
+        ReadRecord<PlayerSettingsRMSData>(deep);
+        FAIL() << "a deep document was read";
+    } catch (const JsonError& error) {
+        EXPECT_NE(std::string(error.what()).find("nests deeper than"), std::string::npos);
+    }
+}
+
 TEST(Record, InvalidUtf8IsRefusedOnWriteWithTheFieldName) {
     PlayerSettingsRMSData r;
     r.arrItems = {{}, {1, "bad \xc3("}};

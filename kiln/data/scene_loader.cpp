@@ -27,6 +27,22 @@ std::vector<std::filesystem::path> FindSceneFiles(const std::filesystem::path& f
     return found;
 }
 
+Expected<SceneText> ReadSceneText(const std::filesystem::path& folder, std::string_view name) {
+    if (!IsValidSceneName(name)) {
+        return Unexpected{std::string(name), "scenes are named without paths"};
+    }
+    std::vector<std::filesystem::path> files = FindSceneFiles(folder, name);
+    if (files.empty()) return Unexpected{std::string(name), "no such scene"};
+    if (files.size() > 1) {
+        std::string error = "the scene name '" + std::string(name) + "' is ambiguous:";
+        for (const auto& f : files) error += " " + f.string();
+        return Unexpected{"", error};
+    }
+    auto text = Files::ReadText(files.front(), detail::kMaxDocumentBytes);
+    if (!text.Ok()) return Unexpected{"", text.error};
+    return SceneText{std::move(text.value), files.front().string()};
+}
+
 }  // namespace
 
 bool IsValidSceneName(std::string_view name) {
@@ -34,14 +50,15 @@ bool IsValidSceneName(std::string_view name) {
 }
 
 Expected<void> BuildScene(std::string_view text, const std::string& source, Scene& into,
-                          AssetDatabase* assets) {
+                          AssetDatabase* assets, const SceneTextFinder& findBase) {
     AssetDatabase& database = assets ? *assets : AssetDatabase::Main();
     ReadContext ctx(source, [&database](std::string_view name, std::type_index type) {
         return database.Find(name, type);
     });
     std::vector<GameObject*> built;
     try {
-        const nlohmann::json document = detail::ParseDocument(text, source);
+        const nlohmann::json document =
+            detail::MergeSceneBase(detail::ParseDocument(text, source), source, findBase);
         detail::BuildDocument(detail::DocumentObjects(document, source), nullptr, into, ctx, built);
     } catch (const std::exception& e) {
         if (Engine* engine = Engine::Current()) {
@@ -67,10 +84,13 @@ SceneManager::SceneProvider ContentSceneProvider(std::filesystem::path folder,
                 for (const auto& f : files) error += " " + f.string();
                 return [error](Scene&) -> Expected<void> { return Unexpected{"", error}; };
             }
-            return [file = files.front(), assets](Scene& into) -> Expected<void> {
+            return [file = files.front(), folder, assets](Scene& into) -> Expected<void> {
                 auto text = Files::ReadText(file, detail::kMaxDocumentBytes);
                 if (!text.Ok()) return Unexpected{"", text.error};
-                return BuildScene(text.value, file.string(), into, assets);
+                const SceneTextFinder findBase = [&folder](std::string_view base) {
+                    return ReadSceneText(folder, base);
+                };
+                return BuildScene(text.value, file.string(), into, assets, findBase);
             };
         };
 }

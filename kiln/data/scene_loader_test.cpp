@@ -101,6 +101,60 @@ TEST_F(SceneLoaderTest, BrokenSceneFailsWithFileObjectAndFieldAndNothingStarts) 
     EXPECT_EQ(scenes().sceneCount(), 1);
 }
 
+TEST_F(SceneLoaderTest, SceneWithABaseTakesTheBaseAndItsOwnChangesInOrder) {
+    // Level1NightLate extends Level1Night, which extends Level1.
+    ASSERT_TRUE(scenes().LoadScene("Level1NightLate")) << scenes().lastError();
+    Scene& scene = scenes().activeScene();
+    ASSERT_EQ(scene.rootCount(), 3);
+    EXPECT_EQ(scene.GetRoot(0)->name(), "World");
+    EXPECT_EQ(scene.GetRoot(1)->name(), "Sky");
+    EXPECT_EQ(scene.GetRoot(2)->name(), "Hud");
+    GameObject* world = scene.GetRoot(0);
+    EXPECT_EQ(world->FindPath("Spare"), nullptr);
+    GameObject* enemy = world->FindPath("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    // The override's keys replace the base's, each value whole (the left-out
+    // y of the position is not the base's 4); the other keys stay.
+    EXPECT_EQ(enemy->GetComponent<Marker>()->speed, 9);
+    EXPECT_EQ(enemy->GetComponent<Marker>()->buddy.Get(), scene.GetRoot(2)->FindPath("Score"));
+    EXPECT_EQ(enemy->transform().localPosition(), (Vec3{7, 0, 0}));
+    GameObject* hud = scene.GetRoot(2);
+    ASSERT_EQ(hud->transform().childCount(), 2);
+    EXPECT_EQ(hud->transform().GetChild(0)->gameObject().name(), "Moon");
+    GameObject* sky = scene.GetRoot(1);
+    EXPECT_FALSE(sky->activeSelf());
+    const auto markers = sky->GetComponents<Marker>();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0]->buddy.Get(), hud->FindPath("Moon"));
+    EXPECT_EQ(markers[1]->speed, 3);
+}
+
+TEST_F(SceneLoaderTest, SceneWithABaseRefusesWhatItCannotMergeAndNamesTheFile) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"MissingPath",
+         {"based/MissingPath.kiln", "object 'World/Ghost'", "overrides[0].path",
+          "no object at this path in the base scene 'Level1'"}},
+        // The merged document is checked as strictly as any scene.
+        {"BadOverride",
+         {"based/BadOverride.kiln", "object 'World/Enemy'", "component 'Marker'", "field 'speed'",
+          "expected integer"}},
+        {"Loop", {"based/Loop.kiln", "field 'base'", "extends itself"}},
+        {"TakenName", {"based/TakenName.kiln", "object 'Hud'", "already has this object"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(scenes().LoadScene(c.scene)) << c.scene;
+        const std::string& error = scenes().lastError();
+        for (const char* part : c.parts) {
+            EXPECT_NE(error.find(part), std::string::npos) << part << " in " << error;
+        }
+    }
+    EXPECT_TRUE(Journal().empty());
+}
+
 TEST(SceneDocumentTest, BuildsUnconstructedWithoutAnEngine) {
     RegisterComponents<Marker>();
     Journal().clear();
@@ -117,6 +171,14 @@ TEST(SceneDocumentTest, BuildsUnconstructedWithoutAnEngine) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->buddy.Get(), scene.GetRoot(1));
     EXPECT_TRUE(Journal().empty());
+}
+
+TEST(SceneDocumentTest, BaseNeedsAFolderOfScenes) {
+    Scene scene("loose");
+    const Expected<void> built = BuildScene(R"({"base": "Level1"})", "loose.kiln", scene);
+    ASSERT_FALSE(built);
+    EXPECT_NE(built.error().Describe().find("no base"), std::string::npos)
+        << built.error().Describe();
 }
 
 }  // namespace

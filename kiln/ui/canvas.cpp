@@ -37,6 +37,7 @@ KILN_REGISTER_COMPONENT(CanvasScaler, Component) {
     KILN_FIELD(screenMatchMode);
     KILN_FIELD(matchWidthOrHeight);
     KILN_FIELD(referencePixelsPerUnit);
+    KILN_FIELD(maxAspect);
 }
 
 KILN_REGISTER_COMPONENT(GraphicRaycaster, Component) {}
@@ -245,18 +246,19 @@ void Canvas::OnDeactivated() {
     UnregisterRenderable();
 }
 
-void Canvas::UpdateRootRect(int screenWidth, int screenHeight) {
+void Canvas::UpdateRootRect(int screenWidth, int screenHeight, int columnWidth) {
     if (renderMode != CanvasRenderMode::ScreenSpace) return;
     RectTransform& rt = rectTransform();
     const float s = scaleFactor_;
-    const float w = static_cast<float>(screenWidth);
+    const float w = static_cast<float>(std::clamp(columnWidth, 0, screenWidth));
     const float h = static_cast<float>(screenHeight);
+    const float left = (static_cast<float>(screenWidth) - w) * 0.5f;
     if (rt.localScale() != Vec3{s, s, 1.0f}) rt.SetLocalScale({s, s, 1.0f});
     if (rt.anchorMin() != Vec2{} || rt.anchorMax() != Vec2{}) rt.SetAnchors({}, {});
     const Vec2 size{w / s, h / s};
     if (rt.sizeDelta() != size) rt.SetSizeDelta(size);
     const Vec2 pivot = rt.pivot();
-    const Vec2 at{w * pivot.x, h * pivot.y};
+    const Vec2 at{left + w * pivot.x, h * pivot.y};
     if (rt.anchoredPosition() != at) rt.SetAnchoredPosition(at);
     if (rt.localRotation() != 0.0f) rt.SetLocalRotation(0.0f);
 }
@@ -349,6 +351,13 @@ float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const 
     return std::max(s, kMinScale);
 }
 
+int CanvasScaler::ColumnWidth(int screenWidth, int screenHeight) const {
+    if (!(maxAspect > 0.0f)) return screenWidth;
+    const float widest = static_cast<float>(std::max(screenHeight, 0)) * maxAspect;
+    if (static_cast<float>(screenWidth) <= widest) return screenWidth;
+    return std::max(static_cast<int>(std::lround(widest)), 1);
+}
+
 // UiSystem -------------------------------------------------------------------------
 
 UiSystem* UiSystem::current() {
@@ -405,12 +414,14 @@ void UiSystem::UpdateCanvases() {
     for (const Handle<Canvas>& root : roots) {
         Canvas* c = live(root);
         if (!c) continue;
+        int column = w;
         if (c->renderMode == CanvasRenderMode::ScreenSpace) {
             if (const CanvasScaler* scaler = ActiveComponent<CanvasScaler>(c->gameObject())) {
-                c->SetScaleFactor(scaler->ComputeScaleFactor(w, h));
+                column = scaler->ColumnWidth(w, h);
+                c->SetScaleFactor(scaler->ComputeScaleFactor(column, h));
             }
         }
-        c->UpdateRootRect(w, h);
+        c->UpdateRootRect(w, h, column);
     }
     for (const Handle<Canvas>& root : roots) {
         if (Canvas* c = live(root))

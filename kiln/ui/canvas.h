@@ -79,8 +79,9 @@ public:
 
 private:
     friend class UiSystem;
-    // Sets a root screen-space canvas's rect from the screen.
-    void UpdateRootRect(int screenWidth, int screenHeight);
+    // Sets a root screen-space canvas's rect from the screen: the whole
+    // screen, or a centred column of `columnWidth` pixels.
+    void UpdateRootRect(int screenWidth, int screenHeight, int columnWidth);
     float scaleFactor_ = 1.0f;
     std::uint64_t activation_ = 0;  // the order root canvases draw and hit in
 };
@@ -108,9 +109,16 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     float referencePixelsPerUnit = 100.0f;
+    // Width over height beyond which the canvas does not widen: a screen
+    // wider than that gets a centred column of this aspect, so a portrait
+    // layout keeps its shape in a landscape window. 0: always the whole
+    // screen.
+    float maxAspect = 0.0f;
 
     // The factor for a screen of this size.
     float ComputeScaleFactor(int screenWidth, int screenHeight) const;
+    // The width in pixels the canvas takes on a screen of this size.
+    int ColumnWidth(int screenWidth, int screenHeight) const;
 };
 
 // The touch receiver of a canvas (see above).

@@ -77,6 +77,41 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
     }
 }
 
+// A portrait layout in a landscape window: the canvas stays a centred column
+// of its widest aspect, scaled to it, and a child stretched to the canvas's
+// edges ends at the column's edges, not the window's.
+TEST_F(CanvasTest, MaxAspectKeepsAPortraitColumnCentredInAWideWindow) {
+    struct Case {
+        const char* what;
+        int width, height;
+        float scale, left, right;
+    };
+    const std::vector<Case> cases = {
+        {"landscape 1280x800: a 450 px column", 1280, 800, 800.0f / 1024, 415, 865},
+        {"portrait narrower than the limit: the whole width", 432, 800, 432.0f / 576, 0, 432},
+        {"exactly the limit", 450, 800, 800.0f / 1024, 0, 450},
+    };
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {576, 1024};
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    scaler->maxAspect = 576.0f / 1024.0f;
+    RectTransform* fill = MakeRect("Fill", canvas->transform(), {0, 0, 0, 0});
+    fill->SetAnchors({0, 0}, {1, 1});
+    fill->SetSizeDelta({0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen::Set(c.width, c.height, 0.0f);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        Vec3 corners[4];
+        fill->GetWorldCorners(corners);
+        EXPECT_NEAR(corners[0].x, c.left, 0.01f);
+        EXPECT_NEAR(corners[2].x, c.right, 0.01f);
+        EXPECT_NEAR(corners[2].y, static_cast<float>(c.height), 0.01f);
+    }
+}
+
 // Clips its children to its rect, like a rect mask.
 class TestClipper : public Component, public IUiClipper {
 public:

@@ -1012,6 +1012,8 @@ nlohmann::json BuildMazesData(const std::vector<PlanEntry>& plan) {
         m["resources"] = resources;
         m["origin"] = 2;  // free and shipped: playable offline
         m["promotionGroupId"] = 0;
+        // The browser's tab follows the first stage's difficulty.
+        m["difficulty"] = std::clamp(e.progress.firstDifficulty + 1, 1, 3);
         mazes.push_back(std::move(m));
     }
     nlohmann::json out = nlohmann::json::object();

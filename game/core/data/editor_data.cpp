@@ -8,6 +8,7 @@
 #include "kiln/data/asset_files.h"
 #include "kiln/data/template.h"
 #include "kiln/services/files.h"
+#include "kiln/services/json_depth.h"
 
 namespace nomzo {
 
@@ -16,6 +17,9 @@ kiln::Expected<std::shared_ptr<EditorData>> EditorData::Parse(std::string name,
                                                               std::string_view source) {
     if (text.size() > kMaxFileBytes) {
         return kiln::Unexpected{std::string(source), "the file is too large for editor data"};
+    }
+    if (kiln::JsonNestsDeeperThan(text)) {
+        return kiln::Unexpected{std::string(source), kiln::JsonTooDeepMessage()};
     }
     auto data = std::make_shared<EditorData>();
     try {

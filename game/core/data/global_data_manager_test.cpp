@@ -98,6 +98,18 @@ TEST_F(GlobalDataManagerTest, DataThatDoesNotFitItsRecordIsRefused) {
     EXPECT_EQ(Data("../data/Tuning"), nullptr) << "names are plain names";
 }
 
+// Editor data comes from content bundles too: a maze document nested a
+// hundred thousand levels deep is refused by name, not copied until the
+// stack runs out.
+TEST_F(GlobalDataManagerTest, EditorDataNestedTooDeepIsRefusedByName) {
+    const std::string deep =
+        "{\"unknown\": " + std::string(100000, '{') + std::string(100000, '}') + "}";
+    auto parsed = EditorData::Parse("StageMaze_Deep", deep, "StageMaze_Deep.json");
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_NE(parsed.error().Describe().find("StageMaze_Deep.json"), std::string::npos);
+    EXPECT_NE(parsed.error().Describe().find("nests deeper than"), std::string::npos);
+}
+
 TEST_F(GlobalDataManagerTest, FieldsAreReadFromTheSceneByAssetName) {
     kiln::AssetDatabase::Main().Add(Data("Tuning"));
     auto t = MakeTemplate("Registry", R"({"objects": [{"name": "Registry", "components": [

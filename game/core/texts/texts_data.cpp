@@ -10,6 +10,7 @@
 
 #include "kiln/data/asset_files.h"
 #include "kiln/services/files.h"
+#include "kiln/services/json_depth.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -76,6 +77,7 @@ kiln::Expected<std::shared_ptr<TextsData>> TextsData::Parse(std::string name, st
         return kiln::Unexpected{std::string(source), std::move(problem)};
     };
     if (text.size() > kMaxFileBytes) return fail("the file is too large for a text table");
+    if (kiln::JsonNestsDeeperThan(text)) return fail(kiln::JsonTooDeepMessage());
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);

@@ -16,6 +16,7 @@ namespace nomzo {
 
 KILN_REGISTER_COMPONENT(MazesQuickStart, kiln::Component) {
     KILN_FIELD(m_nMaxWaitFrames);
+    KILN_FIELD(m_bOpenBrowser);
 }
 
 namespace {
@@ -137,6 +138,11 @@ void MazesQuickStart::Tick() {
         return;
     }
     MazesManager& mazes = MazesManager::Instance();
+    if (m_bOpenBrowser) {
+        done_ = true;
+        mazes.CheckMazes(true, EMazesAllowReqState::NONE);
+        return;
+    }
     const int mid = ChooseMaze();
     if (mid == -1) {
         kiln::Log::Error("mazes: the catalogue holds no playable maze");

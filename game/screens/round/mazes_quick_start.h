@@ -17,6 +17,9 @@ public:
     // Frames to wait for the catalogue's maze to be loaded before selecting
     // it anyway (the manager then downloads or reports it).
     int m_nMaxWaitFrames = 600;
+    // Opens the mazes browser instead, once the catalogue is ready, and
+    // leaves the choice to the player.
+    bool m_bOpenBrowser = false;
 
     void OnFirstTick() override;
     void Tick() override;

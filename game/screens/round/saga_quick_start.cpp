@@ -1,17 +1,26 @@
 #include "game/screens/round/saga_quick_start.h"
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/menu_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/saga_intro_menu.h"
+#include "game/screens/round/saga_menu.h"
+#include "game/screens/round/saga_results_menus.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(SagaQuickStart, kiln::Component) {}
+KILN_REGISTER_COMPONENT(SagaQuickStart, kiln::Component) {
+    KILN_FIELD(m_bOpenMap_);
+}
 
 void RegisterSagaQuickStartTypes() {
     kiln::RegisterComponents<SagaQuickStart>();
+    RegisterSagaMapTypes();
+    RegisterSagaIntroTypes();
+    RegisterSagaResultsTypes();
 }
 
 void SagaQuickStart::OnFirstTick() {
@@ -28,6 +37,12 @@ void SagaQuickStart::OnFirstTick() {
         // A saga round was in progress when the app stopped: rebuild it, paused.
         launcher->PrepareStartGame(false, true);
         r.SetPauseScreen();
+        return;
+    }
+    if (m_bOpenMap_) {
+        if (MenuManager* menus = MenuManager::Instance()) {
+            menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA, false, true);
+        }
         return;
     }
     SagaManager& saga = SagaManager::Instance();

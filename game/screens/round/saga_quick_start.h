@@ -1,8 +1,9 @@
 #pragma once
-// The saga scene's start of play, standing in for the saga map until it
-// exists: it resumes a saga round saved in progress, paused, or starts the
-// player's next level (the first open level not yet won, else the last open
-// one), taking the last-clicked snapshot as a click on the map would.
+// The saga scenes' start of play. It resumes a saga round saved in
+// progress, paused. Otherwise it opens the saga map (m_bOpenMap_, the map's
+// development scene), or it starts the player's next level at once (the
+// first open level not yet won, else the last open one), taking the
+// last-clicked snapshot as a tap on the map would.
 #include "kiln/core/component.h"
 #include "kiln/data/type_registry.h"
 
@@ -12,6 +13,8 @@ class SagaQuickStart : public kiln::Component {
     KILN_COMPONENT(SagaQuickStart);
 
 public:
+    bool m_bOpenMap_ = false;
+
     void OnFirstTick() override;
 };
 

@@ -123,23 +123,32 @@ void MainMenu::OnTournamentsButtonClick() {
     TournamentManager::Instance().CheckTournaments(TransitionFromPage::MAIN_MENU);
 }
 
-// The store, settings, help and profile screens are not built yet: their
-// buttons open them by identity, and the menu manager drops a step to an
-// identity no template serves (logged), leaving the player here.
+// A screen the game does not have yet (no template serves it) is a feature
+// not available: the coming-soon popup says so instead of a dead button.
+void MainMenu::OpenOrComingSoon(EMenuScreenType type) {
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus) return;
+    if (menus->GetScreen(type, true) == nullptr) {
+        ComingSoonPopupMenu::ShowComingSoon();
+        return;
+    }
+    Open(type);
+}
+
 void MainMenu::OnStoreButtonClick() {
-    Open(EMenuScreenType::MENU_SCREEN_STORE);
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_STORE);
 }
 
 void MainMenu::OnSettingsButtonClicked() {
-    Open(EMenuScreenType::MENU_SETTINGS);
+    OpenOrComingSoon(EMenuScreenType::MENU_SETTINGS);
 }
 
 void MainMenu::OnHelpButtonClicked() {
-    Open(EMenuScreenType::MENU_SCREEN_HELP);
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_HELP);
 }
 
 void MainMenu::OnProfileButtonClick() {
-    Open(EMenuScreenType::MENU_SCREEN_MYPROFILE);
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_MYPROFILE);
 }
 
 void MainMenu::OnSurveyButtonClick() {

@@ -62,6 +62,7 @@ private:
     void TryHints();
     void ShowChestHint(int eType);
     void Open(EMenuScreenType type);
+    void OpenOrComingSoon(EMenuScreenType type);
     void ApplySegment();
 };
 

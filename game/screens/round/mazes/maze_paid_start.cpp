@@ -1,0 +1,49 @@
+#include "game/screens/round/mazes/maze_paid_start.h"
+
+#include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/currency.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/progression/segmentation_manager.h"
+#include "game/round/logics_manager.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+MazeReceivedData_Price MazeStartPrice(const MazeElemReceivedData& maze) {
+    if (!SegmentationManager::IsHats() || maze.playPrice.amount <= 0) return {};
+    return maze.playPrice;
+}
+
+EMazePayment PayMazeStart(const MazeElemReceivedData& maze) {
+    Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
+    const MazeReceivedData_Price price = MazeStartPrice(maze);
+    if (price.amount <= 0) return EMazePayment::FREE;
+    const int paid = PlayerProgressManager::AddAmountPlayerCurrency(
+        static_cast<ECurrencyID>(price.type), -price.amount, false);
+    Statistics::OnEventInventoryAll(true);
+    return paid != 0 ? EMazePayment::PAID : EMazePayment::NOT_PAID;
+}
+
+void OpenCurrencyPopupToPlay(const MazeReceivedData_Price& price) {
+    // The quarters popup is the rewards screens' own: the amount to spend
+    // reaches it once it is served; until then the step goes to its identity.
+    kiln::Log::Info("mazes: {} of currency {} needed to play", price.amount, price.type);
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false,
+                             EMenuScreenType::MENU_SCREEN_NONE);
+    }
+}
+
+void StartMazesGame(const MazeElemReceivedData& maze, int world) {
+    LogicsManager* launcher = LogicsManager::Instance();
+    if (launcher == nullptr) {
+        kiln::Log::Error("mazes: no round launcher to start maze {}", maze.id);
+        return;
+    }
+    launcher->SetAndStartGame(EMenuScreenType::MENU_SCREEN_MAZES, EGameType::GAME_TYPE_MAZES, world,
+                              maze.id, ESpeedDifficultyID::SPEED_ORIGINAL,
+                              static_cast<int>(maze.difficulty), 0);
+}
+
+}  // namespace nomzo

@@ -1,0 +1,249 @@
+#include "game/screens/round/mazes/maze_pause_menu.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/core/texts/global_texts_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/game_stats_manager.h"
+#include "game/progression/leaderboard_manager.h"
+#include "game/progression/mazes_manager.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/round/data/gameplay_data_manager.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "game/screens/round/mazes/maze_paid_start.h"
+#include "game/screens/round/mazes/maze_screen_looks.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(MazePauseMenu, MenuScreen) {
+    KILN_FIELD(m_pCrownPref);
+    KILN_FIELD(m_pPreview);
+    KILN_FIELD(m_pScore);
+    KILN_FIELD(m_pHighScore);
+    KILN_FIELD(m_StageText);
+    KILN_FIELD(m_pTitleText);
+    KILN_FIELD(m_pResumeBtnPref);
+    KILN_FIELD(m_pRetryBtnPref);
+    KILN_FIELD(m_pExitBtnPref);
+    KILN_FIELD(m_pResumeColor);
+    KILN_FIELD(m_pRetryColor);
+    KILN_FIELD(m_pExitColor);
+    KILN_METHOD(OnResumeButtonClicked);
+    KILN_METHOD(OnExitButtonClicked);
+    KILN_METHOD(OnRetryButtonClicked);
+}
+
+namespace {
+
+const TextsData& Texts() {
+    return GlobalTextsManager::TXT();
+}
+
+}  // namespace
+
+void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description) {
+    // The abandon popup is the in-game screens' own; until it can be
+    // configured from here the step goes to its identity and the popup, once
+    // served, asks its standard question.
+    (void)confirm;
+    (void)description;
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false,
+                             EMenuScreenType::MENU_SCREEN_NONE);
+    }
+}
+
+void ExitMazesGameToBrowser() {
+    GameEndedInfo info;
+    info.totalScore = Logics::s_pRoundStaticRMSData().nTotalScore;
+    Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::ABANDON), info);
+    Logics::ResetGameplaySave(false, true);
+    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    GameStatsManager::Instance().OnAbandonGame();
+    MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::NONE);
+}
+
+std::int64_t MazePauseMenu::BestScore(std::int64_t roundScore, std::int64_t storedBest) {
+    return std::max(roundScore, storedBest);
+}
+
+void MazePauseMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    OnPageVisible.Add(this, [this] { OnVisible(); });
+}
+
+void MazePauseMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    bool fresh = PreInitPrefabInstanceGetComponent(m_pResumeBtnPref.Get(), resumeBtn_);
+    fresh = PreInitPrefabInstanceGetComponent(m_pRetryBtnPref.Get(), retryBtn_) || fresh;
+    fresh = PreInitPrefabInstanceGetComponent(m_pExitBtnPref.Get(), exitBtn_) || fresh;
+    if (!m_pCrownAnimator) m_pCrownAnimator = CrownAnimatorOf(m_pCrownPref.Get());
+    if (fresh) DressButtons();
+}
+
+void MazePauseMenu::DressButtons() {
+    kiln::Handle<MazePauseMenu> me(this);
+    const auto bind = [me](void (MazePauseMenu::*fn)()) {
+        return [me, fn] {
+            if (MazePauseMenu* s = me.Get()) (s->*fn)();
+        };
+    };
+    if (auto* b = resumeBtn_.Get()) {
+        b->Init(m_pResumeColor, Texts().GetString("CONTINUE_BUTTON"),
+                bind(&MazePauseMenu::OnResumeButtonClicked));
+    }
+    if (auto* b = exitBtn_.Get()) {
+        b->Init(m_pExitColor, Texts().GetString("ABANDON_GAME"),
+                bind(&MazePauseMenu::OnExitButtonClicked));
+    }
+    if (auto* b = retryBtn_.Get()) {
+        std::string label = Texts().GetString("RETRY");
+        if (m_pMazeProperties != nullptr && MazeStartPrice(*m_pMazeProperties).amount > 0) {
+            label += "  " + PriceLabelText(MazeStartPrice(*m_pMazeProperties));
+        }
+        b->Init(m_pRetryColor, label, bind(&MazePauseMenu::OnRetryButtonClicked));
+    }
+}
+
+void MazePauseMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    m_bRetryOnVisible = false;
+    m_bNeedsRefreshUI = true;
+}
+
+void MazePauseMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
+    m_bRetryOnVisible = false;
+}
+
+void MazePauseMenu::Tick() {
+    MenuScreen::Tick();
+    if (!m_bNeedsRefreshUI) return;
+    m_bNeedsRefreshUI = false;
+    RefreshUI();
+}
+
+void MazePauseMenu::RefreshUI() {
+    MazesManager& mazes = MazesManager::Instance();
+    MazeElemReceivedData* maze = mazes.TryGetMazeInfo(mazes.LastPlayedMazeID());
+    if (maze == nullptr) return;
+    m_pMazeProperties = maze;
+    mazes.SetLastPlayedMazeID(maze->id);
+    DressButtons();
+    SetCrownState(m_pCrownAnimator.Get(), maze->wins);
+    const auto entity = mazes.TryGetGameMazeEntity(maze->id);
+    if (kiln::Image* preview = m_pPreview.Get()) {
+        if (auto sprite = MazeOwnPreview(entity.get())) preview->SetSprite(sprite);
+    }
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const std::int64_t stored =
+        LeaderboardManager::Instance()
+            .GetLeaderboardScore(EGameType::GAME_TYPE_MAZES,
+                                 LeaderboardManager::Instance().GetLeaderboardGameDataInfo(
+                                     EGameType::GAME_TYPE_MAZES, maze->id))
+            .Score;
+    if (kiln::Text* t = m_pTitleText.Get()) t->SetText(maze->name);
+    if (kiln::Text* t = m_pScore.Get()) {
+        t->SetText(Texts().GetString("SCORE_TITLE") + " " + std::to_string(round.nTotalScore));
+    }
+    if (kiln::Text* t = m_pHighScore.Get()) {
+        t->SetText(Texts().GetString("STATISTIC_HIGHSCORE") + " " +
+                   std::to_string(BestScore(round.nTotalScore, stored)));
+    }
+    if (kiln::Text* t = m_StageText.Get()) {
+        const GameplayDataManager* data = GameplayDataManager::Current();
+        const int stages = data ? data->GetNumberOfStages() : 0;
+        std::string text = ReplaceField(Texts().GetString("GAMEPLAY_STAGE"), "$X$",
+                                        std::to_string(round.nRoundToStart + 1));
+        t->SetText(ReplaceField(std::move(text), "$Y$", std::to_string(stages)));
+    }
+}
+
+void MazePauseMenu::OnResumeButtonClicked() {
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true,
+                             EMenuScreenType::MENU_SCREEN_NONE);
+    }
+    if (LevelManager* level = CurrentLevelManager()) level->TryResumeGame();
+}
+
+void MazePauseMenu::OnExitButtonClicked() {
+    AskAbandonConfirmation([] { ExitMazesGameToBrowser(); }, std::nullopt);
+}
+
+void MazePauseMenu::OnRetryButtonClicked() {
+    kiln::Handle<MazePauseMenu> me(this);
+    AskAbandonConfirmation(
+        [me] {
+            if (MazePauseMenu* s = me.Get()) s->OnRetryConfirmed();
+        },
+        Texts().GetString("RETRY_GAME"));
+}
+
+int MazePauseMenu::PriceCurrency() const {
+    if (m_pMazeProperties == nullptr || m_pMazeProperties->playPrice.amount <= 0) {
+        return static_cast<int>(ECurrencyID::QUARTERS);
+    }
+    return m_pMazeProperties->playPrice.type;
+}
+
+void MazePauseMenu::OnRetryConfirmed() {
+    MenuManager* menus = MenuManager::Instance();
+    if (m_bPrepareForPlay || m_pMazeProperties == nullptr ||
+        (menus != nullptr && menus->shouldStartGameplay())) {
+        return;
+    }
+    switch (PayMazeStart(*m_pMazeProperties)) {
+        case EMazePayment::PAID:
+            m_bRetryOnVisible = false;
+            m_bPlayOnVisible = true;
+            m_bPrepareForPlay = true;
+            LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+            return;
+        case EMazePayment::NOT_PAID:
+            if (m_bRetryOnVisible) {
+                // A second refusal after the quarters popup does not reopen it.
+                m_bRetryOnVisible = false;
+                return;
+            }
+            Statistics::SetProductType(Statistics::EProductType::NONE);
+            m_bRetryOnVisible = true;
+            OpenCurrencyPopupToPlay(MazeStartPrice(*m_pMazeProperties));
+            return;
+        case EMazePayment::FREE:
+            m_bPlayOnVisible = true;
+            OnTransactionAnimFinished(PriceCurrency());
+            return;
+    }
+}
+
+void MazePauseMenu::OnTransactionAnimFinished(int eEntity) {
+    if (eEntity != PriceCurrency()) return;
+    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
+    if (!m_bPlayOnVisible || m_pMazeProperties == nullptr) return;
+    m_bPlayOnVisible = false;
+    GameStatsManager::Instance().OnAbandonGame();
+    StartMazesGame(*m_pMazeProperties, 0);
+    m_bPrepareForPlay = false;
+}
+
+void MazePauseMenu::OnVisible() {
+    if (m_bRetryOnVisible) OnRetryConfirmed();
+}
+
+void MazePauseMenu::DumpState(nlohmann::json& state) const {
+    state["maze"] = m_pMazeProperties ? m_pMazeProperties->id : -1;
+    state["score"] = m_pScore ? m_pScore->text : std::string();
+    state["highScore"] = m_pHighScore ? m_pHighScore->text : std::string();
+    state["stage"] = m_StageText ? m_StageText->text : std::string();
+    state["retryLabel"] =
+        retryBtn_ && retryBtn_->m_pTextLabel ? retryBtn_->m_pTextLabel->text : std::string();
+}
+
+}  // namespace nomzo

@@ -1,0 +1,414 @@
+#include "game/screens/round/saga_intro_menu.h"
+
+#include <string>
+
+#include "game/core/texts/global_texts_manager.h"
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/hats_globals_data.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/progression/saga_manager.h"
+#include "game/progression/segmentation_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(SagaMazeIntroMenu, MenuScreen) {
+    KILN_FIELD(m_pObjHatsParent);
+    KILN_FIELD(m_arrHatTypes_);
+    KILN_FIELD(m_arrHatButtons_);
+    KILN_FIELD(m_arrHatRecommended_);
+    KILN_FIELD(m_arrHatSelected_);
+    KILN_FIELD(m_arrHatCharges_);
+    KILN_FIELD(m_pPrefInstInfoGoal);
+    KILN_FIELD(m_pObjPanelGray);
+    KILN_FIELD(m_pTxtSelectHat);
+    KILN_FIELD(m_pBtnPlay);
+    KILN_FIELD(m_pTxtTitle_);
+    KILN_FIELD(m_pTxtGoal_);
+    KILN_FIELD(m_pTxtPrice_);
+    KILN_METHOD(OnPlayButtonClicked);
+    KILN_METHOD(OnPlayButtonDisabledClicked);
+    KILN_METHOD(OnBackButton);
+    KILN_METHOD(OnCloseSagaLevel2IntroTutorial);
+    KILN_METHOD(OnHatButtonClicked);
+}
+
+namespace {
+
+RoundStaticRMSData& Round() {
+    return Logics::s_pRoundStaticRMSData();
+}
+
+bool Active(ETutorialType t) {
+    return PlayerProgressManager::IsTutorialEntityActive(t, true);
+}
+
+bool IsRealHat(EHatType hat) {
+    return hat != EHatType::HAT_SELECTED_NONE && hat != EHatType::HAT_NONE;
+}
+
+std::string Txt(std::string_view key) {
+    return GlobalTextsManager::TXT().GetString(key);
+}
+
+}  // namespace
+
+void SagaMazeIntroMenu::OnCreated() {
+    // The level-2 hints close through their own button.
+    kiln::Handle<SagaMazeIntroMenu> self(this);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        hint.m_pEvent = [self] {
+            if (SagaMazeIntroMenu* intro = self.Get()) intro->OnCloseSagaLevel2IntroTutorial();
+        };
+    }
+    MenuScreen::OnCreated();
+    LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
+                                      {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
+    listening_ = true;
+    OnPageVisible.Add(this, [this] { OnVisible(); });
+    InitSelectedHatButton();
+}
+
+void SagaMazeIntroMenu::OnDestroyed() {
+    if (listening_) {
+        LogicEventManager::StopListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
+                                         {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
+        listening_ = false;
+    }
+}
+
+void SagaMazeIntroMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    SetPlayButtonInteractable(false);
+    m_eSagaLevel2IntroTutorialType = 0;
+    m_bShouldStartSelectedTxtAnim = true;
+    m_bWaitingForQuarter_ = false;
+    m_sLastRefusal_.clear();
+    SelectRecommendedHat();
+    InitSelectedHatButton();
+    RefreshUI();
+}
+
+void SagaMazeIntroMenu::Tick() {
+    MenuScreen::Tick();
+    TryToStartSelectedHatTxtAnim(kiln::Time::deltaTime());
+    TryToShowSagaLevel2IntroTutorials();
+}
+
+// --- hats ----------------------------------------------------------------------------
+
+void SagaMazeIntroMenu::SelectRecommendedHat() {
+    const RoundStaticRMSData& r = Round();
+    const SagaMazeEntity* level = SagaManager::Instance().GetSagaMazeEntity(r.nWorldID, r.nGameID);
+    m_eRecommendedHat = level && !level->m_arrRecommendedHats.empty()
+                            ? level->m_arrRecommendedHats.front()
+                            : EHatType::HAT_NONE;
+    for (std::size_t i = 0; i < m_arrHatRecommended_.size() && i < m_arrHatTypes_.size(); ++i) {
+        if (kiln::GameObject* mark = m_arrHatRecommended_[i].Get()) {
+            mark->SetActive(m_eRecommendedHat != EHatType::HAT_NONE &&
+                            m_arrHatTypes_[i] == static_cast<int>(m_eRecommendedHat));
+        }
+    }
+}
+
+void SagaMazeIntroMenu::InitSelectedHatButton() {
+    const RoundStaticRMSData& r = Round();
+    if (r.nWorldID >= 0 && r.nGameID >= 0 &&
+        HatsGlobalsData::SagaLevelUnlockingNewHat(r.nWorldID, r.nGameID) != EHatType::HAT_NONE) {
+        SetSelectedHatButton(EHatType::HAT_NONE);
+    } else {
+        SetSelectedHatButton(EHatType::HAT_SELECTED_NONE);
+    }
+}
+
+void SagaMazeIntroMenu::SetSelectedHatButton(EHatType hatType) {
+    Round().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
+    for (std::size_t i = 0; i < m_arrHatTypes_.size(); ++i) {
+        if (m_arrHatTypes_[i] != static_cast<int>(hatType)) continue;
+        SetSelectedHatTxtAnim(false);
+        OnHatButtonClicked(static_cast<int>(hatType));
+        return;
+    }
+    RefreshHatSelectors();
+}
+
+void SagaMazeIntroMenu::OnHatButtonClicked(int hatType) {
+    const auto hat = static_cast<EHatType>(hatType);
+    const ETutorialType pirateHint = ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT;
+    const bool level2 = IsSagaLevel2IntroTutorialActive();
+    if (level2 && Active(pirateHint)) {
+        // The tutorial asks for the pirate hat and accepts no other.
+        if (hat != EHatType::HAT_PIRATE) return;
+        Statistics::OnEventTutorial(static_cast<int>(pirateHint), false);
+        PlayerProgressManager::DoTutorialEntityDisplayed(pirateHint);
+        HideAlllHints();
+    }
+    Round().eSelectedHatType = hat;
+    UnpressUnselectedHats(hat);
+    SetPlayButtonInteractable(hatType >= 0 && hatType <= 4);
+    LogicEventManager::TriggerEvent(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
+                                    EventData{.valueInt = hatType});
+}
+
+void SagaMazeIntroMenu::UnpressUnselectedHats(EHatType hatSelected) {
+    for (std::size_t i = 0; i < m_arrHatSelected_.size() && i < m_arrHatTypes_.size(); ++i) {
+        if (kiln::GameObject* frame = m_arrHatSelected_[i].Get()) {
+            frame->SetActive(m_arrHatTypes_[i] == static_cast<int>(hatSelected));
+        }
+    }
+}
+
+void SagaMazeIntroMenu::RefreshHatSelectors() {
+    UnpressUnselectedHats(Round().eSelectedHatType);
+    for (std::size_t i = 0; i < m_arrHatCharges_.size() && i < m_arrHatTypes_.size(); ++i) {
+        kiln::Text* text = m_arrHatCharges_[i].Get();
+        const auto hat = static_cast<EHatType>(m_arrHatTypes_[i]);
+        if (text == nullptr) continue;
+        text->SetText(IsRealHat(hat)
+                          ? std::to_string(HatsGlobalsData::GetNumberOfChargesToDisplay(hat))
+                          : std::string());
+    }
+}
+
+void SagaMazeIntroMenu::RefreshButtonHatSelect(EventData /*data*/) {
+    SetSelectedHatTxtAnim(false);
+    RefreshHatSelectors();
+}
+
+void SagaMazeIntroMenu::SetPlayButtonInteractable(bool b) {
+    m_ePlayState_ =
+        b ? ButtonRelease::EState::ENABLED : ButtonRelease::EState::DISABLED_INTERACTABLE;
+    if (ButtonRelease* play = m_pBtnPlay.Get()) play->SetInteractable(m_ePlayState_);
+}
+
+void SagaMazeIntroMenu::SetSelectedHatTxtAnim(bool bShouldBlink) {
+    m_bShouldStartSelectedTxtAnim = false;
+    if (kiln::Animator* a = m_pTxtSelectHat.Get(); a && a->gameObject().activeInHierarchy()) {
+        a->SetTrigger(bShouldBlink ? "Blink" : "Idle");
+    }
+}
+
+void SagaMazeIntroMenu::TryToStartSelectedHatTxtAnim(float /*fDeltaTime*/) {
+    if (!m_bShouldStartSelectedTxtAnim) return;
+    SetSelectedHatTxtAnim(true);
+}
+
+// --- refresh and tutorial --------------------------------------------------------------
+
+void SagaMazeIntroMenu::RefreshUI() {
+    HideAlllHints();
+    RefreshHatSelectors();
+    InitSelectedHatButton();
+    const RoundStaticRMSData& r = Round();
+    if (kiln::Text* title = m_pTxtTitle_.Get()) {
+        std::string text = Txt("MAZE_TITLE");
+        const std::string number =
+            std::to_string(SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID));
+        if (auto at = text.find("$X$"); at != std::string::npos) text.replace(at, 3, number);
+        title->SetText(text);
+    }
+    if (kiln::Text* price = m_pTxtPrice_.Get()) {
+        std::string label = Txt("PLAY_BTN_LABEL_PRICE");
+        if (auto at = label.find("$PRICE$"); at != std::string::npos) label.replace(at, 7, "1");
+        price->SetText(SegmentationManager::IsHats() ? label : Txt("FREE"));
+    }
+}
+
+void SagaMazeIntroMenu::HideAlllHints() {
+    if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(false);
+    HideAllTutorialHints();
+    if (ButtonRelease* play = m_pBtnPlay.Get()) play->DrawOnTop(false);
+    for (auto& button : m_arrHatButtons_) {
+        if (ButtonRelease* b = button.Get()) b->DrawOnTop(false);
+    }
+}
+
+bool SagaMazeIntroMenu::IsSagaLevel2IntroTutorialActive() const {
+    const RoundStaticRMSData& r = Round();
+    return r.nWorldID == 0 && r.nGameID == 1 && !SagaManager::Instance().IsMazeCompleted(0, 1);
+}
+
+void SagaMazeIntroMenu::DrawHatOnTop(EHatType hat, bool b) {
+    for (std::size_t i = 0; i < m_arrHatButtons_.size() && i < m_arrHatTypes_.size(); ++i) {
+        if (m_arrHatTypes_[i] != static_cast<int>(hat)) continue;
+        if (ButtonRelease* button = m_arrHatButtons_[i].Get()) button->DrawOnTop(b);
+    }
+}
+
+void SagaMazeIntroMenu::TryToShowSagaLevel2IntroTutorials() {
+    if (!IsSagaLevel2IntroTutorialActive()) return;
+    const ETutorialType goal = ETutorialType::SAGA_LEVEL_2_INTRO_GOAL_HINT;
+    const ETutorialType hat = ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT;
+    const ETutorialType play = ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT;
+    kiln::GameObject* gray = m_pObjPanelGray.Get();
+    if (Active(goal)) {
+        if (m_eSagaLevel2IntroTutorialType == static_cast<int>(goal)) return;
+        Statistics::OnEventTutorial(static_cast<int>(goal), true);
+        m_eSagaLevel2IntroTutorialType = static_cast<int>(goal);
+        if (gray) gray->SetActive(true);
+        ActivateHint(static_cast<int>(goal), true, -1, true);
+    } else if (Active(hat)) {
+        if (m_eSagaLevel2IntroTutorialType == static_cast<int>(hat)) return;
+        Statistics::OnEventTutorial(static_cast<int>(hat), true);
+        m_eSagaLevel2IntroTutorialType = static_cast<int>(hat);
+        if (gray) gray->SetActive(true);
+        ActivateHint(static_cast<int>(hat), true, -1, true);
+        DrawHatOnTop(EHatType::HAT_PIRATE, true);
+    } else if (Active(play)) {
+        if (m_eSagaLevel2IntroTutorialType == static_cast<int>(play)) return;
+        m_eSagaLevel2IntroTutorialType = static_cast<int>(play);
+        if (gray) gray->SetActive(true);
+        if (ButtonRelease* p = m_pBtnPlay.Get()) p->DrawOnTop(true);
+        DrawHatOnTop(EHatType::HAT_PIRATE, true);
+    }
+}
+
+void SagaMazeIntroMenu::OnCloseSagaLevel2IntroTutorial() {
+    if (!IsSagaLevel2IntroTutorialActive()) return;
+    for (ETutorialType t : {ETutorialType::SAGA_LEVEL_2_INTRO_GOAL_HINT,
+                            ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT}) {
+        if (!Active(t)) continue;
+        Statistics::OnEventTutorial(static_cast<int>(t), false);
+        PlayerProgressManager::DoTutorialEntityDisplayed(t);
+        HideAlllHints();
+        return;
+    }
+}
+
+void SagaMazeIntroMenu::RestorePage() {
+    MenuScreen::RestorePage();
+    m_eSagaLevel2IntroTutorialType = 0;
+    if (Active(ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT) ||
+        Active(ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT)) {
+        DrawHatOnTop(EHatType::HAT_PIRATE, true);
+    }
+}
+
+// --- play ------------------------------------------------------------------------------
+
+void SagaMazeIntroMenu::OpenHatPopup(const char* page) {
+    // The hat popup selects its page (SelectHatPopup) when it is built; it
+    // is opened by identity, and the page asked for is kept for the dump.
+    m_sLastRefusal_ = page;
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false);
+    }
+}
+
+void SagaMazeIntroMenu::OnPlayButtonClicked() {
+    if (m_bWaitingForQuarter_) return;
+    m_bPlayOnVisible = false;
+    Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
+    const EHatType hat = Round().eSelectedHatType;
+    if (hat == EHatType::HAT_SELECTED_NONE) {
+        Statistics::SetProductType(Statistics::EProductType::NONE);
+        OpenHatPopup("TRY_TO_PLAY_WITHOUT_HAT_SELECTED");
+        return;
+    }
+    if (IsRealHat(hat) && HatsGlobalsData::GetNumberOfChargesToDisplay(hat) <= 0) {
+        OpenHatPopup("OUT_OF_MAGIC_DUST");
+        HideAlllHints();
+        return;
+    }
+    if (!SegmentationManager::IsHats()) {
+        // Outside the hats segment the quarters are not shown: the level is
+        // free and starts at once.
+        Statistics::SetProductType(Statistics::EProductType::NONE);
+        m_bWaitingForQuarter_ = true;
+        OnTransactionAnimFinished(static_cast<int>(ECurrencyID::QUARTERS));
+        return;
+    }
+    if (PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false) == 0) {
+        Statistics::SetProductType(Statistics::EProductType::NONE);
+        // The quarters popup spends one and plays after a refill.
+        m_sLastRefusal_ = "QUARTERS";
+        if (MenuManager* menus = MenuManager::Instance()) {
+            menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
+        }
+        return;
+    }
+    if (IsSagaLevel2IntroTutorialActive() && Active(ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT)) {
+        HideAlllHints();
+        PlayerProgressManager::DoTutorialEntityDisplayed(
+            ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT);
+    }
+    m_bWaitingForQuarter_ = true;
+    LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+}
+
+void SagaMazeIntroMenu::OnTransactionAnimFinished(int eEntity) {
+    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS) || !m_bWaitingForQuarter_) return;
+    m_bWaitingForQuarter_ = false;
+    const EHatType hat = Round().eSelectedHatType;
+    if (IsRealHat(hat)) HatsGlobalsData::UseOneHatCharge(hat);
+    Statistics::OnEventInventoryAll(true);
+    PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
+    if (IsRealHat(hat)) {
+        LogicEventManager::TriggerEvent(
+            std::string(kiln::EnumName(HatsGlobalsData::GetHatCurrencyId(hat))));
+    }
+    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    StartPreparedRound();
+}
+
+void SagaMazeIntroMenu::StartPreparedRound() {
+    LogicsManager* launcher = LogicsManager::Instance();
+    MenuManager* menus = MenuManager::Instance();
+    if (launcher == nullptr || menus == nullptr) return;
+    // The round data was prepared when the intro was opened; preparing it
+    // again would reset the chosen hat, so the round starts from it as it is.
+    RoundStaticRMSData& r = Round();
+    if (r.eSelectedHatType == EHatType::HAT_SELECTED_NONE) r.eSelectedHatType = EHatType::HAT_NONE;
+    kiln::Log::Info("saga: starting level {} (world {}, level {}) with hat {}",
+                    SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID), r.nWorldID,
+                    r.nGameID, kiln::EnumName(r.eSelectedHatType));
+    launcher->PrepareStartGame(true, true);
+    menus->SetShouldStartGameplay(static_cast<int>(EGameType::GAME_TYPE_SAGA), r.nGameID);
+}
+
+void SagaMazeIntroMenu::OnPlayButtonDisabledClicked() {
+    if (Round().eSelectedHatType == EHatType::HAT_SELECTED_NONE) {
+        OpenHatPopup("TRY_TO_PLAY_WITHOUT_HAT_SELECTED");
+    }
+}
+
+void SagaMazeIntroMenu::OnVisible() {
+    if (m_bPlayOnVisible) OnPlayButtonClicked();
+}
+
+void SagaMazeIntroMenu::OnBackButton() {
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr || menus->IsSimplePanelActive()) return;
+    menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA, false, true);
+}
+
+void SagaMazeIntroMenu::OnDismiss() {
+    if (Active(ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT) ||
+        Active(ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT)) {
+        OnCloseSagaLevel2IntroTutorial();
+        return;
+    }
+    OnBackButton();
+}
+
+void SagaMazeIntroMenu::DumpState(nlohmann::json& state) const {
+    const RoundStaticRMSData& r = Round();
+    state["world"] = r.nWorldID;
+    state["level"] = r.nGameID;
+    state["selectedHat"] = static_cast<int>(r.eSelectedHatType);
+    state["recommendedHat"] = static_cast<int>(m_eRecommendedHat);
+    state["play"] = static_cast<int>(m_ePlayState_);
+    state["tutorialStep"] = m_eSagaLevel2IntroTutorialType;
+    state["refused"] = m_sLastRefusal_;
+    state["waitingForQuarter"] = m_bWaitingForQuarter_;
+}
+
+void RegisterSagaIntroTypes() {
+    kiln::RegisterComponents<SagaMazeIntroMenu>();
+}
+
+}  // namespace nomzo

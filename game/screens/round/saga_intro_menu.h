@@ -1,0 +1,104 @@
+#pragma once
+// The saga level intro, shown before every saga level but the tutorial
+// level: the level's goal, one hat selector per hat with the recommended hat
+// marked, and play, which needs a hat choice (no hat counts; a real hat needs
+// a charge) and, in the hats segment, one quarter. The round the menu
+// manager prepared for the level starts when the quarter's top-bar
+// animation has ended, with the chosen hat.
+#include <vector>
+
+#include "game/core/base/logic_event_manager.h"
+#include "game/menus/menu_screen.h"
+#include "game/progression/game_type.h"
+#include "game/screens/round/saga_map_elements.h"
+#include "kiln/data/dump.h"
+
+namespace nomzo {
+
+class SagaMazeIntroMenu : public MenuScreen, public kiln::StateDumper {
+    KILN_COMPONENT(SagaMazeIntroMenu);
+
+public:
+    SagaMazeIntroMenu() { m_eType = EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO; }
+
+    struct HatIntro_Properties {
+        EHatType m_eHatType = EHatType::HAT_NONE;
+        kiln::Handle<PrefabInstance> m_pObjParent;
+    };
+
+    // Editor data ------------------------------------------------------------
+    kiln::Handle<kiln::GameObject> m_pObjHatsParent;
+    // The hats offered, in order, and for each its selector's button (a
+    // ButtonRelease under the holder; its frame shows the choice).
+    std::vector<int> m_arrHatTypes_;
+    std::vector<kiln::Handle<ButtonRelease>> m_arrHatButtons_;
+    std::vector<kiln::Handle<kiln::GameObject>> m_arrHatRecommended_;
+    std::vector<kiln::Handle<kiln::GameObject>> m_arrHatSelected_;
+    std::vector<kiln::Handle<kiln::Text>> m_arrHatCharges_;
+    kiln::Handle<PrefabInstance> m_pPrefInstInfoGoal;
+    kiln::Handle<kiln::GameObject> m_pObjPanelGray;
+    kiln::Handle<kiln::Animator> m_pTxtSelectHat;
+    kiln::Handle<ButtonRelease> m_pBtnPlay;
+    kiln::Handle<kiln::Text> m_pTxtTitle_;
+    kiln::Handle<kiln::Text> m_pTxtGoal_;
+    kiln::Handle<kiln::Text> m_pTxtPrice_;
+
+    // State ------------------------------------------------------------------
+    EHatType m_eRecommendedHat = EHatType::HAT_NONE;
+    kiln::Handle<kiln::GameObject> m_pInfoGoal;
+    float m_fTimerTxtToStartBlink = -1.0f;
+    bool m_bShouldStartSelectedTxtAnim = true;
+    int m_eSagaLevel2IntroTutorialType = 0;
+    ButtonRelease::EState m_ePlayState_ = ButtonRelease::EState::DISABLED_INTERACTABLE;
+    // The popup the last play attempt asked for (a HatPopupMenu page, or the
+    // quarters popup), kept for the dump until those popups exist.
+    std::string m_sLastRefusal_;
+    // A paid start is waiting for the quarter's animation.
+    bool m_bWaitingForQuarter_ = false;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnActivated() override;
+    void Tick() override;
+    void OnDismiss() override;
+    void RestorePage() override;
+    void OnTransactionAnimFinished(int eEntity) override;
+
+    void UnpressUnselectedHats(EHatType hatSelected);
+    void SetPlayButtonInteractable(bool b);
+    void HideAlllHints();
+    bool IsSagaLevel2IntroTutorialActive() const;
+    void SetSelectedHatButton(EHatType hatType);
+    // A hat selector was pressed: selects its hat (the stand-in for the hat
+    // selector widget's own press, which raises BUTTON_HAT_INTRO_SELECTED).
+    void OnHatButtonClicked(int hatType);
+
+    void OnPlayButtonClicked();
+    void OnPlayButtonDisabledClicked();
+    void OnBackButton();
+    void OnCloseSagaLevel2IntroTutorial();
+
+    void SelectRecommendedHat();
+    void InitSelectedHatButton();
+    void RefreshUI();
+    void RefreshButtonHatSelect(EventData data);
+    void SetSelectedHatTxtAnim(bool bShouldBlink);
+    void TryToStartSelectedHatTxtAnim(float fDeltaTime);
+    void TryToShowSagaLevel2IntroTutorials();
+    void OnVisible();
+
+    // Starts the round the menu manager prepared, keeping the chosen hat.
+    void StartPreparedRound();
+
+    void DumpState(nlohmann::json& state) const override;
+
+private:
+    void RefreshHatSelectors();
+    void OpenHatPopup(const char* page);
+    void DrawHatOnTop(EHatType hat, bool b);
+    bool listening_ = false;
+};
+
+void RegisterSagaIntroTypes();
+
+}  // namespace nomzo
