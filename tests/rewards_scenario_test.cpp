@@ -95,7 +95,7 @@ protected:
         std::ofstream(input) << script;
         const fs::path log = dir_ / "killed.log";
         const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
-                                " --headless " + Common() +
+                                " --headless --scene sc_Classic " + Common() +
                                 " --real-time --frames 100000 --input " + input.string() + " > " +
                                 log.string() + " 2>&1";
         const pid_t pid = ::fork();
