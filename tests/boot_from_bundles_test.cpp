@@ -159,8 +159,11 @@ TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
             std::string::npos)
             << run.output;
 
-        const json state = StateOf(nomzo::testing::ReadJsonFile(dump), "SplashBoot");
-        EXPECT_EQ(state.value("step", ""), "FAILED") << state.dump(1);
+        const json splash = nomzo::testing::ReadJsonFile(dump);
+        const json* title = nomzo::testing::FindComponentInDump(splash, "TitleScreen");
+        ASSERT_NE(title, nullptr);
+        const json state = title->value("state", json::object());
+        EXPECT_EQ(state.value("state", ""), "LOADING_MAIN_SCENE") << state.dump(1);
         // The player reads the same words in the window.
         EXPECT_NE(state.value("problemShown", "").find(state.value("problem", "?")),
                   std::string::npos)

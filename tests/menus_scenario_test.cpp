@@ -114,7 +114,8 @@ TEST_F(MenusScenario, ScreensOpenStackAndGoBackWithEscapeAndTheMouse) {
     EXPECT_NE(missing.output.find("no screen serves MENU_SCREEN_MISSIONS"), std::string::npos);
 
     const Run root = Play(220, kNavigation);
-    EXPECT_EQ(Names(root.menus["screenStack"]), V{"MENU_SCREEN_MAZES"});
+    // The browser, opened fresh, has the main menu below it to go back to.
+    EXPECT_EQ(Names(root.menus["screenStack"]), (V{"MENU_SCREEN_MAIN", "MENU_SCREEN_MAZES"}));
     EXPECT_EQ(Names(root.menus["activeScreens"]), V{"MENU_SCREEN_MAZES"});
     EXPECT_TRUE(Near(Corner(root), kMazesBg));
 }
