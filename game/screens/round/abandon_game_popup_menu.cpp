@@ -57,12 +57,26 @@ void AbandonGamePopupMenu::Init() {
     PreInitPrefabInstanceGetComponent(m_pPrefInfoPopup.Get(), m_pInfoPopup);
     InfoPopup* panel = m_pInfoPopup.Get();
     if (panel == nullptr) return;
-    const bool own = m_Description.has_value() && !m_Description->empty();
+    const TextKeys keys = ChooseTextKeys(m_Description);
     InfoPopupProperties p(
-        std::nullopt, own ? *m_Description : Txt("ABANDON_GAME"), [this] { OnDismiss(); },
-        [this] { OnYesButton(); }, Txt(own ? "YES" : "ABANDON_GAME_YES"), [this] { OnNoButton(); },
-        Txt(own ? "NO" : "ABANDON_GAME_NO"), "");
+        std::nullopt, keys.description.empty() ? *m_Description : Txt(keys.description),
+        [this] { OnDismiss(); }, [this] { OnYesButton(); }, Txt(keys.yes), [this] { OnNoButton(); },
+        Txt(keys.no), "");
     panel->Init(p);
+}
+
+AbandonGamePopupMenu::TextKeys AbandonGamePopupMenu::ChooseTextKeys(
+    const std::optional<std::string>& description) {
+    if (description.has_value() && !description->empty()) return {"", "YES", "NO"};
+    return {"ABANDON_GAME", "ABANDON_GAME_YES", "ABANDON_GAME_NO"};
+}
+
+void AbandonGamePopupMenu::DumpState(nlohmann::json& state) const {
+    state["hasConfirmAction"] = static_cast<bool>(m_ConfirmAction);
+    state["description"] = m_Description.value_or("");
+    if (const InfoPopup* panel = m_pInfoPopup.Get()) {
+        if (const kiln::Text* t = panel->m_pTxtDesc.Get()) state["shownDescription"] = t->text;
+    }
 }
 
 void AbandonGamePopupMenu::OnYesButton() {

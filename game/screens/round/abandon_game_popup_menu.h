@@ -11,11 +11,12 @@
 #include "game/menus/info_popup.h"
 #include "game/menus/menu_screen.h"
 #include "kiln/core/handle.h"
+#include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
 
-class AbandonGamePopupMenu : public MenuScreen {
+class AbandonGamePopupMenu : public MenuScreen, public kiln::StateDumper {
     KILN_COMPONENT(AbandonGamePopupMenu);
 
 public:
@@ -49,6 +50,16 @@ public:
     static void NormalAbandon();
     // Where the standard abandon goes for a game started from `from`.
     static EMenuScreenType AbandonDestination(EMenuScreenType from, bool sagaGame);
+    // The keys of the question and of the YES and NO labels: a caller's own
+    // question is asked with plain YES and NO, the abandon question with its
+    // own labels.
+    struct TextKeys {
+        std::string description;  // a key, or "" when the caller's text is used
+        std::string yes;
+        std::string no;
+    };
+    static TextKeys ChooseTextKeys(const std::optional<std::string>& description);
+    void DumpState(nlohmann::json& state) const override;
 
 private:
     void Init();

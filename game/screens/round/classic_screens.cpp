@@ -272,7 +272,16 @@ void ClassicResultsMenu::Tick() {
         m_bInitialized = true;
         SetState(EState::NONE);
     }
-    if (current && EnterPressed() && !menus->IsPageTransitionInProgress()) OnDismiss();
+    if (current && EnterPressed() && !menus->IsPageTransitionInProgress()) {
+        // The desktop's Enter: next while the navigation shows, else the back
+        // key's step of the state.
+        const kiln::GameObject* next = m_pBtnNext.Get();
+        if (next != nullptr && next->activeInHierarchy()) {
+            OnNextBtnClicked();
+        } else {
+            OnDismiss();
+        }
+    }
 }
 
 bool ClassicResultsMenu::IsCurrentOrPrevious() const {

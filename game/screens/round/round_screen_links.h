@@ -3,17 +3,23 @@
 // game are still building. Each is one named call site, so taking the real
 // one in is one edit here.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/menus/menu_manager.h"
+#include "game/online/services/tav_manager.h"
 #include "game/progression/item_simple.h"
 
 namespace nomzo {
 
-// The ads entry's "resultsScreen" interstitial. The desktop has no ads
-// service: the flow that waits for the answer goes on at once.
-inline void LaunchResultsInterstitial(const std::function<void()>& onAnswer) {
-    if (onAnswer) onAnswer();
+// The ads entry's "resultsScreen" interstitial; the flow that waits for it
+// goes on with its answer, whatever the outcome.
+inline void LaunchResultsInterstitial(std::function<void()> onAnswer) {
+    TAVManager::Instance().LaunchInterstitial(
+        TAVManager::kPlacementResultsScreen,
+        [onAnswer = std::move(onAnswer)](TAVManager::EAdSuccessStatus) {
+            if (onAnswer) onAnswer();
+        });
 }
 
 // The rewards-received screen opening the classic safes, over the results.
