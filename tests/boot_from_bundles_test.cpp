@@ -144,6 +144,8 @@ TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
 
 TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
     // An empty shipped folder and one that is not there fail alike.
+    const nomzo::testing::ExpectErrors expected(
+        {"splash: no shipped content bundles in", "splash: no text table 'TextsData_EN'"});
     for (const fs::path& shipped : {dir_ / "empty", dir_ / "missing"}) {
         fs::create_directories(dir_ / "empty");
         const fs::path dump = dir_ / "dump.json";
@@ -186,6 +188,9 @@ TEST_F(BootFromBundles, ABrokenShippedSceneOrListEndsARunWithStatus2) {
         {"list", "assetBundlesList.json", "x!!not a list!!",
          "[error] splash: the shipped bundle list is damaged"},
     };
+    const nomzo::testing::ExpectErrors expected(
+        {"splash: scene 'sc_Main' of bundle 'main_scene'", "splash: the shipped bundle list",
+         "shipped bundle list unreadable", "splash: no text table 'TextsData_EN'"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path shipped = dir_ / (std::string("shipped-") + c.what);

@@ -45,6 +45,11 @@ const std::string kNavigation =
 
 class MenusScenario : public ::testing::Test {
 protected:
+    // The fixture's stand-in for the mazes browser predates MazesMenu, and
+    // the missions screen is not built yet: the framework says so.
+    const nomzo::testing::ExpectErrors expected_{
+        {"MenuFixtureMazes.json: MenuScreen cannot serve MENU_SCREEN_MAZES",
+         "no screen serves MENU_SCREEN_MISSIONS"}};
     struct Run {
         nlohmann::json menus;    // the menu manager's dumped state
         nlohmann::json loading;  // the loading widget's
