@@ -14,6 +14,9 @@ if(NOMZO_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # The loopback HTTP server of the tests.
   pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+else()
+  # The development backend (tools/devbackend) is built when it is there.
+  pkg_check_modules(CPP_HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
 endif()
 if(NOMZO_BUILD_BENCH)
   find_package(benchmark REQUIRED)

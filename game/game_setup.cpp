@@ -30,6 +30,7 @@
 #include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
 #include "game/screens/round/saga_quick_start.h"
+#include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
 #include "kiln/data/asset.h"
 #include "kiln/net/http.h"
@@ -59,6 +60,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterSagaQuickStartTypes();
     RegisterTournamentTypes();
     RegisterTournamentQuickStartTypes();
+    RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
@@ -73,6 +75,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();
+    InstallMazesOnlinePort();
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();

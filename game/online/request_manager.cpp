@@ -6,6 +6,7 @@
 #include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
+#include "game/menus/top_bar_inventory.h"
 #include "game/online/account/player_manager.h"
 #include "game/online/request_resource.h"
 #include "game/online/services/social_manager.h"
@@ -59,6 +60,11 @@ void RequestManager::OnCreated() {
         return;
     }
     RequestErrorsManager::Instance().Init();
+    TopBarInventoryPort::Current().requestPlayerStatistics = [] {
+        if (RequestManager* requests = RequestManager::Instance()) {
+            requests->Request_PlayerStatistics_Get();
+        }
+    };
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
 }
 

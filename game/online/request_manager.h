@@ -77,6 +77,13 @@ public:
     // The tournament list. Offline it sends nothing and tells `onAnswer`
     // OFFLINE at once; otherwise `onAnswer` hears how the exchange ended.
     void Request_Tournament_Get(std::function<void(ETournamentsAnswer, std::string_view)> onAnswer);
+    // The maze catalogue (requests/request_mazes_list.cpp), with its loading
+    // reason when bShowPopupError; nothing offline.
+    void Request_MazesGet(bool bShowPopupError);
+    // The player's statistics for the profile screen
+    // (requests/request_player_statistics.cpp); offline the floating offline
+    // text shows and nothing is sent.
+    void Request_PlayerStatistics_Get();
     // The missions (request_missions.cpp). The list with loading, and the
     // check, open the missions screen in its failed state when offline; a
     // silent list and a claim then send nothing.

@@ -7,21 +7,16 @@
 
 namespace nomzo {
 
-namespace {
-
-// The groups a game (a maze or a tournament) draws its bundles from.
-const AssetBundlesManager::GroupTypeList& GameGroups() {
+const AssetBundlesManager::GroupTypeList& GameContentGroups() {
     using G = AssetBundlesGroupsTypes;
     static const AssetBundlesManager::GroupTypeList groups = {G::GAME,   G::COFFEEBREAKS, G::FRUITS,
                                                               G::GHOSTS, G::PELLETS,      G::NOMZO};
     return groups;
 }
 
-}  // namespace
-
 RequestTournament::RequestTournament(RequestManager* controller, Handler onAnswer)
     : NetRequestBase(typeid(RequestTournament), controller, false),
-      resources(AssetBundlesManager::ComputeResourcesURI(&GameGroups())),
+      resources(AssetBundlesManager::ComputeResourcesURI(&GameContentGroups())),
       onAnswer_(std::move(onAnswer)) {
     ReqLoadingType = ELoadingObjType::REQ_TOURNAMENTS;
 }

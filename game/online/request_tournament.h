@@ -8,12 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/bundles/ab_game.h"
 #include "game/online/request_base.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {
 
 class RequestManager;
+
+// The groups a game (a maze or a tournament) draws its bundles from, in the
+// order their content query names them.
+const AssetBundlesManager::GroupTypeList& GameContentGroups();
 
 // How the exchange ended. KILLED: the request was stopped before its answer
 // counted (a stop of every request, a pause), so nothing arrived.

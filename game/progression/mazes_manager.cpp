@@ -12,6 +12,9 @@
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/requests/request_mazes_list.h"
+#include "game/progression/economy_manager.h"
+#include "game/progression/leaderboard_manager.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -436,6 +439,50 @@ void MazesManager::ResetGameplay() {
         port.resetGameplaySave) {
         port.resetGameplaySave();
     }
+}
+
+namespace {
+
+// The backend's maze-list answer with the item bundles its mazes reward.
+struct MazesListAnswer {
+    std::vector<MazeElemReceivedData> mazes;
+    std::vector<ItemBundleAggregator> itemBundles;
+};
+KILN_RECORD(MazesListAnswer, mazes, itemBundles)
+
+bool OnMazesListAnswer(const std::string* body) {
+    MazesManager* mazes = &MazesManager::Instance();
+    if (body == nullptr) {
+        mazes->OnGetMazesRequest(nullptr);
+        return false;
+    }
+    MazesListAnswer answer;
+    try {
+        answer = kiln::ReadRecord<MazesListAnswer>(*body);
+    } catch (const std::exception& error) {
+        LeaderboardManager::ShowErrorPage();
+        kiln::Log::Error("Error parsing response for mazes API Call - exception: {}", error.what());
+        mazes->OnGetMazesRequest(nullptr);
+        return false;
+    }
+    MazesListReceivedData data;
+    data.mazes = std::move(answer.mazes);
+    // An answer without mazes is a failure: the catalogue keeps what it has
+    // and the answer's bundles are not merged.
+    const bool usable = !data.mazes.empty();
+    if (usable) {
+        if (EconomyManager* economy = EconomyManager::Instance()) {
+            economy->AddOrRefreshItemBundles(&answer.itemBundles);
+        }
+    }
+    mazes->OnGetMazesRequest(&data);
+    return usable;
+}
+
+}  // namespace
+
+void InstallMazesOnlinePort() {
+    MazesOnlinePort::Current().onMazesList = &OnMazesListAnswer;
 }
 
 }  // namespace nomzo

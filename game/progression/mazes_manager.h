@@ -276,4 +276,7 @@ public:
     void DumpState(nlohmann::json& out) const override;
 };
 
+// Gives the catalogue the backend's maze lists (MazesOnlinePort).
+void InstallMazesOnlinePort();
+
 }  // namespace nomzo

@@ -76,12 +76,19 @@ void TournamentManager::DebugLog(std::string_view debugText) const {
 }
 
 void TournamentManager::OpenScreen(EMenuScreenType screen) const {
-    if (MenuManager* menus = MenuManager::Instance()) menus->SetNextScreen(screen, true, true);
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    // The main menu is the hub: it opens with a fresh stack.
+    const bool keepStack = screen != EMenuScreenType::MENU_SCREEN_MAIN;
+    menus->SetNextScreen(screen, keepStack, true);
 }
 
 void TournamentManager::ShowErrorPopup(TournamentsErrorsPopupState popupState) const {
     s_eErrorsPopupState = popupState;
-    OpenScreen(EMenuScreenType::MENU_POPUP_TOURNAMENTS_ERRORS);
+    // A popup: the screen below stays in sight.
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_TOURNAMENTS_ERRORS, true, false);
+    }
 }
 
 void TournamentManager::ClearPendingPlay() {

@@ -527,7 +527,7 @@ def saga_menu():
             "m_arrVariationIconTypes_": [1001, 1003, 1004, 1005],
             "m_arrVariationIconSprites_": ["cur_dust_pirate", "cur_dust_zeus", "cur_dust_magician", "cur_dust_alien"],
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
-            "m_arrHintWidgetsProperties": [hint(701, "", 1, 3), hint(702, "", 1, 3), hint(704, "", 3, 1)]}
+            "m_arrHintWidgetsProperties": [hint(701, "", 1, 3), hint(702, "Home", 2, 3), hint(704, "", 3, 1)]}
     root = obj(p, rt(**FULL), [backdrop(), comp], [
         scroll, header, gray_panel(p, call(p, "SagaMenu", "OnPanelGrayButtonClick")),
         obj("PanelTutorial", rt(**FULL), [image(color=(0, 0, 0, 0))], active=False),
@@ -595,6 +595,7 @@ def intro():
     play = button("Play", rt(amin=(0.5, 0), size=(460, 160), pivot=(0.5, 0), pos=(0, 40)),
                   call(p, p, "OnPlayButtonClicked"), key="PLAY", label_size=60)
     play["components"][2]["m_pOnClickDisabled"] = call(p, p, "OnPlayButtonDisabledClicked")
+    play["components"][2]["m_eDisabledMode"] = 1
     play["components"] += [{"type": "Canvas"}, {"type": "GraphicRaycaster"}]
     back = button("Back", rt(amin=(0, 0), size=(170, 160), pivot=(0, 0), pos=(30, 40)),
                   call(p, p, "OnBackButton"), sprite="menu_btn_blue_normal",
@@ -609,7 +610,8 @@ def intro():
             "m_pTxtPrice_": ref(p + "/Panel/Price", "Text"),
             "m_pTopBarContainer": ref(p + "/TopBar", "PrefabInstance"),
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
-            "m_arrHintWidgetsProperties": [hint(901, p + "/Panel/Goal", 3, 1), hint(902, p + "/Panel/Hats", 3, 1)]}
+            "m_arrHintWidgetsProperties": [hint(901, "Panel/Goal/Star", 4, 1, button=True),
+                                           hint(902, "Panel/Hats/Hat1", 4, 1, button=True)]}
     root = obj(p, rt(**FULL), [backdrop(), comp], [
         obj("TopBar", rt(amin=(0, 1), amax=(1, 1), size=(0, 150), pivot=(0.5, 1)),
             [{"type": "PrefabInstance", "prefab": "WidgetsTopBar"}]),
@@ -645,8 +647,8 @@ def win():
             "m_pTxtChest_": ref(p + "/Panel/Chest", "Text"),
             "m_pTxtRewards_": ref(p + "/Panel/Rewards", "Text"),
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
-            "m_arrHintWidgetsProperties": [hint(1201, p + "/Panel/ChestIcon", 1, 3),
-                                           hint(1202, "", 1, 3), hint(1203, "", 1, 3)]}
+            "m_arrHintWidgetsProperties": [hint(1201, "Panel/ChestIcon", 2, 3),
+                                           hint(1202, "NavBar/Next", 1, 4), hint(1203, "NavBar/Next", 1, 4)]}
     root = obj(p, rt(**FULL), [backdrop(), comp], [
         title_block(p), panel, nav,
         obj("StopTap", rt(amin=(0, 0), amax=(1, 0), size=(0, 230), pivot=(0.5, 0)),

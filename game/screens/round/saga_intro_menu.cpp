@@ -58,6 +58,13 @@ std::string Txt(std::string_view key) {
 }  // namespace
 
 void SagaMazeIntroMenu::OnCreated() {
+    // The level-2 hints close through their own button.
+    kiln::Handle<SagaMazeIntroMenu> self(this);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        hint.m_pEvent = [self] {
+            if (SagaMazeIntroMenu* intro = self.Get()) intro->OnCloseSagaLevel2IntroTutorial();
+        };
+    }
     MenuScreen::OnCreated();
     LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});

@@ -419,6 +419,16 @@ void TutorialSagaGatePopupMenu::Show(int eTutorialType, int nWorldID) {
     }
 }
 
+void TutorialSagaGatePopupMenu::OnCreated() {
+    kiln::Handle<TutorialSagaGatePopupMenu> self(this);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        hint.m_pEvent = [self] {
+            if (TutorialSagaGatePopupMenu* popup = self.Get()) popup->OnOkButtonClicked();
+        };
+    }
+    MenuScreen::OnCreated();
+}
+
 void TutorialSagaGatePopupMenu::Set(int eTutorialType) {
     m_eTutorialType = eTutorialType;
     Statistics::OnEventTutorial(eTutorialType, true);

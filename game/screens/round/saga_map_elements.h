@@ -235,6 +235,7 @@ public:
     using MenuScreen::Show;
     static void Show(int eTutorialType, int nWorldID);
     void Set(int eTutorialType);
+    void OnCreated() override;
     void OnActivated() override;
     void OnDismiss() override { OnOkButtonClicked(); }
     void OnOkButtonClicked();

@@ -226,12 +226,17 @@ void SagaMenu::InitWorlds() {
     for (auto& panel : m_arrInstWorld_UI) y += panel->SetWorldYAndGetWorldHeight(y, m_fScaleFactor);
     if (top != nullptr) SetSagaContentY(*top, y);
     World_UI* world0 = GetWorld(0);
-    HintWidgetProperties* hint =
-        FindHintSettings(static_cast<int>(ETutorialType::SAGA_MAP_LEVEL_2_OPEN_HINT));
-    if (world0 != nullptr && hint != nullptr && world0->m_arrSagaLevels.size() > 1) {
-        if (kiln::Image* h = world0->m_arrSagaLevels[1].m_pImgTutorialHighLight.Get()) {
-            hint->m_pReferenceObject = kiln::Handle<kiln::GameObject>(&h->gameObject());
-        }
+    if (world0 == nullptr || world0->m_arrSagaLevels.size() < 2) return;
+    kiln::Image* highlight = world0->m_arrSagaLevels[1].m_pImgTutorialHighLight.Get();
+    if (highlight == nullptr) return;
+    // Both the editor's record and its working copy, which a reset refreshes
+    // from the record.
+    const int level2 = static_cast<int>(ETutorialType::SAGA_MAP_LEVEL_2_OPEN_HINT);
+    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
+        if (hint.m_eTutorialType == level2) hint.m_pReferenceObject = &highlight->gameObject();
+    }
+    if (HintWidgetProperties* hint = FindHintSettings(level2)) {
+        hint->m_pReferenceObject = &highlight->gameObject();
     }
 }
 

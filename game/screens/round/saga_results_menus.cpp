@@ -153,6 +153,7 @@ void SagaMazeUIInfo::RefreshUI() {
 
 void SagaMazePauseMenu::OnActivated() {
     MenuScreen::OnActivated();
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
     if (kiln::Animator* score = m_pScoreWidget.Get()) score->SetTrigger("Simple");
     const RoundStaticRMSData& r = Round();
     int index = -1;
@@ -228,6 +229,11 @@ void SagaMazePauseMenu::DumpState(nlohmann::json& state) const {
 void SagaMazeLoseResultsMenu::OnCreated() {
     MenuScreen::OnCreated();
     if (PrefabInstance* holder = m_pDefeatWidgetParent.Get()) holder->GetObject(false);
+}
+
+void SagaMazeLoseResultsMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
 }
 
 void SagaMazeLoseResultsMenu::OnReplayButtonClicked() {

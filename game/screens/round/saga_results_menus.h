@@ -30,7 +30,6 @@ public:
     kiln::Handle<PrefabInstance> m_pPrefParentTimer;
     bool m_bOnPauseScreen_ = false;
 
-    void OnActivated() override { RefreshUI(); }
     void RefreshUI();
 };
 
@@ -148,6 +147,7 @@ public:
     kiln::Handle<PrefabInstance> m_pDefeatWidgetParent;
 
     void OnCreated() override;
+    void OnActivated() override;
     void OnDismiss() override { OnBackButton(); }
     void OnReplayButtonClicked();
     void OnBackButton();

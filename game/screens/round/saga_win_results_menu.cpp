@@ -1,6 +1,7 @@
 // The saga win screen's sequence: goal, score count, chest fill, the chest
 // screen, its press and release, the chest's gifts and the recap, with taps
 // that skip the animations.
+#include <cctype>
 #include <string>
 
 #include "game/core/audio/specific_audio_manager.h"
@@ -54,8 +55,15 @@ std::string GiftsText(const std::vector<ItemSimple>& gifts) {
         if (!text.empty()) text += "\n";
         std::string name = std::to_string(gift.id);
         if (gift.type == EItemType::CURRENCY) {
-            name =
-                Txt("NAME_FOR__" + std::string(kiln::EnumName(static_cast<ECurrencyID>(gift.id))));
+            const std::string id(kiln::EnumName(static_cast<ECurrencyID>(gift.id)));
+            name = Txt("NAME_FOR__" + id);
+            if (name.empty() || name == "NAME_FOR__" + id) {
+                // A currency the text table has no name for: its own name.
+                name = id;
+                for (std::size_t i = 1; i < name.size(); ++i) {
+                    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+                }
+            }
         }
         text += "+" + std::to_string(gift.amount) + " " + name;
     }
@@ -97,6 +105,7 @@ void SagaMazeWinResultsMenu::OnActivated() {
     MenuScreen::OnActivated();
     m_arrStatesEntered_.clear();
     m_iSkippingAnimation = 0;
+    if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
     SetState(S::NONE);
 }
 

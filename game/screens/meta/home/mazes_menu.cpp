@@ -216,6 +216,8 @@ void MazesMenu::OnActivated() {
     };
     mazes.m_eMazesAllowToProcessType = EMazesAllowToProcessType::ALL;
     const int last = mazes.LastPlayedMazeID();
+    entryMaze_ = last;
+    entryJustWon_ = mazes.MazeRecentlyCompleted();
     if (last >= 0) {
         if (const MazeElemReceivedData* maze = mazes.TryGetMazeInfo(last)) {
             m_eCurrentTab = maze->difficulty;
@@ -323,7 +325,9 @@ kiln::Routine MazesMenu::PrepareObjects() {
     co_await kiln::EndOfFrame();
     MazesManager& mazes = MazesManager::Instance();
     if (kiln::Scrollbar* bar = m_pScrollBar.Get()) bar->SetValue(1.0f);
-    const int last = mazes.LastPlayedMazeID();
+    const int last = mazes.LastPlayedMazeID() >= 0 ? mazes.LastPlayedMazeID() : entryMaze_;
+    const bool justWon = mazes.MazeRecentlyCompleted() || entryJustWon_;
+    entryJustWon_ = false;
     CenterButton(last);
     const auto at = std::find(listedIds_.begin(), listedIds_.end(), last);
     const int start = at != listedIds_.end() ? static_cast<int>(at - listedIds_.begin()) : 0;
@@ -334,7 +338,7 @@ kiln::Routine MazesMenu::PrepareObjects() {
             mazes.TryGetMazeInfo(listedIds_[static_cast<std::size_t>(p)]);
         if (tile == nullptr || record == nullptr) continue;
         tile->gameObject().SetActive(true);
-        tile->SetProperties(record, record->id == last && mazes.MazeRecentlyCompleted());
+        tile->SetProperties(record, record->id == last && justWon);
         tile->setNeedsRefresh(true);
         co_await kiln::EndOfFrame();
     }

@@ -137,6 +137,11 @@ private:
     float GridHeight() const;
     kiln::RoutineHandle tabRoutine_;
     std::vector<int> listedIds_;
+    // The last played maze and whether it was just won, as they stood when
+    // the browser opened: the catalogue clears both once it has nothing left
+    // to download, which can come before the tiles are filled.
+    int entryMaze_ = -1;
+    bool entryJustWon_ = false;
 };
 
 }  // namespace nomzo

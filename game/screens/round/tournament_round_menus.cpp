@@ -1,0 +1,425 @@
+#include "game/screens/round/tournament_round_menus.h"
+
+#include "game/core/base/time_manager.h"
+#include "game/core/device/app_info.h"
+#include "game/core/texts/global_texts_manager.h"
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/menus/top_bar_inventory.h"
+#include "game/online/request_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/achievements_manager.h"
+#include "game/progression/game_stats_manager.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/progression/tournament_manager.h"
+#include "game/round/level_manager.h"
+#include "game/round/logics.h"
+#include "game/round/logics_manager.h"
+#include "game/screens/round/tournament_errors_popup.h"
+#include "game/screens/round/tournament_menu.h"
+#include "kiln/core/game_object.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(TournamentInfoGoalUI, kiln::Component) {
+    KILN_FIELD(m_pImgGoal);
+    KILN_FIELD(m_pTxtGoal);
+}
+KILN_REGISTER_COMPONENT(TournamentPauseMenu, MenuScreen) {
+    KILN_FIELD(m_pInfoGoalUI);
+    KILN_FIELD(m_pPreview);
+    KILN_FIELD(m_pScore);
+    KILN_FIELD(m_pHighScore);
+    KILN_FIELD(m_pRetryButton);
+    KILN_FIELD(m_pRetryLabelTxt);
+    KILN_FIELD(m_pRetryLabelImg);
+    KILN_METHOD(OnResumeButtonClicked);
+    KILN_METHOD(OnExitButtonClicked);
+    KILN_METHOD(OnRetryButtonClicked);
+}
+KILN_REGISTER_COMPONENT(TournamentResultsMenu, MenuScreen) {
+    KILN_FIELD(m_pScoreTxt);
+    KILN_FIELD(m_pMedalsBar);
+    KILN_FIELD(m_pMedalsBarAnimator);
+    KILN_FIELD(m_arrMedalsImgs_);
+    KILN_FIELD(m_arrScoreTableLabels_);
+    KILN_FIELD(m_arrScoreTableValues_);
+    KILN_FIELD(m_pScoreTableTitleBg);
+    KILN_FIELD(m_pHighscoreTxt);
+    KILN_FIELD(m_pRankTxt);
+    KILN_FIELD(m_pOfflinePanel);
+    KILN_FIELD(m_pRetryButton);
+    KILN_FIELD(m_pLeaderboardButton);
+    KILN_FIELD(m_pRetryLabelTxt);
+    KILN_FIELD(m_pRetryLabelImg);
+    KILN_METHOD(OnRetryBtnClicked);
+    KILN_METHOD(OnNextBtnClicked);
+    KILN_METHOD(OnLeaderboardBtnClick);
+}
+
+void RegisterTournamentRoundMenusTypes() {
+    kiln::RegisterComponents<TournamentInfoGoalUI, TournamentPauseMenu, TournamentResultsMenu>();
+}
+
+using S = TournamentsErrorsPopupState;
+
+namespace {
+
+void SetText(kiln::Text* text, const std::string& value) {
+    if (text != nullptr) text->SetText(value);
+}
+
+void SetActive(kiln::GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
+bool Online() {
+    return AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE);
+}
+
+bool HasExpired(Tournament* t) {
+    return t == nullptr || t->CheckIfHasEpired(TimeManager::EpochTime());
+}
+
+// The retry button's price: "FREE" or the price with its currency's picture.
+void ShowRetryPrice(const Tournament* t, kiln::Text* label, kiln::Image* image) {
+    const TournamentData* data = t ? t->GetTournamentData() : nullptr;
+    if (data == nullptr) return;
+    NavigationButtonProperties prop;
+    tournament_ui::SetPriceLabel(prop, data->Price);
+    SetText(label, tournament_ui::PriceText(prop));
+    if (image != nullptr) {
+        image->gameObject().SetActive(prop.m_pSpriteLabelItem != nullptr);
+        image->SetSprite(prop.m_pSpriteLabelItem);
+    }
+}
+
+// The abandon popup's confirmation (its screen is the in-game screens'); it
+// is opened by identity, and where no screen serves it the confirmed action
+// runs at once, so exit and retry still work.
+void ConfirmThroughAbandonPopup(std::function<void()> onConfirm) {
+    MenuManager* menus = MenuManager::Instance();
+    if (menus != nullptr &&
+        menus->GetScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true) != nullptr) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false);
+        return;
+    }
+    if (onConfirm) onConfirm();
+}
+
+std::int64_t StoredBest(int tid) {
+    const LeaderboardScore* stored = tournament_ui::StoredScore(tid);
+    return stored ? stored->Score : 0;
+}
+
+}  // namespace
+
+// Goal widget ------------------------------------------------------------------------
+
+void TournamentInfoGoalUI::Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
+                                const std::optional<std::string>& sGoalTxt) {
+    if (kiln::Image* img = m_pImgGoal.Get(); img != nullptr && pGoalSprite)
+        img->SetSprite(pGoalSprite);
+    if (kiln::Text* text = m_pTxtGoal.Get(); text != nullptr && sGoalTxt) text->SetText(*sGoalTxt);
+}
+
+// Pause ------------------------------------------------------------------------------
+
+void TournamentPauseMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    OnPageVisible.Add(&gameObject(), [this] { OnVisible(); });
+}
+
+void TournamentPauseMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    Refresh();
+    m_bRetryOnVisible = false;
+}
+
+void TournamentPauseMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
+    m_bRetryOnVisible = false;
+}
+
+void TournamentPauseMenu::RestorePage() {
+    MenuScreen::RestorePage();
+    Refresh();
+}
+
+void TournamentPauseMenu::Refresh() {
+    m_pCurrentTournament = TournamentManager::Instance().GetSelectedTournament();
+    Tournament* t = m_pCurrentTournament;
+    const TournamentData* data = t ? t->GetTournamentData() : nullptr;
+    if (data == nullptr) return;
+    ShowRetryPrice(t, m_pRetryLabelTxt.Get(), m_pRetryLabelImg.Get());
+    if (TournamentInfoGoalUI* goal = m_pInfoGoalUI.Get()) {
+        goal->Init(tournament_ui::Sprite(TournamentManager::GetTournamentObjectiveSprite(data)),
+                   TournamentManager::GetTournamentObjectiveTxt(data));
+    }
+    if (kiln::Image* preview = m_pPreview.Get()) {
+        if (auto sprite = tournament_ui::Preview(t)) preview->SetSprite(sprite);
+    }
+    const std::int64_t score = Logics::s_pRoundStaticRMSData().GetScore();
+    SetText(m_pScore.Get(), std::to_string(score));
+    // Both as 64-bit integers: a float would round scores above 2^24.
+    SetText(m_pHighScore.Get(), std::to_string(std::max(score, StoredBest(data->Tid))));
+    SetActive(m_pRetryButton.Get(), !HasExpired(t));
+}
+
+void TournamentPauseMenu::OnResumeButtonClicked() {
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
+    }
+    Logics* logics = CurrentLogics();
+    if (LevelManager* level = logics ? logics->GetLevelManager() : nullptr) level->TryResumeGame();
+}
+
+void TournamentPauseMenu::OnExitButtonClicked() {
+    ConfirmThroughAbandonPopup([this] { ExitConfirmAction(); });
+}
+
+void TournamentPauseMenu::ExitConfirmAction() {
+    Logics::ResetGameplaySave(false, true);
+    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    GameStatsManager::Instance().OnAbandonGame();
+    TournamentManager::Instance().CheckTournaments(TransitionFromPage::PAUSE);
+}
+
+void TournamentPauseMenu::OnRetryButtonClicked() {
+    if (HasExpired(m_pCurrentTournament)) {
+        TournamentsErrorsPopupMenu::Open(S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
+    } else if (Online()) {
+        ConfirmThroughAbandonPopup([this] { OnRetryConfirmed(); });
+    } else {
+        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
+    }
+}
+
+void TournamentPauseMenu::OnRetryConfirmed() {
+    MenuManager* menus = MenuManager::Instance();
+    if (m_bPrepareForPlay || (menus != nullptr && menus->shouldStartGameplay())) return;
+    const TournamentData* data =
+        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
+    if (data == nullptr) return;
+    if (data->Price.amount <= 0) {
+        GameStatsManager::Instance().OnAbandonGame();
+        TournamentManager::Instance().StartPlay();
+        return;
+    }
+    if (!tournament_ui::PayOrAskForStamina(data->Price, m_bRetryOnVisible)) return;
+    m_bRetryOnVisible = false;
+    m_bPlayOnVisible = true;
+    m_bPrepareForPlay = true;
+}
+
+void TournamentPauseMenu::OnVisible() {
+    if (m_bRetryOnVisible) OnRetryConfirmed();
+}
+
+void TournamentPauseMenu::OnTransactionAnimFinished(int eEntity) {
+    MenuScreen::OnTransactionAnimFinished(eEntity);
+    const TournamentData* data =
+        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
+    // The spend of this tournament's own price currency, whichever it is.
+    if (data == nullptr || eEntity != data->Price.id) return;
+    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    if (!m_bPlayOnVisible) return;
+    m_bPlayOnVisible = false;
+    GameStatsManager::Instance().OnAbandonGame();
+    TournamentManager::Instance().StartPlay();
+    m_bPrepareForPlay = false;
+}
+
+void TournamentPauseMenu::DumpState(nlohmann::json& state) const {
+    state["score"] = m_pScore ? m_pScore->text : "";
+    state["highScore"] = m_pHighScore ? m_pHighScore->text : "";
+    state["retryShown"] = m_pRetryButton && m_pRetryButton->activeSelf();
+    state["retryPrice"] = m_pRetryLabelTxt ? m_pRetryLabelTxt->text : "";
+    state["goal"] =
+        m_pInfoGoalUI && m_pInfoGoalUI->m_pTxtGoal ? m_pInfoGoalUI->m_pTxtGoal->text : "";
+}
+
+// Results ----------------------------------------------------------------------------
+
+void TournamentResultsMenu::OnCreated() {
+    OnPageVisible.Add(&gameObject(), [this] { OnVisible(); });
+    MenuScreen::OnCreated();
+}
+
+void TournamentResultsMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    if (RequestManager* requests = RequestManager::Instance()) {
+        kiln::Handle<TournamentResultsMenu> self(this);
+        requests->StartListeningForSetScore(
+            [self](bool success, const std::vector<std::int64_t>* rewards) {
+                if (TournamentResultsMenu* screen = self.Get())
+                    screen->OnSubmitScoreCallback(success, rewards);
+            });
+    }
+    if (GameStatsManager::Instance().arrGameStats().empty()) m_bShouldUpdateMedalsAnim = true;
+    Refresh();
+    if (HasExpired(m_pCurrentTournament)) {
+        TournamentsErrorsPopupMenu::Open(
+            S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
+    }
+    AchievementsManager::Instance().Flush();
+}
+
+void TournamentResultsMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
+    m_bRetryOnVisible = false;
+}
+
+void TournamentResultsMenu::ShowMedals(int won) {
+    m_nMedalsWon = won;
+    if (kiln::Animator* animator = m_pMedalsBarAnimator.Get())
+        animator->SetInteger("MedalsWon", won);
+    for (std::size_t i = 0; i < m_arrMedalsImgs_.size(); ++i) {
+        if (kiln::Image* medal = m_arrMedalsImgs_[i].Get()) {
+            medal->color = static_cast<int>(i) < won ? kiln::Color::White()
+                                                     : kiln::Color{0.25f, 0.25f, 0.3f, 0.6f};
+            medal->SetAllDirty();
+        }
+    }
+}
+
+void TournamentResultsMenu::Refresh() {
+    m_pCurrentTournament = TournamentManager::Instance().GetSelectedTournament();
+    const TournamentData* data =
+        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
+    if (data == nullptr) return;
+    const TextsData& txt = GlobalTextsManager::TXT();
+    ShowRetryPrice(m_pCurrentTournament, m_pRetryLabelTxt.Get(), m_pRetryLabelImg.Get());
+    const LeaderboardScore* stored = tournament_ui::StoredScore(data->Tid);
+    SetText(m_pHighscoreTxt.Get(),
+            tournament_ui::ReplaceAll(txt.TOURNAMENTS_HIGHSCORE.str(), "$X$",
+                                      std::to_string(stored ? stored->Score : 0)));
+
+    // The statistics table (its shared widget belongs to the classic results).
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const GameplayStatsRMSData& stats = round.pGameplayStatsRMSData;
+    const std::pair<std::string, std::string> rows[] = {
+        {txt.STATISTIC_TOURNAMENT.str(), data->Name},
+        {txt.SCORE_TITLE.str(), std::to_string(round.nTotalScore)},
+        {txt.STATISTIC_FRUITS_EATEN.str(), std::to_string(stats.m_nEatenFruits)},
+        {txt.STATISTIC_GHOSTS_EATEN.str(), std::to_string(stats.EatenGhostsTotal())},
+        {txt.STATISTIC_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPellets)},
+        {txt.STATISTIC_POWER_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPowerPellets)}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        if (i < m_arrScoreTableLabels_.size())
+            SetText(m_arrScoreTableLabels_[i].Get(), rows[i].first);
+        if (i < m_arrScoreTableValues_.size())
+            SetText(m_arrScoreTableValues_[i].Get(), rows[i].second);
+    }
+    if (kiln::Image* bg = m_pScoreTableTitleBg.Get())
+        bg->color = tournament_ui::DifficultyColor(data->DifficultyType);
+    SetText(m_pScoreTxt.Get(), std::to_string(round.GetScore()));
+
+    const bool online = Online();
+    const std::int64_t rank = stored ? stored->Rank : 0;
+    SetActive(m_pRankTxt ? &m_pRankTxt->gameObject() : nullptr, online);
+    SetActive(m_pMedalsBar.Get(), online);
+    SetActive(m_pOfflinePanel.Get(), !online);
+    if (online) {
+        SetText(m_pRankTxt.Get(), tournament_ui::ReplaceAll(txt.TOURNAMENTS_RANK.str(), "$X$",
+                                                            tournament_ui::RankText(rank)));
+        if (m_bShouldUpdateMedalsAnim) {
+            m_bShouldUpdateMedalsAnim = false;
+            m_eRewardType = data->GetCurrentRewardTypeByRank(rank);
+            using R = ETournamentRewardType;
+            ShowMedals(m_eRewardType == R::TOURNAMENT_REWARD_TYPE__BRONZE   ? 1
+                       : m_eRewardType == R::TOURNAMENT_REWARD_TYPE__SILVER ? 2
+                       : m_eRewardType == R::TOURNAMENT_REWARD_TYPE__GOLD   ? 3
+                                                                            : 0);
+        }
+    }
+    SetActive(m_pRetryButton.Get(), online);
+    SetActive(m_pLeaderboardButton.Get(), online);
+}
+
+void TournamentResultsMenu::OnRetryBtnClicked() {
+    if (HasExpired(m_pCurrentTournament)) {
+        TournamentsErrorsPopupMenu::Open(
+            S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
+        return;
+    }
+    if (!Online()) {
+        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
+        return;
+    }
+    MenuManager* menus = MenuManager::Instance();
+    if (menus != nullptr && menus->shouldStartGameplay()) return;
+    const TournamentData* data = m_pCurrentTournament->GetTournamentData();
+    if (data->Price.amount <= 0) {
+        TournamentManager::Instance().StartPlay();
+        return;
+    }
+    if (!tournament_ui::PayOrAskForStamina(data->Price, m_bRetryOnVisible)) return;
+    m_bShouldStartPlay = true;
+    m_bRetryOnVisible = false;
+}
+
+void TournamentResultsMenu::OnVisible() {
+    if (m_bRetryOnVisible) OnRetryBtnClicked();
+}
+
+void TournamentResultsMenu::OnTransactionAnimFinished(int eEntity) {
+    MenuScreen::OnTransactionAnimFinished(eEntity);
+    const TournamentData* data =
+        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
+    if (data == nullptr || eEntity != data->Price.id || !m_bShouldStartPlay) return;
+    // Starts once the last spending animation of the price currency has
+    // played, whatever else the top bar still has queued.
+    const TopBarInventory* bar =
+        m_pTopBarInventory ? m_pTopBarInventory->GetComponent<TopBarInventory>() : nullptr;
+    if (bar != nullptr) {
+        for (const auto& queued : bar->m_aEntityInventoryToAnimate) {
+            if (queued.m_eEntityInventoryType == data->Price.id && queued.m_nAmount < 0) return;
+        }
+    }
+    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    m_bShouldStartPlay = false;
+    TournamentManager::Instance().StartPlay();
+}
+
+void TournamentResultsMenu::OnLeaderboardBtnClick() {
+    const TournamentData* data =
+        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
+    if (data == nullptr) return;
+    LeaderboardManager::Instance().TryToOpenLeaderboardEntriesPage(EGameType::GAME_TYPE_TOURNAMENT,
+                                                                   data->Tid);
+}
+
+void TournamentResultsMenu::OnNextBtnClicked() {
+    // The ads service shows nothing in this system and reports back at once.
+    TournamentManager::Instance().CheckTournaments(TransitionFromPage::RESULTS);
+}
+
+void TournamentResultsMenu::OnSubmitScoreCallback(bool bSuccess,
+                                                  const std::vector<std::int64_t>* /*rewards*/) {
+    if (!gameObject().activeInHierarchy()) return;
+    if (!bSuccess) GameStatsManager::Instance().ResetCurrentGameIdx();
+    m_bShouldUpdateMedalsAnim = true;
+    Refresh();
+}
+
+void TournamentResultsMenu::DumpState(nlohmann::json& state) const {
+    const auto text = [](const kiln::Handle<kiln::Text>& t) {
+        return t && t->gameObject().activeInHierarchy() ? t->text : std::string();
+    };
+    state["score"] = text(m_pScoreTxt);
+    state["highScore"] = text(m_pHighscoreTxt);
+    state["rank"] = text(m_pRankTxt);
+    state["medalsWon"] = m_nMedalsWon;
+    state["offline"] = m_pOfflinePanel && m_pOfflinePanel->activeSelf();
+    state["retryShown"] = m_pRetryButton && m_pRetryButton->activeSelf();
+    nlohmann::json table = nlohmann::json::array();
+    for (std::size_t i = 0; i < m_arrScoreTableLabels_.size() && i < m_arrScoreTableValues_.size();
+         ++i) {
+        table.push_back({text(m_arrScoreTableLabels_[i]), text(m_arrScoreTableValues_[i])});
+    }
+    state["table"] = std::move(table);
+}
+
+}  // namespace nomzo

@@ -1,0 +1,148 @@
+// The mazes browser in the real headless game: the mazes scene, set to open
+// the browser once the catalogue is ready, lists the shipped mazes by
+// difficulty with their crowns; a tab and a tile's play button are touched
+// as a player would, the tile's maze starts, the back key pauses to the
+// mazes pause screen; the back key on the browser asks whether to quit.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+namespace t = nomzo::testing;
+
+// Screen points of the 576 x 1024 headless window (y up).
+constexpr const char* kFirstTilePlay = "112 603";
+constexpr const char* kChallengingTab = "365 867";
+
+void CollectStates(const json& objects, const std::string& type, std::vector<json>& out) {
+    if (!objects.is_array()) return;
+    for (const json& object : objects) {
+        for (const json& c : object.value("components", json::array())) {
+            if (c.value("type", "") == type && c.contains("state")) out.push_back(c["state"]);
+        }
+        if (object.contains("children")) CollectStates(object["children"], type, out);
+    }
+}
+
+class MazesBrowserScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nomzo_browser_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        content_ = t::CopyContent(dir_);
+        json scene = t::ReadJsonFile(content_ / "scenes" / "sc_Mazes.kiln");
+        for (json& object : scene["objects"]) {
+            for (json& c : object["components"]) {
+                if (c.value("type", "") == "MazesQuickStart") c["m_bOpenBrowser"] = true;
+            }
+        }
+        ASSERT_TRUE(t::WriteJsonFile(content_ / "scenes" / "sc_Mazes.kiln", scene));
+        ASSERT_TRUE(t::PackContent(content_));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path data() const { return dir_ / "data"; }
+    json Run(int frames, const std::string& script, const std::string& tag) {
+        const fs::path input = dir_ / (tag + ".txt");
+        std::ofstream(input) << script;
+        const fs::path dump = dir_ / (tag + ".json");
+        const fs::path shot = dir_ / (tag + ".png");
+        const t::HeadlessRun run = t::RunHeadless(
+            "--seed 1 --scene sc_Mazes --content-dir " + content_.string() + " --data-dir " +
+                data().string() + " --frames " + std::to_string(frames) + " --input " +
+                input.string() + " --dump " + dump.string() + " --screenshot " + shot.string(),
+            t::DevSettingsEnvironment());
+        EXPECT_EQ(run.status, 0) << run.output;
+        output_ = run.output;
+        if (std::getenv("NOMZO_KEEP_SHOTS") && fs::exists(shot)) {
+            fs::copy_file(shot, fs::temp_directory_path() / ("browser_" + tag + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return t::ReadJsonFile(dump);
+    }
+    // The state of the first component of that type, at any depth.
+    static json State(const json& dump, const std::string& type) {
+        const json* c = t::FindComponentInDump(dump, type);
+        return c != nullptr && c->contains("state") ? (*c)["state"] : json::object();
+    }
+    static std::vector<json> Tiles(const json& dump) {
+        std::vector<json> out;
+        for (const json& scene : dump.value("scenes", json::array())) {
+            CollectStates(scene.value("objects", json::array()), "MazeButton", out);
+        }
+        return out;
+    }
+    static json TileOf(const json& dump, int maze) {
+        for (const json& tile : Tiles(dump)) {
+            if (tile.value("maze", -1) == maze) return tile;
+        }
+        return nullptr;
+    }
+    static std::string Tap(int frame, const std::string& at) {
+        return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
+               " touch_up " + at + "\n";
+    }
+
+    fs::path dir_;
+    fs::path content_;
+    std::string output_;
+};
+
+TEST_F(MazesBrowserScenario, TabsListTheShippedMazesAndATileStartsItsMaze) {
+    const json shown = Run(150, "", "relaxed");
+    const json browser = State(shown, "MazesMenu");
+    ASSERT_TRUE(browser.value("prepared", false)) << output_;
+    EXPECT_EQ(browser["tab"], 1);
+    EXPECT_EQ(browser["listed"].size(), 12u);
+    EXPECT_EQ(browser["crowns"], 0);
+    EXPECT_EQ(browser["crownsMax"], 12);
+    EXPECT_EQ(browser["columns"], 3);
+    EXPECT_EQ(browser["rows"], 4);
+    EXPECT_EQ(browser["listed"][0], 1);
+    // Shipped and free: every tile reads PLAY with a locked crown and no badge.
+    const json first = TileOf(shown, 1);
+    ASSERT_TRUE(first.is_object());
+    EXPECT_FALSE(first["locked"]);
+    EXPECT_FALSE(first["badge"]);
+    EXPECT_FALSE(first["crownUnlocked"]);
+    EXPECT_EQ(t::StateOf(shown, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES");
+
+    const json challenging = Run(200, Tap(160, kChallengingTab), "challenging");
+    const json tab = State(challenging, "MazesMenu");
+    EXPECT_EQ(tab["tab"], 2) << output_;
+    EXPECT_EQ(tab["listed"].size(), 12u);
+    EXPECT_TRUE(tab["prepared"]);
+
+    // The first relaxed tile's play, then the back key in the round.
+    const json played = Run(400, Tap(160, kFirstTilePlay) + "330 back\n", "played");
+    const json pause = State(played, "MazePauseMenu");
+    EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_PAUSE")
+        << output_;
+    EXPECT_EQ(pause["maze"], 1);
+    EXPECT_NE(pause["stage"].get<std::string>().find("Stage 1 of"), std::string::npos) << pause;
+}
+
+TEST_F(MazesBrowserScenario, TheBackKeyOnTheBrowserAsksWhetherToQuit) {
+    const json asked = Run(200, "160 back\n", "quit");
+    const json menus = t::StateOf(asked, "MenuManager");
+    EXPECT_EQ(menus["currentScreen"], "MENU_POPUP_QUIT_CONFIRM") << output_;
+    const json closed = Run(260, "160 back\n220 back\n", "stay");
+    EXPECT_EQ(t::StateOf(closed, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES") << output_;
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The saga map played by the real headless game through its development
+// scene: the first visit, the tutorial level started from the map and won,
+// the win sequence, the reveal the map replays afterwards, a snapshot of a
+// level that no longer exists, and the level intro's start of a later level
+// outside and inside the hats segment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Screen positions (pixels, y up) of the 576 x 1024 headless frame.
+constexpr const char* kTapLevel1 = "340 242";
+constexpr const char* kTapLevel3 = "355 366";
+constexpr const char* kTapNoHat = "78 524";
+constexpr const char* kTapPirateHat = "183 524";
+constexpr const char* kTapPlay = "288 61";
+constexpr const char* kTapNext = "383 59";
+
+std::string Tap(int frame, const char* where) {
+    return std::to_string(frame) + " touch_down " + where + "\n" + std::to_string(frame + 2) +
+           " touch_up " + where + "\n";
+}
+
+class SagaMapScenario : public ::testing::Test {
+protected:
+    fs::path Data(const std::string& file) const { return dir_.path() / "data" / file; }
+
+    nomzo::testing::HeadlessRun Run(int frames, const std::string& script) {
+        const fs::path input = dir_.path() / "input.txt";
+        std::ofstream(input) << script;
+        auto run = nomzo::testing::RunHeadless(
+            "--seed 1 --scene sc_SagaMap --frames " + std::to_string(frames) + " --data-dir " +
+                (dir_.path() / "data").string() + " --input " + input.string() + " --dump " +
+                (dir_.path() / "dump.json").string() + " --screenshot " +
+                (dir_.path() / "shot.png").string(),
+            nomzo::testing::DevSettingsEnvironment());
+        dump_ = nomzo::testing::ReadJsonFile(dir_.path() / "dump.json");
+        return run;
+    }
+
+    json State(const std::string& type) const {
+        const json* c = nomzo::testing::FindComponentInDump(dump_, type);
+        return c != nullptr && c->contains("state") ? (*c)["state"] : json();
+    }
+
+    json Save(const std::string& file) const {
+        return nomzo::testing::DecipheredSave(Data(file), dir_.path() / "shown.txt");
+    }
+
+    bool Write(const std::string& file, const json& record) const {
+        const fs::path edited = dir_.path() / "edited.json";
+        std::ofstream(edited) << record.dump();
+        const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " " +
+                                std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT +
+                                " write " + Data(file).string() + " --from " + edited.string() +
+                                " > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    // A first run writes fresh saves; then levels 1 and 2 are marked won.
+    void StartWithTwoLevelsWon() {
+        ASSERT_EQ(Run(5, "").status, 0);
+        json progress = Save("playerProgress.qzh");
+        ASSERT_TRUE(progress.is_object());
+        json& levels =
+            progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"][0]["m_SagaMazeRMSDataList"];
+        levels[0]["m_bIsMazeCompleted"] = true;
+        levels[0]["m_arrGameObjectivesCompleted"] = {1};
+        levels[1]["m_bIsMazeCompleted"] = true;
+        ASSERT_TRUE(Write("playerProgress.qzh", progress));
+    }
+
+    static std::vector<int> Ints(const json& j) {
+        return j.is_array() ? j.get<std::vector<int>>() : std::vector<int>{};
+    }
+
+    kiln::testing::TempFolder dir_{"nomzo-saga-map"};
+    json dump_;
+};
+
+TEST_F(SagaMapScenario, AFirstVisitJumpsToTheTutorialLevelAndHighlightsIt) {
+    auto run = Run(40, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json map = State("SagaMenu");
+    ASSERT_TRUE(map.is_object());
+    EXPECT_EQ(map["worlds"], 2) << "one panel per shipped world";
+    EXPECT_EQ(Ints(map["statesEntered"]), (std::vector<int>{0, 50, 666}));
+    const std::vector<int> world0 = Ints(map["panels"][0]["levels"]);
+    ASSERT_EQ(world0.size(), 10u);
+    EXPECT_EQ(world0[0], 2) << "level 1 is current, goal to do";
+    EXPECT_EQ(world0[1], 0) << "level 2 is locked";
+    EXPECT_EQ(map["panels"][0]["gate"], -1) << "world 1 has no gate";
+    EXPECT_EQ(map["panels"][1]["gate"], 0) << "world 2's gate is locked";
+    EXPECT_EQ(map["homeButton"], false) << "hidden until level 6 is open";
+    EXPECT_EQ(map["scrollEnabled"], false) << "the level 1 hint holds the map";
+}
+
+TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
+    // Level 1 starts from the map without an intro; Nomzo runs left over the
+    // row, then right. The back key carries the win screen to its recap, and
+    // next returns to the map.
+    const std::string play = Tap(60, kTapLevel1) + "430 key_down right\n438 key_up right\n";
+    auto run = Run(1030, play + "1000 back\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
+    const json win = State("SagaMazeWinResultsMenu");
+    EXPECT_EQ(Ints(win["statesEntered"]), (std::vector<int>{0, 1, 2, 3, 4, 7, 8}))
+        << "goal, score, chest fill, chest screen; back opens the chest, then the recap";
+    EXPECT_EQ(win["chestIndex"], 2) << "the row's score reaches the third chest";
+
+    fs::remove_all(dir_.path() / "data");
+    run = Run(1300, play + "1000 back\n" + Tap(1040, kTapNext));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json map = State("SagaMenu");
+    EXPECT_EQ(Ints(map["statesEntered"]),
+              (std::vector<int>{0, 10, 20, 21, 50, 60, 61, 70, 71, 80, 81, 666}))
+        << "goal done, road, level 1 completed, level 2 current";
+    const std::vector<int> world0 = Ints(map["panels"][0]["levels"]);
+    EXPECT_EQ(world0[0], 9) << "completed with its goal";
+    EXPECT_EQ(world0[1], 2) << "current";
+    EXPECT_EQ(map["activeHint"], 701) << "the level 2 hint";
+    const json progress = Save("playerProgress.qzh");
+    const json& level0 =
+        progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"][0]["m_SagaMazeRMSDataList"][0];
+    EXPECT_EQ(level0["m_bIsMazeCompleted"], true);
+    EXPECT_EQ(
+        progress["m_pSagaManagerRMSData"]["m_pSagaLastClickedLevelStateRMSData"]["m_nLevelIdx"], -1)
+        << "the map used up the snapshot";
+
+    // Coming back without a new tap replays nothing.
+    run = Run(30, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Ints(State("SagaMenu")["statesEntered"]), (std::vector<int>{0, 50, 666}));
+}
+
+TEST_F(SagaMapScenario, ASnapshotOfALevelThatNoLongerExistsReplaysNothing) {
+    ASSERT_EQ(Run(5, "").status, 0);
+    json progress = Save("playerProgress.qzh");
+    ASSERT_TRUE(progress.is_object());
+    json& snapshot = progress["m_pSagaManagerRMSData"]["m_pSagaLastClickedLevelStateRMSData"];
+    snapshot["m_nWorldIdx"] = 7;
+    snapshot["m_nLevelIdx"] = 3;
+    snapshot["m_nLastUnlockedLevelId"] = 12;
+    ASSERT_TRUE(Write("playerProgress.qzh", progress));
+    auto run = Run(30, "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json map = State("SagaMenu");
+    EXPECT_EQ(Ints(map["statesEntered"]), (std::vector<int>{0, 50, 666}));
+    EXPECT_EQ(map["flags"],
+              json({{"goal", false}, {"gate", false}, {"level", false}, {"chest", false}}));
+}
+
+TEST_F(SagaMapScenario, TheIntroRefusesAHatWithoutChargesAndStartsWithoutAHatForFree) {
+    StartWithTwoLevelsWon();
+    const std::string toIntro = Tap(60, kTapLevel3);
+    auto run = Run(200, toIntro + Tap(120, kTapPirateHat) + Tap(160, kTapPlay));
+    ASSERT_EQ(run.status, 0) << run.output;
+    json intro = State("SagaMazeIntroMenu");
+    EXPECT_EQ(intro["level"], 2);
+    EXPECT_EQ(intro["recommendedHat"], 1) << "the pirate hat is recommended";
+    EXPECT_EQ(intro["selectedHat"], 1);
+    EXPECT_EQ(intro["refused"], "OUT_OF_MAGIC_DUST") << "offline no hat has a charge";
+    const int quarters = nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7];
+
+    run = Run(300, toIntro + Tap(120, kTapNoHat) + Tap(160, kTapPlay));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 3 (world 0, level 2) with hat HAT_NONE"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7], quarters)
+        << "outside the hats segment the level is free";
+}
+
+TEST_F(SagaMapScenario, InTheHatsSegmentTheIntroTakesAQuarterBeforeTheLevelStarts) {
+    StartWithTwoLevelsWon();
+    json settings = Save("settings.qzh");
+    ASSERT_TRUE(settings.is_object());
+    settings["m_eSegment"] = 0;
+    settings["m_bIsHats"] = true;
+    ASSERT_TRUE(Write("settings.qzh", settings));
+    const int quarters = nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7];
+    ASSERT_GT(quarters, 0);
+
+    auto run = Run(300, Tap(60, kTapLevel3) + Tap(120, kTapNoHat) + Tap(160, kTapPlay));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 3 (world 0, level 2) with hat HAT_NONE"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7], quarters - 1);
+}
+
+}  // namespace

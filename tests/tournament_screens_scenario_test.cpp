@@ -1,0 +1,156 @@
+// The tournament screens in the real headless game, against a test backend
+// answering the default tournament list (tests/fixtures/backend): the
+// tournaments screen of the fixture scene, a play from a slot into the
+// round and its pause screen, and the error popup of a failed list. The
+// first tournament's maze is a corridor of four pellets in a copy of the
+// content, so its round runs in seconds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiln/net/testing/loopback_http_server.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+namespace t = nomzo::testing;
+
+const std::string kGame = "GameMazeData_TourneyScreens";
+const std::string kListPath = "/api/v1.0/tournament/1/Android";
+
+class TournamentScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = t::FreshTestFolder("nomzo_tournament_screens");
+        content_ = t::CopyContent(dir_);
+        ASSERT_TRUE(t::WriteCorridorGame(content_, "TourneyScreens", 4));
+        ASSERT_TRUE(t::AddGameBundle(
+            content_, kGame, {kGame, "ProgressInfo_TourneyScreens", "StageMaze_TourneyScreens"}));
+        ASSERT_TRUE(t::PackContent(content_));
+        list_ = t::ReadJsonFile(fs::path(NOMZO_FIXTURES) / "backend" / "tournaments.json")["body"];
+        ASSERT_TRUE(list_.is_object());
+        list_["tournaments"][0]["resources"]["game"] = kGame;
+        // Time for the run itself, so the last one still shows 25 minutes.
+        list_["tournaments"][2]["remaining"] = 25 * 60 + 50;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void AnswerList(const json& list) {
+        server_.SetAnswer("GET", kListPath,
+                          {.status = 200,
+                           .headers = {{"Content-Type", "application/json"}},
+                           .body = list.dump()});
+    }
+
+    // The fixture scene run for `frames` with `script`; the dump and picture.
+    t::ScenePlay Run(const std::string& tag, int frames, const std::string& script) {
+        const fs::path input = dir_ / (tag + ".txt");
+        std::ofstream(input) << script;
+        const fs::path dump = dir_ / (tag + ".json");
+        const fs::path shot = dir_ / (tag + ".png");
+        t::ScenePlay play;
+        play.run = t::RunHeadless(
+            "--seed 1 --scene sc_TournamentsFixture --real-time --frames " +
+                std::to_string(frames) + " --content-dir " + content_.string() + " --data-dir " +
+                (dir_ / "data").string() + " --input " + input.string() + " --dump " +
+                dump.string() + " --screenshot " + shot.string(),
+            t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()));
+        play.dump = t::ReadJsonFile(dump);
+        if (const auto* menus = t::FindComponentInDump(play.dump, "MenuManager")) {
+            play.menus = (*menus)["state"];
+        }
+        if (auto picture = kiln::Texture::LoadPng(shot)) play.picture = *picture;
+        if (play.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
+            fs::copy_file(shot, fs::temp_directory_path() / (tag + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return play;
+    }
+
+    // The dumped state of the screen component of that type, or an empty object.
+    static json ScreenState(const json& dump, const std::string& type) {
+        const json* component = t::FindComponentInDump(dump, type);
+        return component != nullptr && component->contains("state") ? (*component)["state"]
+                                                                    : json::object();
+    }
+
+    fs::path dir_, content_;
+    json list_;
+    kiln::LoopbackHttpServer server_;
+};
+
+TEST_F(TournamentScreens, TheSlotsShowTheirTournamentsAndAMissingSlotComesSoon) {
+    struct Slot {
+        std::string title, duration, rank, price, priceSprite;
+    };
+    const Slot expected[] = {
+        {"Tidepool Sprint", "2 days left", "Rank N/A", "Free", ""},
+        {"Cinder Ghost Hunt", "5 hours left", "Rank N/A", "1", "cur_tournament_ticket"},
+        {"Orchard Fruit Rush", "25 minutes left", "Rank N/A", "2", "cur_tournament_ticket"}};
+    AnswerList(list_);
+    const t::ScenePlay full = Run("slots", 150, "");
+    ASSERT_EQ(full.run.status, 0) << full.run.output;
+    const json shown = ScreenState(full.dump, "TournamentsMenu");
+    ASSERT_EQ(shown["slots"].size(), 3u) << full.run.output;
+    for (int i = 0; i < 3; ++i) {
+        const json& slot = shown["slots"][i];
+        EXPECT_FALSE(slot["comingSoon"].get<bool>()) << i;
+        EXPECT_EQ(slot["title"], expected[i].title) << i;
+        EXPECT_EQ(slot["duration"], expected[i].duration) << i;
+        EXPECT_EQ(slot["rank"], expected[i].rank) << i;
+        EXPECT_EQ(slot["price"], expected[i].price) << i;
+        EXPECT_EQ(slot["priceSprite"], expected[i].priceSprite) << i;
+    }
+    ASSERT_TRUE(full.picture);
+
+    // Without a slot 2 tournament that slot comes soon; the others still show.
+    json list = list_;
+    list["tournaments"].erase(1);
+    AnswerList(list);
+    const t::ScenePlay missing = Run("missing", 150, "");
+    const json slots = ScreenState(missing.dump, "TournamentsMenu")["slots"];
+    ASSERT_EQ(slots.size(), 3u) << missing.run.output;
+    EXPECT_FALSE(slots[0]["comingSoon"].get<bool>());
+    EXPECT_TRUE(slots[1]["comingSoon"].get<bool>());
+    EXPECT_EQ(slots[2]["title"], "Orchard Fruit Rush");
+}
+
+TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) {
+    AnswerList(list_);
+    // The first slot's play button (the window is 576 by 1024), then the
+    // back key once the round runs.
+    const t::ScenePlay play =
+        Run("play", 240, "120 touch_down 453 735\n122 touch_up 453 735\n220 back\n");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const json manager = t::StateOf(play.dump, "TournamentManagerObject");
+    EXPECT_EQ(manager.value("selectedTid", 0), 101) << play.run.output;
+    EXPECT_EQ(play.menus.value("currentScreen", ""), "MENU_SCREEN_TOURNAMENT_PAUSE")
+        << play.menus.dump(1);
+    const json pause = ScreenState(play.dump, "TournamentPauseMenu");
+    EXPECT_EQ(pause.value("goal", ""), "Score as many points as you can") << pause.dump(1);
+    EXPECT_TRUE(pause.value("retryShown", false));
+    EXPECT_EQ(pause.value("retryPrice", ""), "Free");
+    EXPECT_EQ(pause.value("highScore", ""), pause.value("score", "?"));
+}
+
+TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
+    server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
+    const t::ScenePlay open = Run("error", 120, "");
+    ASSERT_EQ(open.run.status, 0) << open.run.output;
+    const json popup = ScreenState(open.dump, "TournamentsErrorsPopupMenu");
+    EXPECT_EQ(popup.value("state", ""), "GOTO_TOURNAMENT_MENU___ERROR_GET_TOURNAMENTS")
+        << open.run.output;
+    EXPECT_EQ(popup.value("title", ""), "No Tournaments");
+    EXPECT_EQ(popup.value("shown", ""), "info");
+
+    const t::ScenePlay closed = Run("error_closed", 160, "120 back\n");
+    EXPECT_EQ(ScreenState(closed.dump, "TournamentsErrorsPopupMenu").value("state", ""), "NONE")
+        << closed.run.output;
+}
+
+}  // namespace
