@@ -12,6 +12,7 @@
 #include "game/online/statistics.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/screens/round/score_chest_widgets.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_rewards.h"
 #include "game/screens/round/tournament_round_menus.h"
@@ -144,13 +145,8 @@ int NumberOfStages(const Tournament* t) {
 }
 
 kiln::Color DifficultyColor(EDifficultyUIType eType) {
-    const auto* rows = Table<DifficultyColorAssoc>(&GlobalDataManager::difficultyColorAssocList);
-    if (rows != nullptr) {
-        for (const auto& row : *rows) {
-            if (row.m_eType == eType) return row.m_Color;
-        }
-    }
-    return kiln::Color::White();
+    const DifficultyUITypeInfoAssoc* row = DifficultyUITypeInfoAssoc::Find(eType);
+    return row ? row->m_pDifficultyColor : kiln::Color::White();
 }
 
 std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) {

@@ -44,12 +44,6 @@ struct TournamentDefaultPreviewSpriteAssoc {
 };
 KILN_RECORD(TournamentDefaultPreviewSpriteAssoc, m_eType, m_Sprite)
 
-struct DifficultyColorAssoc {
-    EDifficultyUIType m_eType = EDifficultyUIType::DIFFICULTY_NONE;
-    kiln::Color m_Color = kiln::Color::White();
-};
-KILN_RECORD(DifficultyColorAssoc, m_eType, m_Color)
-
 // Look-ups shared by the tournament screens; null or empty without a row.
 namespace tournament_ui {
 std::shared_ptr<kiln::Sprite> Sprite(const std::string& name);

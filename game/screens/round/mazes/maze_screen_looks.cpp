@@ -26,14 +26,7 @@ KILN_REGISTER_COMPONENT(UpsellText, kiln::Component) {
 }
 
 const DifficultyUITypeInfoAssoc* FindDifficultyColors(EDifficultyUIType difficulty) {
-    GlobalDataManager* registry = GlobalDataManager::Instance();
-    EditorData* table = registry ? registry->difficultyColorAssocList.get() : nullptr;
-    const auto* rows = table ? table->As<std::vector<DifficultyUITypeInfoAssoc>>() : nullptr;
-    if (rows == nullptr) return nullptr;
-    for (const DifficultyUITypeInfoAssoc& row : *rows) {
-        if (row.m_eDifficultyUIType == difficulty) return &row;
-    }
-    return nullptr;
+    return DifficultyUITypeInfoAssoc::Find(difficulty);
 }
 
 std::optional<kiln::Color> DifficultyColor(EDifficultyUIType difficulty) {

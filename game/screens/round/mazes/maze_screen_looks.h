@@ -10,6 +10,7 @@
 #include "game/core/objects/prefab_instance.h"
 #include "game/core/objects/zk_behaviour.h"
 #include "game/progression/game_type.h"
+#include "game/screens/round/score_chest_widgets.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
@@ -25,15 +26,6 @@ namespace nomzo {
 struct GameMazeEntity;
 struct MazeElemReceivedData;
 struct MazeReceivedData_Price;
-
-// One row of the registry's difficulty colour table.
-struct DifficultyUITypeInfoAssoc {
-    EDifficultyUIType m_eDifficultyUIType = EDifficultyUIType::DIFFICULTY_NONE;
-    kiln::Color m_pDifficultyColor = kiln::Color::White();
-    kiln::Color m_pDifficultyColorHighlight = kiln::Color::White();
-};
-KILN_RECORD(DifficultyUITypeInfoAssoc, m_eDifficultyUIType, m_pDifficultyColor,
-            m_pDifficultyColorHighlight)
 
 // The first row of a difficulty; null without the registry, its table or a row.
 const DifficultyUITypeInfoAssoc* FindDifficultyColors(EDifficultyUIType difficulty);
