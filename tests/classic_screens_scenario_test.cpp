@@ -63,7 +63,7 @@ TEST_F(ClassicScreensScenario, TheInGameScreenShowsScoreBestStageAndTheSwipe) {
     EXPECT_EQ(p.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     const json screen = State(p, "GameScreenMenu");
     EXPECT_EQ(screen["subscribedGameType"], "GAME_TYPE_CLASSIC");
-    EXPECT_EQ(screen["stage"], "STAGE 1/256");
+    EXPECT_EQ(screen["stage"], "Stage 1 of 256");
     EXPECT_EQ(screen["swipeAngle"], 90.0) << "the arrow follows the last swipe, up";
     EXPECT_GT(std::stoi(screen["classicScore"].get<std::string>()), 0);
     EXPECT_EQ(screen["classicScore"], screen["classicHighScore"]) << "a first game is its own best";

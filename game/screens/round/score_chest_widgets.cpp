@@ -111,6 +111,16 @@ std::shared_ptr<kiln::Sprite> GoalSpriteAssoc::GetSprite(const GameObjective& ob
     return nullptr;
 }
 
+const DifficultyUITypeInfoAssoc* DifficultyUITypeInfoAssoc::Find(EDifficultyUIType eType) {
+    const auto* rows =
+        Rows<DifficultyUITypeInfoAssoc>(&GlobalDataManager::difficultyColorAssocList);
+    if (rows == nullptr) return nullptr;
+    for (const DifficultyUITypeInfoAssoc& row : *rows) {
+        if (row.m_eDifficultyUIType == eType) return &row;
+    }
+    return nullptr;
+}
+
 const GameplayVariationIconFromSagaMapAssoc* GameplayVariationIconFromSagaMapAssoc::Find(
     ETutorialType eType) {
     const auto* rows = Rows<GameplayVariationIconFromSagaMapAssoc>(

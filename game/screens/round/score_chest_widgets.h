@@ -1,7 +1,7 @@
 #pragma once
 // The saga level's goal widget, the bar of three score chests and its
-// editor-built variant, and the registry rows of goal icons and the saga
-// map's variation icons (the difficulty colours' row is the maze screens').
+// editor-built variant, and the registry rows of goal icons, difficulty
+// colours and the saga map's variation icons.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +11,6 @@
 #include "game/progression/game_type.h"
 #include "game/progression/tutorial_type.h"
 #include "game/round/game_objective.h"
-// The difficulty colours' row and its lookup.
-#include "game/screens/round/mazes/maze_screen_looks.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/record.h"
@@ -40,6 +38,17 @@ struct GoalSpriteAssoc {
     static int SpriteIndex(const GameObjective& objective);
 };
 KILN_RECORD(GoalSpriteAssoc, m_eType, m_arrSprite)
+
+struct DifficultyUITypeInfoAssoc {
+    EDifficultyUIType m_eDifficultyUIType = EDifficultyUIType::DIFFICULTY_RELAXED;
+    kiln::Color m_pDifficultyColor{1.0f, 1.0f, 1.0f, 1.0f};
+    kiln::Color m_pDifficultyColorHighlight{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // The first row of a difficulty; null without one.
+    static const DifficultyUITypeInfoAssoc* Find(EDifficultyUIType eType);
+};
+KILN_RECORD(DifficultyUITypeInfoAssoc, m_eDifficultyUIType, m_pDifficultyColor,
+            m_pDifficultyColorHighlight)
 
 struct GameplayVariationIconFromSagaMapAssoc {
     ETutorialType m_eType = ETutorialType::NONE;
