@@ -6,6 +6,7 @@
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/time_manager.h"
+#include "game/core/base/utils.h"
 #include "game/online/statistics.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
@@ -259,6 +260,66 @@ void PlayerInfoRMSData::CopyCurrencies(const std::vector<CurrencyInventoryBase>&
             }
         }
     }
+}
+
+void PlayerInfoRMSData::CopyCurrencies(const std::vector<CurrencyInventory>& list) {
+    std::vector<CurrencyInventoryBase> amounts(list.begin(), list.end());
+    CopyCurrencies(amounts);
+}
+
+bool PlayerInfoRMSData::HasValidPid() const {
+    return !Utils::IsStringNullOrEmptyOrZero(id) && !Utils::IsStringNullOrEmptyOrZero(jwt);
+}
+
+bool PlayerInfoRMSData::HasSocialAccountLinked() const {
+    return (accountTypes & static_cast<int>(EOrvAccountType::GOOGLE)) != 0 ||
+           (accountTypes & static_cast<int>(EOrvAccountType::GAMECENTER)) != 0;
+}
+
+namespace {
+
+const AccountInfo* FirstOfKind(const std::vector<AccountInfo>& list, EOrvAccountType t) {
+    for (const AccountInfo& account : list) {
+        if (account.t == t) return &account;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool PlayerInfoRMSData::IsLinkedToThisSocialAccount(ESocialPlatform socPlatform,
+                                                    const std::string& sId) const {
+    const AccountInfo* account =
+        FirstOfKind(arrSocialAccounts, GetOrvSocialAccountType(socPlatform));
+    return account != nullptr && account->id == sId;
+}
+
+const AccountInfo* PlayerInfoRMSData::GetSocialAccountForCurrentPlatform() const {
+    const zkSocialManager* social = zkSocialManager::Instance();
+    const ESocialPlatform platform =
+        social ? social->GetCurrentPlatformSpecificSocialType() : ESocialPlatform::NONE;
+    return FirstOfKind(arrSocialAccounts, GetOrvSocialAccountType(platform));
+}
+
+void PlayerInfoRMSData::AddUniqueSocialAccount(const AccountInfo& acc) {
+    for (AccountInfo& account : arrSocialAccounts) {
+        if (account.t != acc.t) continue;
+        if (account.id == acc.id) {
+            account.name = acc.name;
+            return;
+        }
+        break;  // only the first of a kind counts
+    }
+    arrSocialAccounts.push_back(acc);
+}
+
+void PlayerInfoRMSData::Copy(const PlayerServerReceived& player, bool bOverwriteSocialAccountsToo) {
+    id = player.id;
+    jwt = player.jwt;
+    name = player.name;
+    accountTypes = player.accountTypes;
+    if (bOverwriteSocialAccountsToo) arrSocialAccounts = player.arrSocialAccounts;
+    CopyCurrencies(player.currencies);
 }
 
 void PlayerInfoRMSData::Update() {

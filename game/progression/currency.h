@@ -7,9 +7,12 @@
 // Wallet arithmetic is done in 64 bits and the stored amount is clamped to
 // the 32-bit range, so neither a long absence nor a huge grant can overflow.
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/online/account/account_info.h"
 #include "game/progression/item_settings.h"
 #include "kiln/data/record.h"
 
@@ -121,11 +124,33 @@ KILN_RECORD(ItemSettingsListData, currencies, ingameItems)
 
 // The player's backend identity and wallet, inside the progress save. `jwt`
 // is the login token: it is written only enciphered and never logged.
+struct PlayerServerReceived;
+
+// The player's backend identity and wallet, kept in the progress save. "0"
+// or an empty text means no id, no token or no name.
 struct PlayerInfoRMSData {
     std::string id = "0";
     std::string jwt = "0";
     std::string name = "0";
+    // Bits of EOrvAccountType for the accounts linked to the player.
+    std::int32_t accountTypes = 0;
+    std::vector<AccountInfo> arrSocialAccounts;
     std::vector<CurrencyInventory> currencies;
+
+    // Both the id and the token are there: the logged-in test.
+    bool HasValidPid() const;
+    bool HasSocialAccountLinked() const;
+    // The first linked account of the platform's kind has exactly this id.
+    bool IsLinkedToThisSocialAccount(ESocialPlatform socPlatform, const std::string& sId) const;
+    // The first linked account of the device platform's kind, or null.
+    const AccountInfo* GetSocialAccountForCurrentPlatform() const;
+    // Renames the first account of that kind when it has that id, else
+    // appends a copy.
+    void AddUniqueSocialAccount(const AccountInfo& acc);
+    // The server's player: identity, linked accounts (only when asked) and
+    // the server-managed amounts. The server's classic progress is the
+    // classic checkpoints' to take; this record does not keep it.
+    void Copy(const PlayerServerReceived& player, bool bOverwriteSocialAccountsToo);
 
     // An empty wallet with one entry at 0 for each currency 1 to 10.
     void Init();
@@ -134,9 +159,33 @@ struct PlayerInfoRMSData {
     // Amounts of server-managed currencies, as the backend lists them;
     // negative amounts are refused and logged.
     void CopyCurrencies(const std::vector<CurrencyInventoryBase>& list);
+    void CopyCurrencies(const std::vector<CurrencyInventory>& list);
     // Regeneration of every entry, in list order.
     void Update();
 };
-KILN_RECORD(PlayerInfoRMSData, id, jwt, name, currencies)
+KILN_RECORD(PlayerInfoRMSData, id, jwt, name, accountTypes, arrSocialAccounts, currencies)
+
+// Short statistics of a server player, for the account choice.
+struct PlayerMazesShortStats {
+    std::int32_t noMazes = 0;
+    std::int32_t finished = 0;
+};
+KILN_RECORD(PlayerMazesShortStats, noMazes, finished)
+
+// The player as the backend returns it. `classic` is the classic
+// checkpoints' record (ClassicReceivedData), which sits above this layer, so
+// it stays JSON here for its owner.
+struct PlayerServerReceived : PlayerInfoRMSData {
+    std::string switchJwt;
+    std::optional<PlayerMazesShortStats> mazes;
+    std::optional<nlohmann::json> classic;
+};
+KILN_RECORD_DERIVED(PlayerServerReceived, PlayerInfoRMSData, switchJwt, mazes, classic)
+
+// A wallet answer.
+struct PlayerInventoryData {
+    std::vector<CurrencyInventoryBase> currencies;
+};
+KILN_RECORD(PlayerInventoryData, currencies)
 
 }  // namespace nomzo

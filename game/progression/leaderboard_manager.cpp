@@ -410,8 +410,11 @@ std::string LeaderboardManager::GetLeaderboardId(EGameType eGameType, int nGameD
 
 void LeaderboardManager::TrySendScore_Social(const LeaderboardScore* pScore) const {
     if (pScore == nullptr) return;
-    if (GetLeaderboardId(pScore->GameType, pScore->GameData).empty()) return;
-    // No platform layer is present to take the score.
+    const std::string id = GetLeaderboardId(pScore->GameType, pScore->GameData);
+    if (id.empty()) return;
+    zkSocialManager* social = zkSocialManager::Instance();
+    if (social == nullptr) return;
+    social->SubmitLeaderboardScore(CurrentSocialPlatform(), id, pScore->Score, false);
 }
 
 void LeaderboardManager::TrySendSavedScores_Social() const {

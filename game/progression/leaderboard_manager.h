@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/online/request_leaderboard.h"
+#include "game/online/services/social_manager.h"
 #include "game/progression/game_type.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
@@ -26,7 +27,6 @@ namespace nomzo {
 class RMSLeaderborards;
 
 KILN_ENUM(ELeaderboardStatus, int, NONE = 0, NEEDS_SYNC = 1, SYNCED = 2);
-KILN_ENUM(ESocialPlatform, int, NONE = 0, SERVER = 1, GAMECENTER = 3, GOOGLEPLAY = 4);
 
 struct LeaderboardScore {
     ELeaderboardStatus LeaderboardStatus = ELeaderboardStatus::NEEDS_SYNC;
@@ -147,7 +147,11 @@ public:
     std::optional<std::pair<EGameType, int>> entriesPageBoard() const { return entriesPage_; }
 
     // ---- the social platform ----
-    static ESocialPlatform CurrentSocialPlatform() { return ESocialPlatform::NONE; }
+    // The device's social platform (NONE without a social manager).
+    static ESocialPlatform CurrentSocialPlatform() {
+        const zkSocialManager* social = zkSocialManager::Instance();
+        return social ? social->GetCurrentPlatformSpecificSocialType() : ESocialPlatform::NONE;
+    }
     std::string GetLeaderboardId(EGameType eGameType, int nGameData) const;
     void TrySendScore_Social(const LeaderboardScore* pScore) const;
     void TrySendSavedScores_Social() const;

@@ -11,6 +11,7 @@
 #include "game/core/testing/save_test_support.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_custom_popups_builder.h"
+#include "game/online/requests/request_mazes_list.h"
 #include "game/progression/testing/progress_test_fixture.h"
 #include "kiln/core/game_object.h"
 
@@ -282,6 +283,40 @@ TEST_F(MazesTest, TheMazeListAnswerReplacesTheCatalogueOnlyWhenItHoldsMazes) {
         EXPECT_FALSE(LoadingManager::Instance().HasLoading(ELoadingObjType::REQ_MAZES_LIST));
         EXPECT_TRUE(M().startWaitForAssetBundles());
     }
+}
+
+TEST_F(MazesTest, TheBackendsMazeListTextIsReadOrRefused) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool usable;
+        std::vector<int> catalogue;
+        bool popup;
+    };
+    const Case cases[] = {
+        {"not JSON", "<html>", false, {1, 2}, true},
+        {"no mazes", R"({"mazes": [], "itemBundles": []})", false, {1, 2}, false},
+        {"two mazes",
+         R"({"mazes": [{"id": 30}, {"id": 31}], "itemBundles": []})",
+         true,
+         {30, 31},
+         false},
+    };
+    InstallMazesOnlinePort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kiln::Log::Capture log;
+        MenuCustomPopupsBuilder::ResetForTests();
+        Restart();
+        bundles_->listed = {"GameMazeData_T30", "GameMazeData_T31"};
+        StartWith({Maze(1), Maze(2)});
+        RunUntilIdle();
+        EXPECT_EQ(MazesOnlinePort::Current().onMazesList(&c.body), c.usable);
+        EXPECT_EQ(Ids(*M().GetMazesList()), c.catalogue);
+        EXPECT_EQ(MenuCustomPopupsBuilder::m_pErrorPopupProperties.has_value(), c.popup);
+        EXPECT_EQ(log.Sink().Contains("Error parsing response for mazes API Call"), c.popup);
+    }
+    MazesOnlinePort::Current() = {};
 }
 
 TEST_F(MazesTest, AMazeMissingFromTheBundleListIsHiddenButKeptInTheSave) {

@@ -523,6 +523,22 @@ TEST_F(TournamentManagerTest, AKilledOrRefusedFetchLeavesTheListDue) {
     }
 }
 
+TEST_F(TournamentManagerTest, AnUnreadableAnswerKeepsTheListThePlayerHas) {
+    AnswerList(json::array({Record(1, 1, 0)}));
+    Fetch();
+    ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+
+    kiln::Log::Capture log;
+    kiln::LoopbackAnswer answer;
+    answer.body = "<html>";
+    server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
+    Advance(400);
+    Fetch();
+    EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
+    ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+    EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+}
+
 TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenStarted) {
     AnswerList(json::array({Record(1, 1, 0)}), json::array(), 200, std::chrono::milliseconds(200));
     Manager().CheckTournaments(TransitionFromPage::NONE);

@@ -7,6 +7,9 @@
 
 namespace nomzo {
 
+// The player's id setting and the forced update belong to the mandatory
+// settings check and the forced-update manager; until they are part of the
+// build these two are their only call sites.
 void DropPlayerIdentity() {
     kiln::Log::Warning("the backend no longer knows this player: the identity is dropped");
     if (PlayerManager* player = PlayerManager::Instance()) {

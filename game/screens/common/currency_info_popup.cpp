@@ -10,7 +10,6 @@
 #include "game/progression/offers_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/screens/common/common_widgets.h"
-#include "game/screens/common/rewarded_video.h"
 #include "kiln/core/time.h"
 
 namespace nomzo {
@@ -203,18 +202,20 @@ void RefillPanel::OnBtnClickedRewardedAd() {
         return;
     }
     kiln::Handle<RefillPanel> self(this);
-    LaunchRewardedVideo("rewardedVideo", [self](ERewardedVideoResult status) {
-        if (RefillPanel* panel = self.Get()) panel->OnRewardedVideoEnded(status);
-    });
+    TAVManager::Instance().LaunchRewardedVideo(TAVManager::kPlacementRewardedVideo,
+                                               [self](TAVManager::EAdSuccessStatus status) {
+                                                   if (RefillPanel* panel = self.Get())
+                                                       panel->OnRewardedVideoEnded(status);
+                                               });
 }
 
-void RefillPanel::OnRewardedVideoEnded(ERewardedVideoResult status) {
-    if (status == ERewardedVideoResult::SUCCESS) {
+void RefillPanel::OnRewardedVideoEnded(TAVManager::EAdSuccessStatus status) {
+    if (status == TAVManager::EAdSuccessStatus::SUCCESS) {
         const Offer* offer = m_pProperties
                                  ? IngameOffer(GetRewardedAdOfferId(m_pProperties->m_eCurrencyId))
                                  : nullptr;
         OffersManager::Instance().TryExecuteBuyIngameOffer(offer, m_aRewardedAdMenuCallback);
-    } else if (status == ERewardedVideoResult::FAILED) {
+    } else if (status == TAVManager::EAdSuccessStatus::FAILED) {
         MenuCustomPopupsBuilder::ShowInformativePopup(
             "", TextOf("TAV_REWARDED_VIDEO_ERROR"), "",
             MenuCustomPopupsBuilder::GetPopupCloseAction());

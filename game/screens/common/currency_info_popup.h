@@ -20,9 +20,9 @@
 #include "game/menus/floating_text_menu.h"
 #include "game/menus/menu_screen.h"
 #include "game/menus/top_bar_inventory.h"
+#include "game/online/services/tav_manager.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/offer_records.h"
-#include "game/screens/common/rewarded_video.h"
 #include "game/screens/common/stamina_popup_menu.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
@@ -97,7 +97,7 @@ public:
     void OnBtnClickedRewardedAd();
     void OnBtnClickedRefill();
     // The answer of the rewarded video.
-    void OnRewardedVideoEnded(ERewardedVideoResult status);
+    void OnRewardedVideoEnded(TAVManager::EAdSuccessStatus status);
 
     static EOfferIds GetRewardedAdOfferId(ECurrencyID eCurencyId);
     static EOfferIds GetRefillAdOfferId(ECurrencyID eCurencyId);

@@ -139,3 +139,98 @@ TEST_F(HatsTest, DuringTheLevelTwoTutorialOnlyThePirateHatCanBePicked) {
 
 }  // namespace
 }  // namespace nomzo
+
+namespace nomzo {
+namespace {
+
+// The popup screen with one holder per kind: the three popup classes and a
+// floating text, each a small template of its own.
+class HatPopupMenuTest : public HatsTest {
+protected:
+    HatPopupMenu* MakeMenu() {
+        Register(
+            "TestHatCharge",
+            R"({"objects": [{"name": "TestHatCharge", "components": [{"type": "HatChargePopup"}]}]})");
+        Register(
+            "TestHatInfo",
+            R"({"objects": [{"name": "TestHatInfo", "components": [{"type": "HatInfoPopup"}]}]})");
+        Register(
+            "TestHatUnlock",
+            R"({"objects": [{"name": "TestHatUnlock", "components": [{"type": "HatUnlockPopup"}]}]})");
+        Register("TestHatToast", R"({"objects": [{"name": "TestHatToast",
+            "components": [{"type": "Text"}, {"type": "FloatingText", "m_pText": {"target": "TestHatToast", "component": "Text"}}]}]})");
+        const char* kinds[] = {"TestHatCharge", "TestHatCharge", "TestHatToast",  "TestHatToast",
+                               "TestHatToast",  "TestHatInfo",   "TestHatUnlock", "TestHatUnlock"};
+        std::string types, parents, children = R"({"name": "Gray"})";
+        for (int k = 0; k < 8; ++k) {
+            const std::string name = "Kind" + std::to_string(k);
+            types += (k ? ", " : "") + std::to_string(k);
+            parents += std::string(k ? ", " : "") + "\"TestHatMenu/" + name + "\"";
+            children += R"(, {"name": ")" + name +
+                        R"(", "components": [{"type": "PrefabInstance", "prefab": ")" + kinds[k] +
+                        R"("}]})";
+        }
+        const auto menu =
+            Register("TestHatMenu", R"({"objects": [{"name": "TestHatMenu", "active": false,
+            "components": [{"type": "HatPopupMenu", "m_eType": 10, "m_bIsPopup": true,
+                            "m_arrPopupTypes_": [)" +
+                                        types + R"(], "m_arrPopupParents_": [)" + parents +
+                                        R"(], "m_pPanelGray": "TestHatMenu/Gray"}],
+            "children": [)" + children + "]}]}");
+        menus_ = MakeManager({PlainScreen(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO), menu});
+        menus_->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO, false, true);
+        Settle();
+        return menus_->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO);
+    }
+    MenuManager* menus_ = nullptr;
+};
+
+TEST_F(HatPopupMenuTest, EachKindShowsItsPopupOverOrWithoutTheGreyPanel) {
+    const struct {
+        EHatPopupType type;
+        bool gray;
+    } cases[] = {{EHatPopupType::OUT_OF_MAGIC_DUST, true},
+                 {EHatPopupType::OUT_OF_MAGIC_DUST_FREE, true},
+                 {EHatPopupType::LOCKED, false},
+                 {EHatPopupType::UNLOCKED_SPECIAL_LEVEL_LOCKED, false},
+                 {EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED, false},
+                 {EHatPopupType::INFO, true},
+                 {EHatPopupType::UNLOCKED, true},
+                 {EHatPopupType::UNLOCKED_INFO, true}};
+    HatPopupMenu* menu = MakeMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kiln::EnumName(c.type));
+        menu->SelectHatPopup(EHatType::HAT_PIRATE, c.type, nullptr,
+                             FloatingText::EVerticalAlign::NONE);
+        OpenHatPopupScreen();
+        Settle();
+        ASSERT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_POPUP_HAT_INTRO);
+        EXPECT_EQ(menu->m_pPanelGray->activeSelf(), c.gray);
+        for (const HatPopupProperties& p : menu->m_arrPopupsProp) {
+            EXPECT_EQ(p.m_pPopupParent->activeSelf(), p.m_eHatPopupType == c.type);
+        }
+        EXPECT_EQ(menu->m_eSelectedHatTypePopup, EHatType::HAT_PIRATE);
+        menus_->OnBack(true);
+        Settle();
+        EXPECT_EQ(menu->m_eSelectedHatTypePopup, EHatType::HAT_NONE)
+            << "closing forgets the choice";
+    }
+}
+
+TEST_F(HatPopupMenuTest, APaidRechargeThatFailsKeepsThePopupAndTheBackKeyClosesIt) {
+    HatPopupMenu* menu = MakeMenu();
+    SetAmount(ECurrencyID::TOKEN, 0);
+    menu->SelectHatPopup(EHatType::HAT_PIRATE, EHatPopupType::OUT_OF_MAGIC_DUST, nullptr,
+                         FloatingText::EVerticalAlign::NONE);
+    OpenHatPopupScreen();
+    Settle();
+    menu->HatRechargeCallback(false);
+    Settle();
+    EXPECT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_POPUP_HAT_INTRO);
+    PressBack();
+    Settle();
+    EXPECT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO);
+}
+
+}  // namespace
+}  // namespace nomzo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progression/tournament_manager.h"
 #include "game/screens/common/common_widgets.h"
 #include "game/screens/common/currency_info_popup.h"
 #include "game/screens/common/testing/common_screens_fixture.h"
@@ -100,9 +101,19 @@ protected:
         Register("TestPanelOutFree",
                  PanelDocument("TestPanelOutFree", "CurrencyInfoPopupOutFree", false));
         Register("TestPanelFull", PanelDocument("TestPanelFull", "CurrencyInfoPopupFull", false));
-        menus_ = MakeManager({PlainScreen(EMenuScreenType::MENU_SCREEN_MAZES),
-                              Register("TestError", kErrorScreen),
-                              Register("TestQuarters", HostDocument(kinds))});
+        std::vector<std::shared_ptr<kiln::Template>> screens = {
+            PlainScreen(EMenuScreenType::MENU_SCREEN_MAZES), Register("TestError", kErrorScreen),
+            Register("TestQuarters", HostDocument(kinds))};
+        if (withTournamentHost_) {
+            // The same panels on the tournament stamina.
+            std::string doc = HostDocument(kinds);
+            doc.replace(doc.find("\"QuartersPopupMenu\", \"m_eType\": 23"), 34,
+                        "\"StaminaTournamentPopupMenu\", \"m_eType\": 22");
+            doc.replace(doc.find("\"m_eCurrencyId\": 7, \"m_eLogicEventType_Amount\": 6"), 49,
+                        "\"m_eCurrencyId\": 2, \"m_eLogicEventType_Amount\": 4");
+            screens.push_back(Register("TestTournamentHost", doc));
+        }
+        menus_ = MakeManager(screens);
         menus_->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAZES, false, true);
         Settle();
     }
@@ -138,6 +149,7 @@ protected:
     }
 
     MenuManager* menus_ = nullptr;
+    bool withTournamentHost_ = false;
 };
 
 struct ChoiceCase {
@@ -251,6 +263,20 @@ TEST_F(CurrencyPopupTest, PanelsListenOnceHoweverOftenTheyRedraw) {
         << "the shown refill part listens to the video counter once";
 }
 
+TEST_F(CurrencyPopupTest, TheBackKeyOnTheTournamentHostDropsAPendingTournamentPlay) {
+    SetAmount(ECurrencyID::STAMINA_TOURNAMENT, 0);
+    withTournamentHost_ = true;
+    Build();
+    TournamentManager::Instance().SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
+    OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, 1);
+    Settle();
+    ASSERT_EQ(Current(), EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS);
+    PressBack();
+    Settle();
+    EXPECT_EQ(Current(), EMenuScreenType::MENU_SCREEN_MAZES);
+    EXPECT_EQ(TournamentManager::Instance().GetTournamentPlayFrom(), TournamentPlayFrom::NONE);
+}
+
 TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
     Build();
     Open(3);
@@ -262,6 +288,41 @@ TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
     for (Type t : {Type::AVAILABLE, Type::OUT, Type::OUT_FREE, Type::FULL}) {
         EXPECT_EQ(Host()->GetPopup(t)->m_nSpendCurrencyAndPlayAfter, -1);
     }
+}
+
+}  // namespace
+}  // namespace nomzo
+
+namespace nomzo {
+namespace {
+
+TEST_F(CurrencyPopupTest, ARewardedVideoShowsWhileVideosRemainAndItsFailureExplainsItself) {
+    SetAmount(ECurrencyID::QUARTERS, 0);
+    SetAmount(ECurrencyID::REWARDED_AD_TOURNAMENT, 0);
+    Bundle(60, {Item(ECurrencyID::QUARTERS, 3)});
+    Bundle(61, {Item(ECurrencyID::REWARDED_AD_TOURNAMENT, 1)});
+    IngameOffers({{6, 60, 61}});
+    Build();
+    Open(1);
+    RefillPanel* refill =
+        Host()->GetPopup(Type::OUT)->gameObject().GetComponentInChildren<RefillPanel>();
+    EXPECT_FALSE(refill->m_pPanelRewarded->activeSelf()) << "no video left to watch";
+    PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::REWARDED_AD_TOURNAMENT, 1, true);
+    EXPECT_TRUE(refill->m_pPanelRewarded->activeSelf()) << "the counter's event shows it";
+
+    // Online, the desktop has no ads service: the entry answers FAILED on the
+    // next frame.
+    settings_.reset();
+    GameSettings online = testing_support::TestSettings();
+    online.reachability = ENetworkReachability::LOCAL_NETWORK;
+    settings_.emplace(std::move(online));
+    refill->OnBtnClickedRewardedAd();
+    Settle();
+    ASSERT_TRUE(MenuCustomPopupsBuilder::m_pErrorPopupProperties);
+    EXPECT_EQ(MenuCustomPopupsBuilder::m_pErrorPopupProperties->m_sDescription,
+              TextOf("TAV_REWARDED_VIDEO_ERROR"));
+    EXPECT_EQ(Amount(ECurrencyID::QUARTERS), 0) << "a failed video grants nothing";
+    EXPECT_FALSE(BelowMarked());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/core/bundles/ab_game.h"
 #include "game/core/texts/global_texts_manager.h"
+#include "game/screens/meta/rewards_fixture_screen.h"
 #include "game/screens/meta/widgets_fixture_screen.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
@@ -21,6 +22,7 @@ KILN_REGISTER_COMPONENT(UpdateMandatoryAssetBundlesPopupMenu, kiln::Component) {
 void RegisterMetaScreensTypes() {
     kiln::RegisterComponents<UpdateMandatoryAssetBundlesPopupMenu>();
     RegisterWidgetsFixtureTypes();
+    RegisterRewardsFixtureTypes();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/menus/top_bar_inventory.h"
 #include "game/progression/testing/rewards_test_fixture.h"
+#include "game/progression/tournament_manager.h"
 #include "game/screens/common/common_screens.h"
 #include "kiln/data/asset.h"
 #include "kiln/input/input.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         ResetMenus();
+        TournamentManager::ResetForTests();
         TopBarInventoryPort::Current() = {};
         kiln::Input::Get().SetKey(kiln::Key::Back, false);
         kiln::Input::Get().BeginFrame();
