@@ -24,6 +24,7 @@
 #include "game/round/round_end_screens.h"
 #include "game/round/saga_levels.h"
 #include "game/screens/common/hats_screens.h"
+#include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "kiln/core/routine.h"
@@ -600,9 +601,17 @@ void GameScreenMenu::ShowClassicCheckpointSafe() {
     PrefabInstance* holder = m_PanelClassicTierChest.Get();
     if (holder == nullptr) return;
     holder->gameObject().SetActive(true);
-    // The checkpoint safe's picture; the safe's own open and kind setting
-    // come with the rewards' safe component.
-    holder->GetObject(false);
+    kiln::GameObject* panel = holder->GetObject(false);
+    // The panel's own nested pictures (the safe among them) come with it.
+    if (panel != nullptr) {
+        for (PrefabInstance* inner : panel->GetComponentsInChildren<PrefabInstance>(true)) {
+            inner->GetObject(false);
+        }
+    }
+    if (Safe* safe = panel ? panel->GetComponentInChildren<Safe>(true) : nullptr) {
+        safe->SetOpened(false);
+        safe->SetSafeType(ESafeType::GIGANTIC);
+    }
 }
 
 void GameScreenMenu::HideClassicCheckpointSafe() {

@@ -1,13 +1,19 @@
 // The shipped editor data of the round screens: a goal icon for every goal
 // kind (one per ghost where the goal names a ghost), a variation icon for
-// every gameplay variation.
+// every gameplay variation; the checkpoint panel's safe.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/shipped_content.h"
+#include "game/menus/menu_manager.h"
 #include "game/progression/tutorial_type.h"
+#include "game/screens/common/common_screens.h"
+#include "game/screens/common/rewards_screens.h"
+#include "game/screens/round/round_screens.h"
 #include "game/screens/round/score_chest_widgets.h"
+#include "kiln/data/template.h"
 
 namespace nomzo {
 namespace {
@@ -46,6 +52,23 @@ TEST(RoundScreensContentTest, EveryGoalKindAndVariationHasItsIcons) {
         ASSERT_NE(row, variations->end());
         EXPECT_NE(FindSprite(row->m_pSpriteMap), nullptr);
     }
+}
+
+class RoundScreensTemplatesTest : public testing::CoreTest {};
+
+TEST_F(RoundScreensTemplatesTest, TheCheckpointPanelHoldsTheRewardsSafe) {
+    testing::ShippedContentProviders content;
+    RegisterMenuTypes();
+    RegisterCommonScreensTypes();
+    RegisterRoundScreensTypes();
+    auto panel = kiln::AssetDatabase::Main().Find<kiln::Template>("ClassicCheckpointSafe");
+    ASSERT_NE(panel, nullptr);
+    kiln::GameObject* copy = kiln::Instantiate(*panel);
+    ASSERT_NE(copy, nullptr);
+    for (PrefabInstance* inner : copy->GetComponentsInChildren<PrefabInstance>(true)) {
+        EXPECT_NE(inner->GetObject(false), nullptr);
+    }
+    EXPECT_NE(copy->GetComponentInChildren<Safe>(true), nullptr);
 }
 
 }  // namespace
