@@ -18,6 +18,7 @@
 #include "game/progression/item_settings.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "kiln/services/clock.h"
 #include "kiln/services/log.h"
 
@@ -554,6 +555,17 @@ TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenSta
     EXPECT_EQ(Manager().GetState(), State::IDLE);
     ASSERT_EQ(Manager().GetTournaments().size(), 1u);
     EXPECT_NE(Manager().GetTournaments().front()->TournamentMaze, nullptr);
+}
+
+TEST_F(TournamentManagerTest, AListPastItsCapKeepsItsFirstTournaments) {
+    json list = json::array();
+    const int cap = static_cast<int>(list_caps::kTournaments);
+    for (int tid = 1; tid <= cap + 20; ++tid) list.push_back(Record(tid, tid, 3600));
+    AnswerList(list);
+    Fetch();
+    ASSERT_EQ(Manager().GetTournaments().size(), list_caps::kTournaments);
+    EXPECT_EQ(Manager().GetTournaments().back()->GetTournamentData()->Tid, cap);
+    EXPECT_EQ(Manager().GetTournamentBySlot(cap + 1), nullptr);
 }
 
 }  // namespace
