@@ -292,7 +292,7 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
     // Read first: an unreadable answer keeps the list the player already has.
     TournamentsReceivedContent content;
     try {
-        kiln::FromJson(kiln::Json::parse(body), content);
+        content = kiln::ReadRecord<TournamentsReceivedContent>(body);
     } catch (const std::exception& e) {
         kiln::Log::Error("Error parsing response for tournaments API Call - exception: {}",
                          e.what());

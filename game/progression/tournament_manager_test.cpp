@@ -529,15 +529,21 @@ TEST_F(TournamentManagerTest, AnUnreadableAnswerKeepsTheListThePlayerHas) {
     Fetch();
     ASSERT_EQ(Manager().GetTournaments().size(), 1u);
 
-    kiln::Log::Capture log;
-    kiln::LoopbackAnswer answer;
-    answer.body = "<html>";
-    server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
-    Advance(400);
-    Fetch();
-    EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
-    ASSERT_EQ(Manager().GetTournaments().size(), 1u);
-    EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+    // Not JSON, and JSON nested past the reader's bound in a field no one reads.
+    const std::string deep =
+        R"({"tournaments": [{"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    for (const std::string& body : {std::string("<html>"), deep}) {
+        SCOPED_TRACE(body.substr(0, 40));
+        kiln::Log::Capture log;
+        kiln::LoopbackAnswer answer;
+        answer.body = body;
+        server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
+        Advance(400);
+        Fetch();
+        EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
+        ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+        EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+    }
 }
 
 TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenStarted) {
