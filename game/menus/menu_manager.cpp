@@ -43,6 +43,7 @@ struct TemplateScreen {
     const kiln::TypeInfo* type = nullptr;
     std::optional<int> identity;
     bool isPopup = false;
+    bool standIn = false;
 };
 
 std::optional<TemplateScreen> FindTemplateScreen(const kiln::Template& tmpl) {
@@ -62,8 +63,11 @@ std::optional<TemplateScreen> FindTemplateScreen(const kiln::Template& tmpl) {
         if (c.contains("m_eType") && c["m_eType"].is_number_integer()) {
             found.identity = c["m_eType"].get<int>();
         }
-        found.isPopup =
-            c.contains("m_bIsPopup") && c["m_bIsPopup"].is_boolean() && c["m_bIsPopup"].get<bool>();
+        auto flag = [&c](const char* name) {
+            return c.contains(name) && c[name].is_boolean() && c[name].get<bool>();
+        };
+        found.isPopup = flag("m_bIsPopup");
+        found.standIn = flag("standIn_");
         return found;
     }
     return std::nullopt;
@@ -635,7 +639,7 @@ std::vector<kiln::Error> MenuManager::CheckScreenList() const {
                 classFits = classFits || found->type->DerivesFrom(*serving);
             }
         }
-        if (classKnown && !classFits) {
+        if (classKnown && !classFits && !found->standIn) {
             errors.push_back({where, found->type->name() + " cannot serve " +
                                          std::string(kiln::EnumName(identity->type)) +
                                          " (served by " + std::string(identity->className) + ")"});

@@ -53,6 +53,7 @@ KILN_REGISTER_COMPONENT(MenuScreen, ZkBehaviour) {
     KILN_FIELD(m_pBottomNavigationButtonsContainer);
     KILN_FIELD(m_pPrefParentMissionsBtn);
     KILN_FIELD(m_bIsPopup);
+    KILN_FIELD(standIn_);
     KILN_FIELD(m_arrHintWidgetsProperties);
     KILN_FIELD(m_pPrefHint);
     KILN_METHOD(OnOut);

@@ -77,6 +77,9 @@ public:
     // The screen covers part of the display: the screen below counts as
     // visible.
     bool m_bIsPopup = false;
+    // A development or test screen standing in for an identity whose own
+    // screen exists: the start-up check lets it serve that identity.
+    bool standIn_ = false;
     // The hint bubbles this screen can show, one entry per tutorial type,
     // and the holder of the bubble template.
     std::vector<HintWidgetProperties> m_arrHintWidgetsProperties;

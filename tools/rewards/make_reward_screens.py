@@ -519,7 +519,7 @@ def fixture():
         kids.append(button(name, rt(size=(620, 130), pos=pos), call(p, p, method), label=label))
     write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(**FULL), [
         image(color=(0.05, 0.07, 0.16, 1.0)),
-        {"type": p, "m_eType": 1, "m_pTopBarContainer": ref(p + "/TopBar", "PrefabInstance"),
+        {"type": p, "m_eType": 1, "standIn_": True, "m_pTopBarContainer": ref(p + "/TopBar", "PrefabInstance"),
          "m_pTxtStatus_": ref(p + "/Status", "Text")}], kids, active=False)]})
 
 
@@ -534,9 +534,10 @@ def fixture_scene():
             if c.get("type") == "MenuManager":
                 screens = list(c["m_arrScreenPrefabs"])
                 menus_path = o["name"]
-    scene = {"base": "sc_Main", "remove": ["ClassicQuickStart"],
+    scene = {"base": "sc_Main", "remove": ["MenuCanvas/TitleScreen"],
              "overrides": [{"path": menus_path, "components": [
-                 {"type": "MenuManager", "m_arrScreenPrefabs": screens + ["RewardsFixtureScreen"]}]}],
+                 {"type": "MenuManager", "m_arrScreenPrefabs": screens + ["RewardsFixtureScreen"],
+                  "m_pTitleScreen": None}]}],
              "objects": [{"name": "RewardsFixtureLauncher", "components": [{"type": "WidgetsFixtureLauncher"}]}]}
     with open(os.path.join(base, "sc_RewardsFixture.kiln"), "w") as f:
         json.dump(scene, f, indent=2)
