@@ -126,7 +126,8 @@ protected:
 };
 
 TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
-    const json dump = Run("--frames 20");
+    // The splash stays up for its delay and load animation first.
+    const json dump = Run("--frames 200");
     ASSERT_TRUE(HasObject(dump, "sc_Main", "LogicsManager")) << dump.dump(1);
     EXPECT_EQ(MandatoryBundles(dump),
               json({{"main_scene", {"EMBEDDED", true}}, {"mandatory_texts", {"EMBEDDED", true}}}));
@@ -137,7 +138,7 @@ TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
     EXPECT_FALSE(StateOf(dump, "AssetBundlesManager").value("mandatoryChecked", true));
 
     // A second start reads the state list the first one stored.
-    const json again = Run("--frames 20");
+    const json again = Run("--frames 200");
     EXPECT_TRUE(HasObject(again, "sc_Main", "LogicsManager"));
     EXPECT_FALSE(StateOf(again, "GlobalTextsManager").value("isDefault", true));
 }

@@ -39,7 +39,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     nomzo::testing::ScenePlay Play(const std::string& tag, int frames, const std::string& script) {
-        return nomzo::testing::PlayScene(dir_, tag, "sc_Main", frames, script);
+        return nomzo::testing::PlayScene(dir_, tag, "sc_Classic", frames, script);
     }
     static json State(const nomzo::testing::ScenePlay& p, const std::string& type) {
         return StateIn(p.dump, type);
@@ -115,12 +115,14 @@ TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
     EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";
 
-    // Exit's YES leaves the game for the screen it was started from.
+    // Exit's YES leaves the game for the screen it was started from, opened
+    // fresh with the main menu below it.
     const auto left =
         Play("left", 520,
              Key(250, "back") + Tap(300, 290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY));
     ASSERT_EQ(left.run.status, 0) << left.run.output;
-    EXPECT_EQ(left.menus["screenStack"], json::array({"MENU_SCREEN_CLASSIC_INTRO"}));
+    EXPECT_EQ(left.menus["screenStack"],
+              json::array({"MENU_SCREEN_MAIN", "MENU_SCREEN_CLASSIC_INTRO"}));
     EXPECT_EQ(nomzo::testing::FindComponentInDump(left.dump, "LevelManager"), nullptr);
 }
 
@@ -133,8 +135,9 @@ TEST_F(ClassicScreensScenario, AGameGoesToTheResultsOnToTheIntroAndIntoASecondGa
     const auto end = [&](int frames, const std::string& tag) {
         const fs::path dump = dir_ / (tag + ".json");
         const auto run = nomzo::testing::RunHeadless(
-            "--seed 1 --dt 0.0333 --frames " + std::to_string(frames) + " --data-dir " +
-            (dir_ / tag).string() + " --input " + input.string() + " --dump " + dump.string());
+            "--scene sc_Classic --seed 1 --dt 0.0333 --frames " + std::to_string(frames) +
+            " --data-dir " + (dir_ / tag).string() + " --input " + input.string() + " --dump " +
+            dump.string());
         EXPECT_EQ(run.status, 0) << run.output;
         return nomzo::testing::ReadJsonFile(dump);
     };

@@ -28,7 +28,7 @@ TEST(InstalledGame, RunsFromItsPrefix) {
     EXPECT_TRUE(fs::is_directory(share / "AssetBundles")) << install.output;
 
     const fs::path dump = folder.path() / "dump.json";
-    const std::string args = "--headless --frames 30 --data-dir \"" +
+    const std::string args = "--headless --frames 200 --data-dir \"" +
                              (folder.path() / "data").string() + "\" --dump \"" + dump.string() +
                              "\"";
     HeadlessRun run = RunProgram(program, args);

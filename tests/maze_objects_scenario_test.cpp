@@ -25,9 +25,9 @@ using Objects = std::map<int, std::tuple<int, int>>;
 class MazeObjectsScenario : public ::testing::Test {
 protected:
     nomzo::testing::HeadlessRun Run(const std::string& args) const {
-        return nomzo::testing::RunHeadless(
-            "--seed 9 --data-dir " + (dir_.path() / "data").string() + " " + args,
-            nomzo::testing::DevSettingsEnvironment());
+        return nomzo::testing::RunHeadless("--scene sc_Classic --seed 9 --data-dir " +
+                                               (dir_.path() / "data").string() + " " + args,
+                                           nomzo::testing::DevSettingsEnvironment());
     }
 
     // Swipes round the four directions, then an application pause.

@@ -39,7 +39,8 @@ TEST(ShippedContent, FirstSceneDrawsTheCastAndMoves) {
     // Two fresh players: a second run in one data folder would resume the
     // first one's round under its pause screen, which hides the maze.
     const auto common = [&](const char* data) {
-        return "--data-dir " + (dir / data).string() + " --width 576 --height 1024";
+        return "--scene sc_Classic --data-dir " + (dir / data).string() +
+               " --width 576 --height 1024";
     };
     ASSERT_EQ(
         RunNomzo(common("early") + " --frames 10 --screenshot " + (dir / "early.png").string()), 0);

@@ -536,7 +536,7 @@ def fixture_scene():
                 menus_path = o["name"]
     scene = {"base": "sc_Main", "remove": ["MenuCanvas/TitleScreen"],
              "overrides": [{"path": menus_path, "components": [
-                 {"type": "MenuManager", "m_arrScreenPrefabs": screens + ["RewardsFixtureScreen"],
+                 {"type": "MenuManager", "m_arrScreenPrefabs": [s for s in screens if s != "MainMenu"] + ["RewardsFixtureScreen"],
                   "m_pTitleScreen": None}]}],
              "objects": [{"name": "RewardsFixtureLauncher", "components": [{"type": "WidgetsFixtureLauncher"}]}]}
     with open(os.path.join(base, "sc_RewardsFixture.kiln"), "w") as f:
