@@ -92,7 +92,7 @@ void MazePauseMenu::DressButtons() {
                 bind(&MazePauseMenu::OnResumeButtonClicked));
     }
     if (auto* b = exitBtn_.Get()) {
-        b->Init(m_pExitColor, Texts().GetString("ABANDON_GAME"),
+        b->Init(m_pExitColor, Texts().GetString("ABANDON_GAME_YES"),
                 bind(&MazePauseMenu::OnExitButtonClicked));
     }
     if (auto* b = retryBtn_.Get()) {
