@@ -2,16 +2,16 @@
 
 #include <regex>
 
+#include "game/online/account/force_update_manager.h"
+#include "game/online/account/online_mandatory.h"
 #include "game/online/account/player_manager.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
 
-// The player's id setting and the forced update belong to the mandatory
-// settings check and the forced-update manager; until they are part of the
-// build these two are their only call sites.
 void DropPlayerIdentity() {
     kiln::Log::Warning("the backend no longer knows this player: the identity is dropped");
+    OnlineMandatory::InvalidateSetting(EOnlineMandatorySettings::PLAYER_PID);
     if (PlayerManager* player = PlayerManager::Instance()) {
         player->SetFirstLoginDone(false);
         player->TrySetState(PlayerManager::EState::SCENE_TO_RELOAD, -1);
@@ -20,6 +20,7 @@ void DropPlayerIdentity() {
 
 void SetForceUpdateFromAnswer(bool bNeedsForceUpdate) {
     if (bNeedsForceUpdate) kiln::Log::Warning("the backend asks for a newer version of the game");
+    ForceUpdateManager::Instance().SetForceUpdate(bNeedsForceUpdate);
 }
 
 std::string RedactTokens(std::string_view text) {
