@@ -202,6 +202,9 @@ public:
     bool shouldStartGameplay() const { return m_eStartGameState != EStartGameState::NONE; }
     const std::optional<MenuScreenTransition>& runningTransition() const { return m_NextTrans; }
     std::size_t queuedTransitions() const { return m_MenuScreenTransitionList.size(); }
+    const std::deque<MenuScreenTransition>& queuedSteps() const {
+        return m_MenuScreenTransitionList;
+    }
     const std::vector<EMenuScreenType>& screenStack() const { return m_ScreensStack; }
     EStartGameState startGameState() const { return m_eStartGameState; }
     float GetCanvasScaleFactor() const;
