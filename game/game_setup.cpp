@@ -15,6 +15,7 @@
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/missions_manager.h"
+#include "game/progression/player_data_saves.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/tournament_manager.h"
@@ -64,14 +65,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
-    MenuAppPort::Current().saveAll = [] {
-        PlayerProgressManager::SaveRMS();
-        PlayerSettingsManager::SaveRMS();
-        LeaderboardManager::SaveRMS();
-        if (EconomyManager* economy = EconomyManager::Instance()) economy->SaveRMS();
-        AchievementsManager::SaveRMS();
-        MazesManager::SaveRMS();
-    };
+    MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();
