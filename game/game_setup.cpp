@@ -19,6 +19,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/tournament_manager.h"
+#include "game/round/hint_seconds.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
@@ -73,6 +74,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
+    InstallHintSeconds();
     InstallTopBarInventoryAccess();
     InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
