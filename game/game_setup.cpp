@@ -67,6 +67,11 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
     MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
+    MenuAppPort::Current().tryAutoOpenMissions = [] {
+        if (MissionsManager* missions = MissionsManager::Instance()) {
+            missions->TryAutoOpenMissionsMenu();
+        }
+    };
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();

@@ -66,6 +66,9 @@ struct MenuAppPort {
     std::function<void()> loadProgress;
     // Writes every save file of the player's data, in their order.
     std::function<void()> saveAll;
+    // Opens the missions screen when it is due; asked every frame by the
+    // screens that carry a missions button.
+    std::function<void()> tryAutoOpenMissions;
 
     static MenuAppPort& Current() {
         static MenuAppPort port;

@@ -121,6 +121,9 @@ void MenuScreen::OnDeactivated() {
 
 void MenuScreen::Tick() {
     KeepHintPlaced_();
+    if (m_pMissionsButton.Get() != nullptr) {
+        if (const auto& open = MenuAppPort::Current().tryAutoOpenMissions) open();
+    }
 }
 
 kiln::Routine MenuScreen::Show() {
