@@ -25,6 +25,7 @@ namespace t = nomzo::testing;
 // Screen points of the 576 x 1024 headless window (y up).
 constexpr const char* kFirstTilePlay = "112 603";
 constexpr const char* kChallengingTab = "365 867";
+constexpr const char* kWinScreenButton = "288 262";
 
 void CollectStates(const json& objects, const std::string& type, std::vector<json>& out) {
     if (!objects.is_array()) return;
@@ -38,7 +39,11 @@ void CollectStates(const json& objects, const std::string& type, std::vector<jso
 
 class MazesBrowserScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Prepare(false); }
+    // With `lockFirst` the first catalogue maze is sold, not shipped free;
+    // with `corridor` a relaxed maze of three pellets in a row (id 900) is
+    // added and played first, through the quick start.
+    void Prepare(bool lockFirst, bool corridor = false) {
         dir_ = fs::temp_directory_path() /
                ("nomzo_browser_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -48,13 +53,40 @@ protected:
         json scene = t::ReadJsonFile(content_ / "scenes" / "sc_Mazes.kiln");
         for (json& object : scene["objects"]) {
             for (json& c : object["components"]) {
-                if (c.value("type", "") == "MazesQuickStart") c["m_bOpenBrowser"] = true;
+                if (c.value("type", "") == "MazesQuickStart") c["m_bOpenBrowser"] = !corridor;
             }
         }
         ASSERT_TRUE(t::WriteJsonFile(content_ / "scenes" / "sc_Mazes.kiln", scene));
+        json list = t::ReadJsonFile(content_ / "data" / "MazesData.json");
+        if (lockFirst) list["mazes"][0]["origin"] = 9999;
+        if (corridor) {
+            const std::string game = "GameMazeData_MazeFixture";
+            ASSERT_TRUE(t::WriteCorridorGame(content_, "MazeFixture", 3));
+            ASSERT_TRUE(t::AddGameBundle(
+                content_, game, {game, "ProgressInfo_MazeFixture", "StageMaze_MazeFixture"}));
+            list["mazes"].push_back({{"id", 900},
+                                     {"name", "Fixture"},
+                                     {"randomFruits", false},
+                                     {"resources", {{"game", game}}},
+                                     {"origin", 2},
+                                     {"promotionGroupId", 0},
+                                     {"difficulty", 1}});
+            SeedCorridor();
+        }
+        ASSERT_TRUE(t::WriteJsonFile(content_ / "data" / "MazesData.json", list));
         ASSERT_TRUE(t::PackContent(content_));
     }
     void TearDown() override { fs::remove_all(dir_); }
+    // A fresh player whose last played maze is the corridor.
+    void SeedCorridor() {
+        fs::remove_all(data());
+        ASSERT_TRUE(t::WriteSave(data() / "mazes.qzh",
+                                 {{"VER", 1},
+                                  {"mazes", json::array()},
+                                  {"lastPlayedMazeID", 900},
+                                  {"mazeRecentlyCompleted", false}},
+                                 dir_ / "seed.json"));
+    }
 
     fs::path data() const { return dir_ / "data"; }
     json Run(int frames, const std::string& script, const std::string& tag) {
@@ -134,7 +166,51 @@ TEST_F(MazesBrowserScenario, TabsListTheShippedMazesAndATileStartsItsMaze) {
     EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_PAUSE")
         << output_;
     EXPECT_EQ(pause["maze"], 1);
-    EXPECT_NE(pause["stage"].get<std::string>().find("Stage 1 of"), std::string::npos) << pause;
+    EXPECT_NE(pause["stage"].get<std::string>().find("1/"), std::string::npos) << pause;
+}
+
+TEST_F(MazesBrowserScenario, ALockedMazeReadsUnlockAndItsPlayOpensTheBuyScreen) {
+    TearDown();
+    Prepare(true);
+    const json played = Run(260, Tap(160, kFirstTilePlay), "buy");
+    const json tile = TileOf(played, 1);
+    ASSERT_TRUE(tile.is_object()) << output_;
+    EXPECT_TRUE(tile["locked"]);
+    EXPECT_EQ(tile["label"], "UNLOCK");
+    EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_BUY")
+        << output_;
+    const json buy = State(played, "MazeBuyMenu");
+    EXPECT_EQ(buy["maze"], 1);
+    EXPECT_EQ(buy["line2"], "3 stages to clear");
+}
+
+TEST_F(MazesBrowserScenario, AFirstWinShowsTheResultsAndTheBrowserPlaysTheCrownsUnlock) {
+    TearDown();
+    Prepare(false, true);
+    const std::string script = t::LeftScript(1, 600) + Tap(640, kWinScreenButton) + "760 back\n";
+    const json results = Run(740, script, "results");
+    EXPECT_EQ(t::StateOf(results, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_RESULTS")
+        << t::StateOf(results, "MenuManager").dump();
+    const json shown = State(results, "MazeResultsMenu");
+    EXPECT_EQ(shown["maze"], 900);
+    EXPECT_EQ(shown["crown"], "Unlock");
+    EXPECT_EQ(shown["retryLabel"], "RETRY");
+
+    SeedCorridor();
+    const json during = Run(800, script, "unlocking");
+    EXPECT_EQ(t::StateOf(during, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES") << output_;
+    const json tile = TileOf(during, 900);
+    ASSERT_TRUE(tile.is_object()) << output_;
+    EXPECT_TRUE(tile["crownAnimating"]) << tile.dump() << State(during, "MazesMenu").dump();
+    EXPECT_TRUE(t::StateOf(during, "MenuManager")["touchBlocked"]);
+    EXPECT_EQ(State(during, "MazesMenu")["crowns"], 1);
+
+    SeedCorridor();
+    const json after = Run(900, script, "unlocked");
+    const json done = TileOf(after, 900);
+    EXPECT_FALSE(done["crownAnimating"]);
+    EXPECT_TRUE(done["crownUnlocked"]);
+    EXPECT_FALSE(t::StateOf(after, "MenuManager")["touchBlocked"]);
 }
 
 TEST_F(MazesBrowserScenario, TheBackKeyOnTheBrowserAsksWhetherToQuit) {

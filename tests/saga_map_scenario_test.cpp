@@ -200,4 +200,35 @@ TEST_F(SagaMapScenario, InTheHatsSegmentTheIntroTakesAQuarterBeforeTheLevelStart
     EXPECT_EQ(nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7], quarters - 1);
 }
 
+TEST_F(SagaMapScenario, WithAChargeTheChosenHatIsInTheStartedRound) {
+    StartWithTwoLevelsWon();
+    // A charge's price comes with the economy's in-game offers (the
+    // backend's): one pirate charge costs 10 of its dust, and there are 300.
+    json economy = Save("economy.qzh");
+    ASSERT_TRUE(economy.is_object());
+    economy["m_arrItemBundlesAggregated"] = json::parse(
+        R"([{"itemBundleId": 9001, "type": 1, "items": [{"type": 1, "id": 3, "amount": 10}]}])");
+    economy["m_arrOffersConfigurations"] = json::parse(
+        R"([{"offerConfigId": 1, "offerConfigType": 1,
+             "offers": [{"id": 300, "offerIdBase": 300, "itemBundleIdPrice": 9001}]}])");
+    ASSERT_TRUE(Write("economy.qzh", economy));
+    json progress = Save("playerProgress.qzh");
+    for (json& c : progress["m_pPlayerInfoRMSData"]["currencies"]) {
+        if (c["id"] == 3) c["amount"] = 300;
+    }
+    ASSERT_TRUE(Write("playerProgress.qzh", progress));
+
+    auto run = Run(300, Tap(60, kTapLevel3) + Tap(120, kTapPirateHat) + Tap(160, kTapPlay));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("saga: starting level 3 (world 0, level 2) with hat HAT_PIRATE"),
+              std::string::npos)
+        << run.output;
+    const json round = Save("gameplay.qzh");
+    ASSERT_TRUE(round.is_object());
+    EXPECT_NE(round.dump().find("\"eSelectedHatType\":1"), std::string::npos)
+        << "the saved round plays with the pirate hat";
+    EXPECT_LT(nomzo::testing::WalletOf(Save("playerProgress.qzh"))[3], 300)
+        << "the hat's charge is spent";
+}
+
 }  // namespace

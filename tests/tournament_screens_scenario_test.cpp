@@ -138,6 +138,97 @@ TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) 
     EXPECT_EQ(pause.value("highScore", ""), pause.value("score", "?"));
 }
 
+TEST_F(TournamentScreens, AWonGameEndsOnTheResultsWithItsRankMedalAndStatistics) {
+    AnswerList(list_);
+    server_.SetAnswer("POST", "/api/v1.1/game-stats",
+                      {.status = 200,
+                       .headers = {{"Content-Type", "application/json"}},
+                       .body = json{{"scores", json::array({{{"idx", 0},
+                                                             {"gameType", 3},
+                                                             {"gameId", 101},
+                                                             {"score", 66},
+                                                             {"rank", 42},
+                                                             {"rewards", json::array()}}})}}
+                                   .dump()});
+    // Play from the first slot, clear the corridor, then leave the win screen.
+    const t::ScenePlay play =
+        Run("results", 1000,
+            "120 touch_down 453 735\n126 touch_up 453 735\n200 key_down left\n"
+            "700 key_up left\n850 back\n");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    EXPECT_EQ(play.menus.value("currentScreen", ""), "MENU_SCREEN_TOURNAMENT_RESULTS")
+        << play.menus.dump(1);
+    const json sent = t::LastRequestBody(server_, "POST", "/api/v1.1/game-stats");
+    ASSERT_TRUE(sent.is_object()) << play.run.output;
+    EXPECT_EQ(sent["stats"][0]["gameId"], 101);
+    const json results = ScreenState(play.dump, "TournamentResultsMenu");
+    EXPECT_EQ(results.value("rank", ""), "Rank 42") << results.dump(1);
+    EXPECT_EQ(results.value("medalsWon", -1), 1);  // ranks 14 to 63 win bronze
+    EXPECT_FALSE(results.value("offline", true));
+    ASSERT_EQ(results["table"].size(), 6u);
+    EXPECT_EQ(results["table"][0][1], "Tidepool Sprint");
+    EXPECT_EQ(results["table"][4][1], "4");  // the corridor's pellets
+    EXPECT_EQ(results.value("score", ""), results["table"][1][1]);
+}
+
+TEST_F(TournamentScreens, TheRankOpensTheBoardSortedWithItsGapAndThePlayerHighlighted) {
+    AnswerList(list_);
+    // Rows out of order, a gap after rank 3, the player at rank 10 of 11.
+    json rows = json::array();
+    for (int rank : {10, 1, 2, 3, 11}) {
+        rows.push_back(
+            {{"rank", rank}, {"score", 1000 - rank}, {"usr", "P" + std::to_string(rank)}});
+    }
+    server_.SetAnswer("GET", "/api/v1.0/leaderboard/3/101",
+                      {.status = 200,
+                       .headers = {{"Content-Type", "application/json"}},
+                       .body = json{{"leaderboard", rows}, {"playerRank", 10}}.dump()});
+    const t::ScenePlay board = Run("board", 220, "120 touch_down 220 737\n126 touch_up 220 737\n");
+    ASSERT_EQ(board.run.status, 0) << board.run.output;
+    EXPECT_EQ(board.menus.value("currentScreen", ""), "MENU_TOURNAMENT_LEADERBOARD_ENTRIES")
+        << board.menus.dump(1);
+    const json page = ScreenState(board.dump, "TournamentLeaderboardEntries");
+    ASSERT_EQ(page["rows"].size(), 5u) << page.dump(1);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"1", "ABOVE_SELECTED"},
+                                                                       {"2", "ABOVE_SELECTED"},
+                                                                       {"3", "ABOVE_SELECTED"},
+                                                                       {"10", "SELECTED"},
+                                                                       {"11", "BELOW_SELECTED"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(page["rows"][i]["rank"], expected[i].first) << i;
+        EXPECT_EQ(page["rows"][i]["type"], expected[i].second) << i;
+    }
+    EXPECT_EQ(page["dottedAfterRank"], 3);
+    EXPECT_FALSE(page["didNotPlay"].get<bool>());
+    EXPECT_EQ(page["title"], "Tidepool Sprint");
+}
+
+TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
+    // The rewards in another order, completion first; then without silver.
+    json list = list_;
+    json& rewards = list["tournaments"][0]["rewards"];
+    const json gold = rewards[0], silver = rewards[1], bronze = rewards[2], completion = rewards[3];
+    rewards = json::array({completion, bronze, silver, gold});
+    AnswerList(list);
+    // The first slot's safe opens its rewards.
+    const std::string openRewards = "120 touch_down 473 829\n126 touch_up 473 829\n";
+    const t::ScenePlay play = Run("rewards", 200, openRewards);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const json shown = ScreenState(play.dump, "TournamentRewardsPopupMenu");
+    EXPECT_EQ(shown["bands"], json::array({"1-3", "4-13", "14-63"})) << play.run.output;
+    EXPECT_EQ(shown["completion"], "First completion: 5");
+    EXPECT_EQ(shown["rank"], "N/A");
+    EXPECT_EQ(shown["price"], "Free");
+
+    rewards = json::array({completion, bronze, gold});
+    AnswerList(list);
+    const t::ScenePlay two = Run("rewards_two", 200, openRewards);
+    const json bands = ScreenState(two.dump, "TournamentRewardsPopupMenu")["bands"];
+    ASSERT_EQ(bands.size(), 3u) << two.run.output;
+    EXPECT_EQ(bands[1], "");  // no silver reward: its band is hidden
+    EXPECT_NE(bands[2], "");
+}
+
 TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
     const t::ScenePlay open = Run("error", 120, "");

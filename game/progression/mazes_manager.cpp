@@ -372,8 +372,7 @@ void MazesManager::ChooseMazeAction() {
         LoadingManager::Instance().RemoveLoading(
             ELoadingObjType::PREPARE_MAZE_SELECTED_TO_PLAY_RESOURCES);
         if (entry->IsLocked()) {
-            // The buy screen is not built yet; the menu manager drops a step
-            // that no screen serves, with an error line.
+            if (const auto& prepare = MazesGamePort::Current().prepareBuyScreen) prepare(*entry);
             if (MenuManager* menus = MenuManager::Instance()) {
                 menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAZES_BUY, true, true,
                                      EMenuScreenType::MENU_SCREEN_NONE);

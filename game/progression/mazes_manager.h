@@ -65,6 +65,8 @@ struct MazesGamePort {
     std::function<EMenuScreenType()> currentScreen;
     // MazeUnlockedPopup.Init with the maze, before the popup is opened.
     std::function<void(const MazeElemReceivedData& maze)> prepareUnlockedPopup;
+    // MazeBuyMenu.Init with the maze, before the buy screen is opened.
+    std::function<void(const MazeElemReceivedData& maze)> prepareBuyScreen;
 
     static MazesGamePort& Current();
 };

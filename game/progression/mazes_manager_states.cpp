@@ -255,11 +255,11 @@ void MazesManager::PopulateMIDToDownloadList() {
         screen = menus->GetCurrentScreenType();
     }
     int centre = 0;
-    EDifficultyUIType preferred = EDifficultyUIType::DIFFICULTY_RELAXED;
-    if (screen == EMenuScreenType::MENU_SCREEN_MAZES && LastPlayedMazeID() > 0) {
-        centre = GetMazeIdx(LastPlayedMazeID());
-        preferred = m_eMazesMenuCurrentTab_;
-    }
+    // A tab comes first only while the browser shows it; elsewhere the
+    // catalogue's own order stands.
+    const bool browsing = screen == EMenuScreenType::MENU_SCREEN_MAZES;
+    EDifficultyUIType preferred = m_eMazesMenuCurrentTab_;
+    if (browsing && LastPlayedMazeID() > 0) centre = GetMazeIdx(LastPlayedMazeID());
     const int count = static_cast<int>(list->size());
     const int reach = std::max(centre, count - centre);
     std::vector<int> first;
@@ -267,7 +267,7 @@ void MazesManager::PopulateMIDToDownloadList() {
     const auto visit = [&](int pos) {
         if (pos < 0 || pos >= count) return;
         const MazeElemReceivedData& m = (*list)[static_cast<std::size_t>(pos)];
-        (m.difficulty == preferred ? first : second).push_back(m.id);
+        (!browsing || m.difficulty == preferred ? first : second).push_back(m.id);
     };
     visit(centre);
     for (int offset = 1; offset <= reach; ++offset) {

@@ -473,8 +473,9 @@ TEST_F(MazesTest, TheQueuesStartAtTheLastPlayedMazeWithTheTabFirstAndFeaturedAtT
     EXPECT_EQ(M().preloadQueue(),
               (std::vector<int>{106, 104, 108, 102, 110, 100, 105, 107, 103, 109, 101, 111}));
 
-    // Not on the mazes screen: from the first maze, relaxed first; two
-    // featured mazes lead in reverse order, each in its own queue.
+    // Not on the mazes screen: from the first maze in catalogue order (no
+    // tab is on view); two featured mazes lead in reverse order, each in its
+    // own queue.
     Restart();
     saved[3].featured = 1;
     saved[9].featured = 1;
@@ -485,7 +486,8 @@ TEST_F(MazesTest, TheQueuesStartAtTheLastPlayedMazeWithTheTabFirstAndFeaturedAtT
     M().PopulateMIDToDownloadList();
     EXPECT_EQ(M().downloadQueue(), (std::vector<int>{109, 103, 104}));
     EXPECT_EQ(M().preloadQueue().front(), 110);
-    EXPECT_EQ(M().preloadQueue()[1], 101);
+    EXPECT_EQ(M().preloadQueue()[1], 100);
+    EXPECT_EQ(M().preloadQueue()[2], 101);
 }
 
 TEST_F(MazesTest, SwitchingTabsMovesItsMazesForwardWhileIdleOrDownloading) {
@@ -494,7 +496,7 @@ TEST_F(MazesTest, SwitchingTabsMovesItsMazesForwardWhileIdleOrDownloading) {
     StartWith(saved);
     for (const auto& m : saved) bundles_->missing.insert(m.resources.game);
     M().PopulateMIDToDownloadList();
-    ASSERT_EQ(M().downloadQueue(), (std::vector<int>{1, 3, 2, 4}));
+    ASSERT_EQ(M().downloadQueue(), (std::vector<int>{1, 2, 3, 4}));
     M().SetState(State::IDLE);
     M().PrioritizeMazesToProcess(Diff::DIFFICULTY_ELITE);
     // IDLE with processing NONE starts nothing; the tab's mazes lead.

@@ -707,6 +707,19 @@ def gate_popup():
     write("templates/screens/saga/TutorialSagaGatePopupMenu.json", {"objects": [root]})
 
 
+def gameplay_tutorial_popup():
+    p = "TutorialGameplayPopupMenu"
+    hints = [hint(t, "", 1, 3, button=True) for t in (301, 302, 303, 304, 308)]
+    # The start hint keeps the place given here, over the middle of the maze.
+    hints.append(hint(309, "Anchor", 1, 0, button=True))
+    comp = {"type": p, "m_eType": 19, "m_bIsPopup": True,
+            "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"), "m_arrHintWidgetsProperties": hints}
+    root = obj(p, rt(**FULL), [comp], [
+        obj("Anchor", rt(size=(10, 10), pos=(-230, 200)), []), hint_holder()], active=False)
+    write("templates/screens/saga/TutorialGameplayPopupMenu.json", {"objects": [root]})
+
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "templates/screens/saga"), exist_ok=True)
     art()
@@ -721,6 +734,7 @@ def main():
     lose()
     pause()
     gate_popup()
+    gameplay_tutorial_popup()
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/common/hats_screens.h"
+#include "game/screens/common/stamina_popup_menu.h"
+#include "game/screens/round/hint_buttons.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -58,13 +61,8 @@ std::string Txt(std::string_view key) {
 }  // namespace
 
 void SagaMazeIntroMenu::OnCreated() {
-    // The level-2 hints close through their own button.
-    kiln::Handle<SagaMazeIntroMenu> self(this);
-    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
-        hint.m_pEvent = [self] {
-            if (SagaMazeIntroMenu* intro = self.Get()) intro->OnCloseSagaLevel2IntroTutorial();
-        };
-    }
+    // The hints close through their own button.
+    BindHintButtons(*this, &SagaMazeIntroMenu::OnCloseSagaLevel2IntroTutorial);
     MenuScreen::OnCreated();
     LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
@@ -208,7 +206,11 @@ void SagaMazeIntroMenu::RefreshUI() {
         std::string text = Txt("MAZE_TITLE");
         const std::string number =
             std::to_string(SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID));
-        if (auto at = text.find("$X$"); at != std::string::npos) text.replace(at, 3, number);
+        if (auto at = text.find("$X$"); at != std::string::npos) {
+            text.replace(at, 3, number);
+        } else {
+            text += " " + number;
+        }
         title->SetText(text);
     }
     if (kiln::Text* price = m_pTxtPrice_.Get()) {
@@ -290,13 +292,17 @@ void SagaMazeIntroMenu::RestorePage() {
 
 // --- play ------------------------------------------------------------------------------
 
-void SagaMazeIntroMenu::OpenHatPopup(const char* page) {
-    // The hat popup selects its page (SelectHatPopup) when it is built; it
-    // is opened by identity, and the page asked for is kept for the dump.
-    m_sLastRefusal_ = page;
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false);
+void SagaMazeIntroMenu::OpenHatPopup(int page, EHatType hat, kiln::GameObject* anchor,
+                                     bool alignTop) {
+    m_sLastRefusal_ = std::string(kiln::EnumName(static_cast<EHatPopupType>(page)));
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
+        popup->SelectHatPopup(
+            hat, static_cast<EHatPopupType>(page), anchor,
+            alignTop ? FloatingText::EVerticalAlign::TOP : FloatingText::EVerticalAlign::BOTTOM);
     }
+    menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false);
 }
 
 void SagaMazeIntroMenu::OnPlayButtonClicked() {
@@ -306,11 +312,12 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
     const EHatType hat = Round().eSelectedHatType;
     if (hat == EHatType::HAT_SELECTED_NONE) {
         Statistics::SetProductType(Statistics::EProductType::NONE);
-        OpenHatPopup("TRY_TO_PLAY_WITHOUT_HAT_SELECTED");
+        OpenHatPopup(static_cast<int>(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED), hat,
+                     m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr, true);
         return;
     }
     if (IsRealHat(hat) && HatsGlobalsData::GetNumberOfChargesToDisplay(hat) <= 0) {
-        OpenHatPopup("OUT_OF_MAGIC_DUST");
+        OpenHatPopup(static_cast<int>(EHatPopupType::OUT_OF_MAGIC_DUST), hat, &gameObject(), false);
         HideAlllHints();
         return;
     }
@@ -327,6 +334,10 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
         // The quarters popup spends one and plays after a refill.
         m_sLastRefusal_ = "QUARTERS";
         if (MenuManager* menus = MenuManager::Instance()) {
+            if (auto* popup =
+                    menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
+                popup->SetAmountToSpendAndPlayAfter(1);
+            }
             menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
         }
         return;
@@ -372,7 +383,9 @@ void SagaMazeIntroMenu::StartPreparedRound() {
 
 void SagaMazeIntroMenu::OnPlayButtonDisabledClicked() {
     if (Round().eSelectedHatType == EHatType::HAT_SELECTED_NONE) {
-        OpenHatPopup("TRY_TO_PLAY_WITHOUT_HAT_SELECTED");
+        OpenHatPopup(static_cast<int>(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED),
+                     EHatType::HAT_SELECTED_NONE, m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr,
+                     true);
     }
 }
 

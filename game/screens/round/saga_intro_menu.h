@@ -94,7 +94,7 @@ public:
 
 private:
     void RefreshHatSelectors();
-    void OpenHatPopup(const char* page);
+    void OpenHatPopup(int page, EHatType hat, kiln::GameObject* anchor, bool alignTop);
     void DrawHatOnTop(EHatType hat, bool b);
     bool listening_ = false;
 };

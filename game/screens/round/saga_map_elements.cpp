@@ -9,6 +9,7 @@
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
+#include "game/screens/round/hint_buttons.h"
 #include "game/screens/round/saga_menu.h"
 #include "kiln/input/input.h"
 
@@ -420,12 +421,7 @@ void TutorialSagaGatePopupMenu::Show(int eTutorialType, int nWorldID) {
 }
 
 void TutorialSagaGatePopupMenu::OnCreated() {
-    kiln::Handle<TutorialSagaGatePopupMenu> self(this);
-    for (HintWidgetProperties& hint : m_arrHintWidgetsProperties) {
-        hint.m_pEvent = [self] {
-            if (TutorialSagaGatePopupMenu* popup = self.Get()) popup->OnOkButtonClicked();
-        };
-    }
+    BindHintButtons(*this, &TutorialSagaGatePopupMenu::OnOkButtonClicked);
     MenuScreen::OnCreated();
 }
 

@@ -8,6 +8,7 @@
 #include "game/screens/round/saga_intro_menu.h"
 #include "game/screens/round/saga_menu.h"
 #include "game/screens/round/saga_results_menus.h"
+#include "game/screens/round/tutorial_gameplay_popups.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -21,6 +22,7 @@ void RegisterSagaQuickStartTypes() {
     RegisterSagaMapTypes();
     RegisterSagaIntroTypes();
     RegisterSagaResultsTypes();
+    RegisterTutorialGameplayPopupsTypes();
 }
 
 void SagaQuickStart::OnFirstTick() {

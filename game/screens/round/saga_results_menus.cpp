@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/abandon_game_popup_menu.h"
 
 namespace nomzo {
 
@@ -70,8 +71,13 @@ std::string Txt(std::string_view key) {
     return GlobalTextsManager::TXT().GetString(key);
 }
 
+// A title without its "$X$" field shows the number after it.
 std::string WithX(std::string text, const std::string& value) {
-    if (auto at = text.find("$X$"); at != std::string::npos) text.replace(at, 3, value);
+    if (auto at = text.find("$X$"); at != std::string::npos) {
+        text.replace(at, 3, value);
+    } else {
+        text += " " + value;
+    }
     return text;
 }
 
@@ -184,11 +190,12 @@ void SagaMazePauseMenu::OnResumeButtonClicked() {
 }
 
 void SagaMazePauseMenu::OnRetryButtonClicked() {
-    // The abandon popup confirms with RetryConfirm once it is built; it is
-    // opened by identity.
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false);
-    }
+    kiln::Handle<SagaMazePauseMenu> self(this);
+    AbandonGamePopupMenu::Open(
+        [self] {
+            if (SagaMazePauseMenu* pause = self.Get()) pause->RetryConfirm();
+        },
+        std::string("RETRY_GAME"));
 }
 
 void SagaMazePauseMenu::RetryConfirm() {
@@ -197,9 +204,7 @@ void SagaMazePauseMenu::RetryConfirm() {
 }
 
 void SagaMazePauseMenu::OnExitButtonClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false);
-    }
+    AbandonGamePopupMenu::Open(nullptr, std::nullopt);
 }
 
 void SagaMazePauseMenu::OnHelpButtonClicked() {

@@ -3,6 +3,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
+#include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 
 namespace nomzo {

@@ -12,8 +12,11 @@
 #include "game/online/statistics.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
+#include "game/screens/common/stamina_popup_menu.h"
+#include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "game/screens/round/tournament_errors_popup.h"
+#include "game/screens/round/tournament_leaderboards.h"
 #include "game/screens/round/tournament_rewards.h"
 #include "game/screens/round/tournament_round_menus.h"
 #include "kiln/bundle/data_asset.h"
@@ -58,6 +61,7 @@ void RegisterTournamentScreensTypes() {
     RegisterTournamentErrorsPopupTypes();
     RegisterTournamentRoundMenusTypes();
     RegisterTournamentRewardsTypes();
+    RegisterTournamentLeaderboardsTypes();
 }
 
 // Look-ups --------------------------------------------------------------------------
@@ -150,10 +154,7 @@ kiln::Color DifficultyColor(EDifficultyUIType eType) {
 }
 
 std::shared_ptr<kiln::Sprite> CurrencySprite(int eCurrency) {
-    EconomyManager* economy = EconomyManager::Instance();
-    const CurrencySettings* settings =
-        economy ? economy->TryGetCurrencySettings(static_cast<ECurrencyID>(eCurrency)) : nullptr;
-    return settings ? Sprite(settings->spriteAssocMenu) : nullptr;
+    return CurrencyMenuSprite(eCurrency);
 }
 
 void SetPriceLabel(NavigationButtonProperties& prop, const ItemSimple& price) {
@@ -165,11 +166,7 @@ void SetPriceLabel(NavigationButtonProperties& prop, const ItemSimple& price) {
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
+    return ReplaceField(std::move(text), from, to);
 }
 
 std::string PriceText(const NavigationButtonProperties& prop) {
@@ -201,12 +198,13 @@ std::shared_ptr<kiln::Sprite> SafeSprite(ESafeType eType) {
 }
 
 void OpenStaminaPopup(int amount) {
-    // The tournament-stamina popup host takes the amount to spend once the
-    // currency popups exist; it opens by identity meanwhile.
-    kiln::Log::Info("tournament: {} tournament stamina short; opening the stamina popup", amount);
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, true, false);
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (auto* host = menus->GetScreenAs<StaminaTournamentPopupMenu>(
+            EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS)) {
+        host->SetAmountToSpendAndPlayAfter(amount);
     }
+    menus->SetNextScreen(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, true, false);
 }
 
 bool PayOrAskForStamina(const ItemSimple& price, bool& pending) {

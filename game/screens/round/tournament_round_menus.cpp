@@ -15,6 +15,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_menu.h"
 #include "kiln/core/game_object.h"
@@ -95,19 +96,6 @@ void ShowRetryPrice(const Tournament* t, kiln::Text* label, kiln::Image* image) 
     }
 }
 
-// The abandon popup's confirmation (its screen is the in-game screens'); it
-// is opened by identity, and where no screen serves it the confirmed action
-// runs at once, so exit and retry still work.
-void ConfirmThroughAbandonPopup(std::function<void()> onConfirm) {
-    MenuManager* menus = MenuManager::Instance();
-    if (menus != nullptr &&
-        menus->GetScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true) != nullptr) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false);
-        return;
-    }
-    if (onConfirm) onConfirm();
-}
-
 std::int64_t StoredBest(int tid) {
     const LeaderboardScore* stored = tournament_ui::StoredScore(tid);
     return stored ? stored->Score : 0;
@@ -176,7 +164,7 @@ void TournamentPauseMenu::OnResumeButtonClicked() {
 }
 
 void TournamentPauseMenu::OnExitButtonClicked() {
-    ConfirmThroughAbandonPopup([this] { ExitConfirmAction(); });
+    AbandonGamePopupMenu::Open([this] { ExitConfirmAction(); }, std::nullopt);
 }
 
 void TournamentPauseMenu::ExitConfirmAction() {
@@ -190,7 +178,8 @@ void TournamentPauseMenu::OnRetryButtonClicked() {
     if (HasExpired(m_pCurrentTournament)) {
         TournamentsErrorsPopupMenu::Open(S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
     } else if (Online()) {
-        ConfirmThroughAbandonPopup([this] { OnRetryConfirmed(); });
+        AbandonGamePopupMenu::Open([this] { OnRetryConfirmed(); },
+                                   GlobalTextsManager::TXT().RETRY_GAME.str());
     } else {
         TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
     }

@@ -139,9 +139,11 @@ void MazeButton::Tick() {
     kiln::Animator* crown = m_pCrownAnimator.Get();
     if (m_bAnimate && m_nLastCrownAnim != -1 && crown != nullptr &&
         crown->GetCurrentAnimatorStateInfo(0).shortNameHash != m_nLastCrownAnim &&
-        !LoadingManager::Instance().IsLoadingActive()) {
-        // The unlock clip has ended (its events held a loading reason while
-        // it played): the next redraw shows the crown as already unlocked.
+        !LoadingManager::Instance().HasLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM)) {
+        // The unlock clip has ended: its events hold the crown's own loading
+        // reason while it plays. That reason shows no overlay, so the
+        // overlay's state cannot tell the clip's end. The next redraw shows
+        // the crown as already unlocked.
         m_nLastCrownAnim = -1;
         m_bAnimate = false;
         m_bNeedsRefresh = true;

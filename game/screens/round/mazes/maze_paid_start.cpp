@@ -1,11 +1,11 @@
 #include "game/screens/round/mazes/maze_paid_start.h"
 
-#include "game/menus/menu_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/currency.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/common/stamina_popup_menu.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -25,14 +25,8 @@ EMazePayment PayMazeStart(const MazeElemReceivedData& maze) {
     return paid != 0 ? EMazePayment::PAID : EMazePayment::NOT_PAID;
 }
 
-void OpenCurrencyPopupToPlay(const MazeReceivedData_Price& price) {
-    // The quarters popup is the rewards screens' own: the amount to spend
-    // reaches it once it is served; until then the step goes to its identity.
-    kiln::Log::Info("mazes: {} of currency {} needed to play", price.amount, price.type);
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false,
-                             EMenuScreenType::MENU_SCREEN_NONE);
-    }
+void OpenMazePricePopup(const MazeReceivedData_Price& price) {
+    OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_QUARTERS, price.amount);
 }
 
 void StartMazesGame(const MazeElemReceivedData& maze, int world) {

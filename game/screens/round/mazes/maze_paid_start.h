@@ -15,9 +15,9 @@ MazeReceivedData_Price MazeStartPrice(const MazeElemReceivedData& maze);
 // Takes that price (tagged for analytics as a level start). FREE when there
 // is nothing to take, PAID when the wallet paid it, NOT_PAID when it could not.
 EMazePayment PayMazeStart(const MazeElemReceivedData& maze);
-// The wallet could not pay: the price's currency popup, over the screen,
-// refills and then has that screen play when it is visible again.
-void OpenCurrencyPopupToPlay(const MazeReceivedData_Price& price);
+// The wallet could not pay: the quarters popup, over the screen, refills and
+// then has that screen play when it is visible again.
+void OpenMazePricePopup(const MazeReceivedData_Price& price);
 // The mazes game of this maze, back to the browser when it ends.
 void StartMazesGame(const MazeElemReceivedData& maze, int world);
 

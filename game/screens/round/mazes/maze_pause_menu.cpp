@@ -14,8 +14,10 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
+#include "kiln/input/input.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -47,15 +49,7 @@ const TextsData& Texts() {
 }  // namespace
 
 void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description) {
-    // The abandon popup is the in-game screens' own; until it can be
-    // configured from here the step goes to its identity and the popup, once
-    // served, asks its standard question.
-    (void)confirm;
-    (void)description;
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_ABANDON_GAME, true, false,
-                             EMenuScreenType::MENU_SCREEN_NONE);
-    }
+    AbandonGamePopupMenu::Open(std::move(confirm), std::move(description));
 }
 
 void ExitMazesGameToBrowser() {
@@ -123,6 +117,8 @@ void MazePauseMenu::OnDeactivated() {
 
 void MazePauseMenu::Tick() {
     MenuScreen::Tick();
+    // Enter resumes too, as on every pause screen of the desktop game.
+    if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButtonClicked();
     if (!m_bNeedsRefreshUI) return;
     m_bNeedsRefreshUI = false;
     RefreshUI();
@@ -213,7 +209,7 @@ void MazePauseMenu::OnRetryConfirmed() {
             }
             Statistics::SetProductType(Statistics::EProductType::NONE);
             m_bRetryOnVisible = true;
-            OpenCurrencyPopupToPlay(MazeStartPrice(*m_pMazeProperties));
+            OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
             return;
         case EMazePayment::FREE:
             m_bPlayOnVisible = true;

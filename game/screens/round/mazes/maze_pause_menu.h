@@ -75,7 +75,7 @@ private:
 // round and its save are dropped and the browser opens with a fresh stack.
 void ExitMazesGameToBrowser();
 
-// The one place the mazes screens ask the abandon popup to confirm.
+// The abandon popup's confirmation, as the mazes screens ask it.
 void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description);
 
 }  // namespace nomzo

@@ -14,6 +14,7 @@
 #include "game/round/logics.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
+#include "game/screens/round/statistics_table.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -23,8 +24,7 @@ KILN_REGISTER_COMPONENT(MazeResultsMenu, MenuScreen) {
     KILN_FIELD(m_pTitleTxt);
     KILN_FIELD(m_pScoreTxt);
     KILN_FIELD(m_pHighscoreTxt);
-    KILN_FIELD(m_pStatsLabelsTxt);
-    KILN_FIELD(m_pStatsValuesTxt);
+    KILN_FIELD(m_pScoreTablePref);
     KILN_FIELD(m_pRetryBtnPref);
     KILN_FIELD(m_pNextBtnPref);
     KILN_FIELD(m_pLeaderboardBtnPref);
@@ -115,6 +115,7 @@ void MazeResultsMenu::DressButtons() {
 void MazeResultsMenu::OnActivated() {
     MenuScreen::OnActivated();
     started_ = false;
+    justWon_ = false;
     if (RequestManager* requests = RequestManager::Instance()) {
         kiln::Handle<MazeResultsMenu> me(this);
         requests->StartListeningForSetScore([me](bool success,
@@ -144,21 +145,26 @@ void MazeResultsMenu::RefreshUI() {
     }
     // The win recorded the maze's first win before this screen: the unlock
     // plays while the catalogue still marks the maze as just completed.
-    if (kiln::Animator* crown = m_pCrownAnimator.Get(); crown && mazes.MazeRecentlyCompleted()) {
+    justWon_ = justWon_ || mazes.MazeRecentlyCompleted();
+    if (kiln::Animator* crown = m_pCrownAnimator.Get(); crown && justWon_) {
         crown->SetTrigger(kCrownUnlock);
         crownShown_ = kCrownUnlock;
     } else {
         SetCrownState(crown, maze->wins);
         crownShown_ = maze->wins > 0 ? kCrownAlreadyUnlocked : kCrownLock;
     }
-    std::string labels;
-    std::string values;
-    for (const StatisticRow& row : StatisticsRows(*maze, round)) {
-        labels += Texts().GetString(row.first) + "\n";
-        values += row.second + "\n";
+    // A fresh table for every game (the previous one goes).
+    if (PreInitPrefabInstanceForceCreate(m_pScoreTablePref.Get(), m_pScoreTable)) {
+        if (auto* table =
+                m_pScoreTable ? m_pScoreTable->GetComponent<StatisticsTable>() : nullptr) {
+            std::vector<StatisticsTable::Details> rows;
+            for (const StatisticRow& row : StatisticsRows(*maze, round)) {
+                rows.push_back({Texts().GetString(row.first), row.second});
+            }
+            table->Init(rows, true,
+                        DifficultyColor(maze->difficulty).value_or(kiln::Color::White()));
+        }
     }
-    if (kiln::Text* t = m_pStatsLabelsTxt.Get()) t->SetText(labels);
-    if (kiln::Text* t = m_pStatsValuesTxt.Get()) t->SetText(values);
 }
 
 void MazeResultsMenu::OnRetryBtnClicked() {
@@ -170,7 +176,7 @@ void MazeResultsMenu::OnRetryBtnClicked() {
             LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
             return;
         case EMazePayment::NOT_PAID:
-            OpenCurrencyPopupToPlay(MazeStartPrice(*m_pMazeProperties));
+            OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
             return;
         case EMazePayment::FREE:
             m_bPlayOnVisible = true;
@@ -197,7 +203,17 @@ void MazeResultsMenu::OnVisible() {
 }
 
 void MazeResultsMenu::OnNextBtnClicked() {
-    MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::NONE);
+    MazesManager& mazes = MazesManager::Instance();
+    // The catalogue forgets the last played maze and its first win once it
+    // has nothing left to download, which can happen while the results are
+    // up: the browser is handed both again, so it centres on the maze and
+    // plays its crown's unlock.
+    if (m_pMazeProperties != nullptr) {
+        mazes.SetLastPlayedMazeID(m_pMazeProperties->id);
+        if (justWon_) mazes.SetMazeRecentlyCompleted(true);
+    }
+    justWon_ = false;
+    mazes.CheckMazes(true, EMazesAllowReqState::NONE);
 }
 
 void MazeResultsMenu::OnLeaderboardBtnClicked() {

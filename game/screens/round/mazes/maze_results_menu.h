@@ -34,9 +34,8 @@ public:
     kiln::Handle<kiln::Text> m_pTitleTxt;
     kiln::Handle<kiln::Text> m_pScoreTxt;
     kiln::Handle<kiln::Text> m_pHighscoreTxt;
-    // The statistics rows, label and value columns.
-    kiln::Handle<kiln::Text> m_pStatsLabelsTxt;
-    kiln::Handle<kiln::Text> m_pStatsValuesTxt;
+    kiln::Handle<PrefabInstance> m_pScoreTablePref;
+    kiln::Handle<kiln::GameObject> m_pScoreTable;
     kiln::Handle<PrefabInstance> m_pRetryBtnPref;
     kiln::Handle<PrefabInstance> m_pNextBtnPref;
     kiln::Handle<PrefabInstance> m_pLeaderboardBtnPref;
@@ -67,6 +66,8 @@ private:
     void RefreshUI();
     void DressButtons();
     bool started_ = false;
+    // The maze was just won for the first time when the results opened.
+    bool justWon_ = false;
     std::string crownShown_;
     kiln::Handle<ButtonSelectionInPopup> retryBtn_;
     kiln::Handle<ButtonSelectionInPopup> nextBtn_;

@@ -1,5 +1,8 @@
 #include "game/screens/round/mazes/maze_screens_types.h"
 
+#include "game/menus/menu_manager.h"
+#include "game/progression/mazes_manager.h"
+#include "game/screens/round/mazes/maze_offer_screens.h"
 #include "game/screens/round/mazes/maze_pause_menu.h"
 #include "game/screens/round/mazes/maze_results_menu.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
@@ -7,7 +10,12 @@
 namespace nomzo {
 
 void RegisterMazeScreensTypes() {
-    kiln::RegisterComponents<UpsellMazePreview, UpsellText, MazePauseMenu, MazeResultsMenu>();
+    kiln::RegisterComponents<UpsellMazePreview, UpsellText, MazePauseMenu, MazeResultsMenu,
+                             MazeBuyMenu, MazeIntroMenu>();
+    MazesGamePort::Current().prepareBuyScreen = [](const MazeElemReceivedData& maze) {
+        MenuManager* menus = MenuManager::Instance();
+        if (auto* buy = menus ? menus->Get_MazeBuyMenu() : nullptr) buy->Init(maze);
+    };
 }
 
 }  // namespace nomzo
