@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench fuzz setup build format format-check tidy clean
+.PHONY: play test test-asan bench fuzz setup build format format-check tidy tidy-changed clean
 
 setup:
 	@bash scripts/setup.sh
@@ -21,6 +21,7 @@ play:
 test:
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory build PRESET=ci
+	@$(MAKE) --no-print-directory tidy-changed TIDY_BUILD=build/ci
 	ctest --preset ci -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
@@ -47,6 +48,20 @@ format-check: setup
 
 tidy:
 	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p build/dev --quiet
+
+# The gate: clang-tidy over the program sources changed since the merge base
+# with $(TIDY_BASE) (a changed header brings the .cpp beside it). A pass over
+# the whole tree costs about as much CPU as the build itself; `make tidy`
+# still runs it.
+TIDY_BASE ?= main
+TIDY_BUILD ?= build/dev
+tidy-changed:
+	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null) || { echo "tidy: no merge base with $(TIDY_BASE); skipped"; exit 0; }; \
+	files=$$( { git diff --name-only --diff-filter=d $$base -- 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' 'tools/*.cpp'; \
+	            git diff --name-only --diff-filter=d $$base -- 'kiln/*.h' 'game/*.h' 'app/*.h' 'tools/*.h' | sed 's/\.h$$/.cpp/'; } \
+	          | grep -v '_test\.cpp$$' | sort -u | while read -r f; do [ -f "$$f" ] && echo "$$f"; done ); \
+	if [ -z "$$files" ]; then echo "tidy: no changed sources"; exit 0; fi; \
+	echo "$$files" | xargs -P $(JOBS) -n 1 clang-tidy -p $(TIDY_BUILD) --quiet
 
 clean:
 	rm -rf build

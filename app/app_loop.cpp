@@ -19,7 +19,7 @@
 #include "game/core/bundles/ab_settings.h"
 #include "game/game_setup.h"
 #include "game/round/record_dump.h"
-#include "game/screens/meta/splash_boot.h"
+#include "game/screens/meta/startup/title_screen.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
@@ -375,7 +375,7 @@ void RunFrames(kiln::Engine& engine, const Options& options, kiln::ManualFrameCl
         if (options.frames > 0 && frames >= options.frames) engine.RequestQuit();
         // Headless nobody reads the splash's message, so a game that cannot
         // start ends the run; a window shows it until the player closes it.
-        if (options.headless && !SplashBoot::StartUpProblem().empty()) engine.RequestQuit();
+        if (options.headless && !TitleScreen::StartUpProblem().empty()) engine.RequestQuit();
         pacer.WaitForNextFrame(engine.time().targetFrameRate);
     }
 }
@@ -457,7 +457,7 @@ int Run(Options options) {
 
     engine.SendAppQuitting();
     if (auto written = WriteRunOutputs(options, device); !written) return Fail(1, written.error());
-    return SplashBoot::StartUpProblem().empty() ? 0 : 2;
+    return TitleScreen::StartUpProblem().empty() ? 0 : 2;
 }
 
 }  // namespace

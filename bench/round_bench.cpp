@@ -10,6 +10,7 @@
 // god mode), so the round stays live however long the benchmark runs.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -79,7 +80,10 @@ struct LiveRound {
         ok = level != nullptr && !level->IsGameInPause();
     }
 
+    std::int64_t frames = 0;
+
     void Frame() {
+        ++frames;
         kiln::WorkerPool::Shared().WaitIdle();
         clock->Advance(1.0 / 60.0);
         engine->RunFrame();
@@ -125,6 +129,24 @@ void BM_ClassicRoundFrame(benchmark::State& state) {
     for (auto _ : state) round.Frame();
 }
 BENCHMARK(BM_ClassicRoundFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame once the round has lived the argument's number of frames
+// (each run ages the shared round further, so the arguments go up): a frame
+// whose cost grows with the round's age shows here as a rising time.
+void BM_ClassicRoundFrameAged(benchmark::State& state) {
+    LiveRound& round = Round();
+    if (!round.ok) {
+        state.SkipWithError("the classic round did not come up");
+        return;
+    }
+    while (round.frames < state.range(0)) round.Frame();
+    for (auto _ : state) round.Frame();
+}
+BENCHMARK(BM_ClassicRoundFrameAged)
+    ->Arg(1'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

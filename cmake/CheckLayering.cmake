@@ -80,6 +80,47 @@ function(check_testing_only folder)
   endforeach()
 endfunction()
 
+# Project headers are included by their path from the top: a relative
+# include would slip past every rule below.
+function(check_no_relative folder)
+  source_files(files ${folder})
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      message(SEND_ERROR "${rel}: '${line}': include project headers by their path from the top (kiln/, game/, app/, tools/)")
+    endforeach()
+  endforeach()
+endfunction()
+
+# Test fixtures live in testing/ folders, where the rules above keep them out
+# of programs: a *_test_fixture.h, or any header that includes the test
+# framework, outside one is refused.
+function(check_fixtures_in_testing folder)
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp)
+  foreach(f IN LISTS files)
+    if(f MATCHES "/testing/")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    if(f MATCHES "_test_fixture\\.h$")
+      message(SEND_ERROR "${rel}: a test fixture belongs in a testing/ folder")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](gtest|gmock)/")
+    if(lines)
+      message(SEND_ERROR "${rel}: includes the test framework; test support belongs in a testing/ folder")
+    endif()
+  endforeach()
+endfunction()
+
+foreach(folder kiln game app tools tests fuzz bench)
+  check_no_relative(${folder})
+endforeach()
+foreach(folder kiln game app tools)
+  check_fixtures_in_testing(${folder})
+endforeach()
+
 check_folder(game "${platform_headers}|kiln/backend/|\"app/|<app/" "game code reaches the platform only through kiln")
 check_folder(kiln "SDL|kiln/backend/|\"game/|<game/|\"app/|<app/" "kiln reaches its window, audio and input backends only through interfaces")
 check_folder(app "openssl/|curl/|zip\\.h|httplib\\.h" "the programs use the platform through kiln")

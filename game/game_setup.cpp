@@ -6,6 +6,8 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/account/legal_manager.h"
+#include "game/online/account/online_mandatory.h"
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
 #include "game/online/request_manager.h"
@@ -25,7 +27,8 @@
 #include "game/round/saga_levels.h"
 #include "game/screens/common/common_screens.h"
 #include "game/screens/meta/home/home_types.h"
-#include "game/screens/meta/splash_boot.h"
+#include "game/screens/meta/home/main_menu.h"
+#include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
 #include "game/screens/round/mazes/maze_screens_types.h"
@@ -34,12 +37,46 @@
 #include "game/screens/round/saga_quick_start.h"
 #include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
+#include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
+#include "kiln/data/asset_files.h"
 #include "kiln/net/http.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
+
+namespace {
+
+// The online account's share of the player progress save.
+void InstallAccountSavePort() {
+    AccountSavePort& port = AccountSavePort::Current();
+    port.mandatorySettings = []() -> std::vector<RMSMandatorySettingData>* {
+        RMSPlayerProgressData* data = PlayerProgressManager::Data();
+        return data ? &data->m_pMandatorySettings : nullptr;
+    };
+    port.forceUpdateVersion = []() -> std::string* {
+        RMSPlayerProgressData* data = PlayerProgressManager::Data();
+        return data ? &data->m_sRMSForceUpdate : nullptr;
+    };
+    port.save = [] { PlayerProgressManager::SaveRMS(); };
+}
+
+// Lets `database` find kiln::DataAsset documents (the bundle manager's data
+// asset, before any bundle is loaded) as "<folder>/<name>.json".
+int AddDataAssetFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
+    return kiln::AddAssetFolderProvider<kiln::DataAsset>(
+        database, std::move(folder), ".json", "data asset",
+        [](const std::filesystem::path& file,
+           std::string_view name) -> kiln::Expected<std::shared_ptr<kiln::DataAsset>> {
+            auto document = kiln::ReadJsonFile(file, kiln::kMaxDataAssetBytes);
+            if (!document) return kiln::Unexpected{document.error()};
+            return std::make_shared<kiln::DataAsset>(std::string(name), std::string(name),
+                                                     std::move(*document));
+        });
+}
+
+}  // namespace
 
 kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     if (auto settings = GameSettings::LoadDefault(); !settings) {
@@ -51,10 +88,12 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     }
     RegisterGameTypes();
     RegisterOnlineTypes();
+    RegisterOnlineAccountTypes();
     RegisterProgressionTypes();
     RegisterCommonScreensTypes();
     RegisterMetaScreensTypes();
-    RegisterSplashBootTypes();
+    RegisterStartupScreensTypes();
+    RegisterHomeScreensTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();
@@ -67,11 +106,13 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
     MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
+    LegalConsentSave() = [] { LegalManager::SaveRMS(); };
     MenuAppPort::Current().tryAutoOpenMissions = [] {
         if (MissionsManager* missions = MissionsManager::Instance()) {
             missions->TryAutoOpenMissionsMenu();
         }
     };
+    InstallAccountSavePort();
     InstallRoundAudioBridge();
     InstallGameOnlineBundleBridge();
     InstallMissionsOnlinePort();

@@ -33,7 +33,7 @@ protected:
 
     int Run(const std::string& args, std::string* output) {
         const nomzo::testing::HeadlessRun run = nomzo::testing::RunHeadless(
-            "--seed 7 --data-dir " + (dir_ / "data").string() + " " + args,
+            "--scene sc_Classic --seed 7 --data-dir " + (dir_ / "data").string() + " " + args,
             nomzo::testing::DevSettingsEnvironment());
         *output = run.output;
         return run.status;

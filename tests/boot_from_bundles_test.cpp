@@ -144,6 +144,8 @@ TEST_F(BootFromBundles, StartsTheMainSceneAndTextsFromTheShippedBundles) {
 
 TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
     // An empty shipped folder and one that is not there fail alike.
+    const nomzo::testing::ExpectErrors expected(
+        {"splash: no shipped content bundles in", "splash: no text table 'TextsData_EN'"});
     for (const fs::path& shipped : {dir_ / "empty", dir_ / "missing"}) {
         fs::create_directories(dir_ / "empty");
         const fs::path dump = dir_ / "dump.json";
@@ -159,8 +161,11 @@ TEST_F(BootFromBundles, WithoutShippedBundlesTheSplashSaysWhatIsWrong) {
             std::string::npos)
             << run.output;
 
-        const json state = StateOf(nomzo::testing::ReadJsonFile(dump), "SplashBoot");
-        EXPECT_EQ(state.value("step", ""), "FAILED") << state.dump(1);
+        const json splash = nomzo::testing::ReadJsonFile(dump);
+        const json* title = nomzo::testing::FindComponentInDump(splash, "TitleScreen");
+        ASSERT_NE(title, nullptr);
+        const json state = title->value("state", json::object());
+        EXPECT_EQ(state.value("state", ""), "LOADING_MAIN_SCENE") << state.dump(1);
         // The player reads the same words in the window.
         EXPECT_NE(state.value("problemShown", "").find(state.value("problem", "?")),
                   std::string::npos)
@@ -183,6 +188,9 @@ TEST_F(BootFromBundles, ABrokenShippedSceneOrListEndsARunWithStatus2) {
         {"list", "assetBundlesList.json", "x!!not a list!!",
          "[error] splash: the shipped bundle list is damaged"},
     };
+    const nomzo::testing::ExpectErrors expected(
+        {"splash: scene 'sc_Main' of bundle 'main_scene'", "splash: the shipped bundle list",
+         "shipped bundle list unreadable", "splash: no text table 'TextsData_EN'"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path shipped = dir_ / (std::string("shipped-") + c.what);

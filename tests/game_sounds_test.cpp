@@ -18,9 +18,9 @@ protected:
     // classic game.
     nlohmann::json Play(int frames) {
         const auto dump = dir_ / "dump.json";
-        const auto run = nomzo::testing::RunHeadless("--seed 1 --frames " + std::to_string(frames) +
-                                                     " --data-dir " + (dir_ / "data").string() +
-                                                     " --dump " + dump.string());
+        const auto run = nomzo::testing::RunHeadless(
+            "--scene sc_Classic --seed 1 --frames " + std::to_string(frames) + " --data-dir " +
+            (dir_ / "data").string() + " --dump " + dump.string());
         EXPECT_EQ(run.status, 0) << run.output;
         return nomzo::testing::StateOf(nomzo::testing::ReadJsonFile(dump), "SpecificAudioManager");
     }

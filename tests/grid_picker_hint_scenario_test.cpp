@@ -27,6 +27,8 @@ const std::string kDrag =
 
 class GridPickerHintScenario : public ::testing::Test {
 protected:
+    // The fixture's hint bubble shows a tutorial type without settings.
+    const nomzo::testing::ExpectErrors expected_{{"hint --- Set --- NULL"}};
     nomzo::testing::ScenePlay Play(int frames, const std::string& script) {
         nomzo::testing::ScenePlay play = nomzo::testing::PlayScene(
             dir_.path(), "grid_" + std::to_string(++runs_), "sc_WidgetsFixture", frames, script);

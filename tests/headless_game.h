@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -44,9 +45,56 @@ inline HeadlessRun RunProgram(const std::string& program, const std::string& arg
     return run;
 }
 
-// The game built by this build, headless.
+// The error texts the running test means the game to log (see ExpectErrors).
+inline std::vector<std::string>& ExpectedErrorTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// While it lives, a headless run's "[error]" lines that contain one of
+// `texts` are expected. Any other "[error]" line fails the test: a fault the
+// game logs must not pass unseen because the run went on.
+class ExpectErrors {
+public:
+    explicit ExpectErrors(std::vector<std::string> texts) : count_(texts.size()) {
+        auto& all = ExpectedErrorTexts();
+        all.insert(all.end(), std::make_move_iterator(texts.begin()),
+                   std::make_move_iterator(texts.end()));
+    }
+    ExpectErrors(const ExpectErrors&) = delete;
+    ExpectErrors& operator=(const ExpectErrors&) = delete;
+    ~ExpectErrors() {
+        auto& all = ExpectedErrorTexts();
+        all.resize(all.size() - count_);
+    }
+
+private:
+    std::size_t count_;
+};
+
+// The "[error]" lines of `output` that no ExpectErrors names.
+inline std::vector<std::string> UnexpectedErrorLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("[error]") == std::string::npos) continue;
+        bool expected = false;
+        for (const std::string& text : ExpectedErrorTexts()) {
+            expected = expected || line.find(text) != std::string::npos;
+        }
+        if (!expected) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The game built by this build, headless. An "[error]" line the test did not
+// expect fails the test (the run's result is still returned).
 inline HeadlessRun RunHeadless(const std::string& args, const std::string& environment = "") {
-    return RunProgram(NOMZO_BINARY, "--headless " + args, environment);
+    HeadlessRun run = RunProgram(NOMZO_BINARY, "--headless " + args, environment);
+    for (const std::string& line : UnexpectedErrorLines(run.output)) {
+        ADD_FAILURE() << "the game logged an unexpected error: " << line << "\n  run: " << args;
+    }
+    return run;
 }
 
 // The environment that gives a fixture content folder, which carries no

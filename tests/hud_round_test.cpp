@@ -24,8 +24,9 @@ protected:
                         const std::filesystem::path& screenshot = {}) {
         const std::string run = std::to_string(++runs_);
         const auto dump = dir_ / ("dump" + run + ".json");
-        std::string args = "--seed 1 --frames " + std::to_string(frames) + " --data-dir " +
-                           (dir_ / ("data" + run)).string() + " --dump " + dump.string();
+        std::string args = "--scene sc_Classic --seed 1 --frames " + std::to_string(frames) +
+                           " --data-dir " + (dir_ / ("data" + run)).string() + " --dump " +
+                           dump.string();
         if (!screenshot.empty()) args += " --screenshot " + screenshot.string();
         if (!script.empty()) {
             const auto input = dir_ / ("input" + run + ".txt");

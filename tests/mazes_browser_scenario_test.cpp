@@ -166,7 +166,10 @@ TEST_F(MazesBrowserScenario, TabsListTheShippedMazesAndATileStartsItsMaze) {
     EXPECT_EQ(t::StateOf(played, "MenuManager")["currentScreen"], "MENU_SCREEN_MAZES_PAUSE")
         << output_;
     EXPECT_EQ(pause["maze"], 1);
-    EXPECT_NE(pause["stage"].get<std::string>().find("1/"), std::string::npos) << pause;
+    // Stage 1 of the maze's 3, in whatever words the text table gives.
+    const std::string stage = pause["stage"].get<std::string>();
+    EXPECT_NE(stage.find('1'), std::string::npos) << pause;
+    EXPECT_NE(stage.find('3'), std::string::npos) << pause;
 }
 
 TEST_F(MazesBrowserScenario, ALockedMazeReadsUnlockAndItsPlayOpensTheBuyScreen) {

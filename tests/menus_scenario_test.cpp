@@ -46,6 +46,11 @@ const std::string kNavigation =
 
 class MenusScenario : public ::testing::Test {
 protected:
+    // The fixture's stand-in for the mazes browser predates MazesMenu, and
+    // the missions screen is not built yet: the framework says so.
+    const nomzo::testing::ExpectErrors expected_{
+        {"MenuFixtureMazes.json: MenuScreen cannot serve MENU_SCREEN_MAZES",
+         "no screen serves MENU_SCREEN_MISSIONS"}};
     struct Run {
         nlohmann::json menus;    // the menu manager's dumped state
         nlohmann::json loading;  // the loading widget's
@@ -115,7 +120,8 @@ TEST_F(MenusScenario, ScreensOpenStackAndGoBackWithEscapeAndTheMouse) {
     EXPECT_NE(missing.output.find("no screen serves MENU_SCREEN_MISSIONS"), std::string::npos);
 
     const Run root = Play(220, kNavigation);
-    EXPECT_EQ(Names(root.menus["screenStack"]), V{"MENU_SCREEN_MAZES"});
+    // The browser, opened fresh, has the main menu below it to go back to.
+    EXPECT_EQ(Names(root.menus["screenStack"]), (V{"MENU_SCREEN_MAIN", "MENU_SCREEN_MAZES"}));
     EXPECT_EQ(Names(root.menus["activeScreens"]), V{"MENU_SCREEN_MAZES"});
     EXPECT_TRUE(Near(Corner(root), kMazesBg));
 }

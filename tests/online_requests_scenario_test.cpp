@@ -25,6 +25,8 @@ constexpr const char* kTapProfile = "30 touch_down 536 988\n31 touch_up 536 988\
 
 class OnlineRequestsScenario : public ::testing::Test {
 protected:
+    // The widgets fixture's hint bubble shows a tutorial type without settings.
+    const nomzo::testing::ExpectErrors expected_{{"hint --- Set --- NULL"}};
     struct Run {
         HeadlessRun run;
         json menus;

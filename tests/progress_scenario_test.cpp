@@ -34,8 +34,9 @@ protected:
     fs::path Data(const std::string& file) const { return dir_ / "data" / file; }
 
     int Run(int frames) {
-        const auto run = nomzo::testing::RunHeadless("--seed 3 --frames " + std::to_string(frames) +
-                                                         " --data-dir " + (dir_ / "data").string(),
+        const auto run = nomzo::testing::RunHeadless("--scene sc_Classic --seed 3 --frames " +
+                                                         std::to_string(frames) + " --data-dir " +
+                                                         (dir_ / "data").string(),
                                                      nomzo::testing::DevSettingsEnvironment());
         return run.status;
     }

@@ -48,7 +48,7 @@ protected:
     std::string Common() const { return "--seed 7 --data-dir " + (dir_ / "data").string(); }
 
     int Run(const std::string& args, std::string* output = nullptr) {
-        const auto run = nomzo::testing::RunHeadless(Common() + " " + args,
+        const auto run = nomzo::testing::RunHeadless("--scene sc_Classic " + Common() + " " + args,
                                                      nomzo::testing::DevSettingsEnvironment());
         if (output) *output = run.output;
         return run.status;
@@ -95,7 +95,7 @@ protected:
         std::ofstream(input) << script;
         const fs::path log = dir_ / "killed.log";
         const std::string cmd = nomzo::testing::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
-                                " --headless " + Common() +
+                                " --headless --scene sc_Classic " + Common() +
                                 " --real-time --frames 100000 --input " + input.string() + " > " +
                                 log.string() + " 2>&1";
         const pid_t pid = ::fork();

@@ -39,7 +39,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string Common(const std::string& data = "data") const {
-        return "--seed 7 --data-dir " + (dir_ / data).string();
+        return "--scene sc_Classic --seed 7 --data-dir " + (dir_ / data).string();
     }
 
     // Runs the game to its end; returns its exit status and fills `output`.

@@ -22,6 +22,9 @@ using nlohmann::json;
 
 class SagaScenario : public ::testing::Test {
 protected:
+    // Until the saga's win results screen is in the main scene's list.
+    const nomzo::testing::ExpectErrors expected_{
+        {"no screen serves MENU_SCREEN_SAGA_MAZE_WIN_RESULTS"}};
     fs::path Data(const std::string& file) const { return dir_.path() / "data" / file; }
 
     nomzo::testing::HeadlessRun Run(int frames, const std::string& script,

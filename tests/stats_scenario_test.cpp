@@ -33,8 +33,9 @@ protected:
     // Nobody steers: the ghosts take every life well before the last frame;
     // the frames after GAME OVER leave the upload time to finish.
     HeadlessRun PlayToGameOver(const std::string& environment) {
-        return RunHeadless("--seed 7 --dt 0.0333 --frames 6000 --data-dir " + Data().string(),
-                           environment);
+        return RunHeadless(
+            "--scene sc_Classic --seed 7 --dt 0.0333 --frames 6000 --data-dir " + Data().string(),
+            environment);
     }
     fs::path Data() const { return dir_ / "data"; }
     json Leaderboards() { return DecipheredSave(Data() / "leaderboards.qzh", dir_ / "shown.json"); }

@@ -231,6 +231,8 @@ TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
 
 TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     server_.SetAnswer("GET", kListPath, {.status = 500, .headers = {}, .body = "{}"});
+    // The back key leads to the title screen, not in the fixture's screens.
+    const t::ExpectErrors expected({"no screen serves MENU_SCREEN_TITLE_SCREEN"});
     const t::ScenePlay open = Run("error", 120, "");
     ASSERT_EQ(open.run.status, 0) << open.run.output;
     const json popup = ScreenState(open.dump, "TournamentsErrorsPopupMenu");

@@ -41,6 +41,8 @@ std::string Tap(int frame, const int (&at)[2]) {
 
 class WidgetsFixtureScenario : public ::testing::Test {
 protected:
+    // The fixture's hint bubble shows a tutorial type without settings.
+    const nomzo::testing::ExpectErrors expected_{{"hint --- Set --- NULL"}};
     struct Run {
         nlohmann::json fixture;  // the fixture screen's dumped state
         nlohmann::json menus;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/maze_objects/maze_objects_test_fixture.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/progression/item_simple.h"
 
 namespace nomzo::testing {

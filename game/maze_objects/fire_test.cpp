@@ -5,7 +5,7 @@
 
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/maze_objects/dragon.h"
-#include "game/maze_objects/fire_test_fixture.h"
+#include "game/maze_objects/testing/fire_test_fixture.h"
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
 

@@ -8,7 +8,7 @@
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/maze_objects_test_fixture.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/online/statistics.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "game/maze_objects/drops_scores_timers.h"
-#include "game/maze_objects/maze_objects_test_fixture.h"
 #include "game/maze_objects/pellets.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/logics.h"

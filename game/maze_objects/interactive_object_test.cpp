@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/maze_objects/maze_objects_test_fixture.h"
 #include "game/maze_objects/maze_tile_predicates.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "kiln/core/transform.h"
 #include "kiln/render/sprite_renderer.h"
 

@@ -5,7 +5,7 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
-#include "game/maze_objects/maze_objects_test_fixture.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/maze_objects/vortex.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze_tile.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/nomzo/nomzo.h"
-#include "game/maze_objects/fire_test_fixture.h"
+#include "game/maze_objects/testing/fire_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

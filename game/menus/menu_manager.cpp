@@ -301,7 +301,7 @@ void MenuManager::SetNextScreen(EMenuScreenType type, bool keepScreensStack, boo
     t.m_bHidePrev = hidePrevScreen;
     t.m_bBack = false;
     t.m_bWithoutFade = type == EMenuScreenType::MENU_SCREEN_TITLE_SCREEN;
-    t.m_bBackTarget = backTarget;
+    t.m_bBackTarget = BackTargetFor(type, keepScreensStack, backTarget);
     m_MenuScreenTransitionList.push_back(t);
 }
 

@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
             {T::MENU_SCREEN_MAZES}},
         NavigationCase{"BackAtASingleEntryOpensTheMazesBrowser",
                        {Fresh(T::MENU_SCREEN_MAIN), Back()},
-                       {T::MENU_SCREEN_MAZES},
+                       {T::MENU_SCREEN_MAIN, T::MENU_SCREEN_MAZES},
                        {T::MENU_SCREEN_MAZES}},
         NavigationCase{"FreshToTheScreenBelowAPopupClosesThePopup",
                        {Fresh(T::MENU_SCREEN_MAZES), Over(T::MENU_POPUP_COMING_SOON),
                         Fresh(T::MENU_SCREEN_MAZES)},
-                       {T::MENU_SCREEN_MAZES},
+                       {T::MENU_SCREEN_MAIN, T::MENU_SCREEN_MAZES},
                        {T::MENU_SCREEN_MAZES}},
         NavigationCase{"AStepToTheScreenOnTopIsDropped",
                        {Fresh(T::MENU_SCREEN_MAIN), Over(T::MENU_SCREEN_MAIN)},
@@ -191,7 +191,9 @@ TEST_F(MenuManagerTest, AStepWhoseScreenIsHiddenBeforeItShowsEnds) {
     EXPECT_EQ(menus->screenStack(), std::vector<T>{T::MENU_SCREEN_MAIN});
     PressBack();
     Settle();
-    EXPECT_EQ(menus->screenStack(), std::vector<T>{T::MENU_SCREEN_MAZES}) << "back works again";
+    // The browser opens fresh with the main menu below it, its back target.
+    EXPECT_EQ(menus->screenStack(), (std::vector<T>{T::MENU_SCREEN_MAIN, T::MENU_SCREEN_MAZES}))
+        << "back works again";
 }
 
 TEST_F(MenuManagerTest, AScreenUnloadedOnDisableIsDestroyedAndMadeAgain) {

@@ -100,6 +100,15 @@ constexpr std::array<MenuScreenIdentity, 66> kIdentities{{
 
 }  // namespace
 
+EMenuScreenType BackTargetFor(EMenuScreenType type, bool keepScreensStack,
+                              EMenuScreenType backTarget) {
+    using T = EMenuScreenType;
+    if (keepScreensStack || backTarget != T::MENU_SCREEN_NONE) return backTarget;
+    const bool modeFront = type == T::MENU_SCREEN_MAZES || type == T::MENU_SCREEN_SAGA ||
+                           type == T::MENU_SCREEN_CLASSIC_INTRO;
+    return modeFront ? T::MENU_SCREEN_MAIN : backTarget;
+}
+
 std::span<const MenuScreenIdentity> MenuScreenIdentities() {
     return kIdentities;
 }

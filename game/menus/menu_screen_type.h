@@ -59,6 +59,13 @@ struct MenuScreenIdentity {
     EMenuStackMode opened;
 };
 
+// The screen a forward step places below its target. A fresh opening of a
+// game mode's front screen (the mazes browser, the saga map, the classic
+// intro) without a back target of its own gets the main menu below it, so
+// every mode leads back to the hub; any other step keeps what it asked for.
+EMenuScreenType BackTargetFor(EMenuScreenType type, bool keepScreensStack,
+                              EMenuScreenType backTarget);
+
 // All 66 identities, in value order.
 std::span<const MenuScreenIdentity> MenuScreenIdentities();
 // The entry of an identity; null for a value outside the enumeration.

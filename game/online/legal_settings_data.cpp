@@ -12,7 +12,10 @@ const LegalData& LegalSettingsData::GetLegalData() {
         data.eula = eulaLink;
         data.policy = privacyPolicyLink;
         const TextsData& txt = GlobalTextsManager::TXT();
-        data.legal.push_back({txt.GetString(consentTextKey), txt.GetString(playTextKey)});
+        EulaElement_ReceivedData page;
+        page.consent = txt.GetString(consentTextKey);
+        page.play = txt.GetString(playTextKey);
+        data.legal.push_back(std::move(page));
         m_pLegalData = std::move(data);
     }
     return *m_pLegalData;

@@ -5,15 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "game/core/saves/rms_files.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
 
+// One legal page, as the backend sends it or as the local settings build it.
 struct EulaElement_ReceivedData {
+    int id = 0;
+    std::string v;
     std::string consent;
+    std::string checkbox;
+    std::string acknowledge;
     std::string play;
+    std::string next;
+    std::string dont_agree;
+
+    static EulaElement_ReceivedData Copy(const EulaElement_ReceivedData& e) { return e; }
 };
-KILN_RECORD(EulaElement_ReceivedData, consent, play)
+KILN_RECORD(EulaElement_ReceivedData, id, v, consent, checkbox, acknowledge, play, next, dont_agree)
 
 class LegalData {
 public:

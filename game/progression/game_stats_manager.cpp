@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <utility>
 
 #include "game/core/base/zk_debug.h"
@@ -9,6 +10,7 @@
 #include "game/progression/economy_manager.h"
 #include "game/progression/game_stats_round_port.h"
 #include "game/progression/leaderboard_manager.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/missions_manager.h"
 #include "game/progression/player_progress_manager.h"
@@ -101,6 +103,7 @@ void GameStatsManager::OnGameStart(int gameType, int worldID, int gameID, int di
              " difficulty=" + std::to_string(nDifficultyUIType) +
              " round=" + std::to_string(roundStart));
 
+    DropOldestQueued(list_caps::kQueuedGames - 1);
     m_pGameStatsRMSData.currentIdx = static_cast<std::int32_t>(m_pGameStatsRMSData.stats.size());
     m_pGameStatsRMSData.stats.push_back(std::move(game));
     bound_ = Bound::QUEUED;
@@ -220,9 +223,21 @@ ScoreSendData_GameStats* GameStatsManager::GetCurrentGame() {
     return game;
 }
 
+void GameStatsManager::DropOldestQueued(std::size_t keep) {
+    std::vector<ScoreSendData_GameStats>& queue = m_pGameStatsRMSData.stats;
+    if (queue.size() <= keep) return;
+    const std::size_t dropped = queue.size() - keep;
+    kiln::Log::Warning("game stats: {} queued games, the oldest {} dropped", queue.size(), dropped);
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(dropped));
+    const std::int64_t idx = m_pGameStatsRMSData.currentIdx;
+    m_pGameStatsRMSData.currentIdx =
+        idx >= static_cast<std::int64_t>(dropped) ? static_cast<std::int32_t>(idx - dropped) : -1;
+}
+
 void GameStatsManager::LoadFromSave(GameStatsRMSData pGameStatsRMSData) {
     m_pGameStatsRMSData = std::move(pGameStatsRMSData);
     detached_.reset();
+    DropOldestQueued(list_caps::kQueuedGames);
     for (ScoreSendData_GameStats& game : m_pGameStatsRMSData.stats) {
         if (game.gameType == static_cast<int>(EGameType::GAME_TYPE_CLASSIC) && game.gameId <= 0) {
             game.gameId = static_cast<int>(EClassicGameID::ORIGINAL);
@@ -269,7 +284,8 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
         LeaderboardManager& store = LeaderboardManager::Instance();
         const GameStatsRoundPort& port = GameStatsRoundPort::Current();
         bool mazesChanged = false;
-        for (const ScoreReceiveData_Score& received : *answer.scores) {
+        const std::size_t count = std::min(answer.scores->size(), list_caps::kStatisticsScores);
+        for (const ScoreReceiveData_Score& received : std::span(*answer.scores).first(count)) {
             if (current && current->gameType == received.gameType &&
                 current->gameId == received.gameId) {
                 matched = true;

@@ -9,6 +9,7 @@
 // whose creation loads "leaderboards.qzh" and hands this manager its queue.
 // The file is written after every change of the queue (a game started,
 // closed, abandoned, a queue emptied), so a kill loses no queued game.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,9 @@ private:
     enum class Bound { NONE, QUEUED, DETACHED };
 
     ScoreSendData_GameStats* CurrentRecord();
+    // Keeps the newest `keep` queued games; the current index follows its
+    // record, or binds nothing when that record went.
+    void DropOldestQueued(std::size_t keep);
     static void CountEaten(std::vector<ScoreSendData_GameEntityStats>& list, int id);
     void Save() const;
     void DebugLog(const std::string& text) const;

@@ -13,6 +13,7 @@
 #include "game/progression/game_stats_round_port.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/mazes_manager.h"
 #include "kiln/services/log.h"
 
@@ -338,6 +339,43 @@ TEST_F(GameStatsTest, AMazeWinIsCountedOnceWhenTheAnswerLacksTheGame) {
     EXPECT_TRUE(Upload().success);
     EXPECT_EQ(MazesManager::Instance().TryGetMazeInfo(7)->wins, 5);
     EXPECT_EQ(MazesManager::Instance().TryGetMazeInfo(7)->stage, 3);
+}
+
+TEST_F(GameStatsTest, TheQueueKeepsItsNewestGamesAndAnAnswerItsFirstScores) {
+    const int cap = static_cast<int>(list_caps::kQueuedGames);
+    GameStatsRMSData saved;
+    saved.stats.resize(static_cast<std::size_t>(cap + 50));
+    for (int i = 0; i < cap + 50; ++i) {
+        saved.stats[static_cast<std::size_t>(i)].gameType = kClassic;
+        saved.stats[static_cast<std::size_t>(i)].gameId = i + 1;
+    }
+    // The current game among the dropped ones binds nothing.
+    saved.currentIdx = 10;
+    Stats().LoadFromSave(saved);
+    EXPECT_EQ(Stats().arrGameStats().size(), list_caps::kQueuedGames);
+    EXPECT_EQ(Stats().GetCurrentGame(), nullptr);
+    // The newest is kept, and the index follows it.
+    saved.currentIdx = cap + 49;
+    Stats().LoadFromSave(saved);
+    ASSERT_EQ(Stats().arrGameStats().size(), list_caps::kQueuedGames);
+    EXPECT_EQ(Stats().arrGameStats().front().gameId, 51);
+    ASSERT_NE(Stats().GetCurrentGame(), nullptr);
+    EXPECT_EQ(Stats().GetCurrentGame()->gameId, cap + 50);
+
+    // A game started at the cap makes room by dropping the oldest.
+    Stats().OnGameStart(kClassic, -1, 9999, 2, 1, 0);
+    ASSERT_EQ(Stats().arrGameStats().size(), list_caps::kQueuedGames);
+    EXPECT_EQ(Stats().arrGameStats().front().gameId, 52);
+    EXPECT_EQ(Stats().GetCurrentGame()->gameId, 9999);
+    EXPECT_EQ(ReadFile().m_pGameStatsRMSData.stats.size(), list_caps::kQueuedGames);
+
+    const int scores = static_cast<int>(list_caps::kStatisticsScores);
+    json list = json::array();
+    for (int id = 1; id <= scores + 5; ++id) list.push_back(Score(kClassic, id, 100, 1));
+    Answer(json{{"scores", list}}.dump());
+    EXPECT_TRUE(Upload().success);
+    EXPECT_NE(Store().FindLeaderboardScore(EGameType::GAME_TYPE_CLASSIC, scores), nullptr);
+    EXPECT_EQ(Store().FindLeaderboardScore(EGameType::GAME_TYPE_CLASSIC, scores + 1), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/progression/leaderboard_manager.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "game/menus/menu_custom_popups_builder.h"
@@ -8,6 +9,7 @@
 #include "game/online/request_manager.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/segmentation_manager.h"
 
@@ -307,7 +309,9 @@ void LeaderboardManager::OnLeaderboardsListAnswer(EGameType eGameType, ELeaderbo
         return;
     }
     std::size_t position = 0;
-    for (const LeaderboardElemReceivedData& received : answer->leaderboards) {
+    const std::size_t count = std::min(answer->leaderboards.size(), list_caps::kLeaderboards);
+    for (const LeaderboardElemReceivedData& received :
+         std::span(answer->leaderboards).first(count)) {
         Leaderboard board;
         board.GameType = eGameType;
         board.GameData = GetLeaderboardGameDataInfo(eGameType, received.id);
@@ -349,7 +353,8 @@ void LeaderboardManager::OnLeaderboardDataAnswer(EGameType eGameType, int nGameD
         return;
     }
     ClearLeaderboardRanking(eGameType, nGameData);
-    for (const LeaderboardEntryReceivedData& row : answer->leaderboard) {
+    const std::size_t count = std::min(answer->leaderboard.size(), list_caps::kLeaderboardRows);
+    for (const LeaderboardEntryReceivedData& row : std::span(answer->leaderboard).first(count)) {
         LeaderboardScore entry;
         entry.GameType = eGameType;
         entry.GameData = nGameData;
@@ -383,7 +388,8 @@ void LeaderboardManager::ShowErrorPage() {
 
 void LeaderboardManager::OnMyScoresAnswer(const MyLeaderboardScoresReceivedData& answer) {
     if (!answer.scores.empty()) s_bShouldGetScores = false;
-    for (const MyScoreReceivedData& received : answer.scores) {
+    const std::size_t count = std::min(answer.scores.size(), list_caps::kMyScores);
+    for (const MyScoreReceivedData& received : std::span(answer.scores).first(count)) {
         LeaderboardScore entry;
         entry.GameType = static_cast<EGameType>(received.gameType);
         entry.GameData = received.extraInfo;

@@ -12,6 +12,7 @@
 #include "game/menus/menu_screen_type.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/testing/progress_test_fixture.h"
@@ -302,6 +303,34 @@ TEST_F(LeaderboardTest, BoardKeysAndPlatformIdentifiers) {
     EXPECT_EQ(Store().GetLeaderboardGameDataInfo(EGameType::GAME_TYPE_SAGA, 1), -1);
     // Without a social platform there is no board identifier to submit to.
     EXPECT_EQ(Store().GetLeaderboardId(kClassic, 1), "");
+}
+
+TEST_F(LeaderboardTest, AnswersPastTheirCapsKeepTheirFirstEntries) {
+    LeaderboardsListReceivedData list;
+    for (int i = 1; i <= static_cast<int>(list_caps::kLeaderboards) + 5; ++i) {
+        list.leaderboards.push_back({i, "Cup", "", 0, 1});
+    }
+    Store().OnLeaderboardsListAnswer(kTournament, ELeaderboardAnswer::OK, &list);
+    const std::vector<Leaderboard>* shown = Store().GetOrderdLeaderboardListToShow(kTournament);
+    ASSERT_EQ(shown->size(), list_caps::kLeaderboards);
+    EXPECT_EQ(shown->back().GameData, static_cast<int>(list_caps::kLeaderboards));
+
+    LeaderboardReceivedData rows;
+    for (int i = 1; i <= static_cast<int>(list_caps::kLeaderboardRows) + 5; ++i) {
+        rows.leaderboard.push_back({i, 10, "Ana"});
+    }
+    Board(kTournament, 4, false);
+    Store().OnLeaderboardDataAnswer(kTournament, 4, ELeaderboardAnswer::OK, &rows);
+    ASSERT_EQ(Store().GetLeaderboard(kTournament, 4)->Scores.size(), list_caps::kLeaderboardRows);
+    EXPECT_EQ(Store().GetLeaderboard(kTournament, 4)->Scores.back().Rank,
+              static_cast<std::int64_t>(list_caps::kLeaderboardRows));
+
+    MyLeaderboardScoresReceivedData mine;
+    const int last = static_cast<int>(list_caps::kMyScores);
+    for (int i = 1; i <= last + 5; ++i) mine.scores.push_back({1, i, 100});
+    Store().OnMyScoresAnswer(mine);
+    EXPECT_NE(Store().FindLeaderboardScore(kClassic, last), nullptr);
+    EXPECT_EQ(Store().FindLeaderboardScore(kClassic, last + 1), nullptr);
 }
 
 }  // namespace

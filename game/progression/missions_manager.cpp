@@ -16,6 +16,7 @@
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/player_progress_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
@@ -58,6 +59,17 @@ std::optional<MissionsAnswerEconomy> ReadEconomy(const std::string& payload) {
         kiln::Log::Error("missions: the answer's item bundles or currencies are unreadable: {}",
                          error.what());
         return std::nullopt;
+    }
+}
+
+// The set as the game keeps it: a bounded number of configurations and
+// missions (see list_caps.h).
+void CapMissions(MissionConfigurations& configurations) {
+    list_caps::KeepFirst(configurations, list_caps::kMissionConfigurations,
+                         "missions: configurations");
+    for (MissionsReceiveData_Configuration& configuration : configurations) {
+        list_caps::KeepFirst(configuration.missions, list_caps::kMissionsPerConfiguration,
+                             "missions: missions of a configuration");
     }
 }
 
@@ -129,18 +141,21 @@ void MissionsManager::AfterSetReplaced() {
 
 void MissionsManager::UpdateConfigurations(MissionConfigurations missionConfigurations) {
     StopWatches();
+    CapMissions(missionConfigurations);
     m_pConfigurationsReceiveData.UpdateData(false, std::move(missionConfigurations));
     AfterSetReplaced();
 }
 
 void MissionsManager::UpdateConfigurationsSimulated(MissionConfigurations missionConfigurations) {
     StopWatches();
+    CapMissions(missionConfigurations);
     m_pConfigurationsSimulatedReceiveData.UpdateData(true, std::move(missionConfigurations));
     AfterSetReplaced();
 }
 
 void MissionsManager::LoadFromSave(const MissionsRMSData& pMissionsRMSData) {
     m_pConfigurationsReceiveData = pMissionsRMSData;
+    CapMissions(m_pConfigurationsReceiveData.missionConfigurations);
     AfterSetReplaced();
 }
 

@@ -14,6 +14,7 @@
 #include "game/online/request_manager.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/player_progress_manager.h"
 #include "kiln/net/http.h"
 #include "kiln/net/testing/loopback_http_server.h"
@@ -437,6 +438,23 @@ TEST_F(MissionsTest, IconsFallBackToTheFirstEntry) {
     }
     missions_->SetMissionsIconsData(MissionsIcons{});
     EXPECT_EQ(missions_->GetMissionIconTemplate(0, true), nullptr);
+}
+
+TEST_F(MissionsTest, SetsPastTheirCapsKeepTheirFirstConfigurationsAndMissions) {
+    const MissionsReceiveData_Configuration one = Read(MissionsJson(0, 3600)).front();
+    MissionsReceiveData_Configuration wide = one;
+    wide.missions.assign(list_caps::kMissionsPerConfiguration + 3, one.missions.front());
+    MissionConfigurations set(list_caps::kMissionConfigurations + 3, wide);
+    const std::size_t kept =
+        list_caps::kMissionConfigurations * list_caps::kMissionsPerConfiguration;
+
+    missions_->UpdateConfigurations(set);
+    EXPECT_EQ(missions_->GetMissionsIDs().size(), kept);
+
+    MissionsRMSData stored;
+    stored.missionConfigurations = set;
+    missions_->LoadFromSave(stored);
+    EXPECT_EQ(missions_->GetMissionsIDs().size(), kept);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/core/saves/rms_files.h"
+#include "game/online/account/account_ports.h"
 #include "game/online/statistics.h"
 #include "game/progression/chests.h"
 #include "game/progression/currency.h"
@@ -36,6 +37,8 @@ namespace nomzo {
 struct RMSPlayerProgressData : RMSBaseData {
     // The version text of the forced-update check.
     std::string m_sRMSForceUpdate;
+    // The mandatory server settings received (OnlineMandatory).
+    std::vector<RMSMandatorySettingData> m_pMandatorySettings;
     // The player's backend identity and the wallet.
     PlayerInfoRMSData m_pPlayerInfoRMSData;
     StatisticsUtilsRMSData m_pStatisticsUtilsRMSData;
@@ -69,12 +72,12 @@ struct RMSPlayerProgressData : RMSBaseData {
     // the ten wallet entries.
     void CompleteHatsAndWallet();
 };
-KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pPlayerInfoRMSData,
-                    m_pStatisticsUtilsRMSData, m_bShouldAttemptToLoginToSocialGooglePlay,
-                    m_bLoadedInitialWalletFromLocal, m_bLoadedInitialWalletFromServer,
-                    m_fFreeChestLastRechargeUtcTime, m_fFreeChestCurrentUtcTime,
-                    m_arrEpicChestOpened, m_arrTutorialEntityProgress, m_nLocalStageLastCompleted,
-                    m_nLocalClassicStageLastCompleted_easy,
+KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pMandatorySettings,
+                    m_pPlayerInfoRMSData, m_pStatisticsUtilsRMSData,
+                    m_bShouldAttemptToLoginToSocialGooglePlay, m_bLoadedInitialWalletFromLocal,
+                    m_bLoadedInitialWalletFromServer, m_fFreeChestLastRechargeUtcTime,
+                    m_fFreeChestCurrentUtcTime, m_arrEpicChestOpened, m_arrTutorialEntityProgress,
+                    m_nLocalStageLastCompleted, m_nLocalClassicStageLastCompleted_easy,
                     m_nLocalClassicStageLastCompleted_normal,
                     m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
                     m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,

@@ -14,6 +14,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/online/request_manager.h"
 #include "game/progression/economy_manager.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tournament_boards.h"
 #include "kiln/bundle/data_asset.h"
@@ -291,13 +292,14 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
     // Read first: an unreadable answer keeps the list the player already has.
     TournamentsReceivedContent content;
     try {
-        kiln::FromJson(kiln::Json::parse(body), content);
+        content = kiln::ReadRecord<TournamentsReceivedContent>(body);
     } catch (const std::exception& e) {
         kiln::Log::Error("Error parsing response for tournaments API Call - exception: {}",
                          e.what());
         SetState(State::GET_TOURNAMENTS_DATA_ERROR);
         return;
     }
+    list_caps::KeepFirst(content.tournaments, list_caps::kTournaments, "tournaments answer");
     DeleteTournaments();
     if (EconomyManager* economy = EconomyManager::Instance()) {
         economy->AddOrRefreshItemBundles(&content.itemBundles);
@@ -427,13 +429,9 @@ void TournamentManager::OnEnterWaitingForAssetBundlesManager() {
 
 void TournamentManager::OnBundleCheck() {
     if (IdleBundles() == nullptr) return;
-    for (auto it = m_aTournaments.rbegin(); it != m_aTournaments.rend();) {
-        if (!AreTournamentResourcesAvailable(it->get(), false)) {
-            it = decltype(it)(m_aTournaments.erase(std::next(it).base()));
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_aTournaments, [this](const std::shared_ptr<Tournament>& t) {
+        return !AreTournamentResourcesAvailable(t.get(), false);
+    });
     if (m_pSelectedTournament && m_pSelectedTournament->TournamentData_) {
         const int tid = m_pSelectedTournament->TournamentData_->Tid;
         std::shared_ptr<Tournament> listed;

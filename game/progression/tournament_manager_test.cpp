@@ -18,6 +18,7 @@
 #include "game/progression/item_settings.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/leaderboard_rms.h"
+#include "game/progression/list_caps.h"
 #include "kiln/services/clock.h"
 #include "kiln/services/log.h"
 
@@ -528,15 +529,21 @@ TEST_F(TournamentManagerTest, AnUnreadableAnswerKeepsTheListThePlayerHas) {
     Fetch();
     ASSERT_EQ(Manager().GetTournaments().size(), 1u);
 
-    kiln::Log::Capture log;
-    kiln::LoopbackAnswer answer;
-    answer.body = "<html>";
-    server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
-    Advance(400);
-    Fetch();
-    EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
-    ASSERT_EQ(Manager().GetTournaments().size(), 1u);
-    EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+    // Not JSON, and JSON nested past the reader's bound in a field no one reads.
+    const std::string deep =
+        R"({"tournaments": [{"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    for (const std::string& body : {std::string("<html>"), deep}) {
+        SCOPED_TRACE(body.substr(0, 40));
+        kiln::Log::Capture log;
+        kiln::LoopbackAnswer answer;
+        answer.body = body;
+        server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
+        Advance(400);
+        Fetch();
+        EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
+        ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+        EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+    }
 }
 
 TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenStarted) {
@@ -554,6 +561,17 @@ TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenSta
     EXPECT_EQ(Manager().GetState(), State::IDLE);
     ASSERT_EQ(Manager().GetTournaments().size(), 1u);
     EXPECT_NE(Manager().GetTournaments().front()->TournamentMaze, nullptr);
+}
+
+TEST_F(TournamentManagerTest, AListPastItsCapKeepsItsFirstTournaments) {
+    json list = json::array();
+    const int cap = static_cast<int>(list_caps::kTournaments);
+    for (int tid = 1; tid <= cap + 20; ++tid) list.push_back(Record(tid, tid, 3600));
+    AnswerList(list);
+    Fetch();
+    ASSERT_EQ(Manager().GetTournaments().size(), list_caps::kTournaments);
+    EXPECT_EQ(Manager().GetTournaments().back()->GetTournamentData()->Tid, cap);
+    EXPECT_EQ(Manager().GetTournamentBySlot(cap + 1), nullptr);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/round/logics_manager.h"
 #include "game/round/round_registration.h"
 #include "kiln/core/engine.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace nomzo {
 namespace {
@@ -35,9 +36,6 @@ class LevelManagerTest : public testing::CoreTest {
 protected:
     LevelManagerTest() {
         // The ends of a game write the saves: into a folder of the test's own.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nomzo-level-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
         files_.SetDataFolder(folder_ / "data");
         files_.SetContentFolder(folder_ / "content");
         filesScope_.emplace(files_);
@@ -62,8 +60,6 @@ protected:
         PlayerProgressManager::ResetForTests();
         settings_.reset();
         filesScope_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     // The tuning the level manager reads, after the test changed it.
@@ -75,7 +71,7 @@ protected:
 
     RoundStaticRMSData& Round() { return Logics::s_pRoundStaticRMSData(); }
 
-    std::filesystem::path folder_;
+    kiln::testing::TempFolder folder_{"nomzo-level"};
     kiln::Files files_;
     std::optional<kiln::Files::ScopedCurrent> filesScope_;
     std::optional<GameSettings::Scoped> settings_;

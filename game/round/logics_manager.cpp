@@ -42,9 +42,8 @@ void LogicsManager::OnCreated() {
         Logics* logics = CurrentLogics();
         return logics != nullptr && logics->AreManagersInitialized();
     };
-    port.applyPause = [](bool pause) {
-        if (Logics* logics = CurrentLogics()) logics->OnAppPaused(pause);
-    };
+    // No applyPause: the engine tells the round object itself of a pause,
+    // a focus loss or a quit, and a second way in wrote the save twice.
     port.setSagaGameToPlay = [this](EMenuScreenType from, int worldIndex, int sagaMazeIndex) {
         SetGameToPlay(from, EGameType::GAME_TYPE_SAGA, worldIndex, sagaMazeIndex,
                       ESpeedDifficultyID::SPEED_ORIGINAL, 0, 0);

@@ -10,7 +10,7 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/round/round_types.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

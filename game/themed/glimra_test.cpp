@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 #include "kiln/services/random.h"
 

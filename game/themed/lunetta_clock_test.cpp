@@ -9,7 +9,7 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/themed/lunetta.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

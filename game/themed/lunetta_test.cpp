@@ -8,7 +8,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/round/anim/animations_data.h"
 #include "game/themed/lunetta_clock.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/audio/audio_clip.h"
 
 namespace nomzo::testing {

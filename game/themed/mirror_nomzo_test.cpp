@@ -9,7 +9,7 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/themed/dorar.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/render/sprite_renderer.h"
 
 namespace nomzo::testing {

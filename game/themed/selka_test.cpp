@@ -7,7 +7,7 @@
 
 #include "game/round/anim/animations_data.h"
 #include "game/themed/selka_shot.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

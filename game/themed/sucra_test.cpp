@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/round/data/gameplay_data_loader.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 
 namespace nomzo::testing {

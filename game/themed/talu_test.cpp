@@ -7,7 +7,7 @@
 
 #include "game/actors/nomzo/nomzo_state_moving.h"
 #include "game/round/data/gameplay_data_loader.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "game/actors/nomzo/nomzo.h"
 #include "game/themed/bruto.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "game/themed/themed_round_context.h"
-#include "game/themed/themed_test_fixture.h"
 #include "game/themed/themed_tile_predicates.h"
 #include "game/themed/wall.h"
 #include "kiln/services/log.h"

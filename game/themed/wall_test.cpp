@@ -7,7 +7,7 @@
 
 #include "game/themed/bruto.h"
 #include "game/themed/jomo.h"
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 #include "kiln/services/random.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/themed/themed_test_fixture.h"
+#include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

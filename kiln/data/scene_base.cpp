@@ -171,7 +171,9 @@ private:
         json& object = (*place.list)[place.index];
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
-            const std::string at = field + "." + key;
+            std::string at = field;
+            at += ".";
+            at += key;
             if (key == "path") continue;
             if (key == "active") {
                 object["active"] = it.value();

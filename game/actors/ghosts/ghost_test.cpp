@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/actors/ghosts/ghost_test_fixture.h"
+#include "game/actors/ghosts/testing/ghost_test_fixture.h"
 
 namespace nomzo::testing {
 namespace {

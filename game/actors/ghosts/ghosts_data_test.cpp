@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/actors/ghosts/ghost_test_fixture.h"
+#include "game/actors/ghosts/testing/ghost_test_fixture.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
 

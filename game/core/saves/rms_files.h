@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/saves/rms_base.h"
 
@@ -74,8 +75,23 @@ public:
 
 // RMSMazes lives with the mazes catalogue (game/progression/mazes_rms.h).
 
-struct RMSLegalData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSLegalData, RMSBaseData)
+// One approved legal page, as a login sends it: the page's id and version.
+struct EulaElement_SendData {
+    int id = 0;
+    std::string v;
+};
+KILN_RECORD(EulaElement_SendData, id, v)
+
+// The legal consent (LegalManager): whether the legal pages must be shown
+// before play, the two legal links as last received, and the approvals no
+// login has sent yet.
+struct RMSLegalData : RMSBaseData {
+    bool force = true;
+    std::string eula;
+    std::string privacy;
+    std::vector<EulaElement_SendData> approved;
+};
+KILN_RECORD_DERIVED(RMSLegalData, RMSBaseData, force, eula, privacy, approved)
 class RMSLegal : public RMSTableFile<RMSLegalData, kRMSLegalFile> {};
 
 struct RMSEventsORVData : RMSBaseData {};

@@ -38,9 +38,13 @@ struct GameSettingsRecord {
     std::optional<std::string> reachability;
     int graphicsMemoryMB = 1024;
     int cpuFrequencyMHz = 2000;
+    std::string storePageAndroid;
+    std::string storePageIosLite;
+    std::string storePageWeb;
 };
 KILN_RECORD(GameSettingsRecord, cipherSettings, serverSaltList, bundleScrambleKey, serverAddress,
-            reachability, graphicsMemoryMB, cpuFrequencyMHz)
+            reachability, graphicsMemoryMB, cpuFrequencyMHz, storePageAndroid, storePageIosLite,
+            storePageWeb)
 
 [[noreturn]] void Fail(const std::string& field, std::string_view problem) {
     throw SettingsError("settings: " + field + ": " + std::string(problem));
@@ -210,6 +214,15 @@ GameSettings ParseOrThrow(std::string_view json) {
             Fail("reachability", "must be \"none\", \"localNetwork\" or \"mobileData\"");
         }
     }
+
+    for (const auto& [field, page] : {std::pair{"storePageAndroid", &record.storePageAndroid},
+                                      std::pair{"storePageIosLite", &record.storePageIosLite},
+                                      std::pair{"storePageWeb", &record.storePageWeb}}) {
+        if (!page->empty() && !page->starts_with("https://")) Fail(field, "must be https");
+    }
+    settings.storePageAndroid = record.storePageAndroid;
+    settings.storePageIosLite = record.storePageIosLite;
+    settings.storePageWeb = record.storePageWeb;
 
     if (record.graphicsMemoryMB < 0) Fail("graphicsMemoryMB", "must not be negative");
     if (record.cpuFrequencyMHz < 0) Fail("cpuFrequencyMHz", "must not be negative");

@@ -63,6 +63,11 @@ public:
     std::optional<ENetworkReachability> reachability;
     int graphicsMemoryMB = 1024;
     int cpuFrequencyMHz = 2000;
+    // The app's store pages the forced update opens (https, or empty for
+    // none): the Android store's, the iOS lite app's, and the general one.
+    std::string storePageAndroid;
+    std::string storePageIosLite;
+    std::string storePageWeb;
 
     // The key length in bits that each cipher type uses, and the password
     // length that goes with it: DEFAULT is AES-128 with 16 characters, the

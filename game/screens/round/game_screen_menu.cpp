@@ -5,6 +5,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/direction_vector2.h"
+#include "game/core/data/global_data_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/leaderboard_manager.h"
@@ -22,6 +23,8 @@
 #include "game/round/logics_manager.h"
 #include "game/round/round_end_screens.h"
 #include "game/round/saga_levels.h"
+#include "game/screens/common/hats_screens.h"
+#include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "kiln/core/routine.h"
@@ -146,6 +149,16 @@ void GameScreenMenu::OnCreated() {
     StageMaze::s_onGameWin = [me] {
         if (GameScreenMenu* screen = me.Get()) screen->OnGameWin();
     };
+    // The end of a hat unlocked during play: READY blinks the round back on.
+    HatScreensPort::Current().endHatUnlockPause = [me] {
+        if (LevelManager* level = CurrentLevelManager()) {
+            if (TextReady* ready = level->textReady.Get()) {
+                ready->Hide();
+                ready->ShowAfterPause();
+            }
+        }
+        if (GameScreenMenu* screen = me.Get()) screen->RefreshUI();
+    };
 }
 
 void GameScreenMenu::OnDestroyed() {
@@ -155,6 +168,7 @@ void GameScreenMenu::OnDestroyed() {
     StageMaze::s_viewLayoutSource = nullptr;
     StageMaze::s_viewPanelsSink = nullptr;
     StageMaze::s_onGameWin = nullptr;
+    HatScreensPort::Current().endHatUnlockPause = nullptr;
 }
 
 void GameScreenMenu::OnFirstTick() {
@@ -311,7 +325,22 @@ void GameScreenMenu::RefreshSagaTopPanel() {
     }
     RefreshSagaGameObjectiveScore();
     RefreshSagaScore();
+    RefreshSagaMazeHatImage();
     RefreshHatRecharge();
+}
+
+void GameScreenMenu::RefreshSagaMazeHatImage() {
+    const EHatType hat = Logics::s_pRoundStaticRMSData().eSelectedHatType;
+    kiln::Image* image = m_ImgCurrentHat.Get();
+    GlobalDataManager* registry = GlobalDataManager::Instance();
+    EditorData* table = registry ? registry->hatSpriteIngameAssocList.get() : nullptr;
+    const auto* rows = table ? table->As<std::vector<HatSpriteAssoc>>() : nullptr;
+    if (image == nullptr || rows == nullptr || hat == EHatType::HAT_NONE) return;
+    for (const HatSpriteAssoc& row : *rows) {
+        if (row.m_eType != hat) continue;
+        if (auto sprite = FindSprite(row.m_Sprite)) image->SetSprite(sprite);
+        return;
+    }
 }
 
 void GameScreenMenu::RefreshClassicScore() {
@@ -572,9 +601,17 @@ void GameScreenMenu::ShowClassicCheckpointSafe() {
     PrefabInstance* holder = m_PanelClassicTierChest.Get();
     if (holder == nullptr) return;
     holder->gameObject().SetActive(true);
-    // The checkpoint safe's picture; the safe's own open and kind setting
-    // come with the rewards' safe component.
-    holder->GetObject(false);
+    kiln::GameObject* panel = holder->GetObject(false);
+    // The panel's own nested pictures (the safe among them) come with it.
+    if (panel != nullptr) {
+        for (PrefabInstance* inner : panel->GetComponentsInChildren<PrefabInstance>(true)) {
+            inner->GetObject(false);
+        }
+    }
+    if (Safe* safe = panel ? panel->GetComponentInChildren<Safe>(true) : nullptr) {
+        safe->SetOpened(false);
+        safe->SetSafeType(ESafeType::GIGANTIC);
+    }
 }
 
 void GameScreenMenu::HideClassicCheckpointSafe() {

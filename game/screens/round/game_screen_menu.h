@@ -122,6 +122,7 @@ public:
     void RefreshSagaScore();
     void RefreshSagaGameObjectiveScore();
     void RefreshHatRecharge();
+    void RefreshSagaMazeHatImage();
 
     // The arrow's angle for a wanted-direction type (an EDirectionVector2Type
     // value): RIGHT 0, UP 90, LEFT 180, DOWN 270, ZERO the current one (180

@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the round screens into screens and services other parts of the
-// game are still building. Each is one named call site, so taking the real
-// one in is one edit here.
+// Calls from the round screens into the screens and services of the layers
+// they stand on: the ads entry, the rewards-received screen and its chest,
+// and the quarters popup. One place each, so the screens read as their flows.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,6 +9,9 @@
 #include "game/menus/menu_manager.h"
 #include "game/online/services/tav_manager.h"
 #include "game/progression/item_simple.h"
+#include "game/screens/common/chests_screens.h"
+#include "game/screens/common/rewards_screens.h"
+#include "game/screens/common/stamina_popup_menu.h"
 
 namespace nomzo {
 
@@ -22,23 +25,35 @@ inline void LaunchResultsInterstitial(std::function<void()> onAnswer) {
         });
 }
 
-// The rewards-received screen opening the classic safes, over the results.
-// It is reached by identity; it fills itself with the safes' rewards once it
-// exists (its rewards presentation then raises OPEN_CHEST_STATE).
-inline void ShowClassicSafeRewards(const std::vector<ItemSimple>& /*rewards*/) {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS, true, false);
+// The rewards-received screen opening the classic safes, over the results
+// (its rewards presentation then raises OPEN_CHEST_STATE).
+inline void ShowClassicSafeRewards(const std::vector<ItemSimple>& rewards) {
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (auto* screen = menus->GetScreenAs<SafeRewardsReceivedMenu>(
+            EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
+        screen->InitClassicOpenChest(rewards);
     }
+    menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS, true, false);
 }
 
 // A tap on the open-chest widget of the rewards presentation.
-inline void TapOpenChest() {}
+inline void TapOpenChest() {
+    MenuManager* menus = MenuManager::Instance();
+    MenuScreen* screen =
+        menus ? menus->GetScreen(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS, false) : nullptr;
+    OpenChest* chest = screen ? screen->gameObject().GetComponentInChildren<OpenChest>() : nullptr;
+    if (chest != nullptr) chest->OnTap();
+}
 
 // The quarters popup, asked to take `amount` quarters and play afterwards.
-inline void OpenQuartersPopupToPlayAfter(int /*amount*/) {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
+inline void OpenQuartersPopupToPlayAfter(int amount) {
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (auto* popup = menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
+        popup->SetAmountToSpendAndPlayAfter(amount);
     }
+    menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
 }
 
 }  // namespace nomzo

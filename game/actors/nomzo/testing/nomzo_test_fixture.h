@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/ghosts/ghost_test_fixture.h"
+#include "game/actors/ghosts/testing/ghost_test_fixture.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_state_moving.h"

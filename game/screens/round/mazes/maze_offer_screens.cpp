@@ -285,19 +285,8 @@ void MazeIntroMenu::Tick() {
 
 void MazeIntroMenu::OnPlayBtnClicked() {
     if (!m_pMazeProperties || started_) return;
-    m_bPlayOnVisible = false;
-    switch (PayMazeStart(*m_pMazeProperties)) {
-        case EMazePayment::PAID:
-            m_bPlayOnVisible = true;
-            LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-            return;
-        case EMazePayment::NOT_PAID:
-            OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
-            return;
-        case EMazePayment::FREE:
-            m_bPlayOnVisible = true;
-            OnTransactionAnimFinished(m_pMazeProperties->playPrice.type);
-            return;
+    if (BeginMazeStart(*m_pMazeProperties, m_bPlayOnVisible)) {
+        OnTransactionAnimFinished(m_pMazeProperties->playPrice.type);
     }
 }
 

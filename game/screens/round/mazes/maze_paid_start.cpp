@@ -1,5 +1,6 @@
 #include "game/screens/round/mazes/maze_paid_start.h"
 
+#include "game/menus/loading_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/currency.h"
 #include "game/progression/player_progress_manager.h"
@@ -23,6 +24,23 @@ EMazePayment PayMazeStart(const MazeElemReceivedData& maze) {
         static_cast<ECurrencyID>(price.type), -price.amount, false);
     Statistics::OnEventInventoryAll(true);
     return paid != 0 ? EMazePayment::PAID : EMazePayment::NOT_PAID;
+}
+
+bool BeginMazeStart(const MazeElemReceivedData& maze, bool& playOnVisible) {
+    playOnVisible = false;
+    switch (PayMazeStart(maze)) {
+        case EMazePayment::PAID:
+            playOnVisible = true;
+            LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+            return false;
+        case EMazePayment::NOT_PAID:
+            OpenMazePricePopup(MazeStartPrice(maze));
+            return false;
+        case EMazePayment::FREE:
+            playOnVisible = true;
+            return true;
+    }
+    return false;
 }
 
 void OpenMazePricePopup(const MazeReceivedData_Price& price) {

@@ -13,7 +13,7 @@
 #include "game/actors/ghosts/ghost_personalities.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
-#include "game/maze_objects/maze_objects_test_fixture.h"
+#include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"

@@ -1,35 +1,18 @@
-#include "game/screens/meta/splash_boot.h"
-
+// The title's splash road: the bundle manager's readiness, the mandatory
+// content, the text table and the main scene's load behind the load
+// animation, and what the player sees when the game cannot start.
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "game/core/bundles/ab_game.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/core/texts/texts_data.h"
 #include "game/progression/player_progress_manager.h"
-#include "kiln/bundle/data_asset.h"
-#include "kiln/data/asset_files.h"
+#include "game/screens/meta/startup/title_screen.h"
+#include "kiln/core/time.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
-#include "kiln/ui/text.h"
 
 namespace nomzo {
-
-KILN_REGISTER_COMPONENT(SplashBoot, kiln::Component) {
-    KILN_FIELD(textsName);
-    KILN_FIELD(textsBundle);
-    KILN_FIELD(sceneName);
-    KILN_FIELD(sceneBundle);
-    KILN_FIELD(problemText_);
-}
-
-void RegisterSplashBootTypes() {
-    kiln::RegisterComponents<SplashBoot>();
-}
-
-void SplashBoot::OnFirstTick() {
-    StartRoutine(Run(), "SplashBoot.Run");
-}
 
 namespace {
 
@@ -39,8 +22,7 @@ std::string MissingSceneProblem(const AssetBundlesManager& manager, const std::s
     if (!manager.GetShippedListProblem().empty()) {
         return "the shipped bundle list is damaged: " + manager.GetShippedListProblem();
     }
-    const AssetBundlesSettings* settings = manager.GetSettings();
-    if (settings) {
+    if (const AssetBundlesSettings* settings = manager.GetSettings()) {
         const auto list =
             settings->platformEmbeddedLocation(AssetBundlesManager::GetCurrentTarget()) /
             std::string(AssetBundlesSettings::listFileName);
@@ -54,20 +36,56 @@ std::string MissingSceneProblem(const AssetBundlesManager& manager, const std::s
 
 }  // namespace
 
-kiln::Routine SplashBoot::Run() {
+void TitleScreen::StartLoadProgress() {
+    if (kiln::Animator* animator = m_NomzoAnimator.Get()) animator->Play(kLoadAnimState, 0, 0.0f);
+    m_fLastProgress = 0.0f;
+}
+
+void TitleScreen::UpdateLoadProgress() {
+    if (m_bHasLoaded) return;
+    kiln::Animator* animator = m_NomzoAnimator.Get();
+    const kiln::AnimatorStateInfo info =
+        animator ? animator->GetCurrentAnimatorStateInfo(0) : kiln::AnimatorStateInfo{};
+    const float length = info.length;
+    const float t = animator && length > 0.0f ? info.normalizedTime : 1.0f;
+    float c = static_cast<float>(LoadProgressDone());
+    // A jump of more than half the bar is shown a frame late, so the
+    // animation never leaps.
+    if (c > m_fLastProgress + 50.0f || c < m_fLastProgress - 50.0f) c = m_fLastProgress;
+    if (c != 0.0f && t <= c / 100.0f) m_fDebugProgress += kiln::Time::deltaTime();
+    if (animator && length > 0.0f) {
+        animator->Play(info.shortNameHash, 0, std::min(m_fDebugProgress / length, 1.0f));
+    }
+    if (c >= 100.0f && t >= 1.0f) {
+        m_bHasLoaded = true;
+        if (m_pNextSceneLoad) m_pNextSceneLoad->allowSceneActivation = true;
+    }
+    m_fLastProgress = static_cast<float>(LoadProgressDone());
+}
+
+kiln::Routine TitleScreen::CheckCloseSplash() {
+    while (s_nCloseCountdown < 0) co_await kiln::EndOfFrame();
+    while (s_nCloseCountdown > 0) {
+        --s_nCloseCountdown;
+        co_await kiln::EndOfFrame();
+    }
+    // The main scene was loaded in single mode and has replaced the splash
+    // already; nothing is left to unload.
+    s_nCloseCountdown = -1;
+}
+
+kiln::Routine TitleScreen::LoadingMainSceneRoutine() {
     problem_.clear();
     startUpProblem_.clear();
-    AssetBundlesManager::SetAwakedFrom(ABAwakedFrom::SPLASH_SCENE);
     PlayerProgressManager::LoadRMS();
-
-    step_ = Step::WAIT_FOR_BUNDLES;
+    StartLoadProgress();
     co_await kiln::WaitUntil([] {
         const AssetBundlesManager* manager = AssetBundlesManager::Instance();
         return manager && manager->IsReadyToUse();
     });
-
+    // The mandatory content is brought up to date before the main scene is
+    // loaded from it, so a first start already plays the newest content.
     if (AssetBundlesManager::NeedToCheckMandatory()) {
-        step_ = Step::CHECK_MANDATORY;
         AssetBundlesManager* manager = AssetBundlesManager::Instance();
         if (manager && manager->GetGameState() == ABGameStates::ABG_IDLE) {
             manager->SetGameState(ABGameStates::CHECK_MANDATORY);
@@ -80,14 +98,15 @@ kiln::Routine SplashBoot::Run() {
         // of the frame, which ends this object; the fresh copy starts over.
         co_await kiln::NextFrame();
     }
-
     // A downloaded bundle whose scene does not build sends its group back to
     // the shipped copy once, and the scene is loaded from there.
     for (bool fellBack = false;;) {
-        const std::shared_ptr<kiln::SceneLoadOperation> load = LoadGame();
-        if (!load) co_return;
+        m_pNextSceneLoad = LoadGame();
+        if (!m_pNextSceneLoad) co_return;
+        const std::shared_ptr<kiln::SceneLoadOperation> load = m_pNextSceneLoad;
         co_await load;
         if (load->error().empty()) break;
+        m_pNextSceneLoad.reset();
         AssetBundlesManager* manager = AssetBundlesManager::Instance();
         const std::string problem =
             fmt::format("scene '{}' of bundle '{}': {}", sceneName, sceneBundle, load->error());
@@ -96,12 +115,11 @@ kiln::Routine SplashBoot::Run() {
             co_return;
         }
         fellBack = true;
+        m_bHasLoaded = false;
     }
-    step_ = Step::DONE;
 }
 
-std::shared_ptr<kiln::SceneLoadOperation> SplashBoot::LoadGame() {
-    step_ = Step::FAILED;
+std::shared_ptr<kiln::SceneLoadOperation> TitleScreen::LoadGame() {
     AssetBundlesManager* manager = AssetBundlesManager::Instance();
     if (!manager || !manager->IsReadyToUse()) {
         kiln::Log::Error("splash: the content-bundle manager is gone");
@@ -110,11 +128,9 @@ std::shared_ptr<kiln::SceneLoadOperation> SplashBoot::LoadGame() {
     manager->UnloadAllBundles();
     for (const AssetBundlesGroupsTypes group :
          {AssetBundlesGroupsTypes::MANDATORY, AssetBundlesGroupsTypes::UI_LISTS}) {
-        if (!manager->CheckGroupIntegrity(group)) {
+        if (!manager->CheckGroupIntegrity(group))
             manager->RestoreGroupFromEmbedded(group, true, false);
-        }
     }
-
     auto table = manager->LoadAsset<TextsData>(textsName, textsBundle);
     if (!table && manager->FallBackToShippedCopy(
                       textsBundle, fmt::format("no text table '{}' in it", textsName))) {
@@ -127,7 +143,6 @@ std::shared_ptr<kiln::SceneLoadOperation> SplashBoot::LoadGame() {
         // The default table stays: the game still starts, in placeholder texts.
         kiln::Log::Error("splash: no text table '{}' in bundle '{}'", textsName, textsBundle);
     }
-
     std::string path = AssetBundlesManager::GetScenePath(sceneName, sceneBundle);
     if (path.empty() && manager->FallBackToShippedCopy(
                             sceneBundle, fmt::format("no scene '{}' in it", sceneName))) {
@@ -140,16 +155,13 @@ std::shared_ptr<kiln::SceneLoadOperation> SplashBoot::LoadGame() {
         Fail(MissingSceneProblem(*manager, sceneName, sceneBundle));
         return nullptr;
     }
-    // Done only once the scene is up: a scene that fails to build comes back
-    // here with its error.
-    step_ = Step::LOAD_GAME;
-    load->allowSceneActivation = true;
+    // Activation waits for the load animation (UpdateLoadProgress).
+    load->allowSceneActivation = m_bHasLoaded;
     sceneLoaded_ = path;
     return load;
 }
 
-void SplashBoot::Fail(std::string problem) {
-    step_ = Step::FAILED;
+void TitleScreen::Fail(std::string problem) {
     kiln::Log::Error("splash: {}", problem);
     problem_ = std::move(problem);
     startUpProblem_ = problem_;
@@ -160,26 +172,6 @@ void SplashBoot::Fail(std::string problem) {
     } else {
         kiln::Log::Warning("splash: no problem text to show the player");
     }
-}
-
-void SplashBoot::DumpState(nlohmann::json& state) const {
-    state["step"] = kiln::EnumName(step_);
-    state["textsLoadedFrom"] = textsLoadedFrom_;
-    state["sceneLoaded"] = sceneLoaded_;
-    state["problem"] = problem_;
-    if (const kiln::Text* text = problemText_.Get()) state["problemShown"] = text->text;
-}
-
-int AddDataAssetFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
-    return kiln::AddAssetFolderProvider<kiln::DataAsset>(
-        database, std::move(folder), ".json", "data asset",
-        [](const std::filesystem::path& file,
-           std::string_view name) -> kiln::Expected<std::shared_ptr<kiln::DataAsset>> {
-            auto document = kiln::ReadJsonFile(file, kiln::kMaxDataAssetBytes);
-            if (!document) return kiln::Unexpected{document.error()};
-            return std::make_shared<kiln::DataAsset>(std::string(name), std::string(name),
-                                                     std::move(*document));
-        });
 }
 
 }  // namespace nomzo

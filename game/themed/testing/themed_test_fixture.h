@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/actors/nomzo/nomzo.h"
-#include "game/maze_objects/fire_test_fixture.h"
+#include "game/maze_objects/testing/fire_test_fixture.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/themed_family.h"
 #include "game/themed/themed_round_context.h"

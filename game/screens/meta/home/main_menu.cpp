@@ -1,0 +1,290 @@
+#include "game/screens/meta/home/main_menu.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/audio/specific_audio_manager.h"
+#include "game/core/bundles/ab_game.h"
+#include "game/core/texts/global_texts_manager.h"
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/online/statistics.h"
+#include "game/progression/mazes_manager.h"
+#include "game/progression/player_progress_manager.h"
+#include "game/progression/segmentation_manager.h"
+#include "game/progression/tournament_manager.h"
+#include "game/progression/tutorial_type.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(MainMenu, MenuScreen) {
+    KILN_FIELD(m_pBtnSaga);
+    KILN_FIELD(m_pBtnMazes);
+    KILN_FIELD(m_pObjPanelGray);
+    KILN_FIELD(m_pSurveyButton);
+    KILN_METHOD(OnSagaButtonClick);
+    KILN_METHOD(OnMazesButtonClick);
+    KILN_METHOD(OnClassicButtonClick);
+    KILN_METHOD(OnTournamentsButtonClick);
+    KILN_METHOD(OnStoreButtonClick);
+    KILN_METHOD(OnSettingsButtonClicked);
+    KILN_METHOD(OnHelpButtonClicked);
+    KILN_METHOD(OnProfileButtonClick);
+    KILN_METHOD(OnSurveyButtonClick);
+    KILN_METHOD(OnFreeChestButtonClick);
+    KILN_METHOD(OnTutorialFreeChestTimerHintButtonClick);
+    KILN_METHOD(OnSoundButtonClicked);
+    KILN_METHOD(OnMusicButtonClicked);
+    KILN_METHOD(ShowComingSoonPopup);
+}
+
+KILN_REGISTER_COMPONENT(ComingSoonPopupMenu, FloatingTextMenu) {}
+
+void RegisterHomeScreensTypes() {
+    kiln::RegisterComponents<MainMenu, ComingSoonPopupMenu>();
+}
+
+namespace {
+
+using T = ETutorialType;
+
+bool Due(T type) {
+    return PlayerProgressManager::IsTutorialEntityActive(type, true);
+}
+
+}  // namespace
+
+void ComingSoonPopupMenu::ShowComingSoon() {
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus) return;
+    auto* popup = menus->GetScreenAs<ComingSoonPopupMenu>(EMenuScreenType::MENU_POPUP_COMING_SOON);
+    if (!popup) {
+        kiln::Log::Error("main menu: no coming-soon popup to show");
+        return;
+    }
+    if (!popup->m_pFloatingText) {
+        popup->PreInitPrefabInstanceGetComponent(popup->m_pParentFloatingText.Get(),
+                                                 popup->m_pFloatingText);
+    }
+    if (FloatingText* toast = popup->m_pFloatingText.Get()) {
+        toast->Init(GlobalTextsManager::TXT().GetString("COMING_SOON"),
+                    EMenuScreenType::MENU_POPUP_COMING_SOON, nullptr,
+                    FloatingText::EVerticalAlign::NONE);
+    }
+    menus->SetNextScreen(EMenuScreenType::MENU_POPUP_COMING_SOON, true, false);
+}
+
+void MainMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    ApplySegment();
+}
+
+void MainMenu::ApplySegment() {
+    const bool hats = SegmentationManager::IsHats();
+    if (kiln::GameObject* saga = m_pBtnSaga.Get()) saga->SetActive(hats);
+    if (kiln::GameObject* mazes = m_pBtnMazes.Get()) mazes->SetActive(!hats);
+}
+
+void MainMenu::OnActivated() {
+    MenuScreen::OnActivated();
+    ApplySegment();
+    bCheckMandatory = true;
+    bCheckMazes = true;
+    MazesManager::Instance().m_eMazesAllowToProcessType = EMazesAllowToProcessType::FEATURED_ONLY;
+}
+
+void MainMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
+    bCheckMandatory = false;
+}
+
+void MainMenu::Open(EMenuScreenType type) {
+    if (MenuManager* menus = MenuManager::Instance()) menus->SetNextScreen(type, true, true);
+}
+
+void MainMenu::OnSagaButtonClick() {
+    if (!SegmentationManager::IsHats()) return;
+    Open(EMenuScreenType::MENU_SCREEN_SAGA);
+    if (m_eMainMenuTutorialType == static_cast<int>(T::MAIN_MENU_SAGA_HINT)) {
+        CloseHintAsDone(m_eMainMenuTutorialType);
+    }
+}
+
+void MainMenu::OnMazesButtonClick() {
+    if (SegmentationManager::IsHats()) return;
+    MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::FEEDBACK);
+}
+
+void MainMenu::OnClassicButtonClick() {
+    Open(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO);
+}
+
+void MainMenu::OnTournamentsButtonClick() {
+    TournamentManager::Instance().CheckTournaments(TransitionFromPage::MAIN_MENU);
+}
+
+// A screen the game does not have yet (no template serves it) is a feature
+// not available: the coming-soon popup says so instead of a dead button.
+void MainMenu::OpenOrComingSoon(EMenuScreenType type) {
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus) return;
+    if (menus->GetScreen(type, true) == nullptr) {
+        ComingSoonPopupMenu::ShowComingSoon();
+        return;
+    }
+    Open(type);
+}
+
+void MainMenu::OnStoreButtonClick() {
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_STORE);
+}
+
+void MainMenu::OnSettingsButtonClicked() {
+    OpenOrComingSoon(EMenuScreenType::MENU_SETTINGS);
+}
+
+void MainMenu::OnHelpButtonClicked() {
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_HELP);
+}
+
+void MainMenu::OnProfileButtonClick() {
+    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_MYPROFILE);
+}
+
+void MainMenu::OnSurveyButtonClick() {
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_SURVEY_POPUP, true, false);
+    }
+}
+
+void MainMenu::OnFreeChestButtonClick() {
+    if (m_eMainMenuTutorialType == static_cast<int>(T::MAIN_MENU_FREE_CHEST_HINT)) {
+        CloseHintAsDone(m_eMainMenuTutorialType);
+    }
+}
+
+void MainMenu::OnTutorialFreeChestTimerHintButtonClick() {
+    if (Due(T::MAIN_MENU_FREE_CHEST_TIMER_HINT)) {
+        CloseHintAsDone(static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT));
+    }
+}
+
+void MainMenu::OnSoundButtonClicked() {
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+        audio->OnToggleSounds(false);
+    }
+}
+
+void MainMenu::OnMusicButtonClicked() {
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
+        audio->OnToggleMusic(false);
+    }
+}
+
+void MainMenu::ShowComingSoonPopup() {
+    ComingSoonPopupMenu::ShowComingSoon();
+}
+
+void MainMenu::CloseHintAsDone(int eType) {
+    HideAlllHints();
+    m_eMainMenuTutorialType = 0;
+    PlayerProgressManager::DoTutorialEntityDisplayed(static_cast<T>(eType));
+    Statistics::OnEventTutorial(eType, false);
+}
+
+void MainMenu::HideAlllHints() {
+    if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(false);
+    HideAllTutorialHints();
+    m_eMainMenuTutorialType = 0;
+}
+
+void MainMenu::ShowChestHint(int eType) {
+    HideAlllHints();
+    m_eMainMenuTutorialType = eType;
+    if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(true);
+    ActivateHint(eType, true, -1, true, nullptr);
+    Statistics::OnEventTutorial(eType, true);
+}
+
+void MainMenu::TryHints() {
+    const int chest = static_cast<int>(T::MAIN_MENU_FREE_CHEST_HINT);
+    const int timer = static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT);
+    const int saga = static_cast<int>(T::MAIN_MENU_SAGA_HINT);
+    const bool available = PlayerProgressManager::IsFreeChestAvailable();
+    const bool unlocked = PlayerProgressManager::IsFreeChestUnlocked();
+    if (Due(T::MAIN_MENU_FREE_CHEST_HINT) && m_eMainMenuTutorialType != chest && available &&
+        unlocked) {
+        ShowChestHint(chest);
+    }
+    if (m_eMainMenuTutorialType == chest || m_eMainMenuTutorialType == timer) return;
+    if (Due(T::MAIN_MENU_FREE_CHEST_TIMER_HINT) && available && !unlocked) {
+        ShowChestHint(timer);
+        return;
+    }
+    if (m_eMainMenuTutorialType == 0 && Due(T::MAIN_MENU_SAGA_HINT)) {
+        HideAlllHints();
+        m_eMainMenuTutorialType = saga;
+        ActivateHint(saga, true, -1, false, nullptr);
+        Statistics::OnEventTutorial(saga, true);
+    }
+}
+
+void MainMenu::Tick() {
+    MenuScreen::Tick();
+    MenuManager* menus = MenuManager::Instance();
+    if (!menus) return;
+    AssetBundlesManager* bundles = AssetBundlesManager::Instance();
+    if (bundles && bundles->GetGameState() == ABGameStates::CHECK_MANDATORY) return;
+    TryHints();
+    if (m_eMainMenuTutorialType == static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT) &&
+        (!PlayerProgressManager::IsFreeChestAvailable() ||
+         PlayerProgressManager::IsFreeChestUnlocked())) {
+        HideAlllHints();
+    }
+    if (!m_bInitialized && m_nNoFrames-- == 1) m_bInitialized = true;
+    if (kiln::GameObject* survey = m_pSurveyButton.Get()) {
+        const RMSPlayerProgressData* data = PlayerProgressManager::Data();
+        survey->SetActive(data && !data->m_bSurveyRewardReceived);
+    }
+    if (!m_bInitialized || menus->IsPageTransitionInProgress()) return;
+    if (bCheckMandatory) {
+        bCheckMandatory = false;
+        if (m_eMainMenuTutorialType == 0 && !LoadingManager::Instance().IsLoadingActive() &&
+            menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN && bundles &&
+            bundles->GetGameState() == ABGameStates::ABG_IDLE &&
+            AssetBundlesManager::NeedToCheckMandatory()) {
+            ++mandatoryChecksStarted_;
+            bundles->SetGameState(ABGameStates::CHECK_MANDATORY);
+        }
+    }
+    if (bCheckMazes && bundles && bundles->GetGameState() == ABGameStates::ABG_IDLE) {
+        bCheckMazes = false;
+    }
+}
+
+void MainMenu::OnDismiss() {
+    if (Due(T::MAIN_MENU_FREE_CHEST_TIMER_HINT)) {
+        CloseHintAsDone(static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT));
+        return;
+    }
+    if (Due(T::MAIN_MENU_FREE_CHEST_HINT) || Due(T::MAIN_MENU_SAGA_HINT)) return;
+    if (MenuManager* menus = MenuManager::Instance()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM, true, false);
+    }
+}
+
+void MainMenu::RestorePage() {
+    MenuScreen::RestorePage();
+    HideAlllHints();
+}
+
+void MainMenu::DumpState(nlohmann::json& state) const {
+    state["hint"] = m_eMainMenuTutorialType;
+    state["initialized"] = m_bInitialized;
+    state["mandatoryChecksStarted"] = mandatoryChecksStarted_;
+    if (const kiln::GameObject* saga = m_pBtnSaga.Get()) state["sagaButton"] = saga->activeSelf();
+    if (const kiln::GameObject* mazes = m_pBtnMazes.Get())
+        state["mazesButton"] = mazes->activeSelf();
+}
+
+}  // namespace nomzo

@@ -1,0 +1,81 @@
+#pragma once
+// The main menu (MENU_SCREEN_MAIN), the hub of the game modes: the saga map
+// (hats segment) or the mazes browser (everyone else), the classic intro and
+// the tournaments, and the store, settings, help and profile. While it is
+// the current screen it offers one mandatory content check per activation
+// and shows its hints (free chest, free chest timer, saga), one at a time.
+// The back key asks whether to quit.
+#include "game/menus/floating_text_menu.h"
+#include "game/menus/menu_screen.h"
+#include "kiln/data/dump.h"
+
+namespace nomzo {
+
+class MainMenu : public MenuScreen, public kiln::StateDumper {
+    KILN_COMPONENT(MainMenu);
+
+public:
+    static constexpr int NO_FRAMES_TO_WAIT_BEFORE_INIT = 2;
+
+    // Editor data: the buttons only one segment sees, the grey panel behind
+    // a hint and the survey button.
+    kiln::Handle<kiln::GameObject> m_pBtnSaga;
+    kiln::Handle<kiln::GameObject> m_pBtnMazes;
+    kiln::Handle<kiln::GameObject> m_pObjPanelGray;
+    kiln::Handle<kiln::GameObject> m_pSurveyButton;
+
+    bool m_bInitialized = false;
+    int m_nNoFrames = NO_FRAMES_TO_WAIT_BEFORE_INIT;
+    bool bCheckMandatory = false;
+    bool bCheckMazes = false;
+    int m_eMainMenuTutorialType = 0;
+    // Mandatory checks started from here (one at most per activation).
+    int mandatoryChecksStarted_ = 0;
+
+    void OnSagaButtonClick();
+    void OnMazesButtonClick();
+    void OnClassicButtonClick();
+    void OnTournamentsButtonClick();
+    void OnStoreButtonClick();
+    void OnSettingsButtonClicked();
+    void OnHelpButtonClicked();
+    void OnProfileButtonClick();
+    void OnSurveyButtonClick();
+    void OnFreeChestButtonClick();
+    void OnTutorialFreeChestTimerHintButtonClick();
+    void OnSoundButtonClicked();
+    void OnMusicButtonClicked();
+    void ShowComingSoonPopup();
+
+    void OnDismiss() override;
+    void RestorePage() override;
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void Tick() override;
+    void DumpState(nlohmann::json& state) const override;
+
+    void HideAlllHints();
+
+private:
+    void CloseHintAsDone(int eType);
+    void TryHints();
+    void ShowChestHint(int eType);
+    void Open(EMenuScreenType type);
+    void OpenOrComingSoon(EMenuScreenType type);
+    void ApplySegment();
+};
+
+// The coming-soon popup (MENU_POPUP_COMING_SOON): a floating text over the
+// current screen that removes the popup once it has faded.
+class ComingSoonPopupMenu : public FloatingTextMenu {
+    KILN_COMPONENT(ComingSoonPopupMenu);
+
+public:
+    // Opens it over the current screen with the text COMING_SOON.
+    static void ShowComingSoon();
+};
+
+void RegisterHomeScreensTypes();
+
+}  // namespace nomzo

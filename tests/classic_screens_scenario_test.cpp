@@ -1,0 +1,160 @@
+// The classic game under its screens, played by the real headless game: the
+// in-game screen's panels, the pause road (Escape, the pause button's
+// screen, resume only once the in-game screen is back), the abandon popup
+// from the pause, and a game played to the results, on to the classic intro
+// and into a second game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The canvas is 1152 x 2048 units on a 576 x 1024 window: half a pixel a
+// unit, origin at the centre. Taps on the screens' buttons by their place.
+std::string Tap(int frame, float unitsX, float unitsY) {
+    const std::string at =
+        std::to_string(288.0f + unitsX * 0.5f) + " " + std::to_string(512.0f + unitsY * 0.5f);
+    return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
+           " touch_up " + at + "\n";
+}
+std::string Key(int frame, const char* key) {
+    return std::to_string(frame) + " key_down " + key + "\n" + std::to_string(frame + 2) +
+           " key_up " + key + "\n";
+}
+
+// The pause panel's buttons (retry, resume, exit) and the popup's two.
+constexpr float kPauseRowY = 40.0f - 380.0f;
+constexpr float kPopupButtonsY = -390.0f + 56.0f + 68.0f;
+
+class ClassicScreensScenario : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = nomzo::testing::FreshTestFolder("nomzo_classic_screens"); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    nomzo::testing::ScenePlay Play(const std::string& tag, int frames, const std::string& script) {
+        return nomzo::testing::PlayScene(dir_, tag, "sc_Main", frames, script);
+    }
+    static json State(const nomzo::testing::ScenePlay& p, const std::string& type) {
+        return StateIn(p.dump, type);
+    }
+    // The screens sit under the menu canvas: found at any depth.
+    static json StateIn(const json& dump, const std::string& type) {
+        const auto* c = nomzo::testing::FindComponentInDump(dump, type);
+        return c != nullptr && c->contains("state") ? (*c)["state"] : json::object();
+    }
+    static json Level(const nomzo::testing::ScenePlay& p) {
+        const auto* level = nomzo::testing::FindComponentInDump(p.dump, "LevelManager");
+        return level ? (*level)["records"]["LevelManagerRMSData"] : json();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ClassicScreensScenario, TheInGameScreenShowsScoreBestStageAndTheSwipe) {
+    const auto p = Play("ingame", 320, Key(200, "up"));
+    ASSERT_EQ(p.run.status, 0) << p.run.output;
+    EXPECT_EQ(p.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
+    const json screen = State(p, "GameScreenMenu");
+    EXPECT_EQ(screen["subscribedGameType"], "GAME_TYPE_CLASSIC");
+    EXPECT_EQ(screen["stage"], "Stage 1 of 256");
+    EXPECT_EQ(screen["swipeAngle"], 90.0) << "the arrow follows the last swipe, up";
+    EXPECT_GT(std::stoi(screen["classicScore"].get<std::string>()), 0);
+    EXPECT_EQ(screen["classicScore"], screen["classicHighScore"]) << "a first game is its own best";
+}
+
+TEST_F(ClassicScreensScenario, EscapeAndTheAppPauseOpenThePauseAndResumeWaitsForTheScreen) {
+    // Escape in play: the classic pause over a stopped, hidden round.
+    const auto paused = Play("escape", 300, Key(250, "back"));
+    ASSERT_EQ(paused.run.status, 0) << paused.run.output;
+    EXPECT_EQ(paused.menus["screenStack"],
+              json::array({"MENU_SCREEN_INGAME", "MENU_SCREEN_CLASSIC_PAUSE"}));
+    EXPECT_TRUE(Level(paused)["m_gameIsInPause"].get<bool>());
+    EXPECT_FALSE(State(paused, "GameScreenMenu")["interfaceInitialized"].get<bool>());
+
+    // An app pause does the same; the resume button brings the in-game
+    // screen back, and once READY has blinked again a turn eats on. (The
+    // dump comes after the quit path, which pauses the level again.)
+    const int eaten = Level(paused)["m_crtNumOfPelletsEaten"].get<int>();
+    const auto resumed = Play(
+        "resume", 600, "250 pause\n251 resume\n" + Tap(320, 0.0f, kPauseRowY) + Key(420, "down"));
+    ASSERT_EQ(resumed.run.status, 0) << resumed.run.output;
+    EXPECT_EQ(resumed.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
+    EXPECT_GT(Level(resumed)["m_crtNumOfPelletsEaten"].get<int>(), eaten);
+    EXPECT_TRUE(State(resumed, "GameScreenMenu")["interfaceInitialized"].get<bool>());
+}
+
+TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
+    // Exit asks the abandon question; Escape says no and forgets it.
+    const auto no =
+        Play("no", 420, Key(250, "back") + Tap(300, 290.0f, kPauseRowY) + Key(380, "back"));
+    ASSERT_EQ(no.run.status, 0) << no.run.output;
+    EXPECT_EQ(no.menus["screenStack"],
+              json::array({"MENU_SCREEN_INGAME", "MENU_SCREEN_CLASSIC_PAUSE"}));
+    const json forgotten = State(no, "AbandonGamePopupMenu");
+    EXPECT_FALSE(forgotten["hasConfirmAction"].get<bool>());
+
+    // Retry asks its own question; YES starts the same first stage again.
+    const auto asked = Play("asked", 360, Key(250, "back") + Tap(300, -290.0f, kPauseRowY));
+    ASSERT_EQ(asked.run.status, 0) << asked.run.output;
+    EXPECT_EQ(asked.menus["currentScreen"], "MENU_POPUP_ABANDON_GAME");
+    const json retry = State(asked, "AbandonGamePopupMenu");
+    EXPECT_TRUE(retry["hasConfirmAction"].get<bool>());
+    EXPECT_EQ(retry["shownDescription"], retry["description"]);
+
+    const auto again =
+        Play("again", 520,
+             Key(250, "back") + Tap(300, -290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY));
+    ASSERT_EQ(again.run.status, 0) << again.run.output;
+    EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
+    EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";
+
+    // Exit's YES leaves the game for the screen it was started from.
+    const auto left =
+        Play("left", 520,
+             Key(250, "back") + Tap(300, 290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY));
+    ASSERT_EQ(left.run.status, 0) << left.run.output;
+    EXPECT_EQ(left.menus["screenStack"], json::array({"MENU_SCREEN_CLASSIC_INTRO"}));
+    EXPECT_EQ(nomzo::testing::FindComponentInDump(left.dump, "LevelManager"), nullptr);
+}
+
+TEST_F(ClassicScreensScenario, AGameGoesToTheResultsOnToTheIntroAndIntoASecondGame) {
+    // Nobody steers until the last life is lost; Enter then leads on.
+    std::string enters;
+    for (int frame = 1500; frame < 2700; frame += 40) enters += Key(frame, "enter");
+    const fs::path input = dir_ / "enter.txt";
+    std::ofstream(input) << enters;
+    const auto end = [&](int frames, const std::string& tag) {
+        const fs::path dump = dir_ / (tag + ".json");
+        const auto run = nomzo::testing::RunHeadless(
+            "--seed 1 --dt 0.0333 --frames " + std::to_string(frames) + " --data-dir " +
+            (dir_ / tag).string() + " --input " + input.string() + " --dump " + dump.string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return nomzo::testing::ReadJsonFile(dump);
+    };
+    // Stopped on the results: the statistics of the game and its score.
+    const json results = end(2700, "second");
+    const json menus = StateIn(results, "MenuManager");
+    EXPECT_EQ(menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
+    const json shown = StateIn(results, "ClassicResultsMenu");
+    EXPECT_EQ(shown["state"], "NO_REWARDS_LEFT") << "offline: no checkpoints, no safes";
+    ASSERT_EQ(shown["statistics"].size(), 8u);
+    EXPECT_EQ(shown["statistics"][1][1], std::to_string(shown["score"].get<int>()));
+    const json intro = StateIn(results, "ClassicIntroMenu");
+    EXPECT_EQ(intro["startStages"], json::array({1}));
+    // The second game started from the intro, which it returns to, and its
+    // screen took the first game's score as the best.
+    const json screen = StateIn(results, "GameScreenMenu");
+    EXPECT_EQ(screen["savedHighscore"], shown["score"]);
+    const auto* logics = nomzo::testing::FindComponentInDump(results, "Logics");
+    ASSERT_NE(logics, nullptr);
+    EXPECT_EQ((*logics)["records"]["RoundStaticRMSData"]["eMenuScreenStartToPlay"], 21);
+}
+
+}  // namespace
