@@ -17,9 +17,11 @@
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/missions_manager.h"
+#include "game/progression/player_data_saves.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/tournament_manager.h"
+#include "game/round/hint_seconds.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
@@ -103,14 +105,12 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
     MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
-    MenuAppPort::Current().saveAll = [] {
-        PlayerProgressManager::SaveRMS();
-        PlayerSettingsManager::SaveRMS();
-        LeaderboardManager::SaveRMS();
-        MazesManager::SaveRMS();
-        LegalManager::SaveRMS();
-        if (EconomyManager* economy = EconomyManager::Instance()) economy->SaveRMS();
-        AchievementsManager::SaveRMS();
+    MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
+    LegalConsentSave() = [] { LegalManager::SaveRMS(); };
+    MenuAppPort::Current().tryAutoOpenMissions = [] {
+        if (MissionsManager* missions = MissionsManager::Instance()) {
+            missions->TryAutoOpenMissionsMenu();
+        }
     };
     InstallAccountSavePort();
     InstallRoundAudioBridge();
@@ -120,6 +120,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallStatisticsOnlinePort();
     InstallPlayerSettingsAccess();
     InstallHintTexts();
+    InstallHintSeconds();
     InstallTopBarInventoryAccess();
     InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -162,6 +163,26 @@ TEST_F(MenusScenario, TheLoadingOverlayBlocksTouchAndTheBackKeyUntilItEnds) {
     // Once it has ended, the same tap works.
     const Run after = Play(260, script + "220 touch_down 288 739\n221 touch_up 288 739\n");
     EXPECT_EQ(Names(after.menus["screenStack"]), (V{"MENU_SCREEN_MAIN", "MENU_SETTINGS"}));
+}
+
+// A loading reason blocks touch in every scene with menus, so each of them
+// must carry the overlay that tells the player why.
+TEST(MenuScenes, EverySceneWithAMenuManagerCarriesTheLoadingOverlay) {
+    kiln::testing::TempFolder dir{"nomzo_menu_scenes"};
+    int withMenus = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(NOMZO_CONTENT) + "/scenes")) {
+        if (entry.path().extension() != ".kiln") continue;
+        const std::string scene = entry.path().stem().string();
+        const nomzo::testing::ScenePlay play =
+            nomzo::testing::PlayScene(dir.path(), scene, scene, 2, "");
+        EXPECT_EQ(play.run.status, 0) << scene << ": " << play.run.output;
+        if (play.menus.is_null() || play.menus.empty()) continue;
+        ++withMenus;
+        EXPECT_NE(nomzo::testing::FindComponentInDump(play.dump, "LoadingWidget"), nullptr)
+            << scene << " has a menu manager but no loading overlay";
+    }
+    EXPECT_GT(withMenus, 0) << "no scene with menus was found";
 }
 
 }  // namespace

@@ -113,6 +113,20 @@ TEST_F(WidgetsFixtureScenario, APaidStartWaitsForTheTopBarsSpendingTag) {
     EXPECT_EQ(TagPixels(started), 0);
 }
 
+TEST_F(WidgetsFixtureScenario, ATapWhileTheScreenStillOpensChangesNothing) {
+    // The screen opens by itself at the first frames; its top bar comes with
+    // it, and the step's touch block lasts until the page is visible.
+    const Run starting = Play(2, "");
+    EXPECT_EQ(starting.menus["screenStack"], nlohmann::json::array({"MENU_SCREEN_TITLE_SCREEN"}))
+        << "the step to the fixture screen still runs";
+    EXPECT_TRUE(starting.menus["touchBlocked"].get<bool>()) << "its top bar let touch through";
+
+    const Run opening = Play(10, Tap(2, kGrant));
+    EXPECT_EQ(opening.fixture["tokens"], 0);
+    EXPECT_EQ(opening.fixture["queued"], 0);
+    EXPECT_FALSE(opening.menus["touchBlocked"].get<bool>()) << "touch is back once it shows";
+}
+
 TEST_F(WidgetsFixtureScenario, TogglesSwitchAndSectionChangeWhatTheySay) {
     const std::string script =
         "10 touch_down 288 579\n11 touch_move 310 579\n12 touch_move 340 579\n"

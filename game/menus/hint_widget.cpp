@@ -257,7 +257,7 @@ void HintWidget::DrawOnTop(bool b) {
     kiln::Canvas* canvas = m_pCanvas.Get();
     if (canvas == nullptr) return;
     canvas->overrideSorting = b;
-    if (b) canvas->sortingOrder = 20;
+    if (b) canvas->sortingOrder = kHintOnTopSortingOrder;
 }
 
 void HintWidget::ComputeHintSize() {

@@ -116,6 +116,9 @@ public:
 // "$X$" numbers: whole ones as integers, others with one decimal.
 std::string FormatHintNumber(double value);
 
+// The sorting order of a hint drawn on top of its screen's siblings.
+inline constexpr int kHintOnTopSortingOrder = 20;
+
 class HintWidget : public kiln::Component {
     KILN_COMPONENT(HintWidget);
 

@@ -139,6 +139,7 @@ KILN_REGISTER_COMPONENT(LoadingWidget, kiln::Component) {
 }
 
 void LoadingWidget::OnCreated() {
+    SortAboveScreens(gameObject());
     gameObject().SetActive(false);
     LoadingManager::Instance().SetLoadingIcon(this);
 }

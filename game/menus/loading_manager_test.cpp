@@ -4,6 +4,9 @@
 
 #include "game/menus/testing/menu_test_fixture.h"
 #include "kiln/services/log.h"
+#include "kiln/ui/canvas.h"
+#include "kiln/ui/event_system.h"
+#include "kiln/ui/rect_transform.h"
 
 namespace nomzo {
 namespace {
@@ -94,6 +97,38 @@ TEST_F(LoadingOverlay, TheOverlayBlocksTheBackKeyAndStaysInFrontOfNewScreens) {
     PressBack();
     Settle();
     EXPECT_EQ(menus->GetCurrentScreenType(), EMenuScreenType::MENU_SETTINGS);
+}
+
+TEST_F(LoadingOverlay, TheOverlayStaysOverAHintDrawnOnTopAndTakesItsTouches) {
+    MakeManager(DefaultScreens());
+    kiln::GameObject* canvas = &kiln::RectTransform::Create("MenuCanvas")->gameObject();
+    canvas->AddComponent<kiln::Canvas>();
+    canvas->AddComponent<kiln::GraphicRaycaster>();
+    const auto fullScreen = [canvas](const char* name) {
+        kiln::RectTransform* rt = kiln::RectTransform::Create(name, &canvas->transform());
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->SetSizeDelta({0, 0});
+        return &rt->gameObject();
+    };
+    kiln::GameObject* overlay = fullScreen("Loading");
+    overlay->SetActive(false);
+    auto* widget = overlay->AddComponent<LoadingWidget>();
+    widget->m_pImgBg = overlay->AddComponent<kiln::Image>();
+    overlay->SetActive(true);
+    // A hint on its screen, lifted above its siblings as hints drawn on top are.
+    kiln::GameObject* hint = fullScreen("Hint");
+    hint->AddComponent<kiln::Image>();
+    kiln::Canvas* lifted = hint->AddComponent<kiln::Canvas>();
+    lifted->overrideSorting = true;
+    lifted->sortingOrder = kHintOnTopSortingOrder;
+
+    loading().AddLoading(R::REQ_PLAYER_GET);
+    Frame();
+    const std::vector<kiln::RaycastResult> hits =
+        kiln::EventSystem::current()->RaycastAll({288.0f, 512.0f});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject, overlay) << "the hint takes the touch over the overlay";
+    EXPECT_GT(hits.front().sortingOrder, kHintOnTopSortingOrder);
 }
 
 TEST_F(LoadingOverlay, AnAnimationReasonThatOutstaysItsTimeIsRemovedAndLogged) {

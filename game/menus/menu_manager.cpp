@@ -87,8 +87,12 @@ bool IsUiTemplate(const kiln::Template& tmpl) {
 
 void MenuManager::OnCreated() {
     s_instance_ = this;
-    if (kiln::GameObject* panel = m_pPanelStopTouchObjectSelected.Get()) panel->SetActive(false);
-    if (kiln::GameObject* panel = m_pPanelStopTouchSimple.Get()) panel->SetActive(false);
+    for (kiln::GameObject* panel :
+         {m_pPanelStopTouchObjectSelected.Get(), m_pPanelStopTouchSimple.Get()}) {
+        if (panel == nullptr) continue;
+        SortAboveScreens(*panel);
+        panel->SetActive(false);
+    }
     kiln::Time::SetTargetFrameRate(60);
     kiln::Time::SetTimeScale(1.0f);
     if (const auto& load = MenuAppPort::Current().loadProgress) load();

@@ -66,6 +66,9 @@ struct MenuAppPort {
     std::function<void()> loadProgress;
     // Writes every save file of the player's data, in their order.
     std::function<void()> saveAll;
+    // Opens the missions screen when it is due; asked every frame by the
+    // screens that carry a missions button.
+    std::function<void()> tryAutoOpenMissions;
 
     static MenuAppPort& Current() {
         static MenuAppPort port;
@@ -202,6 +205,9 @@ public:
     bool shouldStartGameplay() const { return m_eStartGameState != EStartGameState::NONE; }
     const std::optional<MenuScreenTransition>& runningTransition() const { return m_NextTrans; }
     std::size_t queuedTransitions() const { return m_MenuScreenTransitionList.size(); }
+    const std::deque<MenuScreenTransition>& queuedSteps() const {
+        return m_MenuScreenTransitionList;
+    }
     const std::vector<EMenuScreenType>& screenStack() const { return m_ScreensStack; }
     EStartGameState startGameState() const { return m_eStartGameState; }
     float GetCanvasScaleFactor() const;

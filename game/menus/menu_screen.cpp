@@ -5,8 +5,19 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/top_bar_inventory.h"
+#include "kiln/ui/canvas.h"
+#include "kiln/ui/rect_transform.h"
 
 namespace nomzo {
+
+void SortAboveScreens(kiln::GameObject& object) {
+    // Only a UI object inside a canvas: elsewhere a canvas would be a root.
+    if (dynamic_cast<kiln::RectTransform*>(&object.transform()) == nullptr) return;
+    kiln::Canvas* canvas = object.GetComponent<kiln::Canvas>();
+    if (canvas == nullptr) canvas = object.AddComponent<kiln::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = kTouchBlockSortingOrder;
+}
 
 // --- OwnedEvent ------------------------------------------------------------------
 
@@ -111,6 +122,9 @@ void MenuScreen::OnDeactivated() {
 
 void MenuScreen::Tick() {
     KeepHintPlaced_();
+    if (m_pMissionsButton.Get() != nullptr) {
+        if (const auto& open = MenuAppPort::Current().tryAutoOpenMissions) open();
+    }
 }
 
 kiln::Routine MenuScreen::Show() {

@@ -60,6 +60,13 @@ inline void BringToFront(kiln::GameObject& object) {
     object.SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
+// The sorting order of what blocks touch (the loading overlay, the stop-touch
+// panels): above anything a screen lifts, hints drawn on top included.
+inline constexpr int kTouchBlockSortingOrder = kHintOnTopSortingOrder + 10;
+// Gives the object a canvas of its own sorted at kTouchBlockSortingOrder, so
+// it draws over and takes the touches of every lifted canvas too.
+void SortAboveScreens(kiln::GameObject& object);
+
 class MenuScreen : public ZkBehaviour {
     KILN_COMPONENT(MenuScreen);
 

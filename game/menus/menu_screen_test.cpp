@@ -66,5 +66,25 @@ TEST_F(MenuScreenTest, DeactivationClearsThePlayOnVisibleRequest) {
     EXPECT_FALSE(screen->m_bPlayOnVisible);
 }
 
+TEST_F(MenuScreenTest, AScreenWithAMissionsButtonLetsTheMissionsOpenWhenDue) {
+    MenuManager* menus = MakeManager(DefaultScreens());
+    int asked = 0;
+    MenuAppPort::Current().tryAutoOpenMissions = [&] { ++asked; };
+    MenuScreen* plain = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
+    MenuScreen* withButton = menus->GetScreen(EMenuScreenType::MENU_SCREEN_STORE, true);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(withButton, nullptr);
+    withButton->m_pMissionsButton = kiln::GameObject::Create("MissionsButton");
+    plain->gameObject().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(asked, 0) << "a screen without the button never asks";
+    withButton->gameObject().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(asked, 3) << "asked at each frame step of the screen";
+    withButton->gameObject().SetActive(false);
+    Frames(2);
+    EXPECT_EQ(asked, 3) << "a hidden screen does not ask";
+}
+
 }  // namespace
 }  // namespace nomzo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/menu_screen.h"
 #include "kiln/services/log.h"
@@ -255,7 +256,14 @@ void TopBarInventory::OnActivated() {
     // An animation cut short by a deactivation never ends: its entry plays
     // again from the start.
     IsTransactionInProgress = false;
-    if (MenuManager* menus = MenuManager::Instance()) menus->AllowTouch();
+    // The bar is activated with its screen, at the start of the step that
+    // opens it: that step's block (and a loading's) stays until the page is
+    // visible, and only a hold or a cut-short change's block is released.
+    MenuManager* menus = MenuManager::Instance();
+    if (menus != nullptr && !menus->IsPageTransitionInProgress() &&
+        !LoadingManager::Instance().IsLoading()) {
+        menus->AllowTouch();
+    }
     ForceRefreshLayout();
 }
 

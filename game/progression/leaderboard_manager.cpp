@@ -367,17 +367,18 @@ void LeaderboardManager::OnLeaderboardDataAnswer(EGameType eGameType, int nGameD
     OnLeaderboardDataReceived(eGameType, nGameData);
 }
 
+// Both pages open over the screen that asked for them, which stays in sight.
 void LeaderboardManager::OnLeaderboardsReceived(EGameType eGameType) {
     pageGameType_ = eGameType;
     if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_TOURNAMENTS_LEADERBOARDS_PAGE, true, true);
+        menus->SetNextScreen(EMenuScreenType::MENU_TOURNAMENTS_LEADERBOARDS_PAGE, true, false);
     }
 }
 
 void LeaderboardManager::OnLeaderboardDataReceived(EGameType eGameType, int nGameData) {
     entriesPage_ = std::make_pair(eGameType, nGameData);
     if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_TOURNAMENT_LEADERBOARD_ENTRIES, true, true);
+        menus->SetNextScreen(EMenuScreenType::MENU_TOURNAMENT_LEADERBOARD_ENTRIES, true, false);
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/menus/menu_custom_popups_builder.h"
+#include "game/menus/menu_manager.h"
+#include "game/menus/menu_screen_type.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/leaderboard_rms.h"
 #include "game/progression/list_caps.h"
@@ -251,6 +254,32 @@ TEST_F(LeaderboardTest, EntriesReplaceTheRankingAndAFinishedBoardOpensAtOnce) {
     Store().UpdateLeaderboardsRanking(Entry(kTournament, 5, 1, 1));
     Store().TryToOpenLeaderboardEntriesPage(kTournament, 5);
     EXPECT_EQ(Store().entriesPageBoard(), std::make_pair(kTournament, 5));
+}
+
+TEST_F(LeaderboardTest, ThePagesOpenInTheStackModeOfTheirIdentity) {
+    auto* menus = kiln::GameObject::Create("Menus")->AddComponent<MenuManager>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        EMenuScreenType screen;
+    };
+    const std::vector<Case> cases = {
+        {"board list", [] { Store().OnLeaderboardsReceived(kTournament); },
+         EMenuScreenType::MENU_TOURNAMENTS_LEADERBOARDS_PAGE},
+        {"entries", [] { Store().OnLeaderboardDataReceived(kTournament, 4); },
+         EMenuScreenType::MENU_TOURNAMENT_LEADERBOARD_ENTRIES},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_FALSE(menus->queuedSteps().empty()) << c.name;
+        const MenuScreenTransition step = menus->queuedSteps().back();
+        EXPECT_EQ(step.m_eScreen, c.screen) << c.name;
+        const EMenuStackMode mode = !step.m_bKeepStack ? EMenuStackMode::FRESH
+                                    : step.m_bHidePrev ? EMenuStackMode::PUSHED
+                                                       : EMenuStackMode::OVER;
+        EXPECT_EQ(mode, FindMenuScreenIdentity(c.screen)->opened) << c.name;
+    }
+    MenuManager::ResetForTests();
 }
 
 TEST_F(LeaderboardTest, ThePlayersOwnScoresAreStoredSynced) {
