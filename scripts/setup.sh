@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libzip-dev libpng-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format fonts-dejavu-core openssl
+  clang-format clang-tidy fonts-dejavu-core openssl
 )
 
 # `setup.sh fuzz` also brings clang and its libFuzzer runtime, which only
