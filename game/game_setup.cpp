@@ -28,9 +28,12 @@
 #include "game/screens/common/common_screens.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
+#include "game/screens/meta/player/settings_menu.h"
+#include "game/screens/meta/rewards/survey_popup_menu.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
+#include "game/screens/round/help/help_menu.h"
 #include "game/screens/round/mazes/maze_screens_types.h"
 #include "game/screens/round/mazes_quick_start.h"
 #include "game/screens/round/round_screens.h"
@@ -94,6 +97,9 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterMetaScreensTypes();
     RegisterStartupScreensTypes();
     RegisterHomeScreensTypes();
+    RegisterSettingsScreenTypes();
+    RegisterSurveyAndRateMeTypes();
+    RegisterHelpScreensTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();

@@ -84,6 +84,9 @@ public:
     // (requests/request_player_statistics.cpp); offline the floating offline
     // text shows and nothing is sent.
     void Request_PlayerStatistics_Get();
+    // The player's personal-data page, opened in the browser when it comes;
+    // offline: the offline toast, nothing sent.
+    void Request_GetGdprLink_Get();
     // The missions (request_missions.cpp). The list with loading, and the
     // check, open the missions screen in its failed state when offline; a
     // silent list and a claim then send nothing.

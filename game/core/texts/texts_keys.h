@@ -666,5 +666,7 @@
     X(BTN_MAIN_STORE) \
     X(MAIN_MENU_TITLE) \
     X(TITLE_TAGLINE) \
-    X(LEGAL_TITLE)
+    X(LEGAL_TITLE) \
+    X(RATE_ME_DESC) \
+    X(SURVEY_ADDRESS)
 // clang-format on

@@ -13,6 +13,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
+#include "game/screens/round/help/help_menu.h"
 
 namespace nomzo {
 
@@ -208,6 +209,7 @@ void SagaMazePauseMenu::OnExitButtonClicked() {
 }
 
 void SagaMazePauseMenu::OnHelpButtonClicked() {
+    HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true);
     }

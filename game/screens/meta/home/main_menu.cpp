@@ -7,12 +7,15 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/account/rate_me_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/segmentation_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/progression/tutorial_type.h"
+#include "game/screens/meta/rewards/survey_popup_menu.h"
+#include "game/screens/round/help/help_menu.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -140,11 +143,12 @@ void MainMenu::OnStoreButtonClick() {
 }
 
 void MainMenu::OnSettingsButtonClicked() {
-    OpenOrComingSoon(EMenuScreenType::MENU_SETTINGS);
+    Open(EMenuScreenType::MENU_SETTINGS);
 }
 
 void MainMenu::OnHelpButtonClicked() {
-    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_HELP);
+    HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_MAIN);
+    Open(EMenuScreenType::MENU_SCREEN_HELP);
 }
 
 void MainMenu::OnProfileButtonClick() {
@@ -152,9 +156,7 @@ void MainMenu::OnProfileButtonClick() {
 }
 
 void MainMenu::OnSurveyButtonClick() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SURVEY_POPUP, true, false);
-    }
+    SurveyPopupMenu::Open();
 }
 
 void MainMenu::OnFreeChestButtonClick() {
@@ -233,6 +235,10 @@ void MainMenu::Tick() {
     MenuScreen::Tick();
     MenuManager* menus = MenuManager::Instance();
     if (!menus) return;
+    if (menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN &&
+        !menus->IsPageTransitionInProgress() && RateMeManager::Instance().ShouldShowRateMePopup()) {
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_RATE_ME, true, false);
+    }
     AssetBundlesManager* bundles = AssetBundlesManager::Instance();
     if (bundles && bundles->GetGameState() == ABGameStates::CHECK_MANDATORY) return;
     TryHints();
@@ -285,6 +291,9 @@ void MainMenu::DumpState(nlohmann::json& state) const {
     if (const kiln::GameObject* saga = m_pBtnSaga.Get()) state["sagaButton"] = saga->activeSelf();
     if (const kiln::GameObject* mazes = m_pBtnMazes.Get())
         state["mazesButton"] = mazes->activeSelf();
+    if (const kiln::GameObject* survey = m_pSurveyButton.Get()) {
+        state["surveyButton"] = survey->activeSelf();
+    }
 }
 
 }  // namespace nomzo
