@@ -6,7 +6,7 @@ namespace nomzo {
 
 // Restores the player's purchases through the store; false when the store
 // cannot even start (the screen then shows the unexpected-error popup).
-// Offline it shows the offline toast and reports true, as the store does.
+// Offline the store shows the offline toast and reports true.
 bool RestoreStoreBuys();
 
 // Opens the promotion code popup for a 12-character code in three fields,

@@ -80,6 +80,9 @@ KILN_REGISTER_COMPONENT(HelpVariationPopup, MenuScreen) {
 
 void RegisterHelpScreensTypes() {
     kiln::RegisterComponents<ButtonHelpVariation, HelpMenu, HelpDropDownMenu, HelpVariationPopup>();
+    // The sound toggles panel of a menu reaches this screen without knowing
+    // its class; the screen is made on the first call.
+    TogglesPanel::s_initHelpMenu = [](EMenuScreenType from) { HelpMenu::InitFrom(from); };
 }
 
 namespace {
@@ -153,18 +156,6 @@ void HelpMenu::Init(EMenuScreenType prevScreen) {
     }
     for (const auto& row : m_arrHatsOnlyInfo) SetShown(row, hats);
     for (const auto& row : m_arrNonHatsInfo) SetShown(row, !hats);
-}
-
-// The entries reach this screen without knowing its class: the sound
-// toggles panel of a menu and the drop-down sections ask through hooks.
-void HelpMenu::OnCreated() {
-    MenuScreen::OnCreated();
-    TogglesPanel::s_initHelpMenu = [](EMenuScreenType from) { InitFrom(from); };
-}
-
-void HelpMenu::OnDestroyed() {
-    TogglesPanel::s_initHelpMenu = nullptr;
-    MenuScreen::OnDestroyed();
 }
 
 void HelpMenu::PreInitAllPrefabInstances() {

@@ -117,8 +117,6 @@ public:
     void OnEULAButtonClicked() { OpenLegalLink(true); }
     void OnPrivacyButtonClicked() { OpenLegalLink(false); }
 
-    void OnCreated() override;
-    void OnDestroyed() override;
     void OnActivated() override;
     void PreInitAllPrefabInstances() override;
     void Tick() override;
