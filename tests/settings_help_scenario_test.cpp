@@ -30,6 +30,8 @@ constexpr const char* kSettingsEula = "163 375";
 constexpr const char* kSettingsRestore = "413 526";
 constexpr const char* kSurveyAction = "288 377";
 constexpr const char* kRateLater = "188 420";
+constexpr const char* kFirstVariation = "90 176";
+constexpr const char* kVariationOk = "288 348";
 
 // The dumped state of a component anywhere in the scene (screens sit under
 // the menu canvas).
@@ -133,6 +135,25 @@ TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {
     for (const char* sample : {"gate", "hatFill", "fuelDrops", "epicSafe", "classicSafe"}) {
         EXPECT_TRUE(state["samples"][sample].get<bool>()) << sample;
     }
+
+    // Scrolled down to the surprises, the first one explains itself in its
+    // popup's hint; OK goes back to the help.
+    std::string drag = Tap(20, kMainHelp) + "100 touch_down 288 200\n";
+    for (int i = 1; i <= 4; ++i) {
+        drag +=
+            std::to_string(100 + 2 * i) + " touch_move 288 " + std::to_string(200 + 60 * i) + "\n";
+    }
+    drag += "140 touch_move 288 460\n142 touch_up 288 460\n" + Tap(170, kFirstVariation);
+    const auto variation = Play("help", 240, drag);
+    ASSERT_EQ(variation.run.status, 0) << variation.run.output;
+    EXPECT_EQ(variation.menus["screenStack"],
+              json::array({"MENU_SCREEN_MAIN", "MENU_SCREEN_HELP", "MENU_POPUP_HELP_VARIATION"}));
+    const json popup = State(variation.dump, "HelpVariationPopup");
+    EXPECT_EQ(popup["variation"], 101);
+    EXPECT_EQ(popup["hint"], 101);
+    const auto ok = Play("help", 300, drag + Tap(250, kVariationOk));
+    ASSERT_EQ(ok.run.status, 0) << ok.run.output;
+    EXPECT_EQ(ok.menus["screenStack"], json::array({"MENU_SCREEN_MAIN", "MENU_SCREEN_HELP"}));
 }
 
 TEST_F(SettingsHelpScenario, SurveyRewardsOnceOnlineAndNothingOffline) {

@@ -251,7 +251,7 @@ def help_variation_popup():
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
             "m_arrHintWidgetsProperties": [help_hint(t) for t in VARIATIONS]}
     ok = button("Ok", rt(size=(320, 130), pos=(0, -330)), call(p, p, "OnOkButtonClicked"), key="OK")
-    holder = obj("HintHolder", rt(size=(900, 420), pos=(0, 60)),
+    holder = obj("HintHolder", rt(size=(560, 180), pos=(0, 80)),
                  [{"type": "PrefabInstance", "prefab": "HintBubble"}], active=False)
     root = obj(p, rt(**FULL), [image(color=(0, 0, 0, 0.6), raycast=True), comp], [holder, ok], active=False)
     write("templates/screens/help/HelpVariationPopup.json", {"objects": [root]})
