@@ -125,6 +125,13 @@ TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
     EXPECT_TRUE(typing.code["upperCase"].get<bool>());
     EXPECT_FALSE(typing.code["useVisible"].get<bool>());
 
+    // The typed code stays over an app pause and over the back key.
+    const Run paused = Play(90, Tap(30, kCode) + "50 text nomzo\n60 pause\n64 resume\n");
+    EXPECT_EQ(paused.code["length"], 5);
+    const Run backed = Play(110, Tap(30, kCode) + "50 text nomzo\n60 back\n" + Tap(85, kCode));
+    EXPECT_EQ(backed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
+    EXPECT_EQ(backed.code["length"], 5);
+
     // Twelve characters (more are cut) show the use button.
     const Run full = Play(70, Tap(30, kCode) + "50 text nomzofriends99\n");
     EXPECT_EQ(full.code["length"], 12);
