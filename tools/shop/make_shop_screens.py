@@ -196,11 +196,11 @@ def two_lines_button():
               "m_pImageBottomParent": p + "/Bottom/Icon", "m_pImageBottom": ref(p + "/Bottom/Icon", "Image"),
               "m_pTextBottom": ref(p + "/Bottom/Text", "Text")}]
     kids = [obj("Top", rt(amin=(0, 0.5), amax=(1, 1), size=(0, 0)), [], [
-                obj("Icon", rt(amin=(0, 0.5), size=(64, 64), pos=(70, -4)), [image()]),
-                obj("Text", rt(**FULL, pos=(30, -4)), text("", 46))]),
+                obj("Icon", rt(amin=(0, 0.5), size=(64, 64), pos=(170, -4)), [image()]),
+                obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-300, 0), pos=(70, -4)), fit(text("", 50)))]),
             obj("Bottom", rt(amin=(0, 0), amax=(1, 0.5), size=(0, 0)), [], [
                 obj("Icon", rt(amin=(0, 0.5), size=(48, 48), pos=(70, 6)), [image()], active=False),
-                obj("Text", rt(**FULL, pos=(0, 6)), text("", 44, GOLD))])]
+                obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-80, 0), pos=(0, 6)), fit(text("", 44, GOLD)))])]
     write("templates/screens/shop/%s.json" % p, {"objects": [obj(p, rt(**FULL), comps, kids)]})
 
 
@@ -350,7 +350,8 @@ def fixture_scene():
     rows = [("Store", "OnStoreButton", "menu_btn_green_normal"),
             ("Buy a maze pack", "OnMazePackButton", "menu_btn_blue_normal"),
             ("Restore purchases", "OnRestoreButton", "menu_btn_blue_normal"),
-            ("Enter a code", "OnCodeButton", "menu_btn_blue_normal")]
+            ("Enter a code", "OnCodeButton", "menu_btn_blue_normal"),
+            ("Impulse offer", "OnImpulseButton", "menu_btn_blue_normal")]
     buttons = [button(name.replace(" ", ""), rt(size=(640, 150), pos=(0, 300 - i * 200)),
                       call(p, "ShopFixtureScreen", method), sprite=sprite, label=name, label_size=52)
                for i, (name, method, sprite) in enumerate(rows)]

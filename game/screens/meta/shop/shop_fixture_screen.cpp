@@ -3,8 +3,10 @@
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/purchases/iap_listener.h"
+#include "game/online/purchases/iap_manager.h"
 #include "game/online/purchases/iap_manager_game_specific.h"
 #include "game/online/requests/request_shop.h"
+#include "game/progression/offers_manager.h"
 #include "game/screens/meta/shop/promotion_code_popup.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
@@ -17,6 +19,7 @@ KILN_REGISTER_COMPONENT(ShopFixtureScreen, MenuScreen) {
     KILN_METHOD(OnMazePackButton);
     KILN_METHOD(OnRestoreButton);
     KILN_METHOD(OnCodeButton);
+    KILN_METHOD(OnImpulseButton);
 }
 
 void ShopFixtureScreen::OnCreated() {
@@ -73,6 +76,20 @@ void ShopFixtureScreen::OnRestoreButton() {
 
 void ShopFixtureScreen::OnCodeButton() {
     PromotionCodePopupMenu::OpenWithDefaultCode();
+}
+
+void ShopFixtureScreen::OnImpulseButton() {
+    const OffersConfiguration* store =
+        OffersManager::Instance().TryGetOffersConfiguration(EOffersConfigurationType::STORE);
+    if (store == nullptr || store->offers.empty() || !OffersManager::Hooks().showImpulseBuyPopup)
+        return;
+    const Offer& offer = store->offers.front();
+    const std::string product = OffersManager::Instance().GetStoreOfferIapProductId(offer);
+    const std::string price = IAPManager::GetProductPrice(product);
+    const std::string currency = IAPManager::GetCurrency();
+    OffersManager::Hooks().showImpulseBuyPopup(offer, EItemType::CURRENCY,
+                                               static_cast<int>(ECurrencyID::TOKEN),
+                                               price.empty() ? "" : currency + " " + price);
 }
 
 void ShopFixtureScreen::DumpState(nlohmann::json& state) const {

@@ -31,6 +31,9 @@ public:
     void OnMazePackButton();
     void OnRestoreButton();
     void OnCodeButton();
+    // The impulse-buy popup with the first store offer, as the offers
+    // manager fills it; its price line is the store's (none on this desktop).
+    void OnImpulseButton();
 
 private:
     nlohmann::json data_;
