@@ -667,6 +667,7 @@
     X(MAIN_MENU_TITLE) \
     X(TITLE_TAGLINE) \
     X(LEGAL_TITLE) \
+    X(STORE_NOT_AVAILABLE_HERE) \
     X(RATE_ME_DESC) \
     X(SURVEY_ADDRESS)
 // clang-format on
