@@ -30,6 +30,7 @@
 #include "game/screens/meta/home/main_menu.h"
 #include "game/screens/meta/player/settings_menu.h"
 #include "game/screens/meta/rewards/survey_popup_menu.h"
+#include "game/screens/meta/player/player_screens.h"
 #include "game/screens/meta/shop/shop_types.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
@@ -101,6 +102,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterSettingsScreenTypes();
     RegisterSurveyAndRateMeTypes();
     RegisterHelpScreensTypes();
+    RegisterPlayerScreensTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();

@@ -5,6 +5,7 @@
 
 #include "game/core/base/time_manager.h"
 #include "game/core/device/app_info.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "game/online/request_manager.h"
 #include "kiln/net/http.h"
 #include "kiln/services/log.h"
@@ -33,6 +34,35 @@ void MissionsConfigurationsReceiveData::UpdateData(bool bSimulated,
             for (MissionTarget& target : mission.targets) target.progress = 0;
         }
     }
+}
+
+bool MissionsReceiveData_Mission::ShowCompleted() const {
+    return status == EMissionStatus::COMPLETED || status == EMissionStatus::CLAIMED;
+}
+
+std::string MissionsReceiveData_Mission::GetProgressText() const {
+    if (!cumulative) return GlobalTextsManager::TXT().GetString("IN_ONE_GAME");
+    if (!IsProgressDataValid()) return ShowCompleted() ? "1/1" : "0/0";
+    std::string out;
+    for (const MissionTarget& t : targets) {
+        if (!out.empty()) out += " , ";
+        const std::int64_t shown = ShowCompleted() || t.progress > t.target ? t.target : t.progress;
+        out += std::to_string(shown) + "/" + std::to_string(t.target);
+    }
+    return out;
+}
+
+float MissionsReceiveData_Mission::GetFillAmount() const {
+    if (ShowCompleted()) return 1.0f;
+    if (!IsProgressDataValid()) return 0.0f;
+    float sum = 0.0f;
+    for (const MissionTarget& t : targets) {
+        if (t.target <= 0) continue;
+        sum += t.progress > t.target
+                   ? 1.0f
+                   : static_cast<float>(t.progress) / static_cast<float>(t.target);
+    }
+    return sum / static_cast<float>(targets.size());
 }
 
 // RequestMissionsBase ----------------------------------------------------------------

@@ -24,14 +24,15 @@ KILN_ENUM(EMissionStatus, int, UNDEFINED = 0, IN_PROGRESS = 1, COMPLETED = 2, CL
           FAILED = 4, SKIPPED = 5);
 
 struct MissionTarget {
-    std::int64_t target = 0;
+    std::int64_t target = 99;
     std::int64_t progress = 0;
 };
 KILN_RECORD(MissionTarget, target, progress)
 
 struct MissionsReceiveData_Resource {
     std::string name;
-    std::int64_t id = 0;
+    // The icon's index in the missions icons; -1 for none.
+    std::int64_t id = -1;
 };
 KILN_RECORD(MissionsReceiveData_Resource, name, id)
 
@@ -46,12 +47,22 @@ struct MissionsReceiveData_Mission {
     std::int64_t remaining = 0;
     std::vector<MissionTarget> targets;
     EMissionStatus status = EMissionStatus::UNDEFINED;
-    // The reward is the missions screen's to read from the answer; it is not
-    // kept here.
+    // The item bundle of the reward (looked up as a 64-bit bundle id).
+    std::int32_t reward = 0;
     MissionsReceiveData_Resource resource;
+
+    // Shown as done: COMPLETED or CLAIMED.
+    bool ShowCompleted() const;
+    bool IsProgressDataValid() const { return !targets.empty(); }
+    // IN_ONE_GAME for a goal of one game; else each target's "shown/target",
+    // joined by " , " ("1/1" done and "0/0" otherwise without targets).
+    std::string GetProgressText() const;
+    // 0 to 1: full when done, else the mean of the targets' shares (a target
+    // of 0 or less counts in the divisor and adds nothing).
+    float GetFillAmount() const;
 };
 KILN_RECORD(MissionsReceiveData_Mission, m_p_id, generatorId, name, cumulative, startIn, remaining,
-            targets, status, resource)
+            targets, status, reward, resource)
 
 struct MissionsReceiveData_Configuration {
     std::int32_t type = 0;

@@ -20,6 +20,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -234,12 +235,15 @@ void MissionsManager::CloseErrorPopup() {
 
 const MissionsIconsData* MissionsManager::GetMissionIconTemplate(int iconID, bool bUseDefault) {
     if (!m_pMissionsIconsData) {
+        // The bundle's table first; the shipped content's when no bundle
+        // holds one.
+        std::shared_ptr<EditorData> asset;
         if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) {
-            if (auto asset = bundles->LoadAsset<EditorData>("missions_icons", "missions_icons")) {
-                if (const MissionsIcons* icons = asset->As<MissionsIcons>()) {
-                    m_pMissionsIconsData = *icons;
-                }
-            }
+            asset = bundles->LoadAsset<EditorData>("missions_icons", "missions_icons");
+        }
+        if (!asset) asset = kiln::AssetDatabase::Main().Find<EditorData>("missions_icons");
+        if (const MissionsIcons* icons = asset ? asset->As<MissionsIcons>() : nullptr) {
+            m_pMissionsIconsData = *icons;
         }
     }
     if (!m_pMissionsIconsData) return nullptr;

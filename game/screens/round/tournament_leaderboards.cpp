@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menus/menu_manager.h"
+#include "game/menus/scroll_shades.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/ui/rect_transform.h"
@@ -112,17 +113,10 @@ void TournamentLeaderboardEntries::OnActivated() {
 }
 
 void TournamentLeaderboardEntries::CheckScroll() {
-    kiln::ScrollRect* scroll = m_pScrollRect.Get();
-    kiln::RectTransform* content = scroll ? scroll->content.Get() : nullptr;
-    kiln::RectTransform* viewport = scroll ? scroll->viewport.Get() : nullptr;
-    if (content == nullptr || viewport == nullptr) return;
-    if (content->rect().height * content->lossyScale().y <
-        viewport->rect().height * viewport->lossyScale().y) {
-        scroll->vertical = false;
-        SetActive(m_pGradientTop.Get(), false);
-        SetActive(m_pGradientBottom.Get(), false);
-        scroll->SetVerticalNormalizedPosition(1.0f);
-        m_bDisableScroll = true;
+    if (kiln::ScrollRect* scroll = m_pScrollRect.Get()) {
+        if (StopScrollWhenContentFits(*scroll, m_pGradientTop.Get(), m_pGradientBottom.Get())) {
+            m_bDisableScroll = true;
+        }
     }
 }
 
@@ -143,15 +137,8 @@ void TournamentLeaderboardEntries::AutoScroll() {
 }
 
 void TournamentLeaderboardEntries::UpdateShades() {
-    const kiln::ScrollRect* scroll = m_pScrollRect.Get();
-    if (m_bDisableScroll || scroll == nullptr) {
-        SetActive(m_pGradientTop.Get(), false);
-        SetActive(m_pGradientBottom.Get(), false);
-        return;
-    }
-    const float at = scroll->verticalNormalizedPosition();
-    SetActive(m_pGradientTop.Get(), at <= 0.995f);
-    SetActive(m_pGradientBottom.Get(), at > 0.995f || at >= 0.005f);
+    UpdateScrollShades(m_pScrollRect.Get(), m_bDisableScroll, m_pGradientTop.Get(),
+                       m_pGradientBottom.Get());
 }
 
 void TournamentLeaderboardEntries::Tick() {

@@ -1,0 +1,17 @@
+#include "game/screens/meta/player/player_fixture.h"
+
+#include "game/menus/menu_manager.h"
+
+namespace nomzo {
+
+KILN_REGISTER_COMPONENT(PlayerScreensFixtureEntry, kiln::Component) {}
+
+void PlayerScreensFixtureEntry::Tick() {
+    if (opened_) return;
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    opened_ = true;
+    menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAIN, false, true);
+}
+
+}  // namespace nomzo

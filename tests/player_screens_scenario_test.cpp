@@ -1,0 +1,176 @@
+// The player's screens in the real headless game (sc_PlayerFixture opens the
+// main menu), against a test backend: the missions screen from the canned
+// list, a claim the backend refuses, the failed and offline error panels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiln/net/testing/loopback_http_server.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+namespace t = nomzo::testing;
+
+// The canvas is 1152 x 2048 units on a 576 x 1024 window, origin at the
+// centre: a tap on a button by its place in units.
+std::string Tap(int frame, float unitsX, float unitsY) {
+    const std::string at =
+        std::to_string(288.0f + unitsX * 0.5f) + " " + std::to_string(512.0f + unitsY * 0.5f);
+    return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
+           " touch_up " + at + "\n";
+}
+
+// The main menu's missions button, and the second row's claim button on
+// the missions screen.
+const std::string kOpenMissions = Tap(60, 0.0f, -566.0f);
+constexpr float kClaimX = 372.0f, kSecondRowY = 228.0f;
+
+// Every text shown in the dump, under active objects.
+void CollectTexts(const json& objects, std::vector<std::string>& out) {
+    for (const json& o : objects) {
+        if (!o.value("activeInHierarchy", true)) continue;
+        for (const json& c : o.value("components", json::array())) {
+            if (c.value("type", "") == "Text") out.push_back(c["fields"].value("text", ""));
+        }
+        if (o.contains("children")) CollectTexts(o["children"], out);
+    }
+}
+
+class PlayerScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = t::FreshTestFolder("nomzo_player_screens");
+        Answer("/api/v1.0/player/missions", FixtureBody("missions.json"));
+    }
+    void TearDown() override {
+        server_.Stop();
+        fs::remove_all(dir_);
+    }
+
+    static json FixtureBody(const std::string& file) {
+        return t::ReadJsonFile(fs::path(NOMZO_FIXTURES) / "backend" / file)["body"];
+    }
+    void Answer(const std::string& path, const json& body, int status = 200,
+                std::vector<kiln::HttpHeader> headers = {}) {
+        headers.push_back({"Content-Type", "application/json"});
+        server_.SetAnswer("GET", path,
+                          {.status = status, .headers = std::move(headers), .body = body.dump()});
+    }
+
+    t::ScenePlay Run(const std::string& tag, int frames, const std::string& script,
+                     bool online = true) {
+        const fs::path input = dir_ / (tag + ".txt");
+        std::ofstream(input) << script;
+        const fs::path dump = dir_ / (tag + ".json");
+        const fs::path shot = dir_ / (tag + ".png");
+        t::ScenePlay play;
+        play.run = t::RunHeadless(
+            "--seed 1 --scene sc_PlayerFixture --real-time --frames " + std::to_string(frames) +
+                " --data-dir " + (dir_ / ("data_" + tag)).string() + " --input " + input.string() +
+                " --dump " + dump.string() + " --screenshot " + shot.string(),
+            online ? t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin())
+                   : t::DevSettingsEnvironment());
+        play.dump = t::ReadJsonFile(dump);
+        if (const auto* menus = t::FindComponentInDump(play.dump, "MenuManager")) {
+            play.menus = (*menus)["state"];
+        }
+        if (auto picture = kiln::Texture::LoadPng(shot)) play.picture = *picture;
+        if (play.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
+            fs::copy_file(shot, fs::temp_directory_path() / (tag + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return play;
+    }
+
+    static json State(const json& dump, const std::string& type) {
+        const json* component = t::FindComponentInDump(dump, type);
+        return component != nullptr && component->contains("state") ? (*component)["state"]
+                                                                    : json::object();
+    }
+    static std::vector<std::string> Texts(const json& dump) {
+        std::vector<std::string> out;
+        for (const json& scene : dump["scenes"]) CollectTexts(scene["objects"], out);
+        return out;
+    }
+    static bool Shows(const json& dump, const std::string& text) {
+        const auto texts = Texts(dump);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    fs::path dir_;
+    kiln::LoopbackHttpServer server_;
+};
+
+TEST_F(PlayerScreens, TheMissionsListShowsEachConfigurationsTitleAndRows) {
+    const t::ScenePlay shown = Run("missions", 160, kOpenMissions);
+    ASSERT_EQ(shown.run.status, 0) << shown.run.output;
+    EXPECT_EQ(shown.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
+    const json missions = State(shown.dump, "MissionsMenu");
+    EXPECT_TRUE(missions["success"].get<bool>());
+    EXPECT_FALSE(missions["errorShown"].get<bool>());
+    // Titles and rows in the list's order; a row's state follows its
+    // status, its reward is the bundle's TOKEN.
+    const json& layout = missions["layout"];
+    ASSERT_EQ(layout.size(), 6u) << missions.dump(1);
+    EXPECT_EQ(layout[0]["title"], "Daily tasks");
+    EXPECT_EQ(layout[4]["title"], "Weekly challenge");
+    struct Row {
+        std::size_t at;
+        const char *name, *trigger, *progress;
+        int reward;
+    };
+    for (const Row& r : {Row{1, "Eat 500 pellets", "InProgress", "120/500", 15},
+                         Row{2, "Eat 4 ghosts in one game", "Completed", "in one game", 10},
+                         Row{3, "Play a tournament", "Claimed", "1/1", 15},
+                         Row{5, "Win 3 mazes", "InProgress", "1/3", 40}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(layout[r.at]["name"], r.name);
+        EXPECT_EQ(layout[r.at]["trigger"], r.trigger);
+        EXPECT_EQ(layout[r.at]["progress"], r.progress);
+        EXPECT_EQ(layout[r.at]["reward"], r.reward);
+        EXPECT_EQ(layout[r.at]["endTimer"], "2d 23h");
+    }
+    // Four rows fit the view: no scrolling, no shades.
+    EXPECT_TRUE(missions["scrollDisabled"].get<bool>());
+    EXPECT_TRUE(Shows(shown.dump, "15x"));
+    ASSERT_TRUE(shown.picture);
+}
+
+TEST_F(PlayerScreens, AClaimTheBackendRefusesShowsItsCodeAndTheRowsStay) {
+    Answer("/api/v1.0/player/missions/claim", json::object(), 400,
+           {{"X-Mod", "1"}, {"X-Code", "7"}});
+    const t::ScenePlay refused =
+        Run("refused", 240, kOpenMissions + Tap(150, kClaimX, kSecondRowY));
+    ASSERT_EQ(refused.run.status, 0) << refused.run.output;
+    EXPECT_EQ(refused.menus["currentScreen"], "MENU_POPUP_ERROR") << refused.menus.dump();
+    EXPECT_TRUE(Shows(refused.dump, "(1007)"));
+    EXPECT_EQ(State(refused.dump, "MissionsMenu")["layout"].size(), 6u);
+}
+
+TEST_F(PlayerScreens, AFailedOrOfflineListShowsTheErrorPanelWithRetry) {
+    Answer("/api/v1.0/player/missions", json::object(), 500);
+    const t::ScenePlay failed = Run("failed", 160, kOpenMissions);
+    ASSERT_EQ(failed.run.status, 0) << failed.run.output;
+    json missions = State(failed.dump, "MissionsMenu");
+    EXPECT_FALSE(missions["success"].get<bool>());
+    EXPECT_TRUE(missions["errorShown"].get<bool>());
+    EXPECT_EQ(missions["errorText"], "The missions could not be loaded. Please try again.");
+    EXPECT_TRUE(Shows(failed.dump, "RETRY"));
+
+    // Offline nothing is sent; retry asks again, and the panel stays.
+    const t::ScenePlay offline =
+        Run("offline", 200, kOpenMissions + Tap(130, 0.0f, -130.0f), false);
+    ASSERT_EQ(offline.run.status, 0) << offline.run.output;
+    missions = State(offline.dump, "MissionsMenu");
+    EXPECT_TRUE(missions["errorShown"].get<bool>());
+    EXPECT_EQ(missions["errorText"], "Connect to the internet to do this.");
+    EXPECT_EQ(offline.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
+}
+
+}  // namespace
