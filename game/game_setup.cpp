@@ -1,6 +1,6 @@
 #include "game/game_setup.h"
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/game_types.h"
 #include "game/core/settings/game_settings.h"
 #include "game/maze_objects/interactive_manager.h"
@@ -37,6 +37,7 @@
 #include "game/screens/round/saga_quick_start.h"
 #include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
+#include "game/themed/themed_types.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/asset_files.h"
@@ -95,6 +96,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterStartupScreensTypes();
     RegisterHomeScreensTypes();
     RegisterRoundTypes();
+    RegisterThemedTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();
     RegisterMazesHomeTypes();

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "kiln/core/component.h"

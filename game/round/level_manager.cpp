@@ -15,6 +15,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_type.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/request_manager.h"
 #include "game/online/statistics.h"
@@ -40,8 +41,6 @@
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_end_screens.h"
 #include "game/round/saga_levels.h"
-#include "game/themed/krillo.h"
-#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/time.h"
 #include "kiln/services/log.h"
@@ -197,7 +196,7 @@ void LevelManager::ExecuteMyInitOnUpdate() {
         if (logics != nullptr) {
             if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->HideGhosts();
             if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetVisibility(false);
-            if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(false);
+            if (ThemedHooks* themed = ThemedHooks::Current()) themed->ShowMirror(false);
         }
         // Without a READY text nothing would take the first life and end the
         // start pause; the round then starts at once.
@@ -207,7 +206,7 @@ void LevelManager::ExecuteMyInitOnUpdate() {
             if (logics != nullptr) {
                 if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->ShowGhosts();
                 if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetVisibility(true);
-                if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(true);
+                if (ThemedHooks* themed = ThemedHooks::Current()) themed->ShowMirror(true);
             }
         }
     }
@@ -622,16 +621,11 @@ void LevelManager::StartBlueTime(float duration) {
         }
         if (SpecificAudioManager* audio = Audio()) audio->OnBlueTimeStarted();
     }
-    // Every Krillo bug hears of it, even when no time was added: a clone
-    // takes whatever frightened time is left.
+    // The themed kinds hear of it even when no time was added.
     if (Logics* logics = CurrentLogics()) {
-        if (InteractiveManager* objects = logics->GetInteractiveManager()) {
-            for (InteractiveObject* object : objects->m_interactiveObjectsList) {
-                if (object->markedToDestroy()) continue;
-                if (auto* krillo = dynamic_cast<Krillo*>(object)) {
-                    krillo->SetFrightened(EGhostState::FRIGHTENED, true);
-                }
-            }
+        InteractiveManager* objects = logics->GetInteractiveManager();
+        if (ThemedHooks* themed = ThemedHooks::Current(); themed && objects) {
+            themed->OnBlueTimeStarted(*objects);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/direction_vector2.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/progression/hats_globals_data.h"
