@@ -80,7 +80,7 @@ InteractiveManager* InteractiveManager::Instance() {
 void InteractiveManager::ResetInstance() {
     s_instance.Reset();
     m_bFreeze = false;
-    s_hatListeners.clear();
+    OnHatRefreshCharge.DisconnectAll();
 }
 
 void InteractiveManager::OnCreated() {
@@ -791,22 +791,8 @@ int InteractiveManager::GetVortexTargetTileID(int nCurrentTileID) {
     return nCurrentTileID;
 }
 
-int InteractiveManager::AddHatRefreshChargeListener(HatRefreshChargeAction handler) {
-    const int token = s_nextHatToken++;
-    s_hatListeners.push_back({token, std::move(handler)});
-    return token;
-}
-
-void InteractiveManager::RemoveHatRefreshChargeListener(int token) {
-    std::erase_if(s_hatListeners, [token](const Listener& l) { return l.token == token; });
-}
-
 void InteractiveManager::GenerateHatRefreshChargeEvent() {
-    // A copy, so a handler may unsubscribe itself.
-    const std::vector<Listener> listeners = s_hatListeners;
-    for (const Listener& l : listeners) {
-        if (l.handler) l.handler();
-    }
+    OnHatRefreshCharge.Emit();
 }
 
 }  // namespace nomzo

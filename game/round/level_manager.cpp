@@ -52,11 +52,6 @@ KILN_REGISTER_COMPONENT(LevelManager, ZkBehaviour) {
     KILN_FIELD(m_pTextGameOverTemplate);
 }
 
-StaticEvent LevelManager::OnScoreAction;
-StaticEvent LevelManager::OnGameObjectiveAction;
-StaticEvent LevelManager::OnRefreshStage;
-StaticEvent LevelManager::OnRefreshSwipeAnimation;
-
 namespace {
 
 RoundStaticRMSData& Round() {
@@ -93,7 +88,7 @@ void LevelManager::OnDestroyed() {
 
 void LevelManager::MyAwake() {
     m_pLevelManagerRMSData->m_crtLevelRound = Round().nRoundToStart;
-    OnRefreshStage.Raise();
+    OnRefreshStage.Emit();
 }
 
 void LevelManager::MyInit() {
@@ -497,7 +492,7 @@ void LevelManager::AddTimeToTimedLevelTimer(float timeToAdd) {
 }
 
 void LevelManager::GenerateSwipeAnimationEvent() {
-    OnRefreshSwipeAnimation.Raise();
+    OnRefreshSwipeAnimation.Emit();
 }
 
 void LevelManager::LateTick() {
@@ -592,8 +587,8 @@ void LevelManager::AddScore(int score) {
         }
     }
     AddLifes(lives, true);
-    OnGameObjectiveAction.Raise();
-    OnScoreAction.Raise();
+    OnGameObjectiveAction.Emit();
+    OnScoreAction.Emit();
 }
 
 void LevelManager::AddLifes(int numLifes, bool playSound) {
@@ -701,7 +696,7 @@ void LevelManager::OnBonusFruitPelletEaten(int nTileId) {
         GetAndProcessDropReward(EInteractiveObjectType::BONUS_FRUIT_PELLET,
                                 maze->GetAnyCellCenterPos(nTileId, {0.0f, 0.0f}));
     }
-    OnGameObjectiveAction.Raise();
+    OnGameObjectiveAction.Emit();
 }
 
 void LevelManager::PowerItemEaten() {
@@ -871,7 +866,7 @@ void LevelManager::OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool b
             audio->OnFruitEaten(type);
         }
     }
-    OnGameObjectiveAction.Raise();
+    OnGameObjectiveAction.Emit();
 }
 
 void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bStunEffect,
@@ -1029,7 +1024,7 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
             stats->OnGhostEaten(static_cast<int>(ghost->ghostId()), points);
         }
     }
-    OnGameObjectiveAction.Raise();
+    OnGameObjectiveAction.Emit();
     m_bShouldHighlightGhosts = false;
 }
 
@@ -1124,7 +1119,7 @@ void LevelManager::RestartAfterNomzoDied() {
         if (Nomzo* nomzo = logics->GetNomzo()) nomzo->ResetAfterDying();
     }
     StartGamePause();
-    OnGameObjectiveAction.Raise();
+    OnGameObjectiveAction.Emit();
     if (textReady) {
         textReady->ShowForLevelRoundStart(false);
     } else {

@@ -195,12 +195,11 @@ TEST_F(LevelManagerTest, EveryScoreChangeRaisesTheLivesAndScoreEvents) {
     LogicEventManager::StartListening(
         ELogicEventType::UI_LIVES, LogicEventListener(nullptr, [&lives](EventData) { ++lives; }));
     int scores = 0;
-    const int id = LevelManager::OnScoreAction.Add([&scores] { ++scores; });
+    const kiln::Connection listening = LevelManager::OnScoreAction.Connect([&scores] { ++scores; });
     level_->AddScore(10);
     level_->AddLifes(0, true);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(scores, 1);
-    LevelManager::OnScoreAction.Remove(id);
 }
 
 TEST_F(LevelManagerTest, TheEatenChainClimbsTheListAndOtherCausesScoreFixedPoints) {
