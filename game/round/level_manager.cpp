@@ -40,6 +40,7 @@
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_end_screens.h"
+#include "game/round/round_scoring.h"
 #include "game/round/saga_levels.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/time.h"
@@ -541,51 +542,43 @@ void LevelManager::SetBonusTimeTimer(float value) {
 
 // --- Score, lives, pickups, frightened time -----------------------------------
 
-void LevelManager::RecomputeTotal(int scoreToAdd) {
-    RoundStaticRMSData& r = Round();
-    r.nTotalScoreWithoutBonuses += scoreToAdd;
-    const int factor = 100 + r.nBonusGhostRun * r.nBonusGhostRunFactor +
-                       r.nBonusFruitRun * r.nBonusFruitRunFactor +
-                       r.nBonusStageRun * r.nBonusStageRunFactor +
-                       r.nBonusExtraLife * r.nBonusExtraLifeFactor;
-    r.nBonusesScoreFactor = factor;
-    r.nTotalScore = static_cast<int>(static_cast<float>(r.nTotalScoreWithoutBonuses) *
-                                     static_cast<float>(factor) / 100.0f);
-    r.pGameplayStatsRMSData.m_nScore = r.nTotalScore;
+namespace {
+
+// The tuning of the score arithmetic, read from the round's data now; the
+// ghosts' points only when asked (they read the hats too).
+ScoreTuning ReadScoreTuning(const GameplayDataManager* data, bool ghostPoints) {
+    ScoreTuning t;
+    if (data != nullptr) {
+        t.bonusLifeMinScore = data->GetBonusLifeMinScore();
+        t.extraLifeOnEveryMultiple = data->GetAddExtraLifeOnEveryMultiple();
+        t.bonusLifeMinScoreList = data->GetBonusLifeMinScoreList();
+    }
+    if (!ghostPoints) return t;
+    if (data != nullptr) {
+        t.ghostEatenScoreList = data->GetGhostEatenScoreList();
+        t.ghostBlueFromFire = data->GetGhostBlueFromFireScore();
+        const GameplayGlobalsData& g = data->Globals();
+        t.ghostByLightning = g.m_nVoltrikGhostScore;
+        t.ghostFrozenByNivra = g.m_nQuilloNivraGhostPoints;
+        t.ghostShotByGorvik = g.m_nQuilloGorvikGhostPoints;
+        t.ghostStunnedByTressa = g.m_nQuilloTressaGhostPoints;
+        t.ghostUnderLirelFrog = g.m_nQuilloLirelFrogPoints;
+        t.ghostGlitchedByMorlo = g.m_nQuilloMorloGhostGlitchPoints;
+        t.ghostLitByOrlena = g.m_nQuilloOrlenaGhostPoints;
+        t.ghostInMirruBubble = g.m_nQuilloMirruBubbleWithGhostPoints;
+    }
+    t.ghostWithParrot = HatsGlobalsData::GetScorePerGhostWithParrotEffect();
+    t.ghostBySpell = HatsGlobalsData::GetScorePerGhostKilledWithSpell();
+    t.ghostByMine = HatsGlobalsData::GetScorePerGhostKilledByMine();
+    t.stunBonus = HatsGlobalsData::GetScorePerGhostWithStunEffect();
+    return t;
 }
 
-void LevelManager::AddScore(int score) {
-    RoundStaticRMSData& r = Round();
-    const int oldTotal = r.nTotalScore;
-    RecomputeTotal(score);
-    const int newTotal = r.nTotalScore;
+}  // namespace
 
-    int lives = 0;
-    const GameplayDataManager* data = Data();
-    if (data != nullptr) {
-        const int m = data->GetBonusLifeMinScore();
-        if (m >= 1 && (oldTotal / m == 0 || data->GetAddExtraLifeOnEveryMultiple()) &&
-            newTotal / m > oldTotal / m) {
-            lives += 1;
-        }
-        const std::vector<std::int32_t>& list = data->GetBonusLifeMinScoreList();
-        const int count = static_cast<int>(list.size());
-        if (count > 0 && r.nBonusLifeIdx >= 0 && r.nBonusLifeIdx < count) {
-            const int start = r.nBonusLifeIdx;
-            int lastReached = -1;
-            for (int i = start; i < count; ++i) {
-                if (newTotal >= list[static_cast<std::size_t>(i)]) {
-                    lastReached = i;
-                } else if (lastReached >= 0) {
-                    break;
-                }
-            }
-            if (lastReached >= 0) {
-                lives += lastReached - start + 1;
-                r.nBonusLifeIdx = lastReached + 1;
-            }
-        }
-    }
+void LevelManager::AddScore(int score) {
+    const ScoreTuning tuning = ReadScoreTuning(Data(), false);
+    const int lives = RoundScoring(Round(), tuning).AddScore(score);
     AddLifes(lives, true);
     OnGameObjectiveAction.Emit();
     OnScoreAction.Emit();
@@ -872,109 +865,17 @@ void LevelManager::OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool b
 void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bStunEffect,
                                bool bEaten) {
     if (ghost == nullptr) return;
-    RoundStaticRMSData& r = Round();
-    GameplayStatsRMSData& s = r.pGameplayStatsRMSData;
     using S = EGhostState;
-    bool runAdvanced = false;
-    switch (eGhostOldState) {
-        case S::FRIGHTENED:
-        case S::FRIGHTENED_PARROT:
-        case S::FRIGHTENED_FIRE:
-        case S::FRIGHTENED_KILLED_BY_SPELL:
-        case S::FRIGHTENED_KILLED_BY_LIGHTNING:
-        case S::FRIGHTENED_KILLED_BY_MINE:
-        case S::FRIGHTENED_NIVRA:
-        case S::FRIGHTENED_GORVIK:
-            switch (ghost->ghostId()) {
-                case EGhostID::DRAVO:
-                    s.m_nEatenDravoGhosts += 1;
-                    break;
-                case EGhostID::SOLLO:
-                    s.m_nEatenSolloGhosts += 1;
-                    break;
-                case EGhostID::KEMMO:
-                    s.m_nEatenKemmoGhosts += 1;
-                    break;
-                case EGhostID::CORLET:
-                    s.m_nEatenCorletGhosts += 1;
-                    break;
-                default:
-                    break;
-            }
-            if (r.bAddBonusGhostRunFactor) {
-                r.nBonusGhostRunFactor += 1;
-            } else {
-                r.bAddBonusGhostRunFactor = true;
-            }
-            runAdvanced = true;
-            break;
-        default:
-            break;
-    }
-
-    const GameplayDataManager* data = Data();
-    int points = 0;
-    switch (eGhostOldState) {
-        case S::NORMAL:
-        case S::FRIGHTENED:
-        case S::DEAD: {
-            int& chain = m_pLevelManagerRMSData->m_numberOfGhostKilled;
-            chain += 1;
-            if (data != nullptr && !data->GetGhostEatenScoreList().empty()) {
-                const auto& list = data->GetGhostEatenScoreList();
-                const std::size_t idx =
-                    std::min(static_cast<std::size_t>(chain - 1), list.size() - 1);
-                points = list[idx];
-            }
-            break;
-        }
-        case S::FRIGHTENED_PARROT:
-            points = HatsGlobalsData::GetScorePerGhostWithParrotEffect();
-            break;
-        case S::FRIGHTENED_FIRE:
-            points = data ? data->GetGhostBlueFromFireScore() : 0;
-            break;
-        case S::FRIGHTENED_KILLED_BY_SPELL:
-            points = HatsGlobalsData::GetScorePerGhostKilledWithSpell();
-            break;
-        case S::FRIGHTENED_KILLED_BY_LIGHTNING:
-            points = data ? data->Globals().m_nVoltrikGhostScore : 0;
-            break;
-        case S::FRIGHTENED_KILLED_BY_MINE:
-            points = HatsGlobalsData::GetScorePerGhostKilledByMine();
-            break;
-        case S::FRIGHTENED_NIVRA:
-            points = data ? data->Globals().m_nQuilloNivraGhostPoints : 0;
-            break;
-        case S::FRIGHTENED_GORVIK:
-            points = data ? data->Globals().m_nQuilloGorvikGhostPoints : 0;
-            break;
-        case S::FRIGHTENED_TRESSA:
-            points = data ? data->Globals().m_nQuilloTressaGhostPoints : 0;
-            break;
-        case S::FRIGHTENED_LIREL:
-            points = data ? data->Globals().m_nQuilloLirelFrogPoints : 0;
-            break;
-        case S::FRIGHTENED_MORLO:
-            points = data ? data->Globals().m_nQuilloMorloGhostGlitchPoints : 0;
-            break;
-        case S::FRIGHTENED_ORLENA:
-        case S::FRIGHTENED_ORLENA_LAMP:
-            points = data ? data->Globals().m_nQuilloOrlenaGhostPoints : 0;
-            break;
-        case S::FRIGHTENED_MIRRU:
-        case S::FRIGHTENED_MIRRU_BURSTING:
-            points = data ? data->Globals().m_nQuilloMirruBubbleWithGhostPoints : 0;
-            break;
-        default:
-            points = 0;
-            break;
-    }
+    const ScoreTuning tuning = ReadScoreTuning(Data(), true);
+    const RoundScoring::GhostDeath death =
+        RoundScoring(Round(), tuning)
+            .OnGhostDied(ghost->ghostId(), eGhostOldState, bStunEffect,
+                         m_pLevelManagerRMSData->m_numberOfGhostKilled);
+    const int points = death.points;
 
     if (points <= 0) {
-        if (runAdvanced) AddScore(0);
+        if (death.runAdvanced) AddScore(0);
     } else {
-        if (bStunEffect) points += HatsGlobalsData::GetScorePerGhostWithStunEffect();
         AddScore(points);
         Logics* logics = CurrentLogics();
         if (StageMaze* maze = logics ? logics->GetStageMaze() : nullptr) {
@@ -1246,7 +1147,8 @@ void LevelManager::UpdateExtraLifeBonus() {
     RoundStaticRMSData& r = Round();
     if (r.nNomzoCrtLifesNum > 0) {
         r.nBonusExtraLifeFactor = r.nNomzoCrtLifesNum;
-        RecomputeTotal(0);
+        const ScoreTuning tuning = ReadScoreTuning(Data(), false);
+        RoundScoring(r, tuning).RecomputeTotal(0);
     }
 }
 

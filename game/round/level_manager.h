@@ -190,7 +190,6 @@ private:
     void PowerItemEaten();
     void TutorialStep(float fRealStepDeltaTime);
     void UpdateExtraLifeBonus();
-    void RecomputeTotal(int scoreToAdd);
     void GameWin();
     void SagaWinSteps();
 
