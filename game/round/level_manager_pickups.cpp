@@ -38,6 +38,7 @@
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/hud/text_game_over.h"
 #include "game/round/hud/text_ready.h"
+#include "game/round/level_manager_shared.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
@@ -50,15 +51,10 @@
 
 namespace nomzo {
 
+using level_manager_shared::Audio;
+using level_manager_shared::Round;
+
 namespace {
-
-RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
-}
-
-SpecificAudioManager* Audio() {
-    return SpecificAudioManager::InstanceOrNull();
-}
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 

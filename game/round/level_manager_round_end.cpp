@@ -39,6 +39,7 @@
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/hud/text_game_over.h"
 #include "game/round/hud/text_ready.h"
+#include "game/round/level_manager_shared.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
@@ -51,23 +52,9 @@
 
 namespace nomzo {
 
-namespace {
-
-RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
-}
-
-SpecificAudioManager* Audio() {
-    return SpecificAudioManager::InstanceOrNull();
-}
-
-bool IsNomzoIn(const Nomzo* nomzo, std::initializer_list<ENomzoStateType> states) {
-    if (nomzo == nullptr) return false;
-    const ENomzoStateType s = nomzo->GetCurrentStateType();
-    return std::find(states.begin(), states.end(), s) != states.end();
-}
-
-}  // namespace
+using level_manager_shared::Audio;
+using level_manager_shared::IsNomzoIn;
+using level_manager_shared::Round;
 
 // --- Death, round end, win and loss --------------------------------------------
 
