@@ -152,11 +152,13 @@ check_layer(game/core "${g}core/" "core is the bottom game layer; it calls up on
 check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
 check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")
 check_layer(game/progression "${g}(core|menus|online|progression)/" "progression sits on online")
-set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects|themed)/")
-foreach(folder round actors maze_objects themed)
+set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects)/")
+foreach(folder round actors maze_objects)
   check_layer(game/${folder} "${gameplay}"
-    "the round, actors, maze objects and themed characters are one layer above progression")
+    "the round, actors and maze objects are one layer above progression; they reach the themed characters only through maze_objects/themed_hooks.h")
 endforeach()
+check_layer(game/themed "${g}(core|menus|online|progression|round|actors|maze_objects|themed)/"
+  "the themed characters sit on the round, actors and maze objects")
 check_layer(game/screens/common
   "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common)/"
   "the shared screen widgets sit on the gameplay layer, below both screen folders")

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = "StageMaze_Fuzz";
     const auto document =
-        nomzo::EditorData::Parse(name, std::string(kiln::fuzz::AsText(data, size)), name);
+        nomzo::ParseEditorData(name, std::string(kiln::fuzz::AsText(data, size)), name);
     if (!document) return kiln::fuzz::Refused(document.error());
     kiln::AssetDatabase assets;
     assets.Add<nomzo::EditorData>(*document);

@@ -1,6 +1,6 @@
 #include "game/game_setup.h"
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/game_types.h"
 #include "game/core/settings/game_settings.h"
 #include "game/maze_objects/interactive_manager.h"
@@ -42,6 +42,7 @@
 #include "game/screens/round/saga_quick_start.h"
 #include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
+#include "game/themed/themed_types.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/asset_files.h"
@@ -104,6 +105,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterHelpScreensTypes();
     RegisterPlayerScreensTypes();
     RegisterRoundTypes();
+    RegisterThemedTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();
     RegisterShopScreensTypes();

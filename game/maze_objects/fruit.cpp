@@ -16,6 +16,7 @@
 #include "game/progression/tutorial_type.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/ui_fruits.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"

@@ -12,6 +12,7 @@
 #include "game/online/statistics.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_tile.h"

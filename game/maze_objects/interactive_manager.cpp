@@ -9,6 +9,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/objects/object_pool_manager.h"
 #include "game/maze_objects/dragon.h"
@@ -19,6 +20,7 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/portal.h"
 #include "game/maze_objects/round_access.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/online/statistics.h"
 #include "game/progression/game_stats_manager.h"
@@ -28,8 +30,6 @@
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
-#include "game/themed/hubbo.h"
-#include "game/themed/themed_family.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
@@ -80,7 +80,7 @@ InteractiveManager* InteractiveManager::Instance() {
 void InteractiveManager::ResetInstance() {
     s_instance.Reset();
     m_bFreeze = false;
-    s_hatListeners.clear();
+    OnHatRefreshCharge.DisconnectAll();
 }
 
 void InteractiveManager::OnCreated() {
@@ -315,7 +315,11 @@ void InteractiveManager::CreateInteractiveObjects() {
     if (!m_quilloTaluTriggersList.empty()) {
         if (InteractiveObject* talu = AddInteractiveObject(QUILLO_TALU, -1)) talu->Reset();
     }
-    if (!m_quilloHubboTriggersList.empty()) pHubbo = Hubbo::AddMe();
+    if (ThemedHooks* themed = ThemedHooks::Current()) {
+        if (!m_quilloHubboTriggersList.empty()) pHubbo = themed->AddTileWatcher();
+    } else {
+        kiln::Log::Info("no themed hooks are installed: themed characters stay out of this round");
+    }
     if (tutorial) AddInteractiveObject(TXT_TUTORIAL_EAT_ALL, -1);
     SortTutorialsList();
 }
@@ -612,8 +616,10 @@ void InteractiveManager::OnPelletEaten(int nTileId) {
     }
     ChargeSelectedHat(nTileId);
     // The themed characters' pellet hooks, in the update list's order.
-    for (std::size_t i = 0; i < m_interactiveObjectsWithUpdateList.size(); ++i) {
-        themed::OnPelletEaten(*m_interactiveObjectsWithUpdateList[i]);
+    if (ThemedHooks* themed = ThemedHooks::Current()) {
+        for (std::size_t i = 0; i < m_interactiveObjectsWithUpdateList.size(); ++i) {
+            themed->OnPelletEaten(*m_interactiveObjectsWithUpdateList[i]);
+        }
     }
 }
 
@@ -785,22 +791,8 @@ int InteractiveManager::GetVortexTargetTileID(int nCurrentTileID) {
     return nCurrentTileID;
 }
 
-int InteractiveManager::AddHatRefreshChargeListener(HatRefreshChargeAction handler) {
-    const int token = s_nextHatToken++;
-    s_hatListeners.push_back({token, std::move(handler)});
-    return token;
-}
-
-void InteractiveManager::RemoveHatRefreshChargeListener(int token) {
-    std::erase_if(s_hatListeners, [token](const Listener& l) { return l.token == token; });
-}
-
 void InteractiveManager::GenerateHatRefreshChargeEvent() {
-    // A copy, so a handler may unsubscribe itself.
-    const std::vector<Listener> listeners = s_hatListeners;
-    for (const Listener& l : listeners) {
-        if (l.handler) l.handler();
-    }
+    OnHatRefreshCharge.Emit();
 }
 
 }  // namespace nomzo

@@ -22,11 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/record.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -54,8 +55,6 @@ public:
         // The kind's name, with "\t - NULL!!!" appended when no template.
         void UpdateName();
     };
-
-    using HatRefreshChargeAction = std::function<void()>;
 
     InteractiveManager();
     ~InteractiveManager() override;
@@ -160,8 +159,8 @@ public:
 
     // The hat-charge event: handlers run in subscription order. Add returns a
     // token for Remove.
-    static int AddHatRefreshChargeListener(HatRefreshChargeAction handler);
-    static void RemoveHatRefreshChargeListener(int token);
+    // Emitted whenever the selected hat's charge changes.
+    static inline kiln::Signal<> OnHatRefreshCharge;
     static void GenerateHatRefreshChargeEvent();
 
     // Where the hints' shown counts live and how a hint opens; the
@@ -198,12 +197,6 @@ private:
 
     static inline bool m_bFreeze = false;
     static inline kiln::Handle<InteractiveManager> s_instance;
-    struct Listener {
-        int token = 0;
-        HatRefreshChargeAction handler;
-    };
-    static inline std::vector<Listener> s_hatListeners;
-    static inline int s_nextHatToken = 1;
     static inline TutorialHooks s_tutorialHooks;
 };
 KILN_RECORD(InteractiveManager::InteractiveObjectAssoc, n, type, prefab)

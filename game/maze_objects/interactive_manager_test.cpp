@@ -387,7 +387,7 @@ TEST_F(InteractiveManagerTest, MagicianHatChargesUntilItsStackIsFull) {
     HatsGlobalsData::SetForTests(&hats);
     HatsGlobalsData::s_selectedHat = [] { return EHatType::HAT_MAGICIAN; };
     int events = 0;
-    const int token = InteractiveManager::AddHatRefreshChargeListener([&] { ++events; });
+    kiln::Connection listening = InteractiveManager::OnHatRefreshCharge.Connect([&] { ++events; });
 
     for (int i = 0; i < 25; ++i) manager_->OnPelletEaten(Tile(1, 1));
     EXPECT_EQ(round.nHatMagicianNbOfSpellsStacked, 2);
@@ -396,7 +396,7 @@ TEST_F(InteractiveManagerTest, MagicianHatChargesUntilItsStackIsFull) {
     manager_->OnPelletEaten(-1);  // a pellet without a tile never counts
     EXPECT_EQ(events, 20);
 
-    InteractiveManager::RemoveHatRefreshChargeListener(token);
+    listening.Disconnect();
     HatsGlobalsData::s_selectedHat = keptSelected;
     HatsGlobalsData::SetForTests(nullptr);
     round = kept;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/core/base/direction_vector2.h"
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "kiln/core/component.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/base/utils.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "kiln/core/engine.h"

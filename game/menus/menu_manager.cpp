@@ -351,11 +351,9 @@ void MenuManager::GoToIntroScreen(int worldIndex, int sagaMazeIndex,
 void MenuManager::SubscribeEndOfTransition(MenuScreen& screen) {
     const EMenuScreenType type = screen.m_eType;
     if (auto it = subscriptions_.find(type); it != subscriptions_.end()) {
-        if (MenuScreen* previous = it->second.first.Get())
-            previous->OnPageVisible.Remove(it->second.second);
+        it->second.Disconnect();
     }
-    const int id = screen.OnPageVisible.Add(this, [this, type] { OnTransitionEnded(type); });
-    subscriptions_[type] = {kiln::Handle<MenuScreen>(&screen), id};
+    subscriptions_[type] = screen.OnPageVisible.Connect([this, type] { OnTransitionEnded(type); });
 }
 
 void MenuManager::DropRunningTransition() {
@@ -422,7 +420,7 @@ void MenuManager::StartNextTransition() {
         if (!target->IsActive()) {
             target->gameObject().SetActive(true);
         } else {
-            target->OnPageVisible.Raise();
+            target->OnPageVisible.Emit();
         }
         if (MenuScreen* shown = targetHandle.Get()) BringToFront(shown->gameObject());
         if (IsSimplePanelActive()) StopTouch();

@@ -478,7 +478,7 @@ private:
     bool m_bAwaked = false;
     EStartGameState m_eStartGameState = EStartGameState::NONE;
     // The end-of-transition subscription on each screen's page-visible event.
-    std::map<EMenuScreenType, std::pair<kiln::Handle<MenuScreen>, int>> subscriptions_;
+    std::map<EMenuScreenType, kiln::Connection> subscriptions_;
     bool hasFocus_ = true;
     double lastRealtime_ = -1.0;
     static inline kiln::Handle<MenuManager> s_instance_;

@@ -19,43 +19,6 @@ void SortAboveScreens(kiln::GameObject& object) {
     canvas->sortingOrder = kTouchBlockSortingOrder;
 }
 
-// --- OwnedEvent ------------------------------------------------------------------
-
-int OwnedEvent::Add(const kiln::Object* owner, Handler handler) {
-    Entry entry;
-    entry.id = nextId_++;
-    entry.hasOwner = owner != nullptr;
-    if (owner != nullptr) entry.owner = owner->LivenessToken();
-    entry.fn = std::make_shared<Handler>(std::move(handler));
-    std::erase_if(entries_, [](const Entry& e) { return !e.Alive(); });
-    entries_.push_back(std::move(entry));
-    return entries_.back().id;
-}
-
-void OwnedEvent::Remove(int id) {
-    std::erase_if(entries_, [id](const Entry& e) { return e.id == id || !e.Alive(); });
-}
-
-bool OwnedEvent::HasHandlers() const {
-    return HandlerCount() > 0;
-}
-
-std::size_t OwnedEvent::HandlerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.Alive(); }));
-}
-
-void OwnedEvent::Raise() {
-    // A snapshot: a handler may add or remove handlers, or destroy owners.
-    const std::vector<Entry> snapshot = entries_;
-    for (const Entry& entry : snapshot) {
-        const bool stillAdded = std::any_of(entries_.begin(), entries_.end(),
-                                            [&](const Entry& e) { return e.id == entry.id; });
-        if (stillAdded && entry.Alive() && *entry.fn) (*entry.fn)();
-    }
-    std::erase_if(entries_, [](const Entry& e) { return !e.Alive(); });
-}
-
 // --- MenuScreen ------------------------------------------------------------------
 
 KILN_REGISTER_COMPONENT(MenuScreen, ZkBehaviour) {
@@ -172,7 +135,7 @@ bool MenuScreen::IsActive() const {
 }
 
 void MenuScreen::RaisePageVisible() {
-    if (OnPageVisible.HasHandlers()) OnPageVisible.Raise();
+    OnPageVisible.Emit();
 }
 
 }  // namespace nomzo

@@ -21,39 +21,11 @@
 #include "kiln/core/handle.h"
 #include "kiln/core/object.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/ui/canvas_group.h"
 
 namespace nomzo {
-
-// An event of handlers without arguments, each bound to the object that
-// added it: once that object is destroyed its handler is skipped and
-// dropped, so a subscriber that is gone is never called.
-class OwnedEvent {
-public:
-    using Handler = std::function<void()>;
-
-    // `owner` null: the handler lives until removed. Returns the id to
-    // remove it with.
-    int Add(const kiln::Object* owner, Handler handler);
-    void Remove(int id);
-    // Handlers whose owners are alive.
-    bool HasHandlers() const;
-    std::size_t HandlerCount() const;
-    // Calls the live handlers registered when the call begins, in order.
-    void Raise();
-
-private:
-    struct Entry {
-        int id = 0;
-        bool hasOwner = false;
-        std::weak_ptr<const void> owner;
-        std::shared_ptr<Handler> fn;
-        bool Alive() const { return fn && (!hasOwner || !owner.expired()); }
-    };
-    std::vector<Entry> entries_;
-    int nextId_ = 1;
-};
 
 // Moves an object in front of its siblings (drawn last, hit first).
 inline void BringToFront(kiln::GameObject& object) {
@@ -101,8 +73,10 @@ public:
     kiln::Handle<kiln::Animator> m_ScreenAnimator;
     // The screen's transparency, taken from its object or added to it.
     kiln::Handle<kiln::CanvasGroup> pCanvasGroup;
-    // Raised when the screen has become visible.
-    OwnedEvent OnPageVisible;
+    // Emitted when the screen has become visible. A screen listening to its
+    // own signal releases the connection (both go together); any other
+    // listener keeps it for as long as it listens.
+    kiln::Signal<> OnPageVisible;
     // A subclass's request to start a game as soon as the screen is visible
     // again; cleared whenever the screen is deactivated.
     bool m_bPlayOnVisible = false;

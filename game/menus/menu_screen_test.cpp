@@ -14,7 +14,7 @@ TEST_F(MenuScreenTest, AScreenStaysTransparentForThreeEndsOfFrameThenShowsOnce) 
     MenuScreen* screen = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
     ASSERT_NE(screen, nullptr);
     int visible = 0;
-    screen->OnPageVisible.Add(nullptr, [&] { ++visible; });
+    screen->OnPageVisible.Connect([&] { ++visible; }).Release();
     screen->gameObject().SetActive(true);
     ASSERT_TRUE(screen->pCanvasGroup);
     EXPECT_EQ(screen->pCanvasGroup->alpha, 0.0f);
@@ -38,23 +38,23 @@ TEST_F(MenuScreenTest, TheTitleScreenShowsWithinItsActivation) {
     MenuScreen* title = menus->GetScreen(EMenuScreenType::MENU_SCREEN_TITLE_SCREEN, true);
     ASSERT_NE(title, nullptr);
     int visible = 0;
-    title->OnPageVisible.Add(nullptr, [&] { ++visible; });
+    title->OnPageVisible.Connect([&] { ++visible; }).Release();
     title->gameObject().SetActive(true);
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(title->pCanvasGroup->alpha, 1.0f);
 }
 
-TEST_F(MenuScreenTest, AHandlerEndsWithItsOwner) {
+TEST_F(MenuScreenTest, AListenerEndsWithItsConnection) {
     MenuManager* menus = MakeManager(DefaultScreens());
     MenuScreen* screen = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
-    kiln::GameObject* owner = kiln::GameObject::Create("Owner");
     int calls = 0;
-    screen->OnPageVisible.Add(owner, [&] { ++calls; });
-    screen->OnPageVisible.Raise();
-    kiln::DestroyImmediate(owner);
-    screen->OnPageVisible.Raise();
+    {
+        const kiln::Connection listening = screen->OnPageVisible.Connect([&] { ++calls; });
+        screen->OnPageVisible.Emit();
+    }
+    screen->OnPageVisible.Emit();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(screen->OnPageVisible.HandlerCount(), 0u);
+    EXPECT_FALSE(screen->OnPageVisible.HasConnections());
 }
 
 TEST_F(MenuScreenTest, DeactivationClearsThePlayOnVisibleRequest) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/testing/core_test_fixture.h"
 
 namespace nomzo {
@@ -16,10 +16,10 @@ TEST_F(LegalSettingsDataTest, RegistryBuildsTheLegalDataOnceFromTheActiveTexts) 
     texts->PLAY_NOW.m_sValue = "Play now";
     GlobalTextsManager::SetText(texts);
 
-    auto parsed = EditorData::Parse("LegalSettings", R"({"eulaLink": "https://example.org/eula",
+    auto parsed = ParseEditorData("LegalSettings", R"({"eulaLink": "https://example.org/eula",
         "privacyPolicyLink": "https://example.org/privacy",
         "consentTextKey": "QUILLO_EULA_CONSENT_TXT", "playTextKey": "PLAY_NOW"})",
-                                    "LegalSettings.json");
+                                  "LegalSettings.json");
     ASSERT_TRUE(parsed) << parsed.error().Describe();
     const std::shared_ptr<EditorData> asset = *parsed;
     auto* registry = kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>();

@@ -45,12 +45,11 @@ void RequestScore::ForceStop() {
 }
 
 void RequestScore::Notify(bool success, const std::vector<std::int64_t>* rewards) {
-    // A copy: a listener may start another request, which drops the list.
-    const std::vector<Listener> present = std::move(listeners_());
-    listeners_().clear();
-    for (const Listener& listener : present) {
-        if (listener) listener(success, rewards);
-    }
+    // Taken out first: a listener may start another request, which drops
+    // the listeners of the new one, and those hear only the next answer.
+    const std::unique_ptr<Answered> present = std::move(answered_());
+    answered_() = std::make_unique<Answered>();
+    present->Emit(success, rewards);
 }
 
 void RequestScore::ProcessResponse(bool success) {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "game/online/request_base.h"
 #include "game/online/request_missions.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -110,7 +112,9 @@ struct GameStatsOnlinePort {
 
 class RequestScore final : public NetRequestBase {
 public:
-    using Listener = std::function<void(bool success, const std::vector<std::int64_t>* rewards)>;
+    // Heard once: the answer drops every listener it reaches.
+    using Answered = kiln::Signal<bool /*success*/, const std::vector<std::int64_t>* /*rewards*/>;
+    using Listener = Answered::Function;
 
     // Making a request drops every listener: a screen adds its own after the
     // request exists.
@@ -120,9 +124,11 @@ public:
     void ProcessResponse(bool success) override;
     void ForceStop() override;
 
-    static void AddListener(Listener listener) { listeners_().push_back(std::move(listener)); }
-    static std::size_t ListenerCount() { return listeners_().size(); }
-    static void ClearListeners() { listeners_().clear(); }
+    static void AddListener(Listener listener) {
+        answered_()->Connect(std::move(listener)).Release();
+    }
+    static std::size_t ListenerCount() { return answered_()->ConnectionCount(); }
+    static void ClearListeners() { answered_()->DisconnectAll(); }
 
 protected:
     std::string sRequestName() const override { return "game-stats"; }
@@ -131,9 +137,9 @@ protected:
 private:
     // Calls the listeners present now, once, and drops them all.
     static void Notify(bool success, const std::vector<std::int64_t>* rewards);
-    static std::vector<Listener>& listeners_() {
-        static std::vector<Listener> list;
-        return list;
+    static std::unique_ptr<Answered>& answered_() {
+        static std::unique_ptr<Answered> signal = std::make_unique<Answered>();
+        return signal;
     }
     void EndLoading();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/device/app_info.h"
 #include "kiln/services/log.h"

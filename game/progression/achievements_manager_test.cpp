@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/progression/testing/progress_test_fixture.h"
 #include "kiln/core/game_object.h"
@@ -80,7 +81,7 @@ protected:
     }
 
     void SetDefinitions(const AchievementsData& data) {
-        auto asset = EditorData::Parse("AchievementsData", kiln::WriteRecord(data), "test");
+        auto asset = ParseEditorData("AchievementsData", kiln::WriteRecord(data), "test");
         ASSERT_TRUE(asset) << asset.error().Describe();
         registry_->m_pAchievementsData = *asset;
     }
@@ -101,8 +102,8 @@ protected:
 };
 
 TEST(AchievementsContentTest, TheShippedDefinitionsCoverEveryAchievementInOrder) {
-    auto asset = EditorData::Load(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" / "data" /
-                                  "AchievementsData.json");
+    auto asset = LoadEditorData(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" / "data" /
+                                "AchievementsData.json");
     ASSERT_TRUE(asset) << asset.error().Describe();
     const AchievementsData* data = (*asset)->As<AchievementsData>();
     ASSERT_NE(data, nullptr);

@@ -4,6 +4,7 @@
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/time_manager.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/chests.h"

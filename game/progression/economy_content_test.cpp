@@ -2,6 +2,7 @@
 // offline, and every rule reads as its record.
 #include <gtest/gtest.h>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/testing/shipped_content.h"
 #include "game/core/texts/texts_data.h"
 #include "game/progression/economy_manager.h"

@@ -2,6 +2,7 @@
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/zk_debug.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/floating_text_menu.h"
 #include "game/progression/player_progress_manager.h"

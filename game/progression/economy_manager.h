@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/saves/rms_files.h"
 #include "game/menus/menu_screen_type.h"
 #include "game/progression/currency.h"

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/testing/shipped_content.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/progression/chests.h"
@@ -144,7 +145,7 @@ TEST(ShippedRewardsData, FourHatsWithLevelsAndAFreeChestThatCanGiveSomething) {
     // Levels are read by field name: a key no level data has is a typo.
     std::vector<std::shared_ptr<EditorData>> assets;
     const auto load = [&assets](const char* name) {
-        auto asset = EditorData::Load(testing::kShippedContent / "data" / name);
+        auto asset = LoadEditorData(testing::kShippedContent / "data" / name);
         EXPECT_TRUE(asset) << asset.error().Describe();
         assets.push_back(asset ? *asset : nullptr);
         return assets.back().get();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/testing/save_test_support.h"
 #include "game/menus/loading_manager.h"
@@ -128,7 +128,7 @@ protected:
             static_cast<MazeDataBase&>(shipped) = m;
             data.mazes.push_back(shipped);
         }
-        auto asset = EditorData::Parse("MazesData", kiln::WriteRecord(data), "test");
+        auto asset = ParseEditorData("MazesData", kiln::WriteRecord(data), "test");
         ASSERT_TRUE(asset) << asset.error().Describe();
         registry_->pMazesData = *asset;
     }

@@ -8,6 +8,7 @@
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/time_manager.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/online/online_bundle_bridge.h"

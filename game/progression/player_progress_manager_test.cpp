@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/core/texts/texts_data.h"
@@ -30,7 +31,7 @@ protected:
     // The registry of the main scene, holding only the initial wallet.
     void StartRegistry(const std::string& initialWallet) {
         auto* registry = kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>();
-        auto wallet = EditorData::Parse("PlayerInitialWalletData", initialWallet, "test");
+        auto wallet = ParseEditorData("PlayerInitialWalletData", initialWallet, "test");
         ASSERT_TRUE(wallet) << wallet.error().Describe();
         registry->pPlayerInitialWalletData = *wallet;
     }

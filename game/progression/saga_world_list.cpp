@@ -1,5 +1,6 @@
 #include "game/progression/saga_world_list.h"
 
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 
 namespace nomzo {

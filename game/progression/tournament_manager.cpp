@@ -7,6 +7,7 @@
 #include "game/core/base/time_manager.h"
 #include "game/core/base/zk_debug.h"
 #include "game/core/bundles/ab_game.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/device/app_info.h"
 #include "game/core/texts/global_texts_manager.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/core/base/utils.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/progression/economy_manager.h"

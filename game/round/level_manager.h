@@ -15,9 +15,9 @@
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/round/round_types.h"
-#include "game/round/static_event.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/record.h"
 #include "kiln/data/template.h"
@@ -57,11 +57,11 @@ class LevelManager : public ZkBehaviour {
 public:
     KILN_NESTED_ENUM(EResumeGame, int, NONE = 0, WAIT = 1, PROCESS = 2);
 
-    // Raised without arguments, only when someone listens.
-    static StaticEvent OnScoreAction;
-    static StaticEvent OnGameObjectiveAction;
-    static StaticEvent OnRefreshStage;
-    static StaticEvent OnRefreshSwipeAnimation;
+    // Emitted without arguments; a listener keeps the connection.
+    static inline kiln::Signal<> OnScoreAction;
+    static inline kiln::Signal<> OnGameObjectiveAction;
+    static inline kiln::Signal<> OnRefreshStage;
+    static inline kiln::Signal<> OnRefreshSwipeAnimation;
 
     // Editor data: the READY and GAME OVER text templates.
     kiln::AssetRef<kiln::Template> m_pTextReadyTemplate;
@@ -190,7 +190,6 @@ private:
     void PowerItemEaten();
     void TutorialStep(float fRealStepDeltaTime);
     void UpdateExtraLifeBonus();
-    void RecomputeTotal(int scoreToAdd);
     void GameWin();
     void SagaWinSteps();
 

@@ -13,7 +13,7 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/core/base/logic_event_manager.h"
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/save_test_support.h"
@@ -23,6 +23,7 @@
 #include "game/progression/testing/saga_world_list_fixture.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/round_registration.h"
@@ -194,12 +195,11 @@ TEST_F(LevelManagerTest, EveryScoreChangeRaisesTheLivesAndScoreEvents) {
     LogicEventManager::StartListening(
         ELogicEventType::UI_LIVES, LogicEventListener(nullptr, [&lives](EventData) { ++lives; }));
     int scores = 0;
-    const int id = LevelManager::OnScoreAction.Add([&scores] { ++scores; });
+    const kiln::Connection listening = LevelManager::OnScoreAction.Connect([&scores] { ++scores; });
     level_->AddScore(10);
     level_->AddLifes(0, true);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(scores, 1);
-    LevelManager::OnScoreAction.Remove(id);
 }
 
 TEST_F(LevelManagerTest, TheEatenChainClimbsTheListAndOtherCausesScoreFixedPoints) {
@@ -345,10 +345,10 @@ TEST_F(LevelManagerTest, DropRewardsMergeOnePerCurrency) {
 }
 
 TEST_F(LevelManagerTest, ASagaDropDrawsTheEconomysChestAndALifeStaysInTheRound) {
-    auto economy = EditorData::Parse("EconomySettingsData", R"({"m_arrIngameDropRewards": [
+    auto economy = ParseEditorData("EconomySettingsData", R"({"m_arrIngameDropRewards": [
         {"m_eInteractiveObjectType": 2, "m_pSlotMachineSettings": {"m_arrNoOfRewardsWeight": [0, 1],
          "m_arrSlotMachineItems": [{"m_eType": 1000, "m_nWeight": 1, "m_nAmountStart": 1}]}}]})",
-                                     "EconomySettingsData.json");
+                                   "EconomySettingsData.json");
     ASSERT_TRUE(economy) << economy.error().Describe();
     kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>()->pEconomySettingsData =
         *economy;

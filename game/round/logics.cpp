@@ -13,6 +13,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/hud/gameplay_ui.h"
 #include "game/round/hud/text_ready.h"

@@ -11,7 +11,6 @@
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_stats_port.h"
-#include "game/themed/themed_types.h"
 
 namespace nomzo {
 
@@ -22,7 +21,6 @@ void RegisterRoundTypes() {
     RegisterNomzoTypes();
     RegisterGhostTypes();
     RegisterMazeObjectsTypes();
-    RegisterThemedTypes();
     kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager>();
     InstallGameStatsRoundPort();
 }

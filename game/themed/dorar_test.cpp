@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/round/round_types.h"
 #include "game/themed/testing/themed_test_fixture.h"

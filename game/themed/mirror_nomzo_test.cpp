@@ -8,6 +8,7 @@
 
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/dorar.h"
 #include "game/themed/testing/themed_test_fixture.h"
 

@@ -27,6 +27,7 @@
 #include "game/themed/sucra.h"
 #include "game/themed/talu.h"
 #include "game/themed/themed_family.h"
+#include "game/themed/themed_hooks_impl.h"
 #include "game/themed/tressa.h"
 #include "game/themed/wall.h"
 #include "game/themed/wiyana.h"
@@ -36,6 +37,7 @@
 namespace nomzo {
 
 void RegisterThemedTypes() {
+    InstallThemedHooks();
     kiln::RegisterComponents<TaluTrigger, Talu, TaluWave, Lirel, LirelFrog, Yelvi, YelviCharm>();
     kiln::RegisterComponents<Lunetta, LunettaShoe, LunettaClock, LunettaCharm>();
     themed::SetPelletHook(EInteractiveObjectType::QUILLO_LUNETTA, [](InteractiveObject& o) {

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/core/data/editor_data.h"
 #include "kiln/audio/audio_clip.h"
 #include "kiln/bundle/asset_bundle.h"
 #include "kiln/render/sprite.h"

@@ -9,6 +9,7 @@
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/backend/offscreen_device.h"
 #include "kiln/bundle/asset_bundle.h"

@@ -12,11 +12,12 @@
 #include "game/core/base/utils.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/themed_hooks.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/glimra.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
 
@@ -538,8 +539,10 @@ void Ghost::StepVortex(float dt) {
     if (r.m_eUsingVortexState == ETeleportState::ENTER &&
         r.m_fUsingVortexRemainingTime <= total * 0.5f) {
         // A Glimra vortex picks its exit now among the vortices still open.
-        r.m_nVortexTargetTile =
-            GlimraVortex::ExitOfPassage(r.m_crtCellId, r.m_nVortexTargetTile, false);
+        if (ThemedHooks* themed = ThemedHooks::Current()) {
+            r.m_nVortexTargetTile =
+                themed->PassageExit(r.m_crtCellId, r.m_nVortexTargetTile, false);
+        }
         r.m_eUsingVortexState = ETeleportState::EXIT;
         if (auto* audio = SpecificAudioManager::InstanceOrNull()) audio->OnGhostExitVortex();
         if (StageMaze* maze = Maze()) {
@@ -552,7 +555,7 @@ void Ghost::StepVortex(float dt) {
         r.m_targetPoint = GetPosition();
         OnReachedTargetPoint();
         r.m_eUsingVortexState = ETeleportState::DONE;
-        GlimraVortex::StartDisappear(r.m_crtCellId);
+        if (ThemedHooks* themed = ThemedHooks::Current()) themed->PassageLeft(r.m_crtCellId);
     }
 }
 

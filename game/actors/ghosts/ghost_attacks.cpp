@@ -6,8 +6,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/themed_hooks.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/selka_shot.h"
 
 namespace nomzo {
 
@@ -189,15 +190,8 @@ void Ghost::SetFrightenedMirru(MirruBubble::EMirruBubbleInteractionType interact
 
 void Ghost::PetrifiedBySelka(int fairyColor) {
     ChangeState(EState::PETRIFIED_SELKA, false);
-    InteractiveManager* objects = InteractiveManager::Instance();
-    if (!objects) return;
-    // The stone takes the colour and this ghost's unique id, and starts its
-    // petrification time from them.
-    InteractiveObject* stone = objects->AddInteractiveObject(
-        static_cast<EInteractiveObjectType>(kSelkaPetrifiedGhost), crtCellId());
-    if (auto* petrified = dynamic_cast<SelkaPetrifiedGhost*>(stone)) {
-        petrified->SetProps(fairyColor, uniqueID());
-    }
+    // The stone over the ghost is the fairy's kind.
+    if (ThemedHooks* themed = ThemedHooks::Current()) themed->OnGhostPetrified(*this, fairyColor);
 }
 
 void Ghost::UnpetrifyFromSelka() {

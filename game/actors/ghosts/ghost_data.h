@@ -4,5 +4,5 @@
 // exit pellet counts and the speed-up lists (with the tuning records). The
 // looks are in ghosts_data.h.
 #include "game/actors/ghosts/ghost_types.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/difficulty_data.h"
 #include "game/round/maze/object_in_maze_position.h"

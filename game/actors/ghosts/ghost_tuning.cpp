@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"

@@ -5,14 +5,14 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/nomzo/nomzo.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/lirel.h"
-#include "game/themed/mirror_nomzo.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -276,8 +276,8 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     ghost->ChangeState(EState::DEAD, false);
     ghost->gameObject().SetActive(false);
     // A ghost the mirror ate hides the mirror, not Nomzo.
-    if (MirrorNomzo* mirror = MirrorNomzo::Current(); mirror && mirror->DidEatGhost()) {
-        mirror->Show(false);
+    if (ThemedHooks* themed = ThemedHooks::Current(); themed && themed->MirrorAteGhost()) {
+        themed->ShowMirror(false);
     } else if (Nomzo* nomzo = CurrentNomzo()) {
         nomzo->SetVisibility(false);
     }
@@ -297,8 +297,8 @@ void GhostsManager::OnTimerGhostDeathEnded() {
     if (Ghost* ghost = GetGhostByUniqueId(m_pGhostsManagerRMSData.m_nCrtDyingGhostUniqueID)) {
         ghost->gameObject().SetActive(true);
     }
-    if (MirrorNomzo* mirror = MirrorNomzo::Current(); mirror && mirror->DidEatGhost()) {
-        mirror->Show(true);
+    if (ThemedHooks* themed = ThemedHooks::Current(); themed && themed->MirrorAteGhost()) {
+        themed->ShowMirror(true);
     } else if (Nomzo* nomzo = CurrentNomzo()) {
         nomzo->SetVisibility(true);
     }
@@ -325,7 +325,9 @@ void GhostsManager::MakeGhostsFrightened() {
                 break;
             case EState::FRIGHTENED_LIREL:
                 // A frog lives on for the frightened time that starts now.
-                if (LirelFrog* frog = LirelFrog::FrogOf(*ghost)) frog->AddFrightenedTime(blue);
+                if (ThemedHooks* themed = ThemedHooks::Current()) {
+                    themed->OnFrogGhostFrightened(*ghost, blue);
+                }
                 break;
             default:
                 break;

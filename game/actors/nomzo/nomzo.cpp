@@ -6,14 +6,14 @@
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/glimra.h"
-#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"
@@ -163,8 +163,8 @@ void Nomzo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
 
     // While a ghost the mirror ate is dying, Nomzo holds still as if it had
     // eaten the ghost itself.
-    const MirrorNomzo* mirror = MirrorNomzo::Current();
-    if (!mirror || !mirror->DidEatGhost()) {
+    ThemedHooks* themed = ThemedHooks::Current();
+    if (!themed || !themed->MirrorAteGhost()) {
         m_statesManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
         m_animManager.StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     }
@@ -409,8 +409,10 @@ void Nomzo::UpdateEffectTimers(float fRealStepDeltaTime) {
     if (rec.m_eUsingPortalState == ETeleportState::ENTER &&
         rec.m_fUsingPortalRemainingTime <= total * 0.5f) {
         // A Glimra vortex picks its exit now among the vortices still open.
-        rec.m_nPortalTargetTile =
-            GlimraVortex::ExitOfPassage(rec.m_crtCellId, rec.m_nPortalTargetTile, true);
+        if (ThemedHooks* themed = ThemedHooks::Current()) {
+            rec.m_nPortalTargetTile =
+                themed->PassageExit(rec.m_crtCellId, rec.m_nPortalTargetTile, true);
+        }
         rec.m_eUsingPortalState = ETeleportState::EXIT;
         if (const StageMazeTile* exit = maze ? maze->GetTile(rec.m_nPortalTargetTile) : nullptr) {
             SetPosition(exit->GetSubPosition(ETileSubpositionType::CENTER));
@@ -431,7 +433,7 @@ void Nomzo::UpdateEffectTimers(float fRealStepDeltaTime) {
             m_statesManager.SetCurrentState(EStateTypes::WAITING);
         }
         rec.m_eUsingPortalState = ETeleportState::DONE;
-        GlimraVortex::StartDisappear(rec.m_crtCellId);
+        if (ThemedHooks* themed = ThemedHooks::Current()) themed->PassageLeft(rec.m_crtCellId);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/spell.h"
 #include "game/progression/hats_globals_data.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 

@@ -6,6 +6,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "kiln/anim/animator.h"

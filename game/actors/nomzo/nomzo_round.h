@@ -4,10 +4,9 @@
 // gameplay data; unit tests install a fixture maze and tuning instead.
 #include <optional>
 
-#include "game/round/data/gameplay_globals_data.h"
-
 namespace nomzo {
 
+struct GameplayGlobalsData;
 class GhostsManager;
 class InteractiveManager;
 class LevelManager;

@@ -7,6 +7,7 @@
 #include "game/core/base/utils.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
 

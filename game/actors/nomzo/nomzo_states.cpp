@@ -9,6 +9,7 @@
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 

@@ -8,6 +8,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/anim/animator.h"

@@ -12,10 +12,14 @@
 
 namespace nomzo {
 
-kiln::Expected<std::shared_ptr<EditorData>> EditorData::Parse(std::string name,
-                                                              std::string_view text,
-                                                              std::string_view source) {
-    if (text.size() > kMaxFileBytes) {
+const nlohmann::json& EditorData::document() const {
+    static const nlohmann::json empty;
+    return document_ ? *document_ : empty;
+}
+
+kiln::Expected<std::shared_ptr<EditorData>> ParseEditorData(std::string name, std::string_view text,
+                                                            std::string_view source) {
+    if (text.size() > EditorData::kMaxFileBytes) {
         return kiln::Unexpected{std::string(source), "the file is too large for editor data"};
     }
     if (kiln::JsonNestsDeeperThan(text)) {
@@ -23,7 +27,7 @@ kiln::Expected<std::shared_ptr<EditorData>> EditorData::Parse(std::string name,
     }
     auto data = std::make_shared<EditorData>();
     try {
-        data->document_ = nlohmann::json::parse(text);
+        data->document_ = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const std::exception& e) {
         return kiln::Unexpected{std::string(source), fmt::format("not JSON: {}", e.what())};
     }
@@ -31,16 +35,16 @@ kiln::Expected<std::shared_ptr<EditorData>> EditorData::Parse(std::string name,
     return data;
 }
 
-kiln::Expected<std::shared_ptr<EditorData>> EditorData::Load(const std::filesystem::path& file) {
-    auto text = kiln::ReadTextFile(file, kMaxFileBytes);
+kiln::Expected<std::shared_ptr<EditorData>> LoadEditorData(const std::filesystem::path& file) {
+    auto text = kiln::ReadTextFile(file, EditorData::kMaxFileBytes);
     if (!text) return kiln::Unexpected{text.error()};
-    return Parse(file.stem().string(), *text, file.string());
+    return ParseEditorData(file.stem().string(), *text, file.string());
 }
 
 int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
     return kiln::AddAssetFolderProvider<EditorData>(
         database, std::move(folder), ".json", "editor data",
-        [](const std::filesystem::path& file, std::string_view) { return EditorData::Load(file); });
+        [](const std::filesystem::path& file, std::string_view) { return LoadEditorData(file); });
 }
 
 int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -104,7 +106,7 @@ TEST_F(GlobalDataManagerTest, DataThatDoesNotFitItsRecordIsRefused) {
 TEST_F(GlobalDataManagerTest, EditorDataNestedTooDeepIsRefusedByName) {
     const std::string deep =
         "{\"unknown\": " + std::string(100000, '{') + std::string(100000, '}') + "}";
-    auto parsed = EditorData::Parse("StageMaze_Deep", deep, "StageMaze_Deep.json");
+    auto parsed = ParseEditorData("StageMaze_Deep", deep, "StageMaze_Deep.json");
     ASSERT_FALSE(parsed.has_value());
     EXPECT_NE(parsed.error().Describe().find("StageMaze_Deep.json"), std::string::npos);
     EXPECT_NE(parsed.error().Describe().find("nests deeper than"), std::string::npos);

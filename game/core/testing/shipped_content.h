@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/data/asset.h"
 #include "kiln/render/render_assets.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/game_types.h"
 #include "game/core/objects/object_pool_manager.h"
 #include "game/maze_objects/interactive_manager.h"
@@ -134,13 +134,13 @@ protected:
     }
 
     static std::shared_ptr<EditorData> LoadData(const std::filesystem::path& file) {
-        auto data = EditorData::Load(file);
+        auto data = LoadEditorData(file);
         EXPECT_TRUE(data) << data.error().Describe();
         return data.value_or(nullptr);
     }
     static std::shared_ptr<EditorData> DataFromText(const std::string& name,
                                                     const std::string& text) {
-        auto data = EditorData::Parse(name, text, name);
+        auto data = ParseEditorData(name, text, name);
         EXPECT_TRUE(data) << data.error().Describe();
         return data.value_or(nullptr);
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/data/editor_data.h"
+#include "game/core/data/editor_data_asset.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/save_test_support.h"
 #include "game/online/statistics.h"
@@ -96,7 +96,7 @@ protected:
     }
 
     static std::shared_ptr<EditorData> Asset(const std::string& name, const std::string& text) {
-        auto asset = EditorData::Parse(name, text, name + ".json");
+        auto asset = ParseEditorData(name, text, name + ".json");
         EXPECT_TRUE(asset) << asset.error().Describe();
         return asset ? *asset : nullptr;
     }

@@ -10,8 +10,8 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/dragon.h"
-#include "game/themed/sucra.h"
-#include "game/themed/talu.h"
+#include "game/maze_objects/themed_hooks.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
@@ -294,13 +294,10 @@ std::vector<DataFinding> GameplayDataLoader::ValidateStageMazeData(const StageMa
     if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
         f.Add("m_arrTilesData", dragon);
     }
-    // Sucra would have no waypoint to start from and stand off the grid.
-    if (const std::string sucra = Sucra::FindWaypointsWithoutStart(maze); !sucra.empty()) {
-        f.Add("m_arrTilesData", sucra);
-    }
-    // Talu's waves keep away from the nest door: her maze must have one.
-    if (const std::string talu = Talu::FindTriggersWithoutNestDoor(maze); !talu.empty()) {
-        f.Add("m_pNestDoorLeft", talu);
+    if (ThemedHooks* themed = ThemedHooks::Current()) {
+        for (auto& [field, what] : themed->FindMazeFaults(maze)) {
+            f.Add(std::move(field), std::move(what));
+        }
     }
     CheckColors(f, maze.m_arrNormalColorsList, "m_arrNormalColorsList");
     CheckColors(f, maze.m_arrBlinkColorsList, "m_arrBlinkColorsList");

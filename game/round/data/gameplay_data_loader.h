@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/round/data/difficulty_data.h"
 #include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "kiln/services/expected.h"
 
@@ -27,6 +27,8 @@ class AssetDatabase;
 }
 
 namespace nomzo {
+
+struct GameplayGlobalsData;
 
 // One thing wrong with an asset: the asset's name, the field path and what.
 struct DataFinding {

@@ -9,8 +9,10 @@
 #include "game/core/bundles/ab_game.h"
 #include "game/core/bundles/ab_list_types.h"
 #include "game/core/bundles/ab_loading.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/round/data/gameplay_data_loader.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -52,7 +54,7 @@ void RegisterEditorDataReader() {
     static const bool registered = [] {
         BundleDataReaders::Register<EditorData>(
             [](const kiln::DataAsset& data, std::string* error) -> std::shared_ptr<EditorData> {
-                auto parsed = EditorData::Parse(data.name(), data.document().dump(), data.name());
+                auto parsed = ParseEditorData(data.name(), data.document().dump(), data.name());
                 if (!parsed && error) *error = parsed.error().Describe();
                 return parsed.value_or(nullptr);
             });
@@ -426,6 +428,14 @@ const MazePerStageData* GameplayDataManager::GetMazePerStageData(
 }
 
 // Lookups --------------------------------------------------------------------------------
+
+const PelletsData* GameplayDataManager::GetPelletsData() const {
+    return Read<PelletsData>(m_pPelletsData);
+}
+
+const FruitsData* GameplayDataManager::GetFruitsData() const {
+    return Read<FruitsData>(m_pFruitsData);
+}
 
 std::shared_ptr<kiln::Texture> GameplayDataManager::GetTilesOriginalTexture() const {
     return m_pTilesAssociationsData ? m_pTilesAssociationsData->pTilesOriginalTexture_ : nullptr;

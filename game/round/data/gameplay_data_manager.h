@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "game/core/bundles/ab_game.h"
-#include "game/core/data/editor_data.h"
 #include "game/progression/game_type.h"
+#include "game/round/data/difficulty_data.h"
 #include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/data/gameplay_z_order.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "kiln/core/math.h"
@@ -31,6 +30,10 @@
 #include "kiln/services/expected.h"
 
 namespace nomzo {
+
+struct GameplayGlobalsData;
+
+class EditorData;
 
 // Look assets whose records belong to other parts of the game.
 struct CoffeeBreaksData;
@@ -133,8 +136,8 @@ public:
     const T* GetGhostsData() const {
         return Read<T>(m_pGhostsData);
     }
-    const PelletsData* GetPelletsData() const { return Read<PelletsData>(m_pPelletsData); }
-    const FruitsData* GetFruitsData() const { return Read<FruitsData>(m_pFruitsData); }
+    const PelletsData* GetPelletsData() const;
+    const FruitsData* GetFruitsData() const;
 
     // Tile looks
     std::shared_ptr<kiln::Texture> GetTilesOriginalTexture() const;
@@ -289,9 +292,11 @@ public:
                                      ESpeedDifficultyID speedDifficulty, std::int32_t nRound);
 
 private:
-    template <typename T>
-    static const T* Read(const std::shared_ptr<EditorData>& asset) {
-        return asset ? asset->As<T>() : nullptr;
+    // Dependent on the asset's type, so that only the callers of the typed
+    // templates above need EditorData complete (editor_data.h).
+    template <typename T, typename Asset>
+    static const T* Read(const std::shared_ptr<Asset>& asset) {
+        return asset ? asset->template As<T>() : nullptr;
     }
     void Log(std::string_view line) const;
     kiln::Expected<void> Step1_SetGameMazeData(const GameplayRoundFacts& facts);

@@ -7,6 +7,7 @@
 #include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -196,7 +197,7 @@ protected:
     ~GameplayDataLoaderTest() override { GameplayDataLoader::SetDatabase(nullptr); }
 
     void Add(const std::string& name, const std::string& text) {
-        auto data = EditorData::Parse(name, text, name);
+        auto data = ParseEditorData(name, text, name);
         ASSERT_TRUE(data) << data.error().Describe();
         assets_.Add<EditorData>(*data);
     }

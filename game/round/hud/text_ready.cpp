@@ -4,13 +4,13 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/texts/global_texts_manager.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/ui_fruits.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
-#include "game/themed/mirror_nomzo.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/text_mesh.h"
@@ -207,7 +207,7 @@ void TextReady::ShowActors() {
     }
     if (GhostsManager* ghosts = logics ? logics->GetGhostsManager() : nullptr) ghosts->ShowGhosts();
     if (Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr) nomzo->SetVisibility(true);
-    if (MirrorNomzo* mirror = MirrorNomzo::Current()) mirror->Show(true);
+    if (ThemedHooks* themed = ThemedHooks::Current()) themed->ShowMirror(true);
     if (LevelManager* lm = CurrentLevelManager()) {
         lm->RemoveLife();
         lm->SetNomzoShowed(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/actors/nomzo/nomzo_skin_data.h"
+#include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/hud_rows.h"
 #include "game/round/logics.h"

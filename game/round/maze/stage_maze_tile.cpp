@@ -8,11 +8,11 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "game/maze_objects/round_access.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
-#include "game/themed/hubbo.h"
 
 namespace nomzo {
 
@@ -22,12 +22,6 @@ Nomzo* LiveNomzo() {
     LogicsManager* manager = LogicsManager::Instance();
     Logics* logics = manager ? manager->GetLogics() : nullptr;
     return logics ? logics->GetNomzo() : nullptr;
-}
-
-// The round's Hubbo, who hears of every tile entry.
-Hubbo* RoundHubbo() {
-    const InteractiveManager* objects = round_access::Objects();
-    return objects ? dynamic_cast<Hubbo*>(objects->pHubbo) : nullptr;
 }
 
 bool IsPortal(EInteractiveObjectType type) {
@@ -99,7 +93,7 @@ void StageMazeTile::OnNomzoEnteredMe() {
             object->OnCollidedWithNomzo();
         }
     }
-    if (Hubbo* hubbo = RoundHubbo()) hubbo->CheckNomzo();
+    if (ThemedHooks* themed = ThemedHooks::Current()) themed->OnNomzoEnteredTile();
 }
 
 void StageMazeTile::OnGhostEnteredMe(Ghost* pGhost) {
@@ -118,7 +112,7 @@ void StageMazeTile::OnGhostEnteredMe(Ghost* pGhost) {
             object->OnCollidedWithGhost(*pGhost);
         }
     }
-    if (Hubbo* hubbo = RoundHubbo()) hubbo->CheckGhost(pGhost);
+    if (ThemedHooks* themed = ThemedHooks::Current()) themed->OnGhostEnteredTile(*pGhost);
 }
 
 void StageMazeTile::OnMovingInteractiveObjectEnteredMe(InteractiveObject* pInteractiveObject) {

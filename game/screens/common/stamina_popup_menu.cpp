@@ -42,7 +42,7 @@ void StaminaPopupMenu::OnCreated() {
         }
     }
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { RefreshUI(); });
+    OnPageVisible.Connect([this] { RefreshUI(); }).Release();
     RefreshUI();
 }
 

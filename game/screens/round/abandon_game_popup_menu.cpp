@@ -50,7 +50,7 @@ void AbandonGamePopupMenu::Open(ButtonAction confirmAction,
 
 void AbandonGamePopupMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { Init(); });
+    OnPageVisible.Connect([this] { Init(); }).Release();
 }
 
 void AbandonGamePopupMenu::Init() {

@@ -106,9 +106,11 @@ void ClassicIntroSafeInfo::SetSafeOpened(bool open) {
 
 void ClassicIntroMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] {
-        if (m_bPlayOnVisible) OnPlayBtnClicked();
-    });
+    OnPageVisible
+        .Connect([this] {
+            if (m_bPlayOnVisible) OnPlayBtnClicked();
+        })
+        .Release();
 }
 
 void ClassicIntroMenu::PreInitAllPrefabInstances() {

@@ -5,6 +5,7 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/direction_vector2.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/progression/hats_globals_data.h"
@@ -125,7 +126,7 @@ bool IsAvoidGoal(EGameGoalType g) {
 
 void GameScreenMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { FadeIn(); });
+    OnPageVisible.Connect([this] { FadeIn(); }).Release();
     kiln::Handle<GameScreenMenu> me(this);
     RoundEndScreens::onRoundStart = [me] {
         if (GameScreenMenu* screen = me.Get()) screen->OnRoundStart();
@@ -220,16 +221,17 @@ void GameScreenMenu::FadeIn() {
         case EGameType::GAME_TYPE_CLASSIC:
             m_pSavedHighscore = SavedBest(
                 type, static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()));
-            scoreListener_ = LevelManager::OnScoreAction.Add([this] { RefreshClassicScore(); });
+            scoreListener_ = LevelManager::OnScoreAction.Connect([this] { RefreshClassicScore(); });
             break;
         case EGameType::GAME_TYPE_MAZES:
             m_pSavedHighscore = SavedBest(type, MazesManager::Instance().LastPlayedMazeID());
-            scoreListener_ = LevelManager::OnScoreAction.Add([this] { RefreshMazeScore(); });
+            scoreListener_ = LevelManager::OnScoreAction.Connect([this] { RefreshMazeScore(); });
             break;
         case EGameType::GAME_TYPE_TOURNAMENT: {
             const TournamentData* t = SelectedTournamentData();
             m_pSavedHighscore = SavedBest(type, t ? t->Tid : 0);
-            scoreListener_ = LevelManager::OnScoreAction.Add([this] { RefreshTournamentScore(); });
+            scoreListener_ =
+                LevelManager::OnScoreAction.Connect([this] { RefreshTournamentScore(); });
             if (kiln::Image* img = m_TournamentImgObjective.Get()) {
                 const std::string name = TournamentManager::GetTournamentObjectiveSprite(t);
                 if (auto sprite = FindSprite(name)) img->SetSprite(sprite);
@@ -240,16 +242,17 @@ void GameScreenMenu::FadeIn() {
             SetShown(m_PanelHat, false);
             SetShown(m_PanelGoal, false);
             SetShown(m_PanelScore, false);
-            objectiveListener_ = LevelManager::OnGameObjectiveAction.Add(
+            objectiveListener_ = LevelManager::OnGameObjectiveAction.Connect(
                 [this] { RefreshSagaGameObjectiveScore(); });
-            scoreListener_ = LevelManager::OnScoreAction.Add([this] { RefreshSagaScore(); });
+            scoreListener_ = LevelManager::OnScoreAction.Connect([this] { RefreshSagaScore(); });
             break;
         default:
             return;
     }
     subscribedType_ = type;
-    stageListener_ = LevelManager::OnRefreshStage.Add([this] { RefreshStage(); });
-    swipeListener_ = LevelManager::OnRefreshSwipeAnimation.Add([this] { RefreshSwipeAnimation(); });
+    stageListener_ = LevelManager::OnRefreshStage.Connect([this] { RefreshStage(); });
+    swipeListener_ =
+        LevelManager::OnRefreshSwipeAnimation.Connect([this] { RefreshSwipeAnimation(); });
     // Refreshed once more on the next frame, with the handlers in place.
     m_bInterfaceInitialized = false;
 }
@@ -265,11 +268,10 @@ void GameScreenMenu::OnDeactivated() {
 }
 
 void GameScreenMenu::Unsubscribe() {
-    if (scoreListener_ != 0) LevelManager::OnScoreAction.Remove(scoreListener_);
-    if (objectiveListener_ != 0) LevelManager::OnGameObjectiveAction.Remove(objectiveListener_);
-    if (stageListener_ != 0) LevelManager::OnRefreshStage.Remove(stageListener_);
-    if (swipeListener_ != 0) LevelManager::OnRefreshSwipeAnimation.Remove(swipeListener_);
-    scoreListener_ = objectiveListener_ = stageListener_ = swipeListener_ = 0;
+    scoreListener_.Disconnect();
+    objectiveListener_.Disconnect();
+    stageListener_.Disconnect();
+    swipeListener_.Disconnect();
     subscribedType_ = EGameType::GAME_TYPE_NONE;
 }
 

@@ -143,11 +143,10 @@ private:
     StageMaze::ViewLayout ViewLayout() const;
     void ApplyViewPanels(const StageMaze::ViewPanels& panels);
     void RefreshSagaTopPanel();
-    int scoreListener_ = 0;
-    int objectiveListener_ = 0;
-    int hatListener_ = 0;
-    int stageListener_ = 0;
-    int swipeListener_ = 0;
+    kiln::Connection scoreListener_;
+    kiln::Connection objectiveListener_;
+    kiln::Connection stageListener_;
+    kiln::Connection swipeListener_;
     // The game type the subscriptions were made for.
     EGameType subscribedType_ = EGameType::GAME_TYPE_NONE;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/shipped_content.h"
 #include "game/menus/menu_manager.h"

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "game/core/data/editor_data.h"
 #include "game/core/testing/shipped_content.h"
 #include "game/progression/economy_settings_data.h"
 #include "game/progression/saga_manager.h"

@@ -67,7 +67,7 @@ void SagaMazeIntroMenu::OnCreated() {
     LogicEventManager::StartListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
     listening_ = true;
-    OnPageVisible.Add(this, [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
     InitSelectedHatButton();
 }
 

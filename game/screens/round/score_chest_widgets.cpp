@@ -2,6 +2,7 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/logic_event_manager.h"
+#include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/layout_helpers.h"

@@ -446,7 +446,7 @@ void TournamentsMenu::OnCreated() {
     for (int n = 1; n <= 3; ++n) {
         if (TournamentButton* slot = Slot(n)) {
             kiln::Handle<TournamentButton> handle(slot);
-            OnPageVisible.Add(&slot->gameObject(), [handle] {
+            slot->menuVisible_ = OnPageVisible.Connect([handle] {
                 if (TournamentButton* s = handle.Get()) s->OnPageVisible();
             });
         }

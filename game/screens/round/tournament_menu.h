@@ -111,6 +111,8 @@ public:
     std::int64_t m_nRank = 0;
     bool m_bPlayOnVisible = false;
     bool m_bPlayFromThisButton = false;
+    // The menu's page-visible signal, heard while this slot lives.
+    kiln::Connection menuVisible_;
 
     void Init(Tournament* pTournament);
     void Tick() override;

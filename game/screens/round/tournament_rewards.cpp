@@ -103,7 +103,7 @@ void TournamentRankRewardsWidget::Init(std::shared_ptr<kiln::Sprite> medalOutlin
 
 void TournamentRewardsPopupMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(&gameObject(), [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void TournamentRewardsPopupMenu::OnActivated() {

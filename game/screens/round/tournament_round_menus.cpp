@@ -116,7 +116,7 @@ void TournamentInfoGoalUI::Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
 
 void TournamentPauseMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(&gameObject(), [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void TournamentPauseMenu::OnActivated() {
@@ -232,7 +232,7 @@ void TournamentPauseMenu::DumpState(nlohmann::json& state) const {
 // Results ----------------------------------------------------------------------------
 
 void TournamentResultsMenu::OnCreated() {
-    OnPageVisible.Add(&gameObject(), [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
     MenuScreen::OnCreated();
 }
 

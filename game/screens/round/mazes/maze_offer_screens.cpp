@@ -238,7 +238,7 @@ void MazeIntroMenu::Init(const MazeElemReceivedData& props) {
 
 void MazeIntroMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void MazeIntroMenu::PreInitAllPrefabInstances() {

@@ -68,7 +68,7 @@ std::int64_t MazePauseMenu::BestScore(std::int64_t roundScore, std::int64_t stor
 
 void MazePauseMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void MazePauseMenu::PreInitAllPrefabInstances() {

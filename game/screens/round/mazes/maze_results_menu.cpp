@@ -74,7 +74,7 @@ std::vector<MazeResultsMenu::StatisticRow> MazeResultsMenu::StatisticsRows(
 
 void MazeResultsMenu::OnCreated() {
     MenuScreen::OnCreated();
-    OnPageVisible.Add(this, [this] { OnVisible(); });
+    OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void MazeResultsMenu::PreInitAllPrefabInstances() {
