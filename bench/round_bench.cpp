@@ -77,7 +77,7 @@ struct LiveRound {
         kiln::AddAnimationFolderProvider(db, content / "anim");
         kiln::AddSoundFolderProvider(db, content / "sounds");
         kiln::Screen::Set(576, 1024, 160.0f);
-        if (!engine->scenes().LoadScene("sc_Main")) return;
+        if (!engine->scenes().LoadScene("sc_Classic")) return;
         nomzo::Nomzo::DEBUG_GODMODE = true;
         for (int i = 0; i < 400; ++i) Frame();
         nomzo::LevelManager* level = nomzo::CurrentLevelManager();
