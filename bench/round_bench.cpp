@@ -1,8 +1,8 @@
 // One fixed step of a live classic round (four ghosts, a full maze of
-// pellets, Nomzo moving) and one whole frame of it, beside the engine's empty
-// frame. Read them as ratios: the step against the frame budget (a round runs
-// 60 steps a second, so a step should cost well under 2 us here), the round's
-// frame against the empty frame.
+// pellets, Nomzo moving) and one whole frame of it (update and drawing),
+// beside the engine's empty frame. Read them as ratios: the step against the frame budget (a round
+// runs 60 steps a second, so a step should cost well under 2 us here), the round's frame against
+// the empty frame.
 //
 // The round is the shipped main scene's classic game, brought up headless on
 // a manual clock with the null renderer and the silent audio device, and
@@ -68,12 +68,16 @@ struct LiveRound {
         kiln::AddContentSceneProvider(engine->scenes(), content);
         audio = std::make_unique<kiln::AudioSystem>(*engine, nullptr);
         render = std::make_unique<kiln::RenderSystem>(device);
+        // Each frame is drawn as the program draws a headless frame (the
+        // draw list, the canvases, the null device), so a cost that grows in
+        // the drawing shows in the frames too.
+        engine->AddPhaseHook(kiln::FramePhase::Render, [this] { render->Render(); });
         kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
         kiln::AddRenderAssetProvider(db, content / "art");
         kiln::AddAnimationFolderProvider(db, content / "anim");
         kiln::AddSoundFolderProvider(db, content / "sounds");
         kiln::Screen::Set(576, 1024, 160.0f);
-        if (!engine->scenes().LoadScene("sc_Main")) return;
+        if (!engine->scenes().LoadScene("sc_Classic")) return;
         nomzo::Nomzo::DEBUG_GODMODE = true;
         for (int i = 0; i < 400; ++i) Frame();
         nomzo::LevelManager* level = nomzo::CurrentLevelManager();

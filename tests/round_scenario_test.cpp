@@ -262,6 +262,8 @@ TEST_F(RoundScenario, ARestoredRoundWithEveryPelletEatenEndsAndTheNextStageStart
     const fs::path pause = Script("pause.txt", "400 pause\n");
     ASSERT_EQ(Run("--frames 420 --input " + pause.string(), &out), 0) << out;
     const fs::path save = dir_ / "data" / "gameplay.qzh";
+    // The classic maze's few hundred objects, written compact and enciphered.
+    EXPECT_LT(fs::file_size(save), 100u * 1024u) << "a full maze's round save";
     const std::string tool = std::string(NOMZO_SAVEINSPECT) + " --content-dir " + NOMZO_CONTENT;
     json record = SavedRecord(save);
     ASSERT_TRUE(record.is_object());

@@ -306,7 +306,21 @@ void MazesManager::RecordMazeWin(int mid) {
         kiln::Log::Warning("mazes: the win of maze {} has no catalogue entry", mid);
         return;
     }
+    RMSMazesData* record = s_pRMSMazes_ ? s_pRMSMazes_->pRMSData.get() : nullptr;
+    if (record != nullptr && record->winCounted_) {
+        kiln::Log::Info("mazes: the win of maze {} was counted before the restart", mid);
+        return;
+    }
     entry->wins += 1;
+    // With the win in the same write, so no moment of a kill counts it twice.
+    if (record != nullptr) record->winCounted_ = true;
+    SaveRMS();
+}
+
+void MazesManager::OnGameStarted() {
+    RMSMazesData* record = s_pRMSMazes_ ? s_pRMSMazes_->pRMSData.get() : nullptr;
+    if (record == nullptr || !record->winCounted_) return;
+    record->winCounted_ = false;
     SaveRMS();
 }
 

@@ -156,8 +156,11 @@ public:
     // ---- commands ----
     void UpdateMazeStageReached(int mid, int stage);
     // A won mazes game: one more win, written at once (before anything else
-    // of the game's end can be lost).
+    // of the game's end can be lost), and once per game: the win of a game
+    // already counted (its round resumed after a kill in its end) is not.
     void RecordMazeWin(int mid);
+    // A new game starts (of any mode): its win is still to be counted.
+    void OnGameStarted();
     void CheckFeatured();
     void OnGetMazesRequest(const MazesListReceivedData* data);
     void SelectMaze(int mid);

@@ -374,6 +374,31 @@ TEST_F(MazesTest, ResultsReachTheFileAndTheLastPlayedMazeOnlyLivesThroughAMazesG
     EXPECT_EQ(M().LastPlayedMazeID(), -1);
 }
 
+// A kill after the win is written but before the round save is reset
+// resumes the won round, which ends in a win again: the game is counted once.
+TEST_F(MazesTest, AGamesWinCountsOnceEvenWhenItsEndRunsAgainAfterARestart) {
+    StartWith({Maze(1)}, 1);
+    RunUntilIdle();
+    inGame_ = true;
+    gameType_ = EGameType::GAME_TYPE_MAZES;
+    M().OnGameStarted();
+    M().RecordMazeWin(1);
+    EXPECT_EQ(ReadSave().mazes[0].wins, 1);
+
+    Restart();
+    bundles_->listed.insert(Maze(1).resources.game);
+    Start();
+    RunUntilIdle();
+    M().RecordMazeWin(1);
+    EXPECT_EQ(ReadSave().mazes[0].wins, 1);
+
+    // The next game's win counts.
+    M().OnGameStarted();
+    EXPECT_FALSE(ReadSave().winCounted_);
+    M().RecordMazeWin(1);
+    EXPECT_EQ(ReadSave().mazes[0].wins, 2);
+}
+
 TEST_F(MazesTest, ASaveOfAnotherVersionStartsAfresh) {
     RMSMazesData record;
     record.VER = 2;

@@ -95,8 +95,13 @@ struct RMSMazesData : RMSBaseData {
     std::vector<MazeElemReceivedData> mazes;
     std::int32_t lastPlayedMazeID = -1;
     bool mazeRecentlyCompleted = false;
+    // The game now played (or last played) has had its win counted: a round
+    // save that resumes past its win, after a kill in the game's end, does
+    // not count it again. Cleared as the next game starts.
+    bool winCounted_ = false;
 };
-KILN_RECORD_DERIVED(RMSMazesData, RMSBaseData, mazes, lastPlayedMazeID, mazeRecentlyCompleted)
+KILN_RECORD_DERIVED(RMSMazesData, RMSBaseData, mazes, lastPlayedMazeID, mazeRecentlyCompleted,
+                    winCounted_)
 
 class RMSMazes : public RMSTableFile<RMSMazesData, kRMSMazesFile> {
 public:

@@ -286,8 +286,9 @@ void Logics::InitManagers_Step2() {
     // before anyone uses them as indexes.
     if (LoadRoundDataFromRMS() && pRMSGameplay() && pRMSGameplay()->pRMSData) {
         const StageMazeData* maze = pStageMaze ? pStageMaze->mazeData() : nullptr;
-        const int tiles = maze ? maze->TilesCount() : 0;
-        if (auto checked = ValidateRestoredRoundAgainstMaze(*pRMSGameplay()->pRMSData, tiles);
+        const StageMazeData none;
+        if (auto checked =
+                ValidateRestoredRoundAgainstMaze(*pRMSGameplay()->pRMSData, maze ? *maze : none);
             !checked) {
             if (LogicsManager* launcher = LogicsManager::Instance()) {
                 launcher->AbandonBrokenRound(checked.error());

@@ -89,6 +89,9 @@ void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, E
     r.nFirstRound = round;
     r.SetRoundToStart(round);
     r.eSelectedHatType = EHatType::HAT_NONE;
+    // Before the new game's first save: a win counted for the last game must
+    // not keep this one's from counting.
+    MazesManager::Instance().OnGameStarted();
     if (gameType == EGameType::GAME_TYPE_MAZES) {
         MazesManager::Instance().SetLastPlayedMazeID(gameID);
     }

@@ -14,6 +14,8 @@
 
 namespace nomzo {
 
+struct StageMazeData;
+
 struct RMSGameplayData : RMSBaseData {
     bool IS_IN_GAMEPLAY = false;
     RoundStaticRMSData s_pRoundStaticRMSData;
@@ -32,13 +34,25 @@ public:
     void CheckRMSVersion() override;
     void AfterLoad() override;
     void PrepareSave() override;
+    // The maze objects are written in a compact form (a full maze holds
+    // hundreds of pellets, and every record has the fields of every kind):
+    // beside the record, under "objectKinds_", the first object of each kind
+    // present, and each object only with the fields in which it differs from
+    // the first of its kind. The reader takes that form and the full one.
+    std::string WriteRecordText() const override;
+    void ReadRecordText(std::string_view json, RMSGameplayData& record) const override;
 };
 
 // Checks a restored round's records against the enumeration ranges and the
 // round's own numbers before any of them is used as an index; a record that
 // fails makes the save a bad one.
 kiln::Expected<void> ValidateRestoredRound(const RMSGameplayData& data);
-// The same for the tiles the records name, once the maze is known.
-kiln::Expected<void> ValidateRestoredRoundAgainstMaze(const RMSGameplayData& data, int nTilesCount);
+// The same against the maze, once it is known: the tiles the records name,
+// the pellet total, and where the character and the ghosts stand.
+kiln::Expected<void> ValidateRestoredRoundAgainstMaze(const RMSGameplayData& data,
+                                                      const StageMazeData& maze);
+
+// The most spare lives a restored round may hold.
+inline constexpr int kMaxRestoredLives = 1000;
 
 }  // namespace nomzo

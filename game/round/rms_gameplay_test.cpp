@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "game/core/testing/save_test_support.h"
 #include "game/round/logics.h"
+#include "game/round/maze/stage_maze_data.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -116,6 +120,88 @@ TEST_F(GameplaySaveTest, ANotInARoundWriteKeepsTheRoundDataInMemoryOnly) {
     EXPECT_EQ(Logics::s_pRoundStaticRMSData().nTotalScore, 0);
 }
 
+// A round save the game wrote before its maze objects were stored compact
+// (the saga tutorial round, paused after a few pellets): it still resumes as
+// it was, and its next write, in the compact form, reads back the same.
+TEST_F(GameplaySaveTest, ASaveOfTheFullFormResumesAndIsRewrittenCompactAsItWas) {
+    const std::filesystem::path fixture = std::filesystem::path(NOMZO_SOURCE_DIR) / "tests" /
+                                          "fixtures" / "saves" / "gameplay_tutorial_round.qzh";
+    const std::string old = kiln::Files::ReadText(fixture).value;
+    ASSERT_FALSE(old.empty()) << fixture;
+    // The game wrote it enciphered with the development settings.
+    auto development = GameSettings::LoadFile(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" /
+                                              GameSettings::kDevelopmentFile);
+    ASSERT_TRUE(development) << development.error().Describe();
+    settings_.reset();
+    settings_.emplace(std::move(*development));
+    Write(DataFile("gameplay.qzh"), old);
+    Restart();
+    ASSERT_TRUE(Logics::IsInGameplay());
+    const RMSGameplayData& data = *Logics::pRMSGameplay()->pRMSData;
+    EXPECT_EQ(data.s_pRoundStaticRMSData.eGameType, EGameType::GAME_TYPE_SAGA);
+    EXPECT_EQ(data.s_pRoundStaticRMSData.nTotalScore, 110);
+    EXPECT_EQ(data.s_pRoundStaticRMSData.nNomzoCrtLifesNum, 2);
+    EXPECT_EQ(data.m_pLevelManagerRMSData.m_crtNumOfPelletsEaten, 7);
+    EXPECT_EQ(data.m_pNomzoRMSData.m_crtCellId, 235);
+    ASSERT_TRUE(data.m_pGhostsManagerRMSData.m_GhostRMSDataList);
+    EXPECT_EQ(data.m_pGhostsManagerRMSData.m_GhostRMSDataList->size(), 4u);
+    const auto& objects = data.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData;
+    ASSERT_EQ(objects.size(), 43u);
+    EXPECT_EQ(objects[2].m_type, EInteractiveObjectType::PELLET);
+    EXPECT_EQ(objects[2].m_parentMapCellId, 244);
+    EXPECT_EQ(objects[2].POSITION, (kiln::Vec3{10.5f, 1.5f, 0.0f}));
+    ASSERT_TRUE(objects[2].m_pCollideWithNomzo);
+    EXPECT_TRUE(objects[2].m_pCollideWithNomzo->m_bCanCollide);
+    EXPECT_EQ(objects[2].m_fGenericTimer, 0.0f);
+    EXPECT_EQ(objects.back().m_nUniqueID, 51);
+
+    const auto records = [](const RMSGameplayData& d) {
+        return kiln::WriteRecord(d.m_pInteractiveManagerRMSData) +
+               kiln::WriteRecord(d.m_pNomzoRMSData) + kiln::WriteRecord(d.m_pGhostsManagerRMSData) +
+               kiln::WriteRecord(d.m_pLevelManagerRMSData) +
+               kiln::WriteRecord(d.s_pRoundStaticRMSData);
+    };
+    const std::string before = records(data);
+    Logics::SaveRMS(true);
+    const std::string compact = Read(DataFile("gameplay.qzh"));
+    EXPECT_LT(compact.size() * 2, old.size());
+    Restart();
+    ASSERT_TRUE(Logics::IsInGameplay());
+    EXPECT_EQ(records(*Logics::pRMSGameplay()->pRMSData), before);
+}
+
+// Objects of one kind that differ from the first of it in fields the
+// compact form leaves out of the others, and a field set back to its plain
+// default, come back as they were.
+TEST_F(GameplaySaveTest, TheCompactFormKeepsWhatSetsAnObjectApartFromItsKind) {
+    Logics::LoadRMS();
+    RMSGameplayData& data = *Logics::pRMSGameplay()->pRMSData;
+    data = RoundInProgress();
+    auto& objects = data.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData;
+    for (int i = 0; i < 4; ++i) {
+        InteractiveObjectRMSData pellet;
+        pellet.m_type = EInteractiveObjectType::PELLET;
+        pellet.m_nUniqueID = i;
+        pellet.m_fGenericTimer = 0.0f;
+        pellet.m_pCollideWithNomzo = CollideSettings{true, false};
+        objects.push_back(pellet);
+    }
+    objects[1].m_fGenericTimer = -1.0f;      // the plain default, unlike its kind's first
+    objects[2].m_pCollideWithNomzo.reset();  // no value, unlike its kind's first
+    objects[3].m_arrTrackMovementPerTile = {3, 4};
+    InteractiveObjectRMSData fruit;
+    fruit.m_type = EInteractiveObjectType::FRUIT;
+    fruit.m_nUniqueID = 9;
+    objects.push_back(fruit);
+    const std::string before = kiln::WriteRecord(data.m_pInteractiveManagerRMSData);
+    Logics::SetRoundStaticRMSData(data.s_pRoundStaticRMSData);
+    Logics::SaveRMS(true);
+    Restart();
+    ASSERT_TRUE(Logics::IsInGameplay());
+    EXPECT_EQ(kiln::WriteRecord(Logics::pRMSGameplay()->pRMSData->m_pInteractiveManagerRMSData),
+              before);
+}
+
 struct BadSave {
     const char* name;
     std::string content;  // the whole file; empty: built from a broken record
@@ -160,7 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"more pellets eaten than the round holds", "",
                 [](RMSGameplayData& d) { d.m_pLevelManagerRMSData.m_crtNumOfPelletsEaten = 500; }},
         BadSave{"negative bonus-life index", "",
-                [](RMSGameplayData& d) { d.s_pRoundStaticRMSData.nBonusLifeIdx = -3; }}),
+                [](RMSGameplayData& d) { d.s_pRoundStaticRMSData.nBonusLifeIdx = -3; }},
+        BadSave{"negative lives", "",
+                [](RMSGameplayData& d) { d.s_pRoundStaticRMSData.nNomzoCrtLifesNum = -1; }},
+        BadSave{"lives without end", "",
+                [](RMSGameplayData& d) {
+                    d.s_pRoundStaticRMSData.nNomzoCrtLifesNum = kMaxRestoredLives + 1;
+                }},
+        BadSave{"negative score", "",
+                [](RMSGameplayData& d) { d.s_pRoundStaticRMSData.nTotalScore = -100; }},
+        BadSave{"a level timer of 1e30", "",
+                [](RMSGameplayData& d) { d.s_pRoundStaticRMSData.m_fBonusTimeTimer = 1e30f; }}),
     [](const auto& p) {
         std::string name = p.param.name;
         for (char& ch : name) {
@@ -169,16 +265,118 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(GameplaySaveTest, RecordsThatNameTilesOutsideTheMazeAreRefused) {
-    RMSGameplayData data = RoundInProgress();
-    EXPECT_TRUE(ValidateRestoredRoundAgainstMaze(data, 100));
-    data.m_pNomzoRMSData.m_crtCellId = 100;
-    EXPECT_FALSE(ValidateRestoredRoundAgainstMaze(data, 100));
-    data.m_pNomzoRMSData.m_crtCellId = -1;
-    InteractiveObjectRMSData pellet;
-    pellet.m_crtTileId = 4000;
-    data.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData.push_back(pellet);
-    EXPECT_FALSE(ValidateRestoredRoundAgainstMaze(data, 100));
+// A 10 x 10 maze, walkable but for its top row of walls.
+StageMazeData SmallMaze() {
+    StageMazeData maze;
+    maze.m_nWidth = 10;
+    maze.m_nHeight = 10;
+    maze.m_arrTilesData.resize(100);
+    for (int column = 0; column < 10; ++column) {
+        maze.m_arrTilesData[static_cast<std::size_t>(column)].m_eTileType = ETileType::BLOCKER;
+    }
+    maze.m_arrTilesData[55].m_arrInteractiveObjects = {EInteractiveObjectType::PELLET};
+    return maze;
+}
+
+// The round in progress with the character on tile 55 (row 5, column 5) and
+// one ghost on tile 44, each at its tile's centre.
+RMSGameplayData PlacedRound() {
+    RMSGameplayData data;
+    data.IS_IN_GAMEPLAY = true;
+    data.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 1;
+    data.m_pNomzoRMSData.m_crtCellId = 55;
+    data.m_pNomzoRMSData.POSITION = {5.5f, 4.5f, 0.0f};
+    GhostRMSData ghost;
+    ghost.m_ghostId = EGhostID::DRAVO;
+    ghost.m_crtCellId = 44;
+    ghost.POSITION = {4.5f, 5.5f, 0.0f};
+    data.m_pGhostsManagerRMSData.m_GhostRMSDataList = std::vector<GhostRMSData>{ghost};
+    return data;
+}
+
+GhostRMSData& TheGhost(RMSGameplayData& data) {
+    return data.m_pGhostsManagerRMSData.m_GhostRMSDataList->front();
+}
+
+TEST(RestoredRoundAgainstTheMaze, HostileRecordsAreRefusedAndRealPlacesPass) {
+    const StageMazeData maze = SmallMaze();
+    ASSERT_TRUE(ValidateRestoredRoundAgainstMaze(PlacedRound(), maze));
+    struct Case {
+        const char* name;
+        void (*change)(RMSGameplayData&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a tile past the maze", [](RMSGameplayData& d) { d.m_pNomzoRMSData.m_crtCellId = 100; },
+         false},
+        {"a maze object's tile past the maze",
+         [](RMSGameplayData& d) {
+             InteractiveObjectRMSData pellet;
+             pellet.m_crtTileId = 4000;
+             d.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData.push_back(pellet);
+         },
+         false},
+        {"a pellet total beyond the maze",
+         [](RMSGameplayData& d) {
+             d.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 1'000'000'000;
+         },
+         false},
+        {"the character on a wall",
+         [](RMSGameplayData& d) {
+             d.m_pNomzoRMSData.m_crtCellId = 3;
+             d.m_pNomzoRMSData.POSITION = {3.5f, 9.5f, 0.0f};
+         },
+         false},
+        {"a ghost on a wall",
+         [](RMSGameplayData& d) {
+             TheGhost(d).m_crtCellId = 7;
+             TheGhost(d).POSITION = {7.5f, 9.5f, 0.0f};
+         },
+         false},
+        {"the character far off the maze",
+         [](RMSGameplayData& d) {
+             d.m_pNomzoRMSData.m_crtCellId = -1;
+             d.m_pNomzoRMSData.POSITION = {-1000.0f, -1000.0f, 0.0f};
+         },
+         false},
+        {"a ghost beyond the integer range",
+         [](RMSGameplayData& d) {
+             TheGhost(d).POSITION = {1e30f, 5.5f, 0.0f};
+         },
+         false},
+        {"the character away from its tile",
+         [](RMSGameplayData& d) {
+             d.m_pNomzoRMSData.POSITION = {1.5f, 1.5f, 0.0f};
+         },
+         false},
+        {"the character between two tiles",
+         [](RMSGameplayData& d) {
+             d.m_pNomzoRMSData.POSITION = {6.1f, 4.5f, 0.0f};
+         },
+         true},
+        {"the character in a tunnel's mouth",
+         [](RMSGameplayData& d) {
+             d.m_pNomzoRMSData.m_crtCellId = -1;
+             d.m_pNomzoRMSData.POSITION = {-1.2f, 4.5f, 0.0f};
+         },
+         true},
+        {"a ghost on a wall tile a saved object opens (the nest door)",
+         [](RMSGameplayData& d) {
+             InteractiveObjectRMSData door;
+             door.m_type = EInteractiveObjectType::NEST_DOOR;
+             door.m_parentMapCellId = 7;
+             d.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData.push_back(door);
+             TheGhost(d).m_crtCellId = 7;
+             TheGhost(d).POSITION = {7.5f, 9.5f, 0.0f};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        RMSGameplayData data = PlacedRound();
+        c.change(data);
+        EXPECT_EQ(static_cast<bool>(ValidateRestoredRoundAgainstMaze(data, maze)), c.accepted)
+            << c.name;
+    }
 }
 
 }  // namespace

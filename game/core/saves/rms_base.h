@@ -87,6 +87,15 @@ public:
     virtual void AfterLoad() {}
     // Runs first in every Save() that has a record: owners copy live state in.
     virtual void PrepareSave() {}
+    // The record's text as Save() writes it; owners with a more compact form
+    // that the reader still takes override it.
+    virtual std::string WriteRecordText() const { return kiln::WriteRecord(*pRMSData); }
+    // Reads a file's record text into the fresh `record`; throws
+    // kiln::JsonError as kiln::ReadRecordInto does. Overridden with
+    // WriteRecordText.
+    virtual void ReadRecordText(std::string_view json, T& record) const {
+        kiln::ReadRecordInto(json, record);
+    }
 
     // The persistent data folder.
     static std::filesystem::path getRMSPath() { return kiln::Files::Get().DataFolder(); }
@@ -137,7 +146,7 @@ void RMSBase<T>::Load(bool withInit) {
                 problem = json.error().Describe();
             } else if (*json) {
                 auto record = std::make_unique<T>();
-                kiln::ReadRecordInto(**json, *record);
+                ReadRecordText(**json, *record);
                 pRMSData = std::move(record);
             }
         } catch (const kiln::JsonError& error) {
@@ -176,7 +185,7 @@ RMSBase<T>::Save() {
     PrepareSave();
     if (!pRMSData) return kiln::FileResult::Success();
     pRMSData->VER = getCurrentVersion();
-    const std::string json = kiln::WriteRecord(*pRMSData);
+    const std::string json = WriteRecordText();
     if (json.empty()) return kiln::FileResult::Success();
     const std::string name = getRMSName();
     const auto content = RMSEnvelope::Encode(json, useSecurity(), getSecurityType());

@@ -470,6 +470,10 @@ void StageMaze::SetCameraToViewMap() {
 // Steps and the blink -----------------------------------------------------------------------
 
 void StageMaze::StepUpdate(float /*fStepDeltaTime*/, float fRealStepDeltaTime) {
+    if (roundEndSavePending_) {
+        roundEndSavePending_ = false;
+        Logics::SaveRMS(true);
+    }
     Logics* logics = LiveLogics();
     LevelManager* level = logics ? logics->GetLevelManager() : nullptr;
     if (GameplayDataManager* data = Registry(); data && level) {
@@ -514,7 +518,10 @@ void StageMaze::ApplyBlinkLook() {
 }
 
 void StageMaze::OnRoundEnded() {
-    Logics::SaveRMS(true);
+    // The round ends inside the step of the eat that cleared it, before the
+    // pellet is marked eaten and its points are added: a save now would hold
+    // a cleared stage with that pellet still on it.
+    roundEndSavePending_ = true;
     StartBlinking();
 }
 
@@ -548,14 +555,15 @@ kiln::Vec3 StageMaze::GetMapCenterPos() const {
 
 std::int32_t StageMaze::GetCellAtPosition(float x, float y) const {
     if (!maze_) return -1;
+    // Compared as floats before any cast: a position from a file may be any
+    // float, and one beyond the integer range cannot be converted.
     const float fx = std::floor(x);
     const float fy = std::floor(y);
-    if (!std::isfinite(fx) || !std::isfinite(fy)) return -1;
-    const auto column = static_cast<std::int64_t>(fx);
-    const auto row =
-        static_cast<std::int64_t>(maze_->m_nHeight) - static_cast<std::int64_t>(fy) - 1;
-    if (row < 0 || row >= maze_->m_nHeight || column < 0 || column >= maze_->m_nWidth) return -1;
-    return maze_->GetTileIdx(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));
+    if (!(fx >= 0.0f && fx < static_cast<float>(maze_->m_nWidth))) return -1;
+    if (!(fy >= 0.0f && fy < static_cast<float>(maze_->m_nHeight))) return -1;
+    const auto column = static_cast<std::int32_t>(fx);
+    const std::int32_t row = maze_->m_nHeight - static_cast<std::int32_t>(fy) - 1;
+    return maze_->GetTileIdx(row, column);
 }
 
 namespace {

@@ -61,6 +61,7 @@ public:
     float m_blinkTimer = -1.0f;
     std::int32_t m_blinkCount = -1;
     bool m_blinkVisibilityToggle = false;
+    bool roundEndSavePending_ = false;
     bool m_bIsInCoffeebreak = false;
     kiln::Handle<kiln::GameObject> m_CoffeebreakObject;
     kiln::Handle<kiln::Animator> m_CoffeebreakAnimator;
@@ -88,7 +89,9 @@ public:
     const std::string& preparationError() const { return preparationError_; }
     const kiln::Rect& getStageMazeRect() const { return m_pStageMazeRect; }
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime);
-    // The round ended (last pellet or bonus time over): save, then blink.
+    // The round ended (last pellet or bonus time over): blink, and save at
+    // this step's maze turn, once the step that ended the round has finished
+    // (the last pellet marked eaten and its points counted).
     void OnRoundEnded();
     void StartBlinking();
     kiln::Vec3 GetMapCenterPos() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +142,14 @@ TEST_F(StageMazeTest, CellsAndVirtualCells) {
     EXPECT_EQ(stage->GetCellAtPosition(-0.2f, 5.0f), -1);
     EXPECT_EQ(stage->GetCellAtPosition(28.0f, 5.0f), -1);
     EXPECT_EQ(stage->GetCellAtPosition(27.9f, 0.1f), 867);
+    // Positions from a file may be any float: none beyond the integer range
+    // or not a number names a tile.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const kiln::Vec2 far :
+         {kiln::Vec2{1e30f, 5.0f}, kiln::Vec2{5.0f, -1e30f}, kiln::Vec2{-3e9f, 3e9f},
+          kiln::Vec2{inf, 1.0f}, kiln::Vec2{std::nanf(""), 1.0f}, kiln::Vec2{1.0f, -inf}}) {
+        EXPECT_EQ(stage->GetCellAtPosition(far), -1) << far.x << ", " << far.y;
+    }
     struct Case {
         kiln::Vec2 pos;
         std::int32_t row;
