@@ -41,10 +41,13 @@ struct GameSettingsRecord {
     std::string storePageAndroid;
     std::string storePageIosLite;
     std::string storePageWeb;
+    std::string storeValidationKey;
+    std::string storeValidationServer;
+    std::string storeEnvironment;
 };
 KILN_RECORD(GameSettingsRecord, cipherSettings, serverSaltList, bundleScrambleKey, serverAddress,
             reachability, graphicsMemoryMB, cpuFrequencyMHz, storePageAndroid, storePageIosLite,
-            storePageWeb)
+            storePageWeb, storeValidationKey, storeValidationServer, storeEnvironment)
 
 [[noreturn]] void Fail(const std::string& field, std::string_view problem) {
     throw SettingsError("settings: " + field + ": " + std::string(problem));
@@ -223,6 +226,13 @@ GameSettings ParseOrThrow(std::string_view json) {
     settings.storePageAndroid = record.storePageAndroid;
     settings.storePageIosLite = record.storePageIosLite;
     settings.storePageWeb = record.storePageWeb;
+    if (!record.storeValidationServer.empty() &&
+        !record.storeValidationServer.starts_with("https://")) {
+        Fail("storeValidationServer", "must be https");
+    }
+    settings.storeValidationKey = record.storeValidationKey;
+    settings.storeValidationServer = record.storeValidationServer;
+    settings.storeEnvironment = record.storeEnvironment;
 
     if (record.graphicsMemoryMB < 0) Fail("graphicsMemoryMB", "must not be negative");
     if (record.cpuFrequencyMHz < 0) Fail("cpuFrequencyMHz", "must not be negative");
