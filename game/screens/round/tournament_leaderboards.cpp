@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menus/menu_manager.h"
+#include "game/screens/round/tournaments_leaderboards_menu.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/ui/rect_transform.h"
@@ -22,7 +23,7 @@ KILN_REGISTER_COMPONENT(TournamentLeaderboardEntries, MenuScreen) {
 }
 
 void RegisterTournamentLeaderboardsTypes() {
-    kiln::RegisterComponents<TournamentLeaderboardEntries>();
+    kiln::RegisterComponents<TournamentLeaderboardEntries, TournamentsLeaderboardsMenu>();
     RegisterLeaderboardRowsTypes();
 }
 
@@ -111,17 +112,37 @@ void TournamentLeaderboardEntries::OnActivated() {
     framesSinceBuild_ = 0;
 }
 
-void TournamentLeaderboardEntries::CheckScroll() {
-    kiln::ScrollRect* scroll = m_pScrollRect.Get();
+void UpdateListShades(const kiln::ScrollRect* scroll, bool disabled, kiln::GameObject* top,
+                      kiln::GameObject* bottom) {
+    if (disabled || scroll == nullptr) {
+        SetActive(top, false);
+        SetActive(bottom, false);
+        return;
+    }
+    const float at = scroll->verticalNormalizedPosition();
+    SetActive(top, at <= 0.995f);
+    SetActive(bottom, at > 0.995f || at >= 0.005f);
+}
+
+bool DisableScrollWhenItFits(kiln::ScrollRect* scroll, kiln::GameObject* top,
+                             kiln::GameObject* bottom) {
     kiln::RectTransform* content = scroll ? scroll->content.Get() : nullptr;
     kiln::RectTransform* viewport = scroll ? scroll->viewport.Get() : nullptr;
-    if (content == nullptr || viewport == nullptr) return;
-    if (content->rect().height * content->lossyScale().y <
+    if (content == nullptr || viewport == nullptr) return false;
+    if (content->rect().height * content->lossyScale().y >=
         viewport->rect().height * viewport->lossyScale().y) {
-        scroll->vertical = false;
-        SetActive(m_pGradientTop.Get(), false);
-        SetActive(m_pGradientBottom.Get(), false);
-        scroll->SetVerticalNormalizedPosition(1.0f);
+        return false;
+    }
+    scroll->vertical = false;
+    SetActive(top, false);
+    SetActive(bottom, false);
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    return true;
+}
+
+void TournamentLeaderboardEntries::CheckScroll() {
+    if (DisableScrollWhenItFits(m_pScrollRect.Get(), m_pGradientTop.Get(),
+                                m_pGradientBottom.Get())) {
         m_bDisableScroll = true;
     }
 }
@@ -143,15 +164,8 @@ void TournamentLeaderboardEntries::AutoScroll() {
 }
 
 void TournamentLeaderboardEntries::UpdateShades() {
-    const kiln::ScrollRect* scroll = m_pScrollRect.Get();
-    if (m_bDisableScroll || scroll == nullptr) {
-        SetActive(m_pGradientTop.Get(), false);
-        SetActive(m_pGradientBottom.Get(), false);
-        return;
-    }
-    const float at = scroll->verticalNormalizedPosition();
-    SetActive(m_pGradientTop.Get(), at <= 0.995f);
-    SetActive(m_pGradientBottom.Get(), at > 0.995f || at >= 0.005f);
+    UpdateListShades(m_pScrollRect.Get(), m_bDisableScroll, m_pGradientTop.Get(),
+                     m_pGradientBottom.Get());
 }
 
 void TournamentLeaderboardEntries::Tick() {

@@ -66,6 +66,16 @@ private:
     int framesSinceBuild_ = -1;
 };
 
+// Shows the edge shades of a scrolling list: none while scrolling is off,
+// the top one hidden at the top, the bottom one hidden at the bottom.
+void UpdateListShades(const kiln::ScrollRect* scroll, bool disabled, kiln::GameObject* top,
+                      kiln::GameObject* bottom);
+// Turns scrolling off (shades hidden, back at the top) when the content is
+// shorter than the viewport; true then.
+bool DisableScrollWhenItFits(kiln::ScrollRect* scroll, kiln::GameObject* top,
+                             kiln::GameObject* bottom);
+
+// Registers both leaderboard pages and their rows.
 void RegisterTournamentLeaderboardsTypes();
 
 }  // namespace nomzo
