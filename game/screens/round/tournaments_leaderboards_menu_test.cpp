@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/core/testing/save_test_support.h"
 #include "game/menus/testing/menu_test_fixture.h"
 #include "game/screens/round/leaderboard_rows.h"
 
@@ -21,6 +22,8 @@ protected:
         LeaderboardManager::ResetForTests();
     }
     ~TournamentsLeaderboardsMenuTest() override { LeaderboardManager::ResetForTests(); }
+
+    testing_support::SaveFolderScope saves_{"nomzo-boards"};
 
     TournamentsLeaderboardsMenu* MakePage() {
         kiln::GameObject* root = kiln::GameObject::Create("Page");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "game/core/testing/save_test_support.h"
 #include "game/menus/testing/menu_test_fixture.h"
 #include "game/online/account/legal_manager.h"
@@ -18,11 +16,6 @@ using State = ButtonRelease::EState;
 class EulaPageTest : public testing::MenuTest {
 protected:
     EulaPageTest() {
-        folder_.emplace("nomzo-eula");
-        files_.SetDataFolder(folder_->path() / "data");
-        files_.SetContentFolder(folder_->path() / "content");
-        scope_.emplace(files_);
-        settings_.emplace(testing_support::TestSettings());
         LegalManager::ResetForTests();
 
         kiln::GameObject* root = kiln::GameObject::Create("Eula");
@@ -34,11 +27,7 @@ protected:
         page_->m_pCheckMark = Child(root, "Mark");
         root->SetActive(true);
     }
-    ~EulaPageTest() override {
-        LegalManager::ResetForTests();
-        settings_.reset();
-        scope_.reset();
-    }
+    ~EulaPageTest() override { LegalManager::ResetForTests(); }
 
     static kiln::GameObject* Child(kiln::GameObject* parent, const char* name) {
         return kiln::GameObject::Create(name, &parent->transform());
@@ -64,10 +53,7 @@ protected:
     bool Arrow() const { return page_->m_pArrowPointer->activeSelf(); }
     static std::size_t Approved() { return LegalManager::Instance().GetApprovedEulas().size(); }
 
-    std::optional<kiln::testing::TempFolder> folder_;
-    kiln::Files files_;
-    std::optional<kiln::Files::ScopedCurrent> scope_;
-    std::optional<GameSettings::Scoped> settings_;
+    testing_support::SaveFolderScope saves_{"nomzo-eula"};
     EulaPage* page_ = nullptr;
 };
 
