@@ -680,12 +680,12 @@ def nav_bar(p, buttons):
 
 
 def title_block(p, pause=False):
-    return obj("Info", rt(amin=(0.5, 1), size=(1000, 140), pivot=(0.5, 1), pos=(0, -60)),
+    return obj("Info", rt(amin=(0.5, 1), size=(1000, 180), pivot=(0.5, 1), pos=(0, -50)),
                [{"type": "SagaMazeUIInfo", "m_pTxtTitleLevel": ref(p + "/Info/Title", "Text"),
                  "m_pObjTimer": p + "/Info/Timer", "m_pTxtTimerValue": ref(p + "/Info/Timer", "Text"),
                  "m_bOnPauseScreen_": pause}],
-               [obj("Title", rt(amin=(0, 0.4), amax=(1, 1), size=(0, 0)), text("", 80, (1, 0.88, 0.54, 1))),
-                obj("Timer", rt(amin=(0, 0), amax=(1, 0.4), size=(0, 0)), text("", 40), active=False)])
+               [obj("Title", rt(amin=(0, 0.35), amax=(1, 1), size=(0, 0)), text("", 72, (1, 0.88, 0.54, 1))),
+                obj("Timer", rt(amin=(0, 0), amax=(1, 0.35), size=(0, 0)), text("", 40), active=False)])
 
 
 def intro():
@@ -794,7 +794,7 @@ def lose():
 def sound_toggles():
     """Music, sounds and help as toggles over their names (the pause screens')."""
     p = "SoundTogglesPanel"
-    write("templates/screens/widgets/%s.json" % p, {"objects": [obj(p, rt(size=(900, 220)), [
+    write("templates/screens/widgets/%s.json" % p, {"objects": [obj(p, rt(size=(900, 260)), [
         {"type": "TogglesPanel", "m_pButtonsBarPref": ref(p + "/Bar", "PrefabInstance"),
          "m_arrSpritesBg_": ["menu_btn_green_normal"] * 3 + ["menu_btn_blue_normal"],
          "m_arrSpritesImg_": ["wdg_icon_music", "wdg_icon_sound", "wdg_icon_sound", "wdg_icon_help"],
@@ -810,7 +810,7 @@ def pause():
         holder("Goal", rt(amin=(0.5, 1), size=(960, 220), pos=(0, -160)), "InfoGoalWidget"),
         holder("Score", rt(amin=(0.5, 1), size=(700, 200), pos=(0, -390)), "ScoreResultsWidget"),
         holder("ChestBar", rt(amin=(0.5, 1), size=(960, 420), pos=(0, -680)), "ScoreChestsBarWidget"),
-        holder("Toggles", rt(amin=(0.5, 0), size=(900, 220), pos=(0, 150)), "SoundTogglesPanel")])
+        holder("Toggles", rt(amin=(0.5, 0), size=(900, 260), pos=(0, 170)), "SoundTogglesPanel")])
     nav = nav_bar(p, [("Exit", "OnExitButtonClicked", "menu_btn_red_normal", "QUIT_GAME"),
                       ("Retry", "OnRetryButtonClicked", "menu_btn_blue_normal", "RETRY_GAME"),
                       ("Resume", "OnResumeButtonClicked", "menu_btn_green_normal", "PLAY")])
