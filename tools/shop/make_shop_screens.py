@@ -88,6 +88,12 @@ def art():
 
 # --- the store ------------------------------------------------------------------------
 
+def fit(components, smallest=20):
+    components[0].update({"resizeTextForBestFit": True, "resizeTextMinSize": smallest,
+                          "resizeTextMaxSize": components[0]["fontSize"]})
+    return components
+
+
 def tile(name, size, featured):
     p = name
     w, h = size
@@ -96,8 +102,9 @@ def tile(name, size, featured):
     kids = [
         obj("Icon", rt(size=(int(220 * big), int(180 * big)), pos=(0, h / 2 - 40 - 90 * big)),
             [image("shop_pack_small")]),
-        obj("Receive", rt(size=(w - 20, 80), pos=(0, -h / 2 + 150)), [], [
-            obj("Amount", rt(**FULL), text("", int(58 * big), GOLD))]),
+        obj("Receive", rt(size=(w - 40, 96), pos=(0, -h / 2 + 150)),
+            [image("menu_bar", color=(1, 1, 1, 0.35), sliced=True)]),
+        obj("Amount", rt(size=(w - 40, 110), pos=(0, -h / 2 + 150)), fit(text("", int(56 * big), GOLD), 28)),
         obj("BaseAmount", rt(size=(160, 44), pos=(0, -h / 2 + 205)), [], [
             obj("Text", rt(**FULL), text("", 36, GREY)),
             obj("Strike", rt(size=(120, 8)), [image("shop_strike")])]),
@@ -106,7 +113,7 @@ def tile(name, size, featured):
             obj("Strike", rt(size=(150, 8)), [image("shop_strike")])]),
         obj("Price", rt(size=(w - 30, 70), pos=(0, -h / 2 + 52)), text("", int(50 * big), PRICE)),
         obj("Ribbon", rt(amin=(0, 1), size=(240, 70), pivot=(0, 1), pos=(-12, -18)), [image("shop_ribbon")], [
-            obj("Text", rt(**FULL, pos=(12, 0)), text("", 38))]),
+            obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-40, -8), pos=(12, 0)), fit(text("", 38)))]),
         obj("RestoreIcon", rt(size=(160, 160), pos=(0, 50)), [image("shop_restore")]),
         obj("RestoreText", rt(size=(w - 30, 120), pos=(0, -h / 2 + 90)), text("", 40)),
         obj("Timer", rt(size=(200, 50), pos=(0, h / 2 - 40)), [], active=False),
@@ -119,7 +126,7 @@ def tile(name, size, featured):
               "m_pReceiveParent": p + "/Receive",
               "m_ObjBaseReceiveAmountCurrency": p + "/BaseAmount",
               "m_TxtBaseReceiveAmountCurrency": ref(p + "/BaseAmount/Text", "Text"),
-              "m_TxtReceiveAmountCurrency": ref(p + "/Receive/Amount", "Text"),
+              "m_TxtReceiveAmountCurrency": ref(p + "/Amount", "Text"),
               "m_TxtPrice": ref(p + "/Price", "Text"),
               "m_ObjRibbon": p + "/Ribbon",
               "m_TxtRibbon": ref(p + "/Ribbon/Text", "Text"),
@@ -153,7 +160,8 @@ def store_menu():
               "m_pSpecialOfferButtonTemplate": "StoreSpecialOfferTile",
               "m_pOffersPanel": ref(p + "/Offers", "RectTransform"),
               "m_pSpecialOffersPanel": ref(p + "/Featured", "RectTransform"),
-              "m_OffersResources": resources()}]
+              "m_OffersResources": resources(),
+              "m_pObjNoStore": p + "/NoStore"}]
     kids = [
         obj("Glow", rt(amin=(0, 1), amax=(1, 1), size=(0, 900), pivot=(0.5, 1)),
             [image("mazes_rays", color=(1, 1, 1, 0.18))]),
@@ -167,6 +175,10 @@ def store_menu():
         obj("Offers", rt(amin=(0.5, 1), size=(1100, 1180), pivot=(0.5, 1), pos=(0, -820)), [
             {"type": "GridLayoutGroup", "cellSize": {"x": 330, "y": 440}, "spacing": {"x": 30, "y": 34},
              "constraint": 1, "constraintCount": 3, "childAlignment": 1}]),
+        obj("NoStore", rt(amin=(0.5, 0), size=(1040, 130), pivot=(0.5, 0), pos=(0, 40)),
+            [image("menu_toast", sliced=True, color=(1, 1, 1, 0.9))], [
+            obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-60, -20)), localized("STORE_NOT_AVAILABLE_HERE", 40, GREY))],
+            active=False),
     ]
     write("templates/screens/shop/StoreMenu.json",
           {"objects": [obj(p, rt(**FULL), comps, kids, active=False)]})
@@ -184,11 +196,11 @@ def two_lines_button():
               "m_pImageBottomParent": p + "/Bottom/Icon", "m_pImageBottom": ref(p + "/Bottom/Icon", "Image"),
               "m_pTextBottom": ref(p + "/Bottom/Text", "Text")}]
     kids = [obj("Top", rt(amin=(0, 0.5), amax=(1, 1), size=(0, 0)), [], [
-                obj("Icon", rt(amin=(0, 0.5), size=(64, 64), pos=(70, -4)), [image()]),
-                obj("Text", rt(**FULL, pos=(30, -4)), text("", 46))]),
+                obj("Icon", rt(amin=(0, 0.5), size=(64, 64), pos=(170, -4)), [image()]),
+                obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-300, 0), pos=(70, -4)), fit(text("", 50)))]),
             obj("Bottom", rt(amin=(0, 0), amax=(1, 0.5), size=(0, 0)), [], [
                 obj("Icon", rt(amin=(0, 0.5), size=(48, 48), pos=(70, 6)), [image()], active=False),
-                obj("Text", rt(**FULL, pos=(0, 6)), text("", 44, GOLD))])]
+                obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-80, 0), pos=(0, 6)), fit(text("", 44, GOLD)))])]
     write("templates/screens/shop/%s.json" % p, {"objects": [obj(p, rt(**FULL), comps, kids)]})
 
 
@@ -210,10 +222,12 @@ def impulse_popup():
               "m_pBuyButtonPref": ref(p + "/Panel/Buy", "PrefabInstance"),
               "m_pBtnXPref": ref(p + "/Panel/Close", "PrefabInstance"),
               "m_OffersResources": resources()}]
-    kids = [obj("Title", rt(amin=(0.5, 1), size=(800, 110), pivot=(0.5, 1), pos=(0, -50)),
-                localized("OUT_OF_DIAMONDS_TITLE", 60, GOLD)),
-            obj("Glow", rt(size=(420, 420), pos=(0, 40)), [image("rewards_glow")]),
-            obj("Icon", rt(size=(330, 270), pos=(0, 40)), [image("shop_pack_small")]),
+    kids = [obj("Title", rt(amin=(0.5, 1), size=(760, 110), pivot=(0.5, 1), pos=(0, -50)),
+                localized("IMPULSE_BUY_POPUP_TITLE", 64, GOLD)),
+            obj("Description", rt(amin=(0.5, 1), size=(760, 80), pivot=(0.5, 1), pos=(0, -160)),
+                localized("IMPULSE_BUY_POPUP_DESCRIPTION", 42)),
+            obj("Glow", rt(size=(420, 420), pos=(0, 10)), [image("rewards_glow")]),
+            obj("Icon", rt(size=(330, 270), pos=(0, 10)), [image("shop_pack_small")]),
             obj("Buy", rt(amin=(0.5, 0), size=(560, 190), pivot=(0.5, 0), pos=(0, 60)),
                 [{"type": "PrefabInstance", "prefab": "ShopTwoLinesButton"}]),
             close_holder((-40, -40))]
@@ -226,10 +240,10 @@ def code_field():
     p = "PromotionCodeField"
     comps = [image("shop_code_field", sliced=True),
              {"type": "LayoutElement", "preferredWidth": 240, "preferredHeight": 150},
-             {"type": "InputField", "textComponent": ref(p + "/Text", "Text"), "interactable": False},
+             {"type": "InputField", "textComponent": ref(p + "/Text", "Text"), "interactable": False, "transition": 0},
              {"type": "PromotionCodeInputField", "m_pInputField": ref(p, "InputField")}]
     write("templates/screens/shop/%s.json" % p, {"objects": [obj(p, rt(size=(240, 150)), comps, [
-        obj("Text", rt(**FULL), [{"type": "Text", "text": "", "fontSize": 68, "color": col(0.1, 0.14, 0.25),
+        obj("Text", rt(**FULL), [{"type": "Text", "text": "", "fontSize": 58, "color": col(0.1, 0.14, 0.25),
                                   "alignment": 4, "raycastTarget": False, "fontStyle": 1}])])]})
     g = "PromotionCodeSeparator"
     write("templates/screens/shop/%s.json" % g, {"objects": [obj(g, rt(size=(40, 150)), [
@@ -288,3 +302,76 @@ if __name__ == "__main__":
     code_area()
     code_popup()
     unlocked_popup()
+
+
+# --- the development scene ------------------------------------------------------------
+
+def fixture_data():
+    def bundle(bid, items):
+        return {"itemBundleId": bid, "type": 0, "generationType": 2,
+                "items": [{"type": t, "id": i, "amount": n, "min": 0, "max": 0} for t, i, n in items]}
+
+    def offer(oid, receive, price, featured=False, best=False, base=0, visible=True, icon=0):
+        return {"id": oid, "offerIdBase": base, "itemBundleIdReceive": receive, "itemBundleIdPrice": price,
+                "featured": featured, "bestValue": best, "promoted": False, "visible": visible,
+                "resource": {"asset": "shop", "id": icon}}
+
+    token, no_ads, iap = 8, 10, 4
+    bundles = [bundle(8101, [(1, token, 1200)]), bundle(8102, [(1, no_ads, 1)]),
+               bundle(8103, [(1, token, 100)]), bundle(8104, [(1, token, 550)]),
+               bundle(8105, [(1, token, 500)]), bundle(8106, [(1, token, 2500)]),
+               bundle(8107, [(1, token, 2000)])]
+    bundles += [bundle(8200 + n, [(iap, n, 1)]) for n in range(1, 8)]
+    store = [offer(2001, 8101, 8201, featured=True, best=True, icon=3),
+             offer(2002, 8102, 8202, featured=True, icon=4),
+             offer(2003, 8103, 8203, icon=0),
+             offer(2004, 8104, 8204, base=2005, icon=1),
+             offer(2005, 8105, 8205, visible=False, icon=1),
+             offer(2006, 8106, 8206, base=2007, icon=2),
+             offer(2007, 8107, 8207, visible=False, icon=2)]
+    products = ["chest", "noads", "diamonds100", "diamonds550", "diamonds500", "diamonds2500",
+                "diamonds2000"]
+    iap_products = [{"iapId": n + 1, "iapProd": "nomzo.dev." + p} for n, p in enumerate(products)]
+    catalogue = [{"PRODUCT_ID": "nomzo.dev." + p, "PRODUCT_LOCAL_ID": p, "RESTORABLE": "false",
+                  "TITLE": p, "DESCRIPTION": "", "PRICE": "", "PROMOTION_GROUP_ID": 0} for p in products]
+    catalogue.append({"PRODUCT_ID": "nomzo.dev.pack.friends", "PRODUCT_LOCAL_ID": "pack_friends",
+                      "RESTORABLE": "TRUE", "TITLE": "Friends pack", "DESCRIPTION": "", "PRICE": "",
+                      "PROMOTION_GROUP_ID": 1})
+    write("data/ShopFixture.json", {
+        "catalogue": {"PUBLIC_KEY": "", "PRODUCTS_LIST": catalogue},
+        "offers": {"offerConfigurations": [{"offerConfigId": 1, "offerConfigType": 2, "remainingTime": 604800,
+                                            "offers": store}],
+                   "itemBundles": bundles, "iapProducts": iap_products},
+        "mazePack": 1})
+
+
+def fixture_scene():
+    p = "MenuCanvas/Title"
+    rows = [("Store", "OnStoreButton", "menu_btn_green_normal"),
+            ("Buy a maze pack", "OnMazePackButton", "menu_btn_blue_normal"),
+            ("Restore purchases", "OnRestoreButton", "menu_btn_blue_normal"),
+            ("Enter a code", "OnCodeButton", "menu_btn_blue_normal"),
+            ("Impulse offer", "OnImpulseButton", "menu_btn_blue_normal")]
+    buttons = [button(name.replace(" ", ""), rt(size=(640, 150), pos=(0, 300 - i * 200)),
+                      call(p, "ShopFixtureScreen", method), sprite=sprite, label=name, label_size=52)
+               for i, (name, method, sprite) in enumerate(rows)]
+    title = obj("Title", rt(**FULL), [image(color=NAVY, raycast=True), {"type": "ShopFixtureScreen"}], [
+        obj("Heading", rt(amin=(0.5, 1), size=(900, 200), pivot=(0.5, 1), pos=(0, -180)),
+            text("Shop fixture", 84, GOLD))] + buttons)
+    title["before"] = "PanelStopTouchSimple"
+    write("scenes/sc_ShopFixture.kiln", {
+        "base": "sc_Main",
+        "remove": ["MenuCanvas/TitleScreen"],
+        "overrides": [
+            {"path": "MenuCanvas", "children": [title]},
+            {"path": "MenuManager", "components": [{
+                "type": "MenuManager",
+                "m_pTitleScreen": ref(p, "ShopFixtureScreen"),
+                "m_arrScreenPrefabs": ["StoreMenu", "ImpulseBuyPopup", "PromotionCodePopupMenu",
+                                       "PromotionUnlockedCodePopup", "MazeUnlockedPopup", "MenuErrorPopup",
+                                       "MenuFloatingText"]}]}],
+        "objects": [{"name": "RequestManager", "components": [{"type": "RequestManager"}]}]})
+
+
+fixture_data()
+fixture_scene()

@@ -666,5 +666,6 @@
     X(BTN_MAIN_STORE) \
     X(MAIN_MENU_TITLE) \
     X(TITLE_TAGLINE) \
-    X(LEGAL_TITLE)
+    X(LEGAL_TITLE) \
+    X(STORE_NOT_AVAILABLE_HERE)
 // clang-format on

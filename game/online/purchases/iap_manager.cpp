@@ -263,7 +263,9 @@ void IAPManager::Call_InitKilnIAPLib() {
     arguments.publicKey = playStorePublicKey;
     arguments.validationKey = validationKey;
     if (validationServer_LIVE.empty()) {
-        kiln::Log::Error("ERROR: IAP VALIDATION SERVER - MISSING!!!");
+        // A warning, not an error: development and the desktop build have no
+        // validation server by design.
+        kiln::Log::Warning("ERROR: IAP VALIDATION SERVER - MISSING!!!");
     }
     arguments.validationServerAddress = validationServer_LIVE;
     arguments.iapEnvironment = environment;

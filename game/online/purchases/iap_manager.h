@@ -121,6 +121,11 @@ public:
     static void ResetForTests();
 
     bool DebugEnabled() const { return s_debug_.load(); }
+    // Sets the debugging flag; other threads read it through DebugEnabled.
+    void SetDebugging(bool on) {
+        RELEASE_debuggingEnabled = on;
+        s_debug_ = on;
+    }
 
 private:
     void SetProductsIdentifiers(const std::vector<IAPProductIdentifier>& list);

@@ -54,6 +54,9 @@ public:
     virtual void KilnBuyProduct(const std::string& szProductId,
                                 const std::string& szGameSpecificData) = 0;
     virtual void KilnRestorePurchases(const std::string& szGameSpecificData) = 0;
+    // Whether a store stands behind this service; the store screen says so
+    // when none does.
+    virtual bool IsAvailable() const { return true; }
 };
 
 class DesktopStorePlugin final : public IStorePlugin {
@@ -66,6 +69,7 @@ public:
     void KilnBuyProduct(const std::string& szProductId,
                         const std::string& szGameSpecificData) override;
     void KilnRestorePurchases(const std::string& szGameSpecificData) override;
+    bool IsAvailable() const override { return false; }
 
 private:
     void Answer(const std::string& operation, const std::string& message) const;

@@ -366,6 +366,16 @@ void PromotionCodePopupMenu::DumpState(nlohmann::json& state) const {
     const std::string code = area ? area->GetPromoCode() : "";
     state["length"] = code.size();
     state["fields"] = area ? area->m_arrInputFieldPromotionCodes.size() : 0u;
+    nlohmann::json pieces = nlohmann::json::array();
+    bool upper = true;
+    for (const std::string& piece : area ? area->FieldTexts() : std::vector<std::string>{}) {
+        pieces.push_back(piece.size());
+        upper = upper && std::none_of(piece.begin(), piece.end(), [](char c) {
+                    return std::islower(static_cast<unsigned char>(c)) != 0;
+                });
+    }
+    state["pieces"] = pieces;
+    state["upperCase"] = upper;
     const ButtonSelectionInPopup* use = m_pButton.Get();
     state["useVisible"] = use != nullptr && use->gameObject().activeSelf();
 }

@@ -16,6 +16,7 @@
 #include "game/round/hud/continue.h"
 #include "game/screens/meta/shop/impulse_buy_popup.h"
 #include "game/screens/meta/shop/promotion_code_popup.h"
+#include "game/screens/meta/shop/shop_fixture_screen.h"
 #include "game/screens/meta/shop/store_menu.h"
 #include "kiln/data/record.h"
 #include "kiln/services/log.h"
@@ -198,7 +199,7 @@ void InstallPromotionPort() {
 void RegisterShopScreensTypes() {
     kiln::RegisterComponents<StoreButton, StoreMenu, ImpulseBuyPopup, PromotionCodeInputField,
                              PromotionCodeInputArea, PromotionCodePopupMenu,
-                             PromotionUnlockedCodePopup>();
+                             PromotionUnlockedCodePopup, ShopFixtureScreen>();
     InstallPurchasesPort();
     ShopOnlinePort& shop = ShopOnlinePort::Current();
     InstallOffersAnswers(shop);

@@ -10,6 +10,7 @@
 #include "game/menus/text_sharp.h"
 #include "game/online/purchases/iap_manager.h"
 #include "game/online/purchases/iap_manager_game_specific.h"
+#include "game/online/purchases/store_plugin.h"
 #include "game/online/request_manager.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
@@ -42,6 +43,7 @@ KILN_REGISTER_COMPONENT(StoreMenu, MenuScreen) {
     KILN_FIELD(m_pOffersPanel);
     KILN_FIELD(m_pSpecialOffersPanel);
     KILN_FIELD(m_OffersResources);
+    KILN_FIELD(m_pObjNoStore);
     KILN_METHOD(OnBackButtonPressed);
 }
 
@@ -320,6 +322,7 @@ void StoreMenu::OnDestroyed() {
 
 void StoreMenu::OnActivated() {
     MenuScreen::OnActivated();
+    SetShown(m_pObjNoStore, !CurrentStorePlugin().IsAvailable());
     RefreshOffers();
 }
 
@@ -413,6 +416,8 @@ void StoreMenu::DumpState(nlohmann::json& state) const {
         }
         return out;
     };
+    const kiln::GameObject* noStore = m_pObjNoStore.Get();
+    state["noStoreShown"] = noStore != nullptr && noStore->activeSelf();
     state["featured"] = tiles(m_arrOfferSpecialButtons);
     state["simple"] = tiles(m_arrOfferSimpleButtons);
 }

@@ -92,6 +92,8 @@ public:
     std::vector<kiln::Handle<StoreButton>> m_arrOfferSimpleButtons;
     std::vector<kiln::Handle<StoreButton>> m_arrOfferSpecialButtons;
     OffersResourcesData m_OffersResources;
+    // The line that says the build has no store; shown only then.
+    kiln::Handle<kiln::GameObject> m_pObjNoStore;
 
     // False for the store itself and the continue popup.
     static bool CanAccessStore(EMenuScreenType eScreenType);

@@ -1,0 +1,151 @@
+// The store in its development scene (sc_ShopFixture), played headless at
+// the default 576 x 1024 window with the desktop's store service, which
+// sells nothing. The store shows the canned offers' featured and simple
+// tiles with their ribbons, the restore tile and the line that says nothing
+// is sold here; an offer tile (no player logged in) ends in the
+// unexpected-error popup, a maze-pack buy and a restore reach the store and
+// end in its failure popup, and the overlay goes each time. The code popup
+// takes typed text in upper case and sends a complete code on Enter to a
+// loopback backend, which refuses it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include <fstream>
+
+#include "kiln/net/testing/loopback_http_server.h"
+#include "kiln/render/texture.h"
+#include "kiln/testing/temp_folder.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+// Window pixels (y up) of the fixture's buttons and the store's parts.
+constexpr int kStore[] = {288, 664};
+constexpr int kMazePack[] = {288, 562};
+constexpr int kRestore[] = {288, 462};
+constexpr int kCode[] = {288, 362};
+constexpr int kFirstSimpleTile[] = {108, 500};
+
+std::string Tap(int frame, const int (&at)[2]) {
+    const std::string p = std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+    return std::to_string(frame) + " touch_down " + p + std::to_string(frame + 1) + " touch_up " +
+           p;
+}
+
+class ShopScenario : public ::testing::Test {
+protected:
+    struct Run {
+        nlohmann::json fixture, store, code, menus;
+        std::shared_ptr<kiln::Texture> picture;
+    };
+
+    void SetUp() override {
+        // Online, against a loopback backend that refuses every code.
+        kiln::LoopbackAnswer refused;
+        refused.status = 404;
+        refused.body = "{}";
+        refused.headers = {{"Content-Type", "application/json"}, {"X-Mod", "1"}, {"X-Code", "16"}};
+        server_.SetAnswer("GET", "/api/v1.0/promotion/unlock", refused);
+        environment_ = nomzo::testing::OnlineSettingsEnvironment(dir_.path() / "settings.json",
+                                                                 server_.origin());
+    }
+
+    Run Play(int frames, const std::string& script) {
+        const std::string tag = "shop_" + std::to_string(++runs_);
+        const auto dump = dir_.path() / (tag + ".json");
+        const auto shot = dir_.path() / (tag + ".png");
+        const auto input = dir_.path() / (tag + ".txt");
+        std::ofstream(input) << script;
+        const auto run = nomzo::testing::RunHeadless(
+            "--seed 1 --scene sc_ShopFixture --frames " + std::to_string(frames) + " --data-dir " +
+                (dir_.path() / ("data_" + tag)).string() + " --dump " + dump.string() +
+                " --screenshot " + shot.string() + " --input " + input.string(),
+            environment_);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const nlohmann::json played = nomzo::testing::ReadJsonFile(dump);
+        Run out{nullptr, nullptr, nullptr, nullptr, nullptr};
+        if (auto picture = kiln::Texture::LoadPng(shot)) out.picture = *picture;
+        auto state = [&](const char* type) {
+            const auto* c = nomzo::testing::FindComponentInDump(played, type);
+            return c ? (*c)["state"] : nlohmann::json();
+        };
+        out.fixture = state("ShopFixtureScreen");
+        out.store = state("StoreMenu");
+        out.code = state("PromotionCodePopupMenu");
+        out.menus = state("MenuManager");
+        return out;
+    }
+
+    kiln::testing::TempFolder dir_;
+    kiln::LoopbackHttpServer server_;
+    std::string environment_;
+    int runs_ = 0;
+};
+
+TEST_F(ShopScenario, TheStoreListsTheCannedOffersAndAnOfferWithoutLoginIsAnUnexpectedError) {
+    const Run shown = Play(80, Tap(30, kStore));
+    ASSERT_TRUE(shown.store.is_object());
+    const auto& featured = shown.store["featured"];
+    const auto& simple = shown.store["simple"];
+    ASSERT_EQ(featured.size(), 2u);
+    EXPECT_EQ(featured[0]["ribbon"], "Best value");
+    ASSERT_EQ(simple.size(), 4u);  // two base offers are hidden
+    EXPECT_EQ(simple[1]["ribbon"], "+10%");
+    EXPECT_EQ(simple[1]["baseAmount"], "500");
+    EXPECT_EQ(simple[2]["ribbon"], "+25%");
+    EXPECT_TRUE(simple[3]["restore"].get<bool>());
+    EXPECT_EQ(simple[0]["price"], "");  // the desktop's store prices nothing
+    EXPECT_TRUE(shown.store["noStoreShown"].get<bool>());
+    ASSERT_TRUE(shown.picture);
+
+    const Run tapped = Play(100, Tap(30, kStore) + Tap(70, kFirstSimpleTile));
+    EXPECT_EQ(tapped.menus["currentScreen"], "MENU_POPUP_ERROR");
+    EXPECT_EQ(tapped.fixture["popup"]["text"], "Something went wrong. Please try again.");
+    EXPECT_TRUE(tapped.menus["loadingReasons"].empty());
+}
+
+TEST_F(ShopScenario, AMazePackBuyAndARestoreReachTheDesktopStoreAndEndInItsFailurePopup) {
+    for (const auto* button : {&kMazePack, &kRestore}) {
+        const Run run = Play(70, Tap(30, *button));
+        EXPECT_EQ(run.menus["currentScreen"], "MENU_POPUP_ERROR");
+        EXPECT_EQ(run.fixture["popup"]["title"], "Purchase failed");
+        EXPECT_EQ(run.fixture["popup"]["extra"], "(1)");
+        EXPECT_TRUE(run.menus["loadingReasons"].empty());
+        EXPECT_EQ(run.fixture["restoreLock"], 0);  // a failed restore locks nothing
+    }
+}
+
+TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
+    const Run typing = Play(70, Tap(30, kCode) + "50 text nomzo\n");
+    EXPECT_EQ(typing.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
+    EXPECT_EQ(typing.code["length"], 5);
+    EXPECT_EQ(typing.code["pieces"], (nlohmann::json{4, 1, 0}));
+    EXPECT_TRUE(typing.code["upperCase"].get<bool>());
+    EXPECT_FALSE(typing.code["useVisible"].get<bool>());
+
+    // The typed code stays over an app pause and over the back key.
+    const Run paused = Play(90, Tap(30, kCode) + "50 text nomzo\n60 pause\n64 resume\n");
+    EXPECT_EQ(paused.code["length"], 5);
+    const Run backed = Play(110, Tap(30, kCode) + "50 text nomzo\n60 back\n" + Tap(85, kCode));
+    EXPECT_EQ(backed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
+    EXPECT_EQ(backed.code["length"], 5);
+
+    // Twelve characters (more are cut) show the use button.
+    const Run full = Play(70, Tap(30, kCode) + "50 text nomzofriends99\n");
+    EXPECT_EQ(full.code["length"], 12);
+    EXPECT_EQ(full.code["pieces"], (nlohmann::json{4, 4, 4}));
+    EXPECT_TRUE(full.code["useVisible"].get<bool>());
+
+    // Enter sends it; the backend refuses it, which the popup says, and the
+    // input is cleared.
+    const Run sent =
+        Play(140, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(sent.menus["currentScreen"], "MENU_POPUP_ERROR");
+    EXPECT_EQ(sent.fixture["popup"]["text"], "This code is not valid.");
+    EXPECT_EQ(sent.code["length"], 0);
+}
+
+}  // namespace
