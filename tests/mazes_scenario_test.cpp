@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -91,6 +92,35 @@ protected:
         return nullptr;
     }
 
+    // Plays the fixture maze and kills the program once the round's start is
+    // saved, so "gameplay.qzh" holds a round under way.
+    void KillMidRound() {
+        // Paced in real time and never steered, so the round is still on when the
+        // process is killed, right after the round's start is saved.
+        const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
+                                " --headless " + Common() + " --real-time --frames 100000 > " +
+                                (dir_ / "killed.log").string() + " 2>&1";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        bool inRound = false;
+        while (!inRound && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const json round = Saved("gameplay.qzh");
+            inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(inRound) << "the round's start was not saved in time";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+    }
+
     fs::path dir_;
     fs::path content_;
     std::string output_;
@@ -121,30 +151,7 @@ TEST_F(MazesScenario, TheLastPlayedMazeStartsAndItsWinIsSaved) {
 }
 
 TEST_F(MazesScenario, AMazesGameKilledMidPlayResumesPaused) {
-    // Paced in real time and never steered, so the round is still on when the
-    // process is killed, right after the round's start is saved.
-    const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY + " --headless " +
-                            Common() + " --real-time --frames 100000 > " +
-                            (dir_ / "killed.log").string() + " 2>&1";
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    bool inRound = false;
-    while (!inRound && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const json round = Saved("gameplay.qzh");
-        inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(inRound) << "the round's start was not saved in time";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+    ASSERT_NO_FATAL_FAILURE(KillMidRound());
     // The mazes save named the maze before play began.
     EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], kMazeId);
 
@@ -159,6 +166,30 @@ TEST_F(MazesScenario, AMazesGameKilledMidPlayResumesPaused) {
     ASSERT_NE(round, nullptr);
     EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
     EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], kMazeId);
+}
+
+TEST_F(MazesScenario, ARoundWhoseMazeNoLongerLoadsIsDroppedAtTheTitleForTheBrowser) {
+    ASSERT_NO_FATAL_FAILURE(KillMidRound());
+    // The legal pages were accepted earlier; the next start runs the shipped
+    // content, whose catalogue does not have the fixture maze.
+    const json legal = {
+        {"VER", 1}, {"force", false}, {"eula", ""}, {"privacy", ""}, {"approved", json::array()}};
+    ASSERT_TRUE(t::WriteSave(data() / "legal.qzh", legal, dir_ / "legal.json"));
+    const fs::path dump = dir_ / "title.json";
+    std::ofstream(dir_ / "title.txt") << "150 key_down enter\n152 key_up enter\n";
+    const t::HeadlessRun run =
+        t::RunHeadless("--seed 1 --scene sc_Main --frames 240 --data-dir " + data().string() +
+                           " --input " + (dir_ / "title.txt").string() + " --dump " + dump.string(),
+                       t::DevSettingsEnvironment());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("maze 900 cannot load; it is dropped"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(Saved("gameplay.qzh").value("IS_IN_GAMEPLAY", true)) << "the round save is reset";
+    const json shown = t::ReadJsonFile(dump);
+    const json* menus = t::FindComponentInDump(shown, "MenuManager");
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ((*menus)["state"].value("currentScreen", ""), "MENU_SCREEN_MAZES");
+    EXPECT_EQ(t::FindComponentInDump(shown, "LevelManager"), nullptr) << "no round was started";
 }
 
 }  // namespace

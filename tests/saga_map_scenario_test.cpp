@@ -108,19 +108,22 @@ TEST_F(SagaMapScenario, AFirstVisitJumpsToTheTutorialLevelAndHighlightsIt) {
 
 TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
     // Level 1 starts from the map without an intro; Nomzo runs left over the
-    // row, then right. The back key carries the win screen to its recap, and
-    // next returns to the map.
+    // row, then right. The back key opens the earned chest, cuts its one
+    // gift short and ends it, which shows the recap; next returns to the map.
     const std::string play = Tap(60, kTapLevel1) + "430 key_down right\n438 key_up right\n";
-    auto run = Run(1030, play + "1000 back\n");
+    const std::string backs = "1000 back\n1006 back\n1012 back\n";
+    auto run = Run(1030, play + backs);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
     const json win = State("SagaMazeWinResultsMenu");
     EXPECT_EQ(Ints(win["statesEntered"]), (std::vector<int>{0, 1, 2, 3, 4, 7, 8}))
         << "goal, score, chest fill, chest screen; back opens the chest, then the recap";
     EXPECT_EQ(win["chestIndex"], 2) << "the row's score reaches the third chest";
+    EXPECT_EQ(win["chestState"], 4) << "the chest's presentation ended";
+    EXPECT_EQ(win["recapRows"], win["chestGifts"]) << "one recap row per reward";
 
     fs::remove_all(dir_.path() / "data");
-    run = Run(1300, play + "1000 back\n" + Tap(1040, kTapNext));
+    run = Run(1300, play + backs + Tap(1040, kTapNext));
     ASSERT_EQ(run.status, 0) << run.output;
     const json map = State("SagaMenu");
     EXPECT_EQ(Ints(map["statesEntered"]),
@@ -163,16 +166,14 @@ TEST_F(SagaMapScenario, ASnapshotOfALevelThatNoLongerExistsReplaysNothing) {
 
 TEST_F(SagaMapScenario, TheIntroRefusesAHatWithoutChargesAndStartsWithoutAHatForFree) {
     StartWithTwoLevelsWon();
-    // The hat intro popup is not in this scene's screens yet.
-    const nomzo::testing::ExpectErrors expected({"no screen serves MENU_POPUP_HAT_INTRO"});
     const std::string toIntro = Tap(60, kTapLevel3);
     auto run = Run(200, toIntro + Tap(120, kTapPirateHat) + Tap(160, kTapPlay));
     ASSERT_EQ(run.status, 0) << run.output;
     json intro = State("SagaMazeIntroMenu");
     EXPECT_EQ(intro["level"], 2);
     EXPECT_EQ(intro["recommendedHat"], 1) << "the pirate hat is recommended";
-    EXPECT_EQ(intro["selectedHat"], 1);
-    EXPECT_EQ(intro["refused"], "OUT_OF_MAGIC_DUST") << "offline no hat has a charge";
+    EXPECT_EQ(intro["selectedHat"], -2) << "a hat without charges is not chosen";
+    EXPECT_EQ(intro["hatPopup"], "OUT_OF_MAGIC_DUST") << "offline no hat has a charge";
     const int quarters = nomzo::testing::WalletOf(Save("playerProgress.qzh"))[7];
 
     run = Run(300, toIntro + Tap(120, kTapNoHat) + Tap(160, kTapPlay));

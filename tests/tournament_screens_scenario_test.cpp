@@ -6,10 +6,13 @@
 // content, so its round runs in seconds.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "kiln/net/testing/loopback_http_server.h"
 #include "tests/headless_game.h"
@@ -118,6 +121,35 @@ TEST_F(TournamentScreens, TheSlotsShowTheirTournamentsAndAMissingSlotComesSoon) 
     EXPECT_FALSE(slots[0]["comingSoon"].get<bool>());
     EXPECT_TRUE(slots[1]["comingSoon"].get<bool>());
     EXPECT_EQ(slots[2]["title"], "Orchard Fruit Rush");
+}
+
+TEST_F(TournamentScreens, ASlotRunningOutWhileShownComesSoonAndOnePricedInTokensIsNotListed) {
+    json list = list_;
+    list["tournaments"][2]["remaining"] = 2;
+    // Tournaments are played with tournament stamina only: one priced in
+    // another currency is left out of the slots.
+    list["tournaments"][1]["price"] = {{"type", 8}, {"amount", 3}};
+    AnswerList(list);
+    // Once the screen has its list, the backend's next list (asked for when a
+    // tournament ends) no longer holds the one about to end.
+    json after = list;
+    after["tournaments"].erase(2);
+    std::atomic<bool> stop{false};
+    std::thread switcher([&] {
+        while (!stop && server_.RequestCount() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        AnswerList(after);
+    });
+    const t::ScenePlay play = Run("expiring", 300, "");
+    stop = true;
+    switcher.join();
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const json slots = ScreenState(play.dump, "TournamentsMenu")["slots"];
+    ASSERT_EQ(slots.size(), 3u) << play.run.output;
+    EXPECT_FALSE(slots[0]["comingSoon"].get<bool>()) << slots.dump(1);
+    EXPECT_TRUE(slots[1]["comingSoon"].get<bool>()) << "priced in tokens";
+    EXPECT_TRUE(slots[2]["comingSoon"].get<bool>()) << "its time ran out on the screen";
 }
 
 TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) {

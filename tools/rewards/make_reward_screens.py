@@ -91,6 +91,9 @@ def art():
         sprite("hat_%s" % name, 120, 120, shapes + marks[name])
     sprite("rewards_gauge", 200, 28, [
         {"type": "box", "rect": [0, 0, 200, 28], "radius": 14, "fill": "#ffffff"}])
+    sprite("rewards_dot", 64, 64, [
+        {"type": "circle", "center": [32, 32], "radius": 29, "fill": "#ffffff",
+         "stroke": {"width": 3, "color": "#401010"}}])
     sprite("rewards_glow", 256, 256, [
         {"type": "circle", "center": [128, 128], "radius": 120, "fill": "#fff6b030"},
         {"type": "circle", "center": [128, 128], "radius": 80, "fill": "#fff6b040"}])
@@ -297,21 +300,88 @@ def currency_host(name, cls, ident, currency, amount_event, ad_event, out_title,
 
 # --- hats -----------------------------------------------------------------------------
 
+# The selector's looks, one animator state per trigger of HatIntroUI, each
+# in two forms: with and without the recommended badge (bool "Recommended").
+SELECTOR_LOOKS = {
+    # name: (frame, lock, hat colour, charges and gauge, alpha, pulse)
+    "Unlocked": (False, False, (1, 1, 1, 1), True, 1, False),
+    "Pressed": (True, False, (1, 1, 1, 1), True, 1, True),
+    "Locked": (False, True, (0.28, 0.3, 0.36, 1), False, 1, False),
+    "UnlockedSpecialLevelLocked": (False, True, (0.55, 0.57, 0.62, 1), True, 1, False),
+    "Unavailable": (False, False, (0.4, 0.4, 0.45, 1), False, 0.35, False),
+    "UnlockedClassic": (False, False, (1, 1, 1, 1), False, 1, False),
+    "PressedClassic": (True, False, (1, 1, 1, 1), False, 1, True),
+}
+
+
+def selector_anims():
+    states, any_state = [], []
+    for name, (frame, lock, hat, fuel, alpha, pulse) in SELECTOR_LOOKS.items():
+        for rec in (False, True):
+            # Playing without a hat shows its sign alone, without a name.
+            act = {"Frame": frame, "Lock": lock, "Recommended": rec, "Charges": fuel, "Fuel": fuel,
+                   "Gauge": fuel, "Name": "Classic" not in name}
+            curves = [{"path": k, "component": "GameObject", "property": "active", "interpolation": "constant",
+                       "keys": [[0, x]]} for k, x in act.items()]
+            curves += [{"path": "Hat", "component": "Graphic", "property": "color." + c, "keys": [[0, x]]}
+                       for c, x in zip("rgba", hat)]
+            curves.append({"component": "CanvasGroup", "property": "alpha", "keys": [[0, alpha]]})
+            keys = [[0, 1], [0.12, 1.12], [0.25, 1.05]] if pulse else [[0, 1]]
+            curves += scale_curve(keys, "Hat")
+            state = name + ("Recommended" if rec else "")
+            write("anim/HatSelector%s.clip.json" % state, {"length": 0.25 if pulse else 0.05, "loop": False,
+                                                           "curves": curves})
+            other = name + ("" if rec else "Recommended")
+            states.append({"name": state, "clip": "HatSelector" + state, "transitions": [
+                {"to": other, "conditions": [{"parameter": "Recommended", "mode": "ifNot" if rec else "if"}]}]})
+            any_state.append({"to": state, "canTransitionToSelf": False, "conditions": [
+                {"parameter": name}, {"parameter": "Recommended", "mode": "if" if rec else "ifNot"}]})
+    write("anim/HatSelector.controller.json", {
+        "parameters": [{"name": n, "type": "trigger"} for n in SELECTOR_LOOKS]
+        + [{"name": "Recommended", "type": "bool"}],
+        "defaultState": "Unlocked", "states": states, "anyState": any_state})
+
+
 def hat_selector():
     p = "HatSelector"
     write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(240, 330)), [
         image("menu_icon_plate", sliced=True, raycast=True),
+        {"type": "CanvasGroup"}, {"type": "Canvas"}, {"type": "GraphicRaycaster"},
+        {"type": "Animator", "controller": "HatSelector", "updateMode": 1},
         {"type": "HatIntroUI", "m_pTxtHatName": ref(p + "/Name", "Text"), "m_pImgHat": ref(p + "/Hat", "Image"),
          "m_pTxtNoCharges": ref(p + "/Charges", "Text"), "m_pImgFuelDrop": ref(p + "/Fuel", "Image"),
-         "m_pFuelFill": ref(p + "/Gauge/Fill", "Image"), "m_pTxtFuelFill": ref(p + "/GaugeInfo/Text", "Text")}], [
+         "m_pFuelFill": ref(p + "/Gauge/Fill", "Image"), "m_pTxtFuelFill": ref(p + "/GaugeInfo/Text", "Text"),
+         "m_pCanvas": ref(p, "Canvas")}], [
+        obj("Frame", rt(size=(256, 346)), [image("saga_hat_frame")], active=False),
         obj("Hat", rt(size=(170, 170), pos=(0, 50)), [image()]),
+        obj("Lock", rt(size=(90, 90), pos=(0, 40)), [image("saga_lv_lock")], active=False),
         obj("Name", rt(size=(230, 50), pos=(0, 150)), text("", 34)),
         obj("Charges", rt(size=(110, 60), pos=(60, -50)), text("x0", 44)),
         obj("Fuel", rt(size=(54, 54), pos=(-60, -50)), [image()]),
         obj("Gauge", rt(size=(200, 28), pos=(0, -110)), [image("rewards_gauge", color=(0.1, 0.12, 0.2, 1))], [
-            obj("Fill", rt(**FULL), [dict(image("rewards_gauge"), imageType=3, fillMethod=0)])]),
+            obj("Fill", rt(**FULL), [dict(image("rewards_gauge"), imageType=2, fillMethod=0)])]),
         obj("GaugeInfo", rt(size=(200, 40), pos=(0, -145)), [], [obj("Text", rt(**FULL), text("0/0", 30))],
+            active=False),
+        obj("Recommended", rt(amin=(1, 1), size=(64, 64), pos=(-26, -84)), [image("saga_hat_recommended")],
             active=False)])]})
+
+
+def hat_animations():
+    """Each hat's picture on the unlock popup: the hat bobbing over a glow."""
+    write("anim/HatAnimationBob.clip.json", {"length": 1.6, "loop": True, "curves": [
+        {"path": "Hat", "component": "Transform", "property": "localPosition.y",
+         "keys": [[0, 40], [0.8, 58], [1.6, 40]]}]})
+    write("anim/HatAnimation.controller.json", {"parameters": [], "defaultState": "Bob",
+                                                "states": [{"name": "Bob", "clip": "HatAnimationBob"}]})
+    rows = []
+    for hat, name, _ in HATS[1:]:
+        p = "HatAnimation" + name.capitalize()
+        write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(240, 330)), [
+            {"type": "Animator", "controller": "HatAnimation", "updateMode": 1}], [
+            obj("Glow", rt(size=(320, 320), pos=(0, 40)), [image("rewards_glow")]),
+            obj("Hat", rt(size=(220, 220), pos=(0, 40)), [image("hat_%s" % name)])])]})
+        rows.append({"m_eType": hat, "m_Template": p})
+    write("data/HatInfoAssocList.json", rows)
 
 
 def hat_popup(name, cls, extra_children, extra_refs):
@@ -382,10 +452,9 @@ def hat_popups():
 
 # --- chests and safes -----------------------------------------------------------------
 
-def open_chest():
-    p = "OpenChestWidget"
-    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(800, 900)), [
-        image(color=(0, 0, 0, 0), raycast=True),
+def open_chest(p="OpenChestWidget", size=(800, 900), backdrop=image(color=(0, 0, 0, 0), raycast=True)):
+    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=size), [
+        backdrop,
         {"type": "Animator", "controller": "OpenChest", "updateMode": 1},
         {"type": "OpenChest", "m_pImgChestBottom": ref(p + "/Bottom", "Image"),
          "m_pImgChestTopClosed": ref(p + "/Lid/Closed", "Image"),
@@ -403,7 +472,7 @@ def open_chest():
             obj("Amount", rt(size=(300, 90), pos=(0, -20)), text("", 72, (1, 0.9, 0.4, 1))),
             obj("Inventory", rt(size=(300, 110), pos=(0, -130)), [{"type": "PrefabInstance", "prefab": "RewardsCurrencyItem"}]),
             obj("Hat", rt(size=(240, 330), pos=(0, 0)), [{"type": "PrefabInstance", "prefab": "HatSelector"}], active=False)]),
-        obj("Tap", rt(amin=(0.5, 0), size=(700, 80), pos=(0, 40)), localized("TAP_TO_CONTINUE", 44), active=False)])]})
+        obj("Tap", rt(amin=(0.5, 0), size=(700, 80), pos=(0, 40)), localized("TAP_SCREEN_TO_CONTINUE", 44), active=False)])]})
 
 
 def chest_screens():
@@ -424,6 +493,120 @@ def chest_screens():
             obj("Title", rt(amin=(0.5, 1), size=(900, 120), pos=(0, -200)), localized(title, 72, (1, 0.82, 0.25, 1))),
             obj("Chest", rt(size=(800, 900), pos=(0, -60)), [{"type": "PrefabInstance", "prefab": "OpenChestWidget"}])]
             + extra, active=False)]})
+
+
+def chest_list():
+    """The list-style chest presentation: one gift at a time, then all of them
+    in a grid; a tap anywhere moves it on."""
+    c = "ChestItemRewardCell"
+    write("templates/menus/rewards/%s.json" % c, {"objects": [obj(c, rt(size=(230, 230)), [
+        image("menu_icon_plate", sliced=True),
+        {"type": "ChestItemReward", "m_pImgReward": ref(c + "/Icon", "Image"),
+         "m_pTxtAmount": ref(c + "/Amount", "Text")}], [
+        obj("Icon", rt(size=(140, 140), pos=(0, 28)), [image()]),
+        obj("Amount", rt(size=(210, 64), pos=(0, -76)), text("", 46, (1, 0.9, 0.4, 1)))])]})
+    q = "ChestPicture"
+    write("templates/menus/rewards/%s.json" % q, {"objects": [obj(q, rt(size=(300, 270)), [
+        {"type": "ChestUI", "m_pImgBottom": ref(q + "/Bottom", "Image"), "m_pImgTop": ref(q + "/Top", "Image")}], [
+        obj("Bottom", rt(size=(300, 180), pos=(0, -45)), [image("chest_free_bottom")]),
+        obj("Top", rt(size=(300, 135), pos=(0, 70)), [image("chest_free_top_closed")])])]})
+    p = "ChestRewardsWidget"
+    single = obj("Single", rt(**FULL), [], [
+        obj("Title", rt(amin=(0.5, 1), size=(900, 110), pivot=(0.5, 1), pos=(0, -60)), text("", 64, (1, 0.82, 0.25, 1))),
+        obj("Glow", rt(size=(440, 440), pos=(0, 180)), [image("rewards_glow")]),
+        obj("Chest", rt(size=(300, 270), pos=(0, -200)), [{"type": "PrefabInstance", "prefab": q}]),
+        obj("Reward", rt(size=(230, 230), pos=(0, 180)), []),
+        obj("Hint", rt(size=(860, 120), pos=(0, -430)), text("", 38, (0.85, 0.92, 1, 1), False))], active=False)
+    everything = obj("All", rt(**FULL), [], [
+        obj("Title", rt(amin=(0.5, 1), size=(900, 110), pivot=(0.5, 1), pos=(0, -60)), text("", 64, (1, 0.82, 0.25, 1))),
+        obj("Grid", rt(size=(760, 760), pos=(0, 20)), [
+            {"type": "GridLayoutGroup", "cellSize": v(230, 230), "spacing": v(34, 34), "childAlignment": 4,
+             "constraint": 1, "constraintCount": 3}])], active=False)
+    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(1000, 1300)), [
+        image("menu_popup_frame", sliced=True, raycast=True),
+        {"type": "Button", "onClick": call(p, "ChestRewardsUI", "OnTap")},
+        {"type": "ChestRewardsUI", "m_pPrefChestItemReward": c,
+         "m_SingleRewardScreen_m_Panel": p + "/Single",
+         "m_SingleRewardScreen_m_pObjParentReward": ref(p + "/Single/Reward", "Transform"),
+         "m_SingleRewardScreen_m_pTxtTitle": ref(p + "/Single/Title", "Text"),
+         "m_SingleRewardScreen_m_pTxtTutorialHint": ref(p + "/Single/Hint", "Text"),
+         "m_AllRewardsScreen_m_Panel": p + "/All",
+         "m_AllRewardsScreen_m_GridParent": ref(p + "/All/Grid", "Transform"),
+         "m_AllRewardsScreen_m_pTxtTitle": ref(p + "/All/Title", "Text")}], [
+        single, everything,
+        obj("Tap", rt(amin=(0.5, 0), size=(800, 80), pivot=(0.5, 0), pos=(0, 50)), localized("TAP_SCREEN_TO_CONTINUE", 42))])]})
+
+
+def hat_tiles():
+    """The help screen's hat tile (it opens the hat's information popup) and
+    the editor-only hat tile that never clicks."""
+    for p, cls, bind in (("HelpHatTile", "ButtonHelpHat", True), ("HatInfoTile", "HatInfo", False)):
+        fields = {"m_pTxtHatName": ref(p + "/Name", "Text"), "m_pImgHat": ref(p + "/Hat", "Image")}
+        comps = [image("menu_icon_plate", sliced=True, raycast=True),
+                 {"type": "Animator", "controller": "MenuButton", "updateMode": 1}]
+        if bind:
+            comps += [{"type": "ButtonRelease", "m_pOnClick": call(p, cls, "OnClick")}, dict({"type": cls}, **fields)]
+        else:
+            comps.append(dict({"type": cls}, **fields))
+        write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(220, 260)), comps, [
+            obj("Hat", rt(size=(150, 150), pos=(0, 30)), [image("hat_none")]),
+            obj("Name", rt(size=(210, 56), pos=(0, -90)), text("", 32))])]})
+
+
+def free_chest_button():
+    """The main menu's free chest: the chest, its timer or READY, a thick
+    outline and a notification while it can be opened."""
+    write("anim/FreeChestButtonIdle.clip.json", {"length": 0.1, "loop": False,
+                                                 "curves": scale_curve([[0, 1]], "Panel/Button")})
+    write("anim/FreeChestButtonReady.clip.json", {"length": 1.4, "loop": True, "curves": scale_curve(
+        [[0, 1], [0.35, 1.07], [0.7, 1], [1.4, 1]], "Panel/Button")})
+    write("anim/FreeChestButton.controller.json", {
+        "parameters": [{"name": "UnlockedIdle", "type": "trigger"}], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "FreeChestButtonIdle"},
+                   {"name": "UnlockedIdle", "clip": "FreeChestButtonReady"}],
+        "anyState": [{"to": "UnlockedIdle", "conditions": [{"parameter": "UnlockedIdle"}],
+                      "canTransitionToSelf": False}]})
+    p = "FreeChestButton"
+    b = p + "/Panel/Button"
+    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(300, 320)), [
+        {"type": "Canvas"}, {"type": "GraphicRaycaster"},
+        {"type": "Animator", "controller": "FreeChestButton", "updateMode": 1},
+        {"type": "Button_FreeChest", "m_pObjFreeChestPanel": p + "/Panel", "m_pBtn": ref(b, "ButtonRelease"),
+         "m_pTxtTimer": ref(p + "/Panel/Timer/Text", "Text"), "m_pObjOutlineThick": p + "/Panel/Glow",
+         "m_pObjNotification": p + "/Panel/Notification",
+         "m_pApplyMaterialOnChildren": ref(p + "/Panel", "ApplyMaterialOnAllChildren"),
+         "m_pCanvas": ref(p, "Canvas")}], [
+        obj("Panel", rt(**FULL), [{"type": "ApplyMaterialOnAllChildren"}], [
+            obj("Glow", rt(size=(330, 330), pos=(0, 30)), [image("rewards_glow")], active=False),
+            obj("Button", rt(size=(240, 220), pos=(0, 40)), [
+                image(color=(0, 0, 0, 0), raycast=True),
+                {"type": "ButtonRelease", "m_pOnClick": call(p, "Button_FreeChest", "OnFreeChestButtonClick")}], [
+                obj("Bottom", rt(size=(240, 144), pos=(0, -38)), [image("chest_free_bottom")]),
+                obj("Top", rt(size=(240, 108), pos=(0, 56)), [image("chest_free_top_closed")])]),
+            obj("Timer", rt(amin=(0.5, 0), size=(300, 70), pivot=(0.5, 0), pos=(0, 0)),
+                [image("menu_bar", sliced=True)], [obj("Text", rt(**FULL), text("", 38, (1, 0.9, 0.4, 1)))]),
+            obj("Notification", rt(amin=(1, 1), size=(64, 64), pos=(-40, -30)),
+                [image("rewards_dot", (0.9, 0.18, 0.15, 1))], [obj("Mark", rt(**FULL), text("!", 44))],
+                active=False)])])]})
+
+
+def recap():
+    """The recap grid of a game's rewards: one row holder per reward, each
+    filled with its picture and amount."""
+    row = "RewardsRecapRow"
+    write("templates/menus/rewards/%s.json" % row, {"objects": [obj(row, rt(size=(200, 200)), [])]})
+    item = "RewardsRecapItem"
+    write("templates/menus/rewards/%s.json" % item, {"objects": [obj(item, rt(**FULL), [
+        image("menu_icon_plate", sliced=True),
+        {"type": "RewardItemRecap", "m_pImgReward": ref(item + "/Icon", "Image"),
+         "m_pTxtAmount": ref(item + "/Amount", "Text")}], [
+        obj("Icon", rt(size=(120, 120), pos=(0, 24)), [image()]),
+        obj("Amount", rt(size=(190, 60), pos=(0, -66)), text("", 44, (1, 0.9, 0.4, 1)))])]})
+    p = "RewardsRecapWidget"
+    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(960, 440)), [
+        {"type": "GridLayoutGroup", "cellSize": v(200, 200), "spacing": v(24, 24), "childAlignment": 4,
+         "constraint": 1, "constraintCount": 4},
+        {"type": "RewardsRecap", "m_pPrefParentRewardItem": row, "m_pPrefRewardItem": item}])]})
 
 
 def safe_sprites():
@@ -510,17 +693,27 @@ def out_of_diamonds():
 def fixture():
     p = "RewardsFixtureScreen"
     rows = [("Pay", "PLAY (1 QUARTER)", "PaidStart", (0, 260)), ("Hat", "HAT POPUP", "ShowHatPopup", (0, 100)),
-            ("Chest", "FREE CHEST", "OpenFreeChest", (0, -60)), ("Safe", "SAFE REWARDS", "ShowSafe", (0, -220))]
+            ("Chest", "FREE CHEST", "OpenFreeChest", (0, -60)), ("Safe", "SAFE REWARDS", "ShowSafe", (0, -220)),
+            ("ChestList", "CHEST LIST", "ShowChestList", (0, -380))]
     kids = [obj("Heading", rt(amin=(0.5, 1), size=(1000, 100), pos=(0, -220)), text("Rewards fixture", 64)),
             obj("Status", rt(amin=(0.5, 1), size=(1000, 80), pos=(0, -330)), text("", 40, (0.85, 0.9, 1, 1), False)),
             obj("TopBar", rt(amin=(0, 1), amax=(1, 1), size=(0, 150), pivot=(0.5, 1)),
                 [{"type": "PrefabInstance", "prefab": "WidgetsTopBar"}])]
     for name, label, method, pos in rows:
         kids.append(button(name, rt(size=(620, 130), pos=pos), call(p, p, method), label=label))
+    tiles = [obj("Hat%d" % h, rt(size=(220, 260), pos=((h - 2.5) * 240, 0)),
+                 [{"type": "PrefabInstance", "prefab": "HelpHatTile"}]) for h in range(1, 5)]
+    kids.append(obj("HelpHats", rt(amin=(0.5, 0), size=(1000, 260), pivot=(0.5, 0), pos=(0, 120)), [], tiles))
+    kids.append(obj("ChestListOverlay", rt(**FULL), [image(color=(0, 0, 0, 0.7), raycast=True)], [
+        obj("Widget", rt(size=(1000, 1300)), [{"type": "PrefabInstance", "prefab": "ChestRewardsWidget"}])],
+        active=False))
     write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(**FULL), [
         image(color=(0.05, 0.07, 0.16, 1.0)),
         {"type": p, "m_eType": 1, "standIn_": True, "m_pTopBarContainer": ref(p + "/TopBar", "PrefabInstance"),
-         "m_pTxtStatus_": ref(p + "/Status", "Text")}], kids, active=False)]})
+         "m_pTxtStatus_": ref(p + "/Status", "Text"),
+         "m_arrHelpHats_": [ref(p + "/HelpHats/Hat%d" % h, "PrefabInstance") for h in range(1, 5)],
+         "m_pChestListOverlay_": p + "/ChestListOverlay",
+         "m_pChestList_": ref(p + "/ChestListOverlay/Widget", "PrefabInstance")}], kids, active=False)]})
 
 
 def fixture_scene():
@@ -550,6 +743,7 @@ def main():
     art()
     data()
     anims()
+    selector_anims()
     close_button()
     top_bar_item()
     refill_panel()
@@ -562,9 +756,16 @@ def main():
                   "TITLE_OUT_OF_STAMINA_TOURNAMENT", "TITLE_AVAILABLE_STAMINA_TOURNAMENT",
                   "TITLE_FULL_STAMINA_TOURNAMENT")
     hat_selector()
+    hat_animations()
     hat_popups()
     open_chest()
+    # The saga win screen's chest, over the screen's own panel.
+    open_chest("OpenChestPanel", (1040, 1150), image("menu_popup_frame", sliced=True, raycast=True))
+    recap()
     chest_screens()
+    chest_list()
+    free_chest_button()
+    hat_tiles()
     safe_widget()
     received_rewards()
     out_of_diamonds()

@@ -539,6 +539,135 @@ HATS = [(0, "saga_hat_none"), (1, "cur_dust_pirate"), (2, "cur_dust_zeus"), (3, 
         (4, "cur_dust_alien")]
 
 
+# --- goal and score chest widgets ---------------------------------------------------------
+
+GOAL_LOOKS = {
+    # trigger: (coloured item, star, failed, pulse)
+    "Neutral_Idle": (False, False, False, False),
+    "Neutral_Animated": (False, False, False, True),
+    "Completed_Idle": (True, True, False, False),
+    "Completed_Animated": (True, True, False, True),
+    "Completed_Idle_Pause": (True, True, False, False),
+    "Failed_Idle": (False, False, True, False),
+}
+
+
+def goal_anims():
+    states, any_state = [], []
+    for name, (coloured, star_on, failed, pulse) in GOAL_LOOKS.items():
+        length = 0.9 if pulse else 0.3
+        curves = [{"path": k, "component": "GameObject", "property": "active", "interpolation": "constant",
+                   "keys": ([[0, False], [0.35, True]] if pulse and k == "Item/Colored" else [[0, x]])}
+                  for k, x in (("Item/Colored", coloured), ("Star", star_on), ("Failed", failed))]
+        if pulse:
+            for axis in ("x", "y"):
+                curves.append({"path": "Item", "component": "Transform", "property": "localScale." + axis,
+                               "keys": [[0, 1], [0.35, 1.3], [0.6, 0.95], [0.9, 1]]})
+        # Every look ends by telling the win sequence the goal has been shown.
+        write("anim/InfoGoal_%s.clip.json" % name, {"length": length, "loop": False, "curves": curves,
+                                                     "events": [{"time": length, "function": "OnAnimEnded"}]})
+        states.append({"name": name, "clip": "InfoGoal_" + name})
+        any_state.append({"to": name, "conditions": [{"parameter": name}], "canTransitionToSelf": False})
+    write("anim/InfoGoal.controller.json", {"parameters": [{"name": n, "type": "trigger"} for n in GOAL_LOOKS],
+                                             "defaultState": "Neutral_Idle", "states": states,
+                                             "anyState": any_state})
+
+
+def info_goal():
+    p = "InfoGoalWidget"
+    write("templates/screens/saga/%s.json" % p, {"objects": [obj(p, rt(size=(960, 220)), [
+        image("menu_bar", (1, 1, 1, 0.9), sliced=True), {"type": "Canvas"},
+        {"type": "Animator", "controller": "InfoGoal", "updateMode": 1},
+        {"type": "InfoGoalUI", "m_pImgWorldGoalItem_Gray": ref(p + "/Item/Gray", "Image"),
+         "m_pImgWorldGoalItem_Colored": ref(p + "/Item/Colored", "Image"),
+         "m_pImgGoal": ref(p + "/Goal", "Image"), "m_pTxtGoal": ref(p + "/Text", "Text"),
+         "m_pTxtGoalPercent": ref(p + "/Percent", "Text")}], [
+        obj("Item", rt(amin=(0, 0.5), size=(160, 160), pos=(110, 0)), [], [
+            obj("Gray", rt(**FULL), [image("saga_item_w0", (0.3, 0.32, 0.4, 1))]),
+            obj("Colored", rt(**FULL), [image("saga_item_w0")], active=False)]),
+        obj("Star", rt(amin=(0, 0.5), size=(70, 70), pos=(170, 55)), [image("saga_goal_star")], active=False),
+        obj("Failed", rt(amin=(0, 0.5), size=(70, 70), pos=(170, 55)), text("X", 56, (1, 0.35, 0.3, 1)),
+            active=False),
+        obj("Goal", rt(amin=(0, 0.5), size=(110, 110), pos=(280, 0)), [image()]),
+        obj("Text", rt(amin=(0, 0.5), size=(580, 130), pivot=(0, 0.5), pos=(350, 22)), text("", 38, align=3)),
+        obj("Percent", rt(amin=(0, 0.5), size=(580, 60), pivot=(0, 0.5), pos=(350, -60)),
+            text("", 40, (1, 0.88, 0.54, 1), align=3))])]})
+
+
+CHEST_BAR_X = (-300, 0, 300)
+
+
+def chest_bar_anims():
+    parts = ["Fill"] + ["Chest%d/Open" % i for i in (1, 2, 3)] + ["Chest%d/Tap" % i for i in (1, 2, 3)]
+
+    def look(reached, tap_on=None, opened=None):
+        d = {"Chest%d/Open" % (i + 1): opened == i for i in range(3)}
+        d.update({"Chest%d/Tap" % (i + 1): tap_on == i for i in range(3)})
+        return d, reached
+
+    def clip_of(name, length, d, fill_keys, events=(), pulse=None):
+        curves = [{"path": k, "component": "GameObject", "property": "active", "interpolation": "constant",
+                   "keys": [[0, x]]} for k, x in d.items()]
+        curves.append({"path": "Track/Fill", "component": "Image", "property": "fillAmount", "keys": fill_keys})
+        if pulse:
+            for axis in ("x", "y"):
+                curves.append({"path": pulse[0], "component": "Transform", "property": "localScale." + axis,
+                               "keys": pulse[1]})
+        write("anim/ScoreChestBar_%s.clip.json" % name, {"length": length, "loop": False, "curves": curves,
+                                                         "events": list(events)})
+        return {"name": name, "clip": "ScoreChestBar_" + name}
+
+    reach = {0: 0.22, 1: 0.5, 2: 0.78}
+    states = [clip_of("Idle", 0.05, look(0)[0], [[0, 0]])]
+    triggers = ["ScoreChestNone"]
+    states.append(clip_of("ScoreChestNone", 1.2, look(0)[0], [[0, 0], [1.2, 0.15]],
+                          [{"time": 1.2, "function": "OnFillAnimEnded"}]))
+    for i in range(3):
+        n = "ScoreChest%d" % (i + 1)
+        f = reach[i] if i < 2 else 1.0
+        triggers += [n, n + "_Press", n + "_Release", n + "_Pause"]
+        states.append(clip_of(n, 1.2, look(0, tap_on=i)[0], [[0, 0], [1.2, f]],
+                              [{"time": 1.2, "function": "OnFillAnimEnded"}],
+                              ("Chest%d" % (i + 1), [[0, 1], [1.0, 1], [1.1, 1.2], [1.2, 1.1]])))
+        states.append(clip_of(n + "_Press", 0.15, look(0, tap_on=i)[0], [[0, f]],
+                              [{"time": 0.15, "function": "OnPressAnimEnded"}],
+                              ("Chest%d" % (i + 1), [[0, 1.1], [0.15, 0.9]])))
+        states.append(clip_of(n + "_Release", 0.35, look(0, opened=i)[0], [[0, f]],
+                              [{"time": 0.35, "function": "OnReleaseAnimEnded"}],
+                              ("Chest%d" % (i + 1), [[0, 0.9], [0.2, 1.25], [0.35, 1]])))
+        states.append(clip_of(n + "_Pause", 0.05, look(0)[0], [[0, f]]))
+    del parts
+    write("anim/ScoreChestBar.controller.json", {
+        "parameters": [{"name": t, "type": "trigger"} for t in triggers], "defaultState": "Idle",
+        "states": states,
+        "anyState": [{"to": t, "conditions": [{"parameter": t}], "canTransitionToSelf": False} for t in triggers]})
+
+
+def score_chest_bar():
+    p = "ScoreChestsBarWidget"
+    chests = []
+    for i, x in enumerate(CHEST_BAR_X):
+        c = "Chest%d" % (i + 1)
+        chests.append(obj(c, rt(size=(200, 200), pos=(x, 40)), [], [
+            obj("Closed", rt(size=(170, 150), pos=(0, 10)), [image("chest_score%d_bottom" % i)], [
+                obj("Lid", rt(size=(170, 110), pos=(0, 70)), [image("chest_score%d_top_closed" % i)])]),
+            obj("Open", rt(size=(170, 150), pos=(0, 10)), [image("chest_score%d_bottom" % i)], [
+                obj("Lid", rt(size=(170, 110), pos=(0, 85)), [image("chest_score%d_top_open" % i)])],
+                active=False),
+            obj("Score", rt(size=(220, 56), pos=(0, -110)), text("", 36)),
+            obj("Tap", rt(size=(260, 56), pos=(0, 150)), localized("TAP_TO_OPEN", 34, (1, 0.9, 0.4, 1)),
+                active=False)]))
+    write("templates/screens/saga/%s.json" % p, {"objects": [obj(p, rt(size=(960, 420)), [
+        image(color=(0, 0, 0, 0), raycast=True), {"type": "Canvas"}, {"type": "GraphicRaycaster"},
+        {"type": "Animator", "controller": "ScoreChestBar", "updateMode": 1},
+        {"type": "ScoreChestsBar", "m_arrObjChest": ["%s/Chest%d" % (p, i) for i in (1, 2, 3)],
+         "m_arrTxtScore": [ref("%s/Chest%d/Score" % (p, i), "Text") for i in (1, 2, 3)],
+         "m_arrTxtTap": [ref("%s/Chest%d/Tap" % (p, i), "Text") for i in (1, 2, 3)]}], [
+        obj("Track", rt(size=(820, 30), pos=(0, -120)), [image("saga_bar_frame", sliced=True)], [
+            obj("Fill", rt(**FULL), [dict(image("saga_bar_fill"), imageType=2, fillMethod=0, fillAmount=0)])])]
+        + chests)]})
+
+
 def nav_bar(p, buttons):
     """A bottom bar of plain buttons: (name, method, sprite, label key)."""
     kids = []
@@ -551,44 +680,30 @@ def nav_bar(p, buttons):
 
 
 def title_block(p, pause=False):
-    return obj("Info", rt(amin=(0.5, 1), size=(1000, 140), pivot=(0.5, 1), pos=(0, -60)),
+    return obj("Info", rt(amin=(0.5, 1), size=(1000, 180), pivot=(0.5, 1), pos=(0, -50)),
                [{"type": "SagaMazeUIInfo", "m_pTxtTitleLevel": ref(p + "/Info/Title", "Text"),
                  "m_pObjTimer": p + "/Info/Timer", "m_pTxtTimerValue": ref(p + "/Info/Timer", "Text"),
                  "m_bOnPauseScreen_": pause}],
-               [obj("Title", rt(amin=(0, 0.4), amax=(1, 1), size=(0, 0)), text("", 80, (1, 0.88, 0.54, 1))),
-                obj("Timer", rt(amin=(0, 0), amax=(1, 0.4), size=(0, 0)), text("", 40), active=False)])
+               [obj("Title", rt(amin=(0, 0.35), amax=(1, 1), size=(0, 0)), text("", 72, (1, 0.88, 0.54, 1))),
+                obj("Timer", rt(amin=(0, 0), amax=(1, 0.35), size=(0, 0)), text("", 40), active=False)])
 
 
 def intro():
     p = "SagaMazeIntroMenu"
-    hats, buttons, rec, sel, charges = [], [], [], [], []
-    for i, (hat, sprite) in enumerate(HATS):
-        x = (i - 2) * 210
-        hp = "%s/Panel/Hats/Hat%d" % (p, hat)
-        hats.append(button("Hat%d" % hat, rt(size=(190, 190), pos=(x, 0)),
-                           call(p, p, "OnHatButtonClicked", hat), sprite="menu_btn_tint_normal",
-                           children=[obj("Icon", rt(size=(120, 120), pos=(0, 10)), [image(sprite)]),
-                                     obj("Charges", rt(amin=(0, 0), amax=(1, 0), size=(0, 50), pivot=(0.5, 0),
-                                                       pos=(0, 6)), text("", 34)),
-                                     obj("Selected", rt(size=(206, 206)), [image("saga_hat_frame")], active=False),
-                                     obj("Recommended", rt(amin=(1, 1), size=(64, 64), pos=(-14, -14)),
-                                         [image("saga_hat_recommended")], active=False)]))
-        hats[-1]["components"] += [{"type": "Canvas"}, {"type": "GraphicRaycaster"}]
-        buttons.append(ref(hp, "ButtonRelease"))
-        rec.append(hp + "/Recommended")
-        sel.append(hp + "/Selected")
-        charges.append(ref(hp + "/Charges", "Text"))
+    hats, parents = [], []
+    for i, (hat, _) in enumerate(HATS):
+        holder = obj("Hat%d" % hat, rt(amin=(0.5, 1), size=(240, 330), pos=((i - 2) * 210, -610)),
+                     [{"type": "PrefabInstance", "prefab": "HatSelector"}])
+        holder["transform"]["scale"] = v(0.8, 0.8)
+        hats.append(holder)
+        parents.append(ref("%s/Panel/Hat%d" % (p, hat), "PrefabInstance"))
     panel = obj("Panel", rt(size=(1080, 1100), pos=(0, 80)), [image("menu_panel", sliced=True)], [
-        obj("GoalTitle", rt(amin=(0.5, 1), size=(960, 80), pivot=(0.5, 1), pos=(0, -40)),
-            localized("GOAL_COMPLETED", 44, (1, 0.88, 0.54, 1))),
-        obj("Goal", rt(amin=(0.5, 1), size=(960, 200), pivot=(0.5, 1), pos=(0, -130)),
-            [image(color=(1, 1, 1, 0.08))], [
-                obj("Star", rt(amin=(0, 0.5), size=(120, 120), pos=(90, 0)), [image("saga_goal_star")]),
-                obj("Text", rt(**FULL), localized("HELP_SAGA_BASICS_COMPLETE_GOAL", 40))]),
-        obj("SelectHat", rt(amin=(0.5, 1), size=(960, 80), pivot=(0.5, 1), pos=(0, -380)),
+        obj("Goal", rt(amin=(0.5, 1), size=(960, 220), pos=(0, -170)),
+            [{"type": "PrefabInstance", "prefab": "InfoGoalWidget"}]),
+        obj("SelectHat", rt(amin=(0.5, 1), size=(960, 80), pivot=(0.5, 1), pos=(0, -370)),
             localized("TUTORIAL_SAGA_INTRO_LEVEL2_SELECT_HAT", 46) +
-            [{"type": "CanvasGroup"}, {"type": "Animator", "controller": "SagaSelectHat", "updateMode": 1}]),
-        obj("Hats", rt(amin=(0.5, 1), size=(1040, 220), pivot=(0.5, 1), pos=(0, -500)), [], hats),
+            [{"type": "CanvasGroup"}, {"type": "Animator", "controller": "SagaSelectHat", "updateMode": 1}])]
+        + hats + [
         obj("Price", rt(amin=(0.5, 0), size=(600, 80), pivot=(0.5, 0), pos=(0, 140)), text("", 46)),
         obj("PriceIcon", rt(amin=(0.5, 0), size=(72, 72), pivot=(0.5, 0), pos=(-120, 144)),
             [image("cur_quarter")])])
@@ -600,9 +715,9 @@ def intro():
     back = button("Back", rt(amin=(0, 0), size=(170, 160), pivot=(0, 0), pos=(30, 40)),
                   call(p, p, "OnBackButton"), sprite="menu_btn_blue_normal",
                   children=[obj("Icon", rt(size=(96, 96)), [image("wdg_icon_left")])])
-    comp = {"type": p, "m_eType": 4, "m_pObjHatsParent": p + "/Panel/Hats",
-            "m_arrHatTypes_": [h for h, _ in HATS], "m_arrHatButtons_": buttons,
-            "m_arrHatRecommended_": rec, "m_arrHatSelected_": sel, "m_arrHatCharges_": charges,
+    comp = {"type": p, "m_eType": 4, "m_pObjHatsParent": p + "/Panel",
+            "m_arrHatTypes_": [h for h, _ in HATS], "m_arrHatParents_": parents,
+            "m_pPrefInstInfoGoal": ref(p + "/Panel/Goal", "PrefabInstance"),
             "m_pObjPanelGray": p + "/PanelGray",
             "m_pTxtSelectHat": ref(p + "/Panel/SelectHat", "Animator"),
             "m_pBtnPlay": ref(p + "/Play", "ButtonRelease"),
@@ -610,8 +725,8 @@ def intro():
             "m_pTxtPrice_": ref(p + "/Panel/Price", "Text"),
             "m_pTopBarContainer": ref(p + "/TopBar", "PrefabInstance"),
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
-            "m_arrHintWidgetsProperties": [hint(901, "Panel/Goal/Star", 4, 1, button=True),
-                                           hint(902, "Panel/Hats/Hat1", 4, 1, button=True)]}
+            "m_arrHintWidgetsProperties": [hint(901, "Panel/Goal", 4, 1, button=True),
+                                           hint(902, "Panel/Hat1", 4, 1, button=True)]}
     root = obj(p, rt(**FULL), [backdrop(), comp], [
         obj("TopBar", rt(amin=(0, 1), amax=(1, 1), size=(0, 150), pivot=(0.5, 1)),
             [{"type": "PrefabInstance", "prefab": "WidgetsTopBar"}]),
@@ -625,16 +740,19 @@ def results_panel(p, children):
     return obj("Panel", rt(size=(1040, 1150), pos=(0, 120)), [image("menu_panel", sliced=True)], children)
 
 
+def holder(name, transform, prefab, active=True):
+    return obj(name, transform, [{"type": "PrefabInstance", "prefab": prefab}], active=active)
+
+
 def win():
     p = "SagaMazeWinResultsMenu"
     panel = results_panel(p, [
         obj("Banner", rt(amin=(0.5, 1), size=(960, 110), pivot=(0.5, 1), pos=(0, -40)),
             localized("GAMEPLAY_YOU_WIN", 72, (1, 0.88, 0.54, 1))),
-        obj("Score", rt(amin=(0.5, 1), size=(960, 90), pivot=(0.5, 1), pos=(0, -170)), text("", 56)),
-        obj("Chest", rt(amin=(0.5, 0.5), size=(960, 160), pos=(0, 80)), text("", 48)),
-        obj("ChestIcon", rt(amin=(0.5, 0.5), size=(220, 190), pos=(0, -140)), [image("saga_chest_closed")]),
-        obj("Rewards", rt(amin=(0.5, 0), size=(960, 300), pivot=(0.5, 0), pos=(0, 40)), text("", 46),
-            active=False)])
+        holder("Goal", rt(amin=(0.5, 1), size=(960, 220), pos=(0, -280)), "InfoGoalWidget"),
+        holder("Score", rt(amin=(0.5, 1), size=(700, 200), pos=(0, -500)), "ScoreResultsWidget"),
+        holder("ChestBar", rt(amin=(0.5, 1), size=(960, 420), pos=(0, -830)), "ScoreChestsBarWidget"),
+        holder("Recap", rt(amin=(0.5, 1), size=(960, 440), pos=(0, -830)), "RewardsRecapWidget")])
     nav = nav_bar(p, [("Retry", "OnReplayButtonClicked", "menu_btn_blue_normal", "RETRY_GAME"),
                       ("Next", "OnBackButton", "menu_btn_green_normal", "OK")])
     for b in nav["children"]:
@@ -643,14 +761,16 @@ def win():
             "m_pBtnBack": ref(p + "/NavBar/Next", "ButtonRelease"),
             "m_pBtnRetry": ref(p + "/NavBar/Retry", "ButtonRelease"),
             "m_pObjPanelStopTap": p + "/StopTap", "m_pObjPanelGray": p + "/PanelGray",
-            "m_pTxtScore_": ref(p + "/Panel/Score", "Text"),
-            "m_pTxtChest_": ref(p + "/Panel/Chest", "Text"),
-            "m_pTxtRewards_": ref(p + "/Panel/Rewards", "Text"),
+            "m_pObjParentInfoGoal": ref(p + "/Panel/Goal", "PrefabInstance"),
+            "m_pObjParentScoreWidget": ref(p + "/Panel/Score", "PrefabInstance"),
+            "m_pParentPrefScoreChestBar": ref(p + "/Panel/ChestBar", "PrefabInstance"),
+            "m_pPrefParentAllRewards": ref(p + "/Panel/Recap", "PrefabInstance"),
+            "m_pObjParentOpenChest": ref(p + "/Chest", "PrefabInstance"),
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
-            "m_arrHintWidgetsProperties": [hint(1201, "Panel/ChestIcon", 2, 3),
+            "m_arrHintWidgetsProperties": [hint(1201, "Panel/ChestBar", 2, 3),
                                            hint(1202, "NavBar/Next", 1, 4), hint(1203, "NavBar/Next", 1, 4)]}
     root = obj(p, rt(**FULL), [backdrop(), comp], [
-        title_block(p), panel, nav,
+        title_block(p), panel, nav, holder("Chest", rt(size=(1040, 1150), pos=(0, 120)), "OpenChestPanel"),
         obj("StopTap", rt(amin=(0, 0), amax=(1, 0), size=(0, 230), pivot=(0.5, 0)),
             [image(color=(0, 0, 0, 0), raycast=True)], active=False),
         gray_panel(p), hint_holder()], active=False)
@@ -671,23 +791,34 @@ def lose():
     write("templates/screens/saga/SagaMazeLoseResultsMenu.json", {"objects": [root]})
 
 
+def sound_toggles():
+    """Music, sounds and help as toggles over their names (the pause screens')."""
+    p = "SoundTogglesPanel"
+    write("templates/screens/widgets/%s.json" % p, {"objects": [obj(p, rt(size=(900, 260)), [
+        {"type": "TogglesPanel", "m_pButtonsBarPref": ref(p + "/Bar", "PrefabInstance"),
+         "m_arrSpritesBg_": ["menu_btn_green_normal"] * 3 + ["menu_btn_blue_normal"],
+         "m_arrSpritesImg_": ["wdg_icon_music", "wdg_icon_sound", "wdg_icon_sound", "wdg_icon_help"],
+         "m_arrSpritesBgOff_": ["menu_btn_red_normal"] * 4,
+         "m_arrSpritesImgOff_": ["wdg_icon_music", "wdg_icon_sound", "wdg_icon_sound", "wdg_icon_help"],
+         "m_arrNameKeys_": ["SETTINGS_MUSIC", "SETTINGS_SFX", "SETTINGS_NOTIFICATIONS", "SETTINGS_HELP"]}], [
+        holder("Bar", rt(**FULL), "WidgetsButtonsBar")])]})
+
+
 def pause():
     p = "SagaMazePauseMenu"
     panel = results_panel(p, [
-        obj("Score", rt(amin=(0.5, 1), size=(960, 90), pivot=(0.5, 1), pos=(0, -80)), text("", 56)),
-        obj("ChestIcon", rt(size=(220, 190), pos=(0, 120)), [image("saga_chest_closed")]),
-        obj("Chest", rt(size=(960, 90), pos=(0, -40)), text("", 48)),
-        obj("Sound", rt(amin=(0.5, 0), size=(170, 150), pivot=(0.5, 0), pos=(-110, 80)), [], [
-            button("Btn", rt(**FULL), call(p, p, "OnSoundButtonClicked"), sprite="menu_btn_blue_normal",
-                   children=[obj("Icon", rt(size=(90, 90)), [image("wdg_icon_sound")])])]),
-        obj("Music", rt(amin=(0.5, 0), size=(170, 150), pivot=(0.5, 0), pos=(110, 80)), [], [
-            button("Btn", rt(**FULL), call(p, p, "OnMusicButtonClicked"), sprite="menu_btn_blue_normal",
-                   children=[obj("Icon", rt(size=(90, 90)), [image("wdg_icon_music")])])])])
+        holder("Goal", rt(amin=(0.5, 1), size=(960, 220), pos=(0, -160)), "InfoGoalWidget"),
+        holder("Score", rt(amin=(0.5, 1), size=(700, 200), pos=(0, -390)), "ScoreResultsWidget"),
+        holder("ChestBar", rt(amin=(0.5, 1), size=(960, 420), pos=(0, -680)), "ScoreChestsBarWidget"),
+        holder("Toggles", rt(amin=(0.5, 0), size=(900, 260), pos=(0, 170)), "SoundTogglesPanel")])
     nav = nav_bar(p, [("Exit", "OnExitButtonClicked", "menu_btn_red_normal", "QUIT_GAME"),
                       ("Retry", "OnRetryButtonClicked", "menu_btn_blue_normal", "RETRY_GAME"),
                       ("Resume", "OnResumeButtonClicked", "menu_btn_green_normal", "PLAY")])
     comp = {"type": p, "m_eType": 6, "m_pBtnRetry": ref(p + "/NavBar/Retry", "ButtonRelease"),
-            "m_pTxtScore_": ref(p + "/Panel/Score", "Text"), "m_pTxtChest_": ref(p + "/Panel/Chest", "Text")}
+            "m_pPrefParentToggles": ref(p + "/Panel/Toggles", "PrefabInstance"),
+            "m_pPrefParentInfoGoal": ref(p + "/Panel/Goal", "PrefabInstance"),
+            "m_pPrefParentScoreWidget": ref(p + "/Panel/Score", "PrefabInstance"),
+            "m_pPrefParentScoreBar": ref(p + "/Panel/ChestBar", "PrefabInstance")}
     root = obj(p, rt(**FULL), [backdrop((0.04, 0.06, 0.16, 0.92)), comp], [title_block(p, True), panel, nav],
                active=False)
     write("templates/screens/SagaMazePauseMenu.json", {"objects": [root]})
@@ -720,6 +851,21 @@ def gameplay_tutorial_popup():
 
 
 
+VARIATION_TUTORIALS = (101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 120, 121, 122)
+
+
+def gameplay_variation_popup():
+    """The first meeting with a gameplay variation: its hint, with its title,
+    text and OK, in the middle of the screen over a dimmed round."""
+    p = "TutorialGameplayVariationPopupMenu"
+    hints = [hint(t, "Anchor", 0, 0, button=True) for t in VARIATION_TUTORIALS]
+    comp = {"type": p, "m_eType": 17, "m_bIsPopup": True,
+            "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"), "m_arrHintWidgetsProperties": hints}
+    root = obj(p, rt(**FULL), [image(color=(0, 0, 0, 0.55), raycast=True), comp], [
+        obj("Anchor", rt(size=(10, 10), pos=(0, 120)), []), hint_holder()], active=False)
+    write("templates/screens/saga/TutorialGameplayVariationPopupMenu.json", {"objects": [root]})
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "templates/screens/saga"), exist_ok=True)
     art()
@@ -729,12 +875,18 @@ def main():
     gate()
     chest()
     saga_menu()
+    goal_anims()
+    chest_bar_anims()
+    info_goal()
+    score_chest_bar()
+    sound_toggles()
     intro()
     win()
     lose()
     pause()
     gate_popup()
     gameplay_tutorial_popup()
+    gameplay_variation_popup()
 
 
 if __name__ == "__main__":

@@ -33,6 +33,28 @@ inline GameSettings TestSettings() {
     return settings;
 }
 
+// A temporary data folder and the test settings, installed while the object
+// lives: for fixtures of other kinds whose code reads or writes saves.
+class SaveFolderScope {
+public:
+    explicit SaveFolderScope(const std::string& prefix) : folder_(prefix) {
+        files_.SetDataFolder(folder_.path() / "data");
+        files_.SetContentFolder(folder_.path() / "content");
+        scope_.emplace(files_);
+        settings_.emplace(TestSettings());
+    }
+    ~SaveFolderScope() {
+        settings_.reset();
+        scope_.reset();
+    }
+
+private:
+    kiln::testing::TempFolder folder_;
+    kiln::Files files_;
+    std::optional<kiln::Files::ScopedCurrent> scope_;
+    std::optional<GameSettings::Scoped> settings_;
+};
+
 class SaveFolderTest : public ::testing::Test {
 protected:
     using Path = std::filesystem::path;

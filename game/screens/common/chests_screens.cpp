@@ -537,10 +537,8 @@ void Button_FreeChest::OnFreeChestButtonClick() {
         }
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_FREE_CHEST, true, true,
                              EMenuScreenType::MENU_SCREEN_NONE);
-        // MainMenu.OnFreeChestButtonClick (the end of its free chest hint)
-        // belongs to the main menu, which hears of the click through the
-        // button's own binding.
     }
+    Clicked.Emit();
     if (SpecificAudioManager* audio = Audio()) audio->OnChestClicked();
 }
 

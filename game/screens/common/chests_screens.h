@@ -27,6 +27,7 @@
 #include "game/screens/common/hats_screens.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/ui/event_system.h"
@@ -203,6 +204,10 @@ public:
     kiln::Handle<kiln::Canvas> m_pCanvas;
     std::array<int, 1> m_arrTriggersAnimator{};
     kiln::Handle<kiln::Animator> m_pAnimator;
+
+    // After a click has opened the chest: the main menu's hint ends with it
+    // (MainMenu.OnFreeChestButtonClick, a screen above this library).
+    kiln::Signal<> Clicked;
 
     void OnCreated() override;
     void OnActivated() override { RefreshUIEvent({}); }

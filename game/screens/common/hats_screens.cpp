@@ -278,6 +278,8 @@ void HatIntroUI::SetAnimatorTrigger(ETriggersAnim trigger) {
     if (animator == nullptr || !animator->IsActiveAndEnabled()) return;
     animator->SetEnabled(false);
     animator->SetEnabled(true);
+    // The restart puts the parameters back to their defaults.
+    animator->SetBool("Recommended", m_bRecommended);
     for (int hash : m_arrTriggersAnimator) animator->ResetTrigger(hash);
     animator->SetTrigger(m_arrTriggersAnimator[static_cast<std::size_t>(trigger)]);
 }

@@ -9,6 +9,7 @@
 #include "game/progression/offers_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/screens/common/chests_screens.h"
+#include "game/screens/common/common_widgets.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/rewards_screens.h"
 #include "game/screens/common/stamina_popup_menu.h"
@@ -17,10 +18,14 @@ namespace nomzo {
 
 KILN_REGISTER_COMPONENT(RewardsFixtureScreen, MenuScreen) {
     KILN_FIELD(m_pTxtStatus_);
+    KILN_FIELD(m_arrHelpHats_);
+    KILN_FIELD(m_pChestListOverlay_);
+    KILN_FIELD(m_pChestList_);
     KILN_METHOD(PaidStart);
     KILN_METHOD(ShowHatPopup);
     KILN_METHOD(OpenFreeChest);
     KILN_METHOD(ShowSafe);
+    KILN_METHOD(ShowChestList);
 }
 
 void RegisterRewardsFixtureTypes() {
@@ -82,6 +87,17 @@ void RewardsFixtureScreen::SetUpEconomy() {
 void RewardsFixtureScreen::OnCreated() {
     MenuScreen::OnCreated();
     SetUpEconomy();
+    InitHelpHats();
+}
+
+void RewardsFixtureScreen::InitHelpHats() {
+    for (std::size_t i = 0; i < m_arrHelpHats_.size(); ++i) {
+        PrefabInstance* holder = m_arrHelpHats_[i].Get();
+        kiln::GameObject* tile = holder != nullptr ? holder->GetObject(false) : nullptr;
+        if (auto* help = tile != nullptr ? tile->GetComponent<ButtonHelpHat>() : nullptr) {
+            help->Init(static_cast<EHatType>(static_cast<int>(i) + 1));
+        }
+    }
 }
 
 void RewardsFixtureScreen::OnActivated() {
@@ -101,6 +117,7 @@ void RewardsFixtureScreen::Tick() {
         m_bPlayOnVisible = false;
         PaidStart();
     }
+    TickChestList();
     RefreshStatus();
 }
 
@@ -168,6 +185,35 @@ void RewardsFixtureScreen::ShowSafe() {
     menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS, true, false);
 }
 
+// The list-style chest shows three gifts, then all of them; the tap after
+// that closes it.
+void RewardsFixtureScreen::ShowChestList() {
+    PrefabInstance* holder = m_pChestList_.Get();
+    kiln::GameObject* widget = holder != nullptr ? holder->GetObject(false) : nullptr;
+    auto* list = widget != nullptr ? widget->GetComponent<ChestRewardsUI>() : nullptr;
+    if (list == nullptr) return;
+    if (kiln::GameObject* overlay = m_pChestListOverlay_.Get()) overlay->SetActive(true);
+    // The chest picture is a nested template of the widget's.
+    for (PrefabInstance* nested : widget->GetComponentsInChildren<PrefabInstance>(true)) {
+        nested->GetObject(false);
+    }
+    if (auto* chest = widget->GetComponentInChildren<ChestUI>(true))
+        chest->Init(EChestType::FREE, 0);
+    list->SetChestGiftListAndTitle({Gift(ECurrencyID::TOKEN, 25), Gift(ECurrencyID::QUARTERS, 3),
+                                    Gift(ECurrencyID::MAGIC_DUST_PIRATE, 40)},
+                                   TextOf("FREE_CHEST_TITLE"), EChestType::FREE);
+}
+
+void RewardsFixtureScreen::TickChestList() {
+    PrefabInstance* holder = m_pChestList_.Get();
+    kiln::GameObject* widget = holder != nullptr ? holder->GetObject(false) : nullptr;
+    auto* list = widget != nullptr ? widget->GetComponent<ChestRewardsUI>() : nullptr;
+    if (list == nullptr || list->State() != ChestRewardsUI::EChestRewardsUIState::WAIT_ALL_REWARDS)
+        return;
+    list->SetState(ChestRewardsUI::EChestRewardsUIState::DESTROY_ALL_REWARDS);
+    if (kiln::GameObject* overlay = m_pChestListOverlay_.Get()) overlay->SetActive(false);
+}
+
 void RewardsFixtureScreen::RefreshStatus() {
     if (kiln::Text* text = m_pTxtStatus_.Get()) {
         text->SetText(
@@ -197,6 +243,14 @@ void RewardsFixtureScreen::DumpState(nlohmann::json& state) const {
             if (const OpenChest* open = chest->m_pOpenChest.Get()) {
                 state["chestState"] = static_cast<int>(open->GetState());
                 state["chestGift"] = open->m_nGiftIndex;
+            }
+        }
+    }
+    if (const PrefabInstance* holder = m_pChestList_.Get()) {
+        if (const kiln::GameObject* widget = holder->m_pPrefabGameObject.Get()) {
+            if (const auto* list = widget->GetComponent<ChestRewardsUI>()) {
+                state["chestListState"] = static_cast<int>(list->State());
+                state["chestListCells"] = list->m_arrRewards.size();
             }
         }
     }

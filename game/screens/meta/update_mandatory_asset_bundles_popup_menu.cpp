@@ -6,14 +6,27 @@
 
 #include "game/core/bundles/ab_game.h"
 #include "game/core/texts/global_texts_manager.h"
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_manager.h"
 #include "game/screens/meta/rewards_fixture_screen.h"
+#include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/widgets_fixture_screen.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/data/asset.h"
+#include "kiln/data/template.h"
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(UpdateMandatoryAssetBundlesPopupMenu, kiln::Component) {
+KILN_REGISTER_COMPONENT(UpdateMandatoryAssetBundlesPopupMenu, MenuScreen) {
+    KILN_FIELD(GrayPanel);
+    KILN_FIELD(m_pPanel_);
+    KILN_FIELD(m_pTxtTitle_);
+    KILN_FIELD(m_pTxtDescription_);
+    KILN_FIELD(m_pTxtProgress_);
+    KILN_FIELD(m_pBtnTryAgain_);
+    KILN_FIELD(m_pTxtTryAgain_);
+    KILN_FIELD(m_pObjMobileButtons_);
     KILN_METHOD(OnTryAgainButton);
     KILN_METHOD(OnMobileDataOkButton);
     KILN_METHOD(OnMobileDataRetryButton);
@@ -27,8 +40,17 @@ void RegisterMetaScreensTypes() {
 
 namespace {
 
-std::string Megabytes(std::uint64_t bytes) {
-    return fmt::format("{:.1f}", static_cast<double>(bytes) / (1024.0 * 1024.0));
+void SetActive(kiln::GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
+void HoldLoading(bool hold) {
+    LoadingManager& loading = LoadingManager::Instance();
+    if (hold) {
+        loading.AddLoading(ELoadingObjType::ASSET_BUNDLE__UPDATE_MANDATORY);
+    } else {
+        loading.RemoveLoading(ELoadingObjType::ASSET_BUNDLE__UPDATE_MANDATORY);
+    }
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -40,6 +62,10 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }
 
 }  // namespace
+
+std::string UpdateMandatoryAssetBundlesPopupMenu::MegabyteText(std::uint64_t bytes) {
+    return fmt::format("{:.3f} MB", static_cast<double>(bytes) / 1024.0 / 1024.0);
+}
 
 void UpdateMandatoryAssetBundlesPopupMenu::SetState(MandatoryAssetBundlesPopupState newState,
                                                     UpdateMandatoryAssetBundlesPopupMenu* popup) {
@@ -56,8 +82,18 @@ void UpdateMandatoryAssetBundlesPopupMenu::ResetForTests() {
     s_current.Reset();
 }
 
-void UpdateMandatoryAssetBundlesPopupMenu::OnCreated() {
+void UpdateMandatoryAssetBundlesPopupMenu::OnActivated() {
+    MenuScreen::OnActivated();
     s_current = this;
+    m_bClosing = false;
+    ApplyState();
+}
+
+void UpdateMandatoryAssetBundlesPopupMenu::OnDeactivated() {
+    MenuScreen::OnDeactivated();
+    if (s_current.Get() == this) s_current.Reset();
+    // Shown again from the stored state at the next activation.
+    s_eLastState = MandatoryAssetBundlesPopupState::OLD_NONE;
 }
 
 void UpdateMandatoryAssetBundlesPopupMenu::OnDestroyed() {
@@ -70,6 +106,7 @@ void UpdateMandatoryAssetBundlesPopupMenu::ApplyState() {
     const TextsData& txt = GlobalTextsManager::TXT();
     m_sTitle.clear();
     m_sDescription.clear();
+    m_sButton.clear();
     m_bTryAgainButton = false;
     m_bMobileDataButtons = false;
     m_fRetryTimer = 0.0f;
@@ -83,23 +120,27 @@ void UpdateMandatoryAssetBundlesPopupMenu::ApplyState() {
         case S::NO_INTERNET:
             m_sTitle = txt.CONNECTION_ERROR_TITLE.str();
             m_sDescription = txt.CONNECTION_ERROR_DESCRIPTION.str();
+            m_sButton = txt.CONNECTION_TRY_AGAIN.str();
             m_bTryAgainButton = true;
             break;
         case S::DOWNLOAD_ERROR:
             m_sTitle = txt.MANDATORY_DOWNLOAD_ERROR_TILE.str();
             m_sDescription = txt.MANDATORY_DOWNLOAD_ERROR_DESC.str();
+            m_sButton = txt.MANDATORY_BUTTON_RETRY.str();
             m_bTryAgainButton = true;
             break;
         case S::DISK_SPACE_ERROR:
             m_sTitle = txt.MANDATORY_DISK_SPACE_TITLE.str();
-            m_sDescription = ReplaceAll(txt.MANDATORY_DISK_SPACE_DESC.str(), "$X$",
-                                        Megabytes(nFreeDiskSpaceNeeded));
-            m_sProgress = Megabytes(nFreeDiskSpaceNeeded) + " MB";
+            m_sProgress = MegabyteText(nFreeDiskSpaceNeeded);
+            m_sDescription = ReplaceAll(txt.MANDATORY_DISK_SPACE_DESC.str(), "$X$", m_sProgress);
+            m_sButton = txt.MANDATORY_BUTTON_RETRY.str();
             m_bTryAgainButton = true;
             break;
         case S::MOBILE_DATA_WARNING:
             m_sTitle = txt.MANDATORY_MOBILE_DATA_TITLE.str();
-            m_sDescription = txt.MANDATORY_MOBILE_DATA_DESC.str();
+            m_sDescription = ReplaceAll(ReplaceAll(txt.MANDATORY_MOBILE_DATA_DESC.str(), "$OK$",
+                                                   txt.MANDATORY_BUTTON_OK.str()),
+                                        "$RETRY$", txt.MANDATORY_BUTTON_RETRY.str());
             m_bMobileDataButtons = true;
             break;
         case S::OLD_NONE:
@@ -108,6 +149,28 @@ void UpdateMandatoryAssetBundlesPopupMenu::ApplyState() {
         case S::CLOSE:
             break;
     }
+    ShowState();
+}
+
+// A state with a text shows the panel over the backdrop; the waiting states
+// show the loading overlay instead.
+void UpdateMandatoryAssetBundlesPopupMenu::ShowState() {
+    using S = MandatoryAssetBundlesPopupState;
+    const bool waiting = s_eState == S::WAITING || s_eState == S::WAITING_FOR_RETRY;
+    const bool shown = !m_sTitle.empty();
+    if (waiting) {
+        HoldLoading(true);
+    } else if (shown) {
+        HoldLoading(false);
+    }
+    SetActive(GrayPanel.Get(), shown);
+    SetActive(m_pPanel_.Get(), shown);
+    if (kiln::Text* t = m_pTxtTitle_.Get()) t->SetText(m_sTitle);
+    if (kiln::Text* t = m_pTxtDescription_.Get()) t->SetText(m_sDescription);
+    if (kiln::Text* t = m_pTxtProgress_.Get()) t->SetText(m_sProgress);
+    SetActive(m_pBtnTryAgain_.Get(), m_bTryAgainButton);
+    if (kiln::Text* t = m_pTxtTryAgain_.Get()) t->SetText(m_sButton);
+    SetActive(m_pObjMobileButtons_.Get(), m_bMobileDataButtons);
 }
 
 void UpdateMandatoryAssetBundlesPopupMenu::RefreshProgressText() {
@@ -117,7 +180,8 @@ void UpdateMandatoryAssetBundlesPopupMenu::RefreshProgressText() {
     const std::uint64_t total = manager->GetBundlesDownloadTotal();
     const std::uint64_t remaining = manager->GetBundlesDownloadRemaining();
     const std::uint64_t downloaded = total > remaining ? total - remaining : 0;
-    m_sProgress = Megabytes(downloaded) + " / " + Megabytes(total) + " MB";
+    m_sProgress = MegabyteText(downloaded) + " / " + MegabyteText(total);
+    if (kiln::Text* t = m_pTxtProgress_.Get()) t->SetText(m_sProgress);
 }
 
 void UpdateMandatoryAssetBundlesPopupMenu::Tick() {
@@ -136,17 +200,27 @@ void UpdateMandatoryAssetBundlesPopupMenu::Tick() {
             if (s_bRefreshProgress) RefreshProgressText();
             break;
         case S::CLOSE:
-            // No screen transitions run without the menu manager, so the
-            // popup goes at once.
-            if (!m_bClosing) {
-                m_bClosing = true;
-                s_eState = S::NONE;
-                s_eLastState = S::OLD_NONE;
-                kiln::Destroy(&gameObject());
-            }
+            Close();
             break;
         default:
             break;
+    }
+}
+
+// Once no screen change runs: the state back to NONE and the popup off the
+// stack (or, made outside a menu manager, gone).
+void UpdateMandatoryAssetBundlesPopupMenu::Close() {
+    using S = MandatoryAssetBundlesPopupState;
+    MenuManager* menus = MenuManager::Instance();
+    if (m_bClosing || (menus != nullptr && menus->IsPageTransitionInProgress())) return;
+    m_bClosing = true;
+    HoldLoading(false);
+    s_eState = S::NONE;
+    s_eLastState = S::OLD_NONE;
+    if (menus != nullptr && menus->GetScreen(m_eType, false) == this) {
+        menus->RemoveScreenFromStack(m_eType);
+    } else {
+        kiln::Destroy(&gameObject());
     }
 }
 
@@ -187,6 +261,23 @@ void UpdateMandatoryAssetBundlesPopupMenu::OnMobileDataRetryButton() {
 
 void MetaBundlePopupBridge::OpenMandatoryAssetBundlesPopup() {
     if (UpdateMandatoryAssetBundlesPopupMenu::Current()) return;
+    constexpr EMenuScreenType kPopup = EMenuScreenType::MENU_POPUP_UPDATE_MANDATORY_ASSET_BUNDLES;
+    if (MenuManager* menus = MenuManager::Instance(); menus && menus->GetScreen(kPopup, true)) {
+        menus->SetNextScreen(kPopup, true, false);
+        return;
+    }
+    // Before the main scene (the splash's title): the template under the
+    // title's canvas, or a bare popup where there is neither.
+    const auto popupTemplate =
+        kiln::AssetDatabase::Main().Find<kiln::Template>("UpdateMandatoryAssetBundlesPopupMenu");
+    TitleScreen* title = TitleScreen::Current();
+    kiln::Transform* canvas = title != nullptr ? title->transform().parent() : nullptr;
+    if (popupTemplate && canvas != nullptr) {
+        if (kiln::GameObject* made = kiln::Instantiate(*popupTemplate, canvas)) {
+            made->SetActive(true);
+            return;
+        }
+    }
     kiln::GameObject* object =
         kiln::GameObject::Create("MENU_POPUP_UPDATE_MANDATORY_ASSET_BUNDLES");
     object->AddComponent<UpdateMandatoryAssetBundlesPopupMenu>();

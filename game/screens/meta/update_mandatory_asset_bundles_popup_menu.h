@@ -11,24 +11,42 @@
 //   MOBILE_DATA_WARNING the question: OK or retry
 //   CLOSE               the popup removes itself and the state goes to NONE
 //
-// The screen's layout is a template of the menus; this component holds the
-// texts and buttons it shows and reacts to them.
+// WAITING and WAITING_FOR_RETRY hold the loading reason
+// ASSET_BUNDLE__UPDATE_MANDATORY, so the loading overlay shows; a state with
+// a text shows the popup's panel over a grey backdrop. The main scene's menu
+// manager opens it as its screen; before there is one (the splash scene) the
+// template is made under the title's canvas.
 #include <cstdint>
 #include <string>
 
 #include "game/core/ports/ab_game_bridge.h"
-#include "kiln/core/component.h"
+#include "game/menus/menu_screen.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/type_registry.h"
+#include "kiln/ui/text.h"
 
 namespace nomzo {
 
-class UpdateMandatoryAssetBundlesPopupMenu : public kiln::Component {
+class UpdateMandatoryAssetBundlesPopupMenu : public MenuScreen {
     KILN_COMPONENT(UpdateMandatoryAssetBundlesPopupMenu);
 
 public:
-    static constexpr int kScreenId = 41;
     static constexpr float kRetryDelay = 0.25f;
+
+    UpdateMandatoryAssetBundlesPopupMenu() {
+        m_eType = EMenuScreenType::MENU_POPUP_UPDATE_MANDATORY_ASSET_BUNDLES;
+        m_bIsPopup = true;
+    }
+
+    // Editor data: the backdrop, and the panel with its texts and buttons.
+    kiln::Handle<kiln::GameObject> GrayPanel;
+    kiln::Handle<kiln::GameObject> m_pPanel_;
+    kiln::Handle<kiln::Text> m_pTxtTitle_;
+    kiln::Handle<kiln::Text> m_pTxtDescription_;
+    kiln::Handle<kiln::Text> m_pTxtProgress_;
+    kiln::Handle<kiln::GameObject> m_pBtnTryAgain_;
+    kiln::Handle<kiln::Text> m_pTxtTryAgain_;
+    kiln::Handle<kiln::GameObject> m_pObjMobileButtons_;
 
     // The byte count that DISK_SPACE_ERROR shows, in MB.
     static inline std::uint64_t nFreeDiskSpaceNeeded = 0;
@@ -42,6 +60,8 @@ public:
     static void UpdateProgress() { s_bRefreshProgress = true; }
     // The open popup; null while none is.
     static UpdateMandatoryAssetBundlesPopupMenu* Current() { return s_current.Get(); }
+    // "5.500 MB": the byte count in megabytes with three decimals.
+    static std::string MegabyteText(std::uint64_t bytes);
 
     // What the popup shows.
     const std::string& Title() const { return m_sTitle; }
@@ -55,9 +75,12 @@ public:
     void OnMobileDataOkButton();
     void OnMobileDataRetryButton();
 
-    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void OnDestroyed() override;
     void Tick() override;
+    // The popup cannot be dismissed.
+    void OnDismiss() override {}
 
     // Forgets the static state; for tests.
     static void ResetForTests();
@@ -65,6 +88,8 @@ public:
 private:
     void ApplyState();
     void RefreshProgressText();
+    void ShowState();
+    void Close();
 
     static inline MandatoryAssetBundlesPopupState s_eState = MandatoryAssetBundlesPopupState::NONE;
     // The state the open popup shows; OLD_NONE makes it apply the stored one.
@@ -74,6 +99,7 @@ private:
     static inline kiln::Handle<UpdateMandatoryAssetBundlesPopupMenu> s_current;
 
     std::string m_sTitle;
+    std::string m_sButton;
     std::string m_sDescription;
     std::string m_sProgress;
     bool m_bTryAgainButton = false;
@@ -82,9 +108,7 @@ private:
     bool m_bClosing = false;
 };
 
-// The meta screens' side of core's AssetBundlesPopupBridge. Until the menu
-// manager opens screens, opening the popup makes its object in the active
-// scene.
+// The meta screens' side of core's AssetBundlesPopupBridge.
 class MetaBundlePopupBridge final : public AssetBundlesPopupBridge {
 public:
     void OpenMandatoryAssetBundlesPopup() override;

@@ -100,7 +100,7 @@ TEST_F(MandatoryPopupTest, ProgressDiskSpaceAndMobileData) {
     EXPECT_FALSE(popup->ShowsTryAgainButton());  // applied on the next frame
     Frame();
     EXPECT_TRUE(popup->ShowsTryAgainButton());
-    EXPECT_EQ(popup->ProgressText(), "3.0 MB");
+    EXPECT_EQ(popup->ProgressText(), "3.000 MB");
 
     bridge.SetState(Popup::MOBILE_DATA_WARNING);
     Frame();
@@ -111,10 +111,21 @@ TEST_F(MandatoryPopupTest, ProgressDiskSpaceAndMobileData) {
     EXPECT_EQ(UpdateMandatoryAssetBundlesPopupMenu::GetState(), Popup::WAITING_FOR_RETRY);
 
     UpdateMandatoryAssetBundlesPopupMenu::SetState(Popup::DOWNLOADING, popup);
-    EXPECT_EQ(popup->ProgressText(), "0.0 / 0.0 MB");
+    EXPECT_EQ(popup->ProgressText(), "0.000 MB / 0.000 MB");
     bridge.SetState(Popup::CLOSE);
     Frames(2);
     EXPECT_FALSE(Shown());
+}
+
+TEST(MandatoryPopupText, MegabytesShowThreeDecimals) {
+    const struct {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0.000 MB"}, {5767168, "5.500 MB"}, {1048575, "1.000 MB"}, {524288, "0.500 MB"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpdateMandatoryAssetBundlesPopupMenu::MegabyteText(c.bytes), c.text) << c.bytes;
+    }
 }
 
 }  // namespace

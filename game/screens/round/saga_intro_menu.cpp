@@ -22,22 +22,17 @@ namespace nomzo {
 KILN_REGISTER_COMPONENT(SagaMazeIntroMenu, MenuScreen) {
     KILN_FIELD(m_pObjHatsParent);
     KILN_FIELD(m_arrHatTypes_);
-    KILN_FIELD(m_arrHatButtons_);
-    KILN_FIELD(m_arrHatRecommended_);
-    KILN_FIELD(m_arrHatSelected_);
-    KILN_FIELD(m_arrHatCharges_);
+    KILN_FIELD(m_arrHatParents_);
     KILN_FIELD(m_pPrefInstInfoGoal);
     KILN_FIELD(m_pObjPanelGray);
     KILN_FIELD(m_pTxtSelectHat);
     KILN_FIELD(m_pBtnPlay);
     KILN_FIELD(m_pTxtTitle_);
-    KILN_FIELD(m_pTxtGoal_);
     KILN_FIELD(m_pTxtPrice_);
     KILN_METHOD(OnPlayButtonClicked);
     KILN_METHOD(OnPlayButtonDisabledClicked);
     KILN_METHOD(OnBackButton);
     KILN_METHOD(OnCloseSagaLevel2IntroTutorial);
-    KILN_METHOD(OnHatButtonClicked);
 }
 
 namespace {
@@ -68,10 +63,51 @@ void SagaMazeIntroMenu::OnCreated() {
                                       {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
     listening_ = true;
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
+    InstallHatsPort();
+    BuildHatSelectors();
     InitSelectedHatButton();
 }
 
+// The hat selectors live below the round screens and reach this screen
+// through their port while it exists.
+void SagaMazeIntroMenu::InstallHatsPort() {
+    HatScreensPort& port = HatScreensPort::Current();
+    port.hideAllIntroHints = [this] { HideAlllHints(); };
+    port.unpressUnselectedHats = [this](EHatType hat) { UnpressUnselectedHats(hat); };
+    port.setPlayButtonInteractable = [this](bool b) { SetPlayButtonInteractable(b); };
+    port.isSagaLevel2IntroTutorialActive = [this] { return IsSagaLevel2IntroTutorialActive(); };
+    port.setSelectedHatButton = [this](EHatType hat) { SetSelectedHatButton(hat); };
+}
+
+void SagaMazeIntroMenu::BuildHatSelectors() {
+    m_arrHatProperties.clear();
+    m_arrHatIntroUI.clear();
+    for (std::size_t i = 0; i < m_arrHatTypes_.size() && i < m_arrHatParents_.size(); ++i) {
+        HatIntro_Properties props;
+        props.m_eHatType = static_cast<EHatType>(m_arrHatTypes_[i]);
+        props.m_pObjParent = m_arrHatParents_[i];
+        m_arrHatProperties.push_back(props);
+        PrefabInstance* holder = props.m_pObjParent.Get();
+        kiln::GameObject* object = holder != nullptr ? holder->GetObject(false) : nullptr;
+        auto* selector = object != nullptr ? object->GetComponent<HatIntroUI>() : nullptr;
+        if (selector == nullptr) continue;
+        selector->Init(props.m_eHatType, false, true);
+        m_arrHatIntroUI.emplace_back(selector);
+    }
+}
+
+InfoGoalUI* SagaMazeIntroMenu::GetInfoGoalUI() {
+    PreInitPrefabInstanceGetComponent(m_pPrefInstInfoGoal.Get(), m_pInfoGoal);
+    return m_pInfoGoal.Get();
+}
+
 void SagaMazeIntroMenu::OnDestroyed() {
+    HatScreensPort& port = HatScreensPort::Current();
+    port.hideAllIntroHints = nullptr;
+    port.unpressUnselectedHats = nullptr;
+    port.setPlayButtonInteractable = nullptr;
+    port.isSagaLevel2IntroTutorialActive = nullptr;
+    port.setSelectedHatButton = nullptr;
     if (listening_) {
         LogicEventManager::StopListening(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
                                          {this, &SagaMazeIntroMenu::RefreshButtonHatSelect});
@@ -85,7 +121,6 @@ void SagaMazeIntroMenu::OnActivated() {
     m_eSagaLevel2IntroTutorialType = 0;
     m_bShouldStartSelectedTxtAnim = true;
     m_bWaitingForQuarter_ = false;
-    m_sLastRefusal_.clear();
     SelectRecommendedHat();
     InitSelectedHatButton();
     RefreshUI();
@@ -105,10 +140,10 @@ void SagaMazeIntroMenu::SelectRecommendedHat() {
     m_eRecommendedHat = level && !level->m_arrRecommendedHats.empty()
                             ? level->m_arrRecommendedHats.front()
                             : EHatType::HAT_NONE;
-    for (std::size_t i = 0; i < m_arrHatRecommended_.size() && i < m_arrHatTypes_.size(); ++i) {
-        if (kiln::GameObject* mark = m_arrHatRecommended_[i].Get()) {
-            mark->SetActive(m_eRecommendedHat != EHatType::HAT_NONE &&
-                            m_arrHatTypes_[i] == static_cast<int>(m_eRecommendedHat));
+    for (auto& handle : m_arrHatIntroUI) {
+        if (HatIntroUI* selector = handle.Get()) {
+            selector->m_bRecommended =
+                m_eRecommendedHat != EHatType::HAT_NONE && selector->m_eType == m_eRecommendedHat;
         }
     }
 }
@@ -125,56 +160,26 @@ void SagaMazeIntroMenu::InitSelectedHatButton() {
 
 void SagaMazeIntroMenu::SetSelectedHatButton(EHatType hatType) {
     Round().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
-    for (std::size_t i = 0; i < m_arrHatTypes_.size(); ++i) {
-        if (m_arrHatTypes_[i] != static_cast<int>(hatType)) continue;
+    for (auto& handle : m_arrHatIntroUI) {
+        HatIntroUI* selector = handle.Get();
+        if (selector == nullptr || selector->m_eType != hatType) continue;
         SetSelectedHatTxtAnim(false);
-        OnHatButtonClicked(static_cast<int>(hatType));
+        selector->Press(false);
         return;
     }
-    RefreshHatSelectors();
-}
-
-void SagaMazeIntroMenu::OnHatButtonClicked(int hatType) {
-    const auto hat = static_cast<EHatType>(hatType);
-    const ETutorialType pirateHint = ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT;
-    const bool level2 = IsSagaLevel2IntroTutorialActive();
-    if (level2 && Active(pirateHint)) {
-        // The tutorial asks for the pirate hat and accepts no other.
-        if (hat != EHatType::HAT_PIRATE) return;
-        Statistics::OnEventTutorial(static_cast<int>(pirateHint), false);
-        PlayerProgressManager::DoTutorialEntityDisplayed(pirateHint);
-        HideAlllHints();
-    }
-    Round().eSelectedHatType = hat;
-    UnpressUnselectedHats(hat);
-    SetPlayButtonInteractable(hatType >= 0 && hatType <= 4);
-    LogicEventManager::TriggerEvent(ELogicEventType::BUTTON_HAT_INTRO_SELECTED,
-                                    EventData{.valueInt = hatType});
+    UnpressUnselectedHats(EHatType::HAT_SELECTED_NONE);
 }
 
 void SagaMazeIntroMenu::UnpressUnselectedHats(EHatType hatSelected) {
-    for (std::size_t i = 0; i < m_arrHatSelected_.size() && i < m_arrHatTypes_.size(); ++i) {
-        if (kiln::GameObject* frame = m_arrHatSelected_[i].Get()) {
-            frame->SetActive(m_arrHatTypes_[i] == static_cast<int>(hatSelected));
+    for (auto& handle : m_arrHatIntroUI) {
+        if (HatIntroUI* selector = handle.Get(); selector && selector->m_eType != hatSelected) {
+            selector->Unpress();
         }
-    }
-}
-
-void SagaMazeIntroMenu::RefreshHatSelectors() {
-    UnpressUnselectedHats(Round().eSelectedHatType);
-    for (std::size_t i = 0; i < m_arrHatCharges_.size() && i < m_arrHatTypes_.size(); ++i) {
-        kiln::Text* text = m_arrHatCharges_[i].Get();
-        const auto hat = static_cast<EHatType>(m_arrHatTypes_[i]);
-        if (text == nullptr) continue;
-        text->SetText(IsRealHat(hat)
-                          ? std::to_string(HatsGlobalsData::GetNumberOfChargesToDisplay(hat))
-                          : std::string());
     }
 }
 
 void SagaMazeIntroMenu::RefreshButtonHatSelect(EventData /*data*/) {
     SetSelectedHatTxtAnim(false);
-    RefreshHatSelectors();
 }
 
 void SagaMazeIntroMenu::SetPlayButtonInteractable(bool b) {
@@ -199,7 +204,9 @@ void SagaMazeIntroMenu::TryToStartSelectedHatTxtAnim(float /*fDeltaTime*/) {
 
 void SagaMazeIntroMenu::RefreshUI() {
     HideAlllHints();
-    RefreshHatSelectors();
+    for (auto& handle : m_arrHatIntroUI) {
+        if (HatIntroUI* selector = handle.Get()) selector->RefreshUI();
+    }
     InitSelectedHatButton();
     const RoundStaticRMSData& r = Round();
     if (kiln::Text* title = m_pTxtTitle_.Get()) {
@@ -223,9 +230,10 @@ void SagaMazeIntroMenu::RefreshUI() {
 void SagaMazeIntroMenu::HideAlllHints() {
     if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(false);
     HideAllTutorialHints();
+    if (InfoGoalUI* goal = GetInfoGoalUI()) goal->DrawOnTop(false);
     if (ButtonRelease* play = m_pBtnPlay.Get()) play->DrawOnTop(false);
-    for (auto& button : m_arrHatButtons_) {
-        if (ButtonRelease* b = button.Get()) b->DrawOnTop(false);
+    for (auto& handle : m_arrHatIntroUI) {
+        if (HatIntroUI* selector = handle.Get()) selector->DrawOnTop(false);
     }
 }
 
@@ -235,9 +243,10 @@ bool SagaMazeIntroMenu::IsSagaLevel2IntroTutorialActive() const {
 }
 
 void SagaMazeIntroMenu::DrawHatOnTop(EHatType hat, bool b) {
-    for (std::size_t i = 0; i < m_arrHatButtons_.size() && i < m_arrHatTypes_.size(); ++i) {
-        if (m_arrHatTypes_[i] != static_cast<int>(hat)) continue;
-        if (ButtonRelease* button = m_arrHatButtons_[i].Get()) button->DrawOnTop(b);
+    for (auto& handle : m_arrHatIntroUI) {
+        if (HatIntroUI* selector = handle.Get(); selector && selector->m_eType == hat) {
+            selector->DrawOnTop(b);
+        }
     }
 }
 
@@ -252,6 +261,7 @@ void SagaMazeIntroMenu::TryToShowSagaLevel2IntroTutorials() {
         Statistics::OnEventTutorial(static_cast<int>(goal), true);
         m_eSagaLevel2IntroTutorialType = static_cast<int>(goal);
         if (gray) gray->SetActive(true);
+        if (InfoGoalUI* widget = GetInfoGoalUI()) widget->DrawOnTop(true);
         ActivateHint(static_cast<int>(goal), true, -1, true);
     } else if (Active(hat)) {
         if (m_eSagaLevel2IntroTutorialType == static_cast<int>(hat)) return;
@@ -292,14 +302,13 @@ void SagaMazeIntroMenu::RestorePage() {
 
 // --- play ------------------------------------------------------------------------------
 
-void SagaMazeIntroMenu::OpenHatPopup(int page, EHatType hat, kiln::GameObject* anchor,
+void SagaMazeIntroMenu::OpenHatPopup(EHatPopupType page, EHatType hat, kiln::GameObject* anchor,
                                      bool alignTop) {
-    m_sLastRefusal_ = std::string(kiln::EnumName(static_cast<EHatPopupType>(page)));
     MenuManager* menus = MenuManager::Instance();
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
         popup->SelectHatPopup(
-            hat, static_cast<EHatPopupType>(page), anchor,
+            hat, page, anchor,
             alignTop ? FloatingText::EVerticalAlign::TOP : FloatingText::EVerticalAlign::BOTTOM);
     }
     menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false);
@@ -312,12 +321,12 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
     const EHatType hat = Round().eSelectedHatType;
     if (hat == EHatType::HAT_SELECTED_NONE) {
         Statistics::SetProductType(Statistics::EProductType::NONE);
-        OpenHatPopup(static_cast<int>(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED), hat,
+        OpenHatPopup(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED, hat,
                      m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr, true);
         return;
     }
     if (IsRealHat(hat) && HatsGlobalsData::GetNumberOfChargesToDisplay(hat) <= 0) {
-        OpenHatPopup(static_cast<int>(EHatPopupType::OUT_OF_MAGIC_DUST), hat, &gameObject(), false);
+        OpenHatPopup(EHatPopupType::OUT_OF_MAGIC_DUST, hat, &gameObject(), false);
         HideAlllHints();
         return;
     }
@@ -332,7 +341,6 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
     if (PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false) == 0) {
         Statistics::SetProductType(Statistics::EProductType::NONE);
         // The quarters popup spends one and plays after a refill.
-        m_sLastRefusal_ = "QUARTERS";
         if (MenuManager* menus = MenuManager::Instance()) {
             if (auto* popup =
                     menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
@@ -383,9 +391,8 @@ void SagaMazeIntroMenu::StartPreparedRound() {
 
 void SagaMazeIntroMenu::OnPlayButtonDisabledClicked() {
     if (Round().eSelectedHatType == EHatType::HAT_SELECTED_NONE) {
-        OpenHatPopup(static_cast<int>(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED),
-                     EHatType::HAT_SELECTED_NONE, m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr,
-                     true);
+        OpenHatPopup(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED, EHatType::HAT_SELECTED_NONE,
+                     m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr, true);
     }
 }
 
@@ -416,7 +423,14 @@ void SagaMazeIntroMenu::DumpState(nlohmann::json& state) const {
     state["recommendedHat"] = static_cast<int>(m_eRecommendedHat);
     state["play"] = static_cast<int>(m_ePlayState_);
     state["tutorialStep"] = m_eSagaLevel2IntroTutorialType;
-    state["refused"] = m_sLastRefusal_;
+    // The hat popup page on show over the intro, when one is.
+    if (MenuManager* menus = MenuManager::Instance()) {
+        auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO);
+        if (popup && popup->m_pSelectedPopup &&
+            menus->GetCurrentScreenType() == EMenuScreenType::MENU_POPUP_HAT_INTRO) {
+            state["hatPopup"] = kiln::EnumName(popup->m_pSelectedPopup->m_eHatPopupType);
+        }
+    }
     state["waitingForQuarter"] = m_bWaitingForQuarter_;
 }
 

@@ -10,7 +10,9 @@
 #include "game/core/base/logic_event_manager.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/game_type.h"
+#include "game/screens/common/hats_screens.h"
 #include "game/screens/round/saga_map_elements.h"
+#include "game/screens/round/score_chest_widgets.h"
 #include "kiln/data/dump.h"
 
 namespace nomzo {
@@ -28,31 +30,27 @@ public:
 
     // Editor data ------------------------------------------------------------
     kiln::Handle<kiln::GameObject> m_pObjHatsParent;
-    // The hats offered, in order, and for each its selector's button (a
-    // ButtonRelease under the holder; its frame shows the choice).
+    // The hats offered, in order, and the holder of each one's selector:
+    // records of references cannot be editor fields, so they come as two
+    // lists, paired into m_arrHatProperties at creation.
     std::vector<int> m_arrHatTypes_;
-    std::vector<kiln::Handle<ButtonRelease>> m_arrHatButtons_;
-    std::vector<kiln::Handle<kiln::GameObject>> m_arrHatRecommended_;
-    std::vector<kiln::Handle<kiln::GameObject>> m_arrHatSelected_;
-    std::vector<kiln::Handle<kiln::Text>> m_arrHatCharges_;
+    std::vector<kiln::Handle<PrefabInstance>> m_arrHatParents_;
     kiln::Handle<PrefabInstance> m_pPrefInstInfoGoal;
     kiln::Handle<kiln::GameObject> m_pObjPanelGray;
     kiln::Handle<kiln::Animator> m_pTxtSelectHat;
     kiln::Handle<ButtonRelease> m_pBtnPlay;
     kiln::Handle<kiln::Text> m_pTxtTitle_;
-    kiln::Handle<kiln::Text> m_pTxtGoal_;
     kiln::Handle<kiln::Text> m_pTxtPrice_;
 
     // State ------------------------------------------------------------------
+    std::vector<HatIntro_Properties> m_arrHatProperties;
+    std::vector<kiln::Handle<HatIntroUI>> m_arrHatIntroUI;
     EHatType m_eRecommendedHat = EHatType::HAT_NONE;
-    kiln::Handle<kiln::GameObject> m_pInfoGoal;
+    kiln::Handle<InfoGoalUI> m_pInfoGoal;
     float m_fTimerTxtToStartBlink = -1.0f;
     bool m_bShouldStartSelectedTxtAnim = true;
     int m_eSagaLevel2IntroTutorialType = 0;
     ButtonRelease::EState m_ePlayState_ = ButtonRelease::EState::DISABLED_INTERACTABLE;
-    // The popup the last play attempt asked for (a HatPopupMenu page, or the
-    // quarters popup), kept for the dump until those popups exist.
-    std::string m_sLastRefusal_;
     // A paid start is waiting for the quarter's animation.
     bool m_bWaitingForQuarter_ = false;
 
@@ -69,9 +67,6 @@ public:
     void HideAlllHints();
     bool IsSagaLevel2IntroTutorialActive() const;
     void SetSelectedHatButton(EHatType hatType);
-    // A hat selector was pressed: selects its hat (the stand-in for the hat
-    // selector widget's own press, which raises BUTTON_HAT_INTRO_SELECTED).
-    void OnHatButtonClicked(int hatType);
 
     void OnPlayButtonClicked();
     void OnPlayButtonDisabledClicked();
@@ -82,6 +77,7 @@ public:
     void InitSelectedHatButton();
     void RefreshUI();
     void RefreshButtonHatSelect(EventData data);
+    InfoGoalUI* GetInfoGoalUI();
     void SetSelectedHatTxtAnim(bool bShouldBlink);
     void TryToStartSelectedHatTxtAnim(float fDeltaTime);
     void TryToShowSagaLevel2IntroTutorials();
@@ -93,8 +89,9 @@ public:
     void DumpState(nlohmann::json& state) const override;
 
 private:
-    void RefreshHatSelectors();
-    void OpenHatPopup(int page, EHatType hat, kiln::GameObject* anchor, bool alignTop);
+    void BuildHatSelectors();
+    void InstallHatsPort();
+    void OpenHatPopup(EHatPopupType page, EHatType hat, kiln::GameObject* anchor, bool alignTop);
     void DrawHatOnTop(EHatType hat, bool b);
     bool listening_ = false;
 };

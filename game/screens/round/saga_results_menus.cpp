@@ -30,8 +30,6 @@ KILN_REGISTER_COMPONENT(SagaMazePauseMenu, MenuScreen) {
     KILN_FIELD(m_pPrefParentScoreWidget);
     KILN_FIELD(m_pPrefParentScoreBar);
     KILN_FIELD(m_pBtnRetry);
-    KILN_FIELD(m_pTxtScore_);
-    KILN_FIELD(m_pTxtChest_);
     KILN_METHOD(OnResumeButtonClicked);
     KILN_METHOD(OnRetryButtonClicked);
     KILN_METHOD(RetryConfirm);
@@ -50,9 +48,6 @@ KILN_REGISTER_COMPONENT(SagaMazeWinResultsMenu, MenuScreen) {
     KILN_FIELD(m_pObjParentOpenChest);
     KILN_FIELD(m_pPrefParentAllRewards);
     KILN_FIELD(m_pParentPrefScoreChestBar);
-    KILN_FIELD(m_pTxtScore_);
-    KILN_FIELD(m_pTxtChest_);
-    KILN_FIELD(m_pTxtRewards_);
     KILN_METHOD(OnReplayButtonClicked);
     KILN_METHOD(OnBackButton);
 }
@@ -158,24 +153,32 @@ void SagaMazeUIInfo::RefreshUI() {
 
 // --- pause --------------------------------------------------------------------------------
 
+void SagaMazePauseMenu::OnCreated() {
+    MenuScreen::OnCreated();
+    if (TogglesPanel* toggles = m_pTogglesPanel.Get()) toggles->Init(m_eType);
+}
+
+void SagaMazePauseMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    PreInitPrefabInstanceGetComponent(m_pPrefParentToggles.Get(), m_pTogglesPanel);
+    PreInitPrefabInstanceGetComponent(m_pPrefParentInfoGoal.Get(), m_pInfoGoalUI);
+    PreInitPrefabInstanceGetComponent(m_pPrefParentScoreWidget.Get(), m_pScoreWidget);
+    PreInitPrefabInstanceGetComponent(m_pPrefParentScoreBar.Get(), m_pScoreChestBar);
+}
+
 void SagaMazePauseMenu::OnActivated() {
     MenuScreen::OnActivated();
     if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
-    if (kiln::Animator* score = m_pScoreWidget.Get()) score->SetTrigger("Simple");
+    if (ScoreResultsWidget* score = m_pScoreWidget.Get()) {
+        score->SetAnimatorTrigger(ScoreResultsWidget::ETriggersAnim::Simple);
+    }
     const RoundStaticRMSData& r = Round();
     int index = -1;
     if (r.nWorldID >= 0 && r.nGameID >= 0) {
         index = SagaManager::Instance().GetScoreChestIndex(r.nWorldID, r.nGameID, r.nTotalScore);
     }
     m_sChestTrigger_ = index >= 0 && index <= 2 ? ChestTrigger(index) + "_Pause" : ChestTrigger(-1);
-    if (kiln::Animator* bar = m_pScoreChestBar.Get()) bar->SetTrigger(m_sChestTrigger_);
-    if (kiln::Text* score = m_pTxtScore_.Get()) {
-        score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
-    }
-    if (kiln::Text* chest = m_pTxtChest_.Get()) {
-        chest->SetText(index >= 0 ? Txt("SCORE_CHEST_TITLE") + " " + std::to_string(index + 1)
-                                  : Txt("NEXT_CHEST"));
-    }
+    if (ScoreChestsBar* bar = m_pScoreChestBar.Get()) bar->SetAnimatorTrigger(m_sChestTrigger_);
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
 }
 

@@ -8,12 +8,18 @@
 // The goal, score, chest bar, chest opening and recap widgets report the end
 // of their animations through SAGA_WIN_MENU_STATE and OPEN_CHEST_STATE. A
 // step whose widget the screen lacks ends at once, so the sequence reaches
-// the recap with or without them.
+// the recap with or without them. The widgets are nested templates, taken
+// from their holders at pre-initialisation.
 #include <string>
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/menus/menu_screen.h"
+#include "game/menus/sound_panel.h"
+#include "game/screens/common/chests_screens.h"
+#include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/saga_map_elements.h"
+#include "game/screens/round/score_chest_widgets.h"
+#include "game/screens/round/score_results_widget.h"
 #include "kiln/data/dump.h"
 #include "kiln/ui/event_system.h"
 
@@ -40,20 +46,20 @@ public:
     SagaMazePauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE; }
 
     kiln::Handle<PrefabInstance> m_pPrefParentToggles;
-    kiln::Handle<kiln::GameObject> m_pTogglesPanel;
+    kiln::Handle<TogglesPanel> m_pTogglesPanel;
     kiln::Handle<PrefabInstance> m_pPrefParentInfoGoal;
-    kiln::Handle<kiln::GameObject> m_pInfoGoalUI;
+    kiln::Handle<InfoGoalUI> m_pInfoGoalUI;
     kiln::Handle<PrefabInstance> m_pPrefParentScoreWidget;
-    kiln::Handle<kiln::Animator> m_pScoreWidget;
+    kiln::Handle<ScoreResultsWidget> m_pScoreWidget;
     kiln::Handle<PrefabInstance> m_pPrefParentScoreBar;
-    kiln::Handle<kiln::Animator> m_pScoreChestBar;
+    kiln::Handle<ScoreChestsBar> m_pScoreChestBar;
     kiln::Handle<ButtonRelease> m_pBtnRetry;
-    kiln::Handle<kiln::Text> m_pTxtScore_;
-    kiln::Handle<kiln::Text> m_pTxtChest_;
 
     // The chest bar trigger of the last activation.
     std::string m_sChestTrigger_;
 
+    void OnCreated() override;
+    void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void Tick() override;
     void OnDismiss() override { OnResumeButtonClicked(); }
@@ -86,26 +92,23 @@ public:
     kiln::Handle<ButtonRelease> m_pBtnBack;
     kiln::Handle<ButtonRelease> m_pBtnRetry;
     kiln::Handle<PrefabInstance> m_pObjParentInfoGoal;
-    kiln::Handle<kiln::Animator> m_pInfoGoal;
+    kiln::Handle<InfoGoalUI> m_pInfoGoal;
     kiln::Handle<PrefabInstance> m_pObjParentScoreWidget;
-    kiln::Handle<kiln::Animator> m_pScoreWidget;
+    kiln::Handle<ScoreResultsWidget> m_pScoreWidget;
     kiln::Handle<kiln::GameObject> m_pObjPanelStopTap;
     kiln::Handle<kiln::GameObject> m_pObjPanelGray;
     kiln::Handle<PrefabInstance> m_pObjParentOpenChest;
-    kiln::Handle<kiln::GameObject> m_pOpenChest;
+    kiln::Handle<OpenChest> m_pOpenChest;
     kiln::Handle<PrefabInstance> m_pPrefParentAllRewards;
-    kiln::Handle<kiln::GameObject> m_pRewardsRecap;
+    kiln::Handle<RewardsRecap> m_pRewardsRecap;
     kiln::Handle<PrefabInstance> m_pParentPrefScoreChestBar;
-    kiln::Handle<kiln::Animator> m_pScoreChestBar;
+    kiln::Handle<ScoreChestsBar> m_pScoreChestBar;
     int m_iSkippingAnimation = 0;
-    // The texts that show the score, the chest and the gifts.
-    kiln::Handle<kiln::Text> m_pTxtScore_;
-    kiln::Handle<kiln::Text> m_pTxtChest_;
-    kiln::Handle<kiln::Text> m_pTxtRewards_;
     // Every state entered since the last activation, in order.
     std::vector<int> m_arrStatesEntered_;
 
     void OnCreated() override;
+    void PreInitAllPrefabInstances() override;
     void OnDestroyed() override;
     void OnActivated() override;
     void Tick() override;
@@ -135,6 +138,8 @@ private:
     void SkipTap();
     void ChestBarTrigger(const std::string& suffix);
     void ShowRecap();
+    void EndGoalAnimation();
+    void EndScoreAnimation();
     bool listening_ = false;
 };
 

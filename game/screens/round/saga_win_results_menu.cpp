@@ -1,11 +1,10 @@
 // The saga win screen's sequence: goal, score count, chest fill, the chest
 // screen, its press and release, the chest's gifts and the recap, with taps
 // that skip the animations.
-#include <cctype>
 #include <string>
 
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/core/texts/global_texts_manager.h"
+#include "game/menus/centred_grid.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/currency.h"
@@ -22,10 +21,6 @@ using S = SagaMazeWinResultsMenu::EState;
 
 RoundStaticRMSData& Round() {
     return Logics::s_pRoundStaticRMSData();
-}
-
-std::string Txt(std::string_view key) {
-    return GlobalTextsManager::TXT().GetString(key);
 }
 
 bool Active(ETutorialType t) {
@@ -48,26 +43,10 @@ SpecificAudioManager* Audio() {
     return SpecificAudioManager::InstanceOrNull();
 }
 
-std::string GiftsText(const std::vector<ItemSimple>& gifts) {
-    std::string text;
-    for (const ItemSimple& gift : gifts) {
-        if (gift.amount <= 0) continue;
-        if (!text.empty()) text += "\n";
-        std::string name = std::to_string(gift.id);
-        if (gift.type == EItemType::CURRENCY) {
-            const std::string id(kiln::EnumName(static_cast<ECurrencyID>(gift.id)));
-            name = Txt("NAME_FOR__" + id);
-            if (name.empty() || name == "NAME_FOR__" + id) {
-                // A currency the text table has no name for: its own name.
-                name = id;
-                for (std::size_t i = 1; i < name.size(); ++i) {
-                    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-                }
-            }
-        }
-        text += "+" + std::to_string(gift.amount) + " " + name;
-    }
-    return text;
+// Shows or hides a widget's object; nothing without the widget.
+template <typename T>
+void ShowWidget(const kiln::Handle<T>& widget, bool shown) {
+    if (T* w = widget.Get()) w->gameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -90,6 +69,15 @@ void SagaMazeWinResultsMenu::OnCreated() {
         if (m_pBtnBack)
             h->m_pReferenceObject = kiln::Handle<kiln::GameObject>(&m_pBtnBack->gameObject());
     }
+}
+
+void SagaMazeWinResultsMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    PreInitPrefabInstanceGetComponent(m_pObjParentInfoGoal.Get(), m_pInfoGoal);
+    PreInitPrefabInstanceGetComponent(m_pObjParentScoreWidget.Get(), m_pScoreWidget);
+    PreInitPrefabInstanceGetComponent(m_pObjParentOpenChest.Get(), m_pOpenChest);
+    PreInitPrefabInstanceGetComponent(m_pPrefParentAllRewards.Get(), m_pRewardsRecap);
+    PreInitPrefabInstanceGetComponent(m_pParentPrefScoreChestBar.Get(), m_pScoreChestBar);
 }
 
 void SagaMazeWinResultsMenu::OnDestroyed() {
@@ -125,6 +113,9 @@ void SagaMazeWinResultsMenu::Tick() {
 }
 
 void SagaMazeWinResultsMenu::OnEventStateChanged(EventData data) {
+    // The goal and score widgets of the intro and the pause send the same
+    // event when their animations end; only this screen's own count.
+    if (!gameObject().activeInHierarchy()) return;
     SetState(static_cast<EState>(data.valueInt));
 }
 
@@ -141,9 +132,17 @@ void SagaMazeWinResultsMenu::SetState(EState state) {
 
 void SagaMazeWinResultsMenu::ChestBarTrigger(const std::string& suffix) {
     if (m_nScoreChestIndex < 0 || m_nScoreChestIndex > 2) return;
-    if (kiln::Animator* bar = m_pScoreChestBar.Get()) {
-        bar->SetTrigger("ScoreChest" + std::to_string(m_nScoreChestIndex + 1) + suffix);
+    if (ScoreChestsBar* bar = m_pScoreChestBar.Get()) {
+        bar->SetAnimatorTrigger("ScoreChest" + std::to_string(m_nScoreChestIndex + 1) + suffix);
     }
+}
+
+void SagaMazeWinResultsMenu::EndGoalAnimation() {
+    if (InfoGoalUI* goal = m_pInfoGoal.Get()) goal->EndCurrentAnimation();
+}
+
+void SagaMazeWinResultsMenu::EndScoreAnimation() {
+    if (ScoreResultsWidget* score = m_pScoreWidget.Get()) score->EndCurrentAnimation();
 }
 
 // A step whose widget is missing ends at once.
@@ -157,36 +156,31 @@ void SagaMazeWinResultsMenu::EnterState(EState state) {
             m_nScoreChestIndex = r.pScoreChestResult && r.pScoreChestResult->m_nChestIndex >= 0
                                      ? r.pScoreChestResult->m_nChestIndex
                                      : -1;
-            if (kiln::Text* score = m_pTxtScore_.Get()) {
-                score->SetText(Txt("SCORE_TITLE") + " " + std::to_string(r.nTotalScore));
-            }
-            if (kiln::Text* chest = m_pTxtChest_.Get()) {
-                chest->SetText(m_nScoreChestIndex >= 0
-                                   ? Txt("SCORE_CHEST_TITLE") + " " +
-                                         std::to_string(m_nScoreChestIndex + 1) + "\n" +
-                                         Txt("TAP_TO_OPEN")
-                                   : Txt("GAMEPLAY_YOU_WIN"));
-            }
             break;
         case S::INFO_GOAL_ANIM:
-            if (!m_pInfoGoal) SetState(S::SCORE_COUNT_ANIM);
+            if (!m_pInfoGoal) {
+                SetState(S::SCORE_COUNT_ANIM);
+            } else if (m_iSkippingAnimation > 0) {
+                EndGoalAnimation();
+            }
             break;
         case S::SCORE_COUNT_ANIM:
             if (m_iSkippingAnimation > 1 || !m_pScoreWidget) {
                 SetState(m_iSkippingAnimation > 1 ? S::SCORE_CHESTS_SCREEN
                                                   : S::SCORE_CHESTS_FILL_ANIM);
             } else {
-                m_pScoreWidget->SetTrigger("ScoreCountAnim");
+                m_pScoreWidget->SetAnimatorTrigger(
+                    ScoreResultsWidget::ETriggersAnim::ScoreCountAnim);
             }
             break;
         case S::SCORE_CHESTS_FILL_ANIM:
             if (m_iSkippingAnimation > 2 || !m_pScoreChestBar) {
                 SetState(S::SCORE_CHESTS_SCREEN);
             } else {
-                m_pScoreChestBar->SetTrigger(m_nScoreChestIndex >= 0 && m_nScoreChestIndex <= 2
-                                                 ? "ScoreChest" +
-                                                       std::to_string(m_nScoreChestIndex + 1)
-                                                 : "ScoreChestNone");
+                m_pScoreChestBar->SetAnimatorTrigger(
+                    m_nScoreChestIndex >= 0 && m_nScoreChestIndex <= 2
+                        ? "ScoreChest" + std::to_string(m_nScoreChestIndex + 1)
+                        : "ScoreChestNone");
             }
             break;
         case S::SCORE_CHESTS_SCREEN:
@@ -204,9 +198,10 @@ void SagaMazeWinResultsMenu::EnterState(EState state) {
             break;
         case S::SINGLE_REWARD_SCREEN:
             HideAllTutorialPanels();
-            SetActive(m_pOpenChest.Get(), true);
-            if (kiln::Text* chest = m_pTxtChest_.Get()) {
-                chest->SetText(GiftsText(r.arrTotalByTypeDropRewardsList));
+            // Shown first: the widget's activation resets it, then the gifts.
+            ShowWidget(m_pOpenChest, true);
+            if (OpenChest* chest = m_pOpenChest.Get()) {
+                chest->Init(EChestType::SCORE, m_nScoreChestIndex, r.arrTotalByTypeDropRewardsList);
             }
             if (SpecificAudioManager* audio = Audio()) audio->StopScoreLoop();
             m_iSkippingAnimation = 0;
@@ -221,14 +216,15 @@ void SagaMazeWinResultsMenu::EnterState(EState state) {
 }
 
 void SagaMazeWinResultsMenu::ShowRecap() {
-    SetActive(m_pOpenChest.Get(), false);
-    if (kiln::Animator* bar = m_pScoreChestBar.Get()) bar->gameObject().SetActive(false);
-    SetActive(m_pRewardsRecap.Get(), true);
-    if (kiln::Text* rewards = m_pTxtRewards_.Get()) {
-        rewards->gameObject().SetActive(true);
-        rewards->SetText(GiftsText(Round().arrTotalByTypeDropRewardsList));
+    ShowWidget(m_pOpenChest, false);
+    ShowWidget(m_pScoreChestBar, false);
+    ShowWidget(m_pRewardsRecap, true);
+    if (RewardsRecap* recap = m_pRewardsRecap.Get()) {
+        recap->Init(Round().arrTotalByTypeDropRewardsList);
+        if (auto* grid = recap->gameObject().GetComponent<LayoutGridCentered>()) {
+            grid->TryRefreshLayout();
+        }
     }
-    if (kiln::Text* chest = m_pTxtChest_.Get()) chest->SetText(Txt("GAMEPLAY_YOU_WIN"));
     SetButtonActive(m_pBtnBack.Get(), true);
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
     if (SpecificAudioManager* audio = Audio()) audio->PlayScoreLoop();
@@ -238,17 +234,17 @@ void SagaMazeWinResultsMenu::ShowRecap() {
 
 void SagaMazeWinResultsMenu::HideAllPanels() {
     SetActive(m_pObjPanelStopTap.Get(), false);
-    SetActive(m_pOpenChest.Get(), false);
-    SetActive(m_pRewardsRecap.Get(), false);
-    if (kiln::Text* rewards = m_pTxtRewards_.Get()) rewards->gameObject().SetActive(false);
+    ShowWidget(m_pOpenChest, false);
+    ShowWidget(m_pRewardsRecap, false);
     SetButtonActive(m_pBtnBack.Get(), false);
     SetButtonActive(m_pBtnRetry.Get(), false);
-    if (kiln::Animator* bar = m_pScoreChestBar.Get()) bar->gameObject().SetActive(true);
+    ShowWidget(m_pScoreChestBar, true);
 }
 
 void SagaMazeWinResultsMenu::HideAllTutorialPanels() {
     SetActive(m_pObjPanelGray.Get(), false);
     HideAllTutorialHints();
+    if (ScoreChestsBar* bar = m_pScoreChestBar.Get()) bar->DrawOnTop(false);
     if (ButtonRelease* back = m_pBtnBack.Get()) back->DrawOnTop(false);
 }
 
@@ -268,6 +264,26 @@ void SagaMazeWinResultsMenu::TryShowTutorialScoreChestHint() {
     if (!IsTutorialActive_ScoreChestHintLevel1()) return;
     const ETutorialType hint = ETutorialType::SAGA_RESULTS_WIN_MENU_LEVEL1_SCORE_CHEST_HINT;
     SetActive(m_pObjPanelGray.Get(), true);
+    ScoreChestsBar* bar = m_pScoreChestBar.Get();
+    if (bar != nullptr) bar->DrawOnTop(true);
+    // The hint points at the earned chest's tap label.
+    if (HintWidgetProperties* h = FindHintSettings(static_cast<int>(hint));
+        h != nullptr && bar != nullptr && m_nScoreChestIndex >= 0 &&
+        m_nScoreChestIndex < static_cast<int>(bar->m_arrScoreChestsInfo.size())) {
+        if (kiln::Text* tap =
+                bar->m_arrScoreChestsInfo[static_cast<std::size_t>(m_nScoreChestIndex)]
+                    .m_pTxtTap.Get()) {
+            h->m_pReferenceObject = kiln::Handle<kiln::GameObject>(&tap->gameObject());
+            // Towards the middle of the screen, so the bubble stays in it.
+            const bool right = m_nScoreChestIndex == 2;
+            h->m_ePosFromReferenceObj = right ? EPositionRelativeToReferenceObject::POS_UP_LEFT
+                                              : EPositionRelativeToReferenceObject::POS_UP_RIGHT;
+            if (h->m_pArrowPropreties) {
+                h->m_pArrowPropreties->m_eArrowType =
+                    right ? EHintArrowType::ARROW_DOWN_RIGHT : EHintArrowType::ARROW_DOWN_LEFT;
+            }
+        }
+    }
     HideAllTutorialHints();
     ActivateHint(static_cast<int>(hint), true, -1, true);
     Statistics::OnEventTutorial(static_cast<int>(hint), true);
@@ -293,6 +309,7 @@ void SagaMazeWinResultsMenu::SkipTap() {
         case S::INFO_GOAL_ANIM:
             if (m_iSkippingAnimation == 0) {
                 m_iSkippingAnimation = 1;
+                EndGoalAnimation();
             } else {
                 SetState(S::SCORE_COUNT_ANIM);
             }
@@ -300,14 +317,21 @@ void SagaMazeWinResultsMenu::SkipTap() {
         case S::SCORE_COUNT_ANIM:
             if (m_iSkippingAnimation <= 1) {
                 m_iSkippingAnimation = 2;
+                EndScoreAnimation();
             } else {
                 SetState(S::SCORE_CHESTS_FILL_ANIM);
             }
             break;
         case S::SCORE_CHESTS_FILL_ANIM:
+            if (m_iSkippingAnimation <= 1) EndGoalAnimation();
+            if (m_iSkippingAnimation <= 2) EndScoreAnimation();
             m_iSkippingAnimation = 3;
             // The chest bar finishes its fill and reports the chest screen.
-            if (!m_pScoreChestBar) SetState(S::SCORE_CHESTS_SCREEN);
+            if (ScoreChestsBar* bar = m_pScoreChestBar.Get()) {
+                bar->SetEndCurrentAnimation();
+            } else {
+                SetState(S::SCORE_CHESTS_SCREEN);
+            }
             break;
         case S::SCORE_CHESTS_SCREEN:
             if (m_iSkippingAnimation == 1 || m_iSkippingAnimation == 2) break;
@@ -360,7 +384,11 @@ void SagaMazeWinResultsMenu::OnDismiss() {
             break;
         case S::SINGLE_REWARD_SCREEN:
             // The chest opening widget advances as a tap on it does.
-            if (!m_pOpenChest) SetState(S::ALL_REWARDS_SCREEN);
+            if (OpenChest* chest = m_pOpenChest.Get()) {
+                chest->OnTap();
+            } else {
+                SetState(S::ALL_REWARDS_SCREEN);
+            }
             break;
         case S::ALL_REWARDS_SCREEN:
             OnBackButton();
@@ -394,6 +422,13 @@ void SagaMazeWinResultsMenu::DumpState(nlohmann::json& state) const {
     state["statesEntered"] = m_arrStatesEntered_;
     state["chestIndex"] = m_nScoreChestIndex;
     state["skip"] = m_iSkippingAnimation;
+    if (const OpenChest* chest = m_pOpenChest.Get()) {
+        state["chestGifts"] = chest->m_arrGiftList.size();
+        state["chestState"] = static_cast<int>(chest->GetState());
+    }
+    if (const RewardsRecap* recap = m_pRewardsRecap.Get()) {
+        state["recapRows"] = recap->m_arrRewards.size();
+    }
 }
 
 }  // namespace nomzo

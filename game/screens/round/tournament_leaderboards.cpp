@@ -4,6 +4,7 @@
 
 #include "game/menus/menu_manager.h"
 #include "game/menus/scroll_shades.h"
+#include "game/screens/round/tournaments_leaderboards_menu.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/ui/rect_transform.h"
@@ -23,7 +24,7 @@ KILN_REGISTER_COMPONENT(TournamentLeaderboardEntries, MenuScreen) {
 }
 
 void RegisterTournamentLeaderboardsTypes() {
-    kiln::RegisterComponents<TournamentLeaderboardEntries>();
+    kiln::RegisterComponents<TournamentLeaderboardEntries, TournamentsLeaderboardsMenu>();
     RegisterLeaderboardRowsTypes();
 }
 

@@ -66,6 +66,7 @@ private:
     int framesSinceBuild_ = -1;
 };
 
+// Registers both leaderboard pages and their rows.
 void RegisterTournamentLeaderboardsTypes();
 
 }  // namespace nomzo

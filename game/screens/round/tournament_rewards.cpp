@@ -47,8 +47,8 @@ KILN_REGISTER_COMPONENT(TournamentClaimRewardsPopup, MenuScreen) {
     KILN_FIELD(m_pMedalImg);
     KILN_FIELD(m_pMedalOutlineImg);
     KILN_FIELD(m_pRewardsTxt);
-    KILN_FIELD(m_pAmountTxt);
-    KILN_FIELD(m_pCollectButton);
+    KILN_FIELD(m_pSafePref);
+    KILN_FIELD(m_pCollectButtonPref);
     KILN_FIELD(m_pCollectButtonColor);
     KILN_METHOD(Claim);
 }
@@ -313,6 +313,12 @@ void TournamentClaimRewardsPopup::OnCreated() {
     m_bRefreshUI = true;
 }
 
+void TournamentClaimRewardsPopup::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    PreInitPrefabInstanceGetComponent(m_pSafePref.Get(), m_pSafe);
+    PreInitPrefabInstanceGetComponent(m_pCollectButtonPref.Get(), m_pCollectButton);
+}
+
 void TournamentClaimRewardsPopup::OnActivated() {
     MenuScreen::OnActivated();
     m_bRefreshUI = true;
@@ -341,13 +347,18 @@ void TournamentClaimRewardsPopup::Refresh() {
     const int tokens =
         m_pPrize ? m_pPrize->GetAmount(EItemType::CURRENCY, static_cast<int>(ECurrencyID::TOKEN))
                  : 0;
-    SetText(m_pAmountTxt.Get(), std::to_string(tokens));
+    if (SafeReward* safe = m_pSafe.Get()) safe->Init(tokens);
 }
 
 void TournamentClaimRewardsPopup::Claim() {
-    // The player-events claim request belongs to the events inbox; until it
-    // is there the popup only closes.
-    kiln::Log::Info("tournament reward: claim of player event {}", m_nPlayerEventId);
+    // The claim request is the received-rewards screen's, installed by the
+    // online layer.
+    if (SafeRewardsReceivedMenu::s_claimPlayerEvent_) {
+        SafeRewardsReceivedMenu::s_claimPlayerEvent_(m_nPlayerEventId);
+    } else {
+        kiln::Log::Warning("tournament reward: no claim request for player event {}",
+                           m_nPlayerEventId);
+    }
     if (MenuManager* menus = MenuManager::Instance()) menus->RemoveScreenFromStack(m_eType);
 }
 

@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "game/core/objects/prefab_instance.h"
 #include "game/menus/button_release.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/tournament_data.h"
+#include "game/screens/common/rewards_screens.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
@@ -107,7 +109,9 @@ public:
     kiln::Handle<kiln::Image> m_pMedalImg;
     kiln::Handle<kiln::Image> m_pMedalOutlineImg;
     kiln::Handle<kiln::Text> m_pRewardsTxt;
-    kiln::Handle<kiln::Text> m_pAmountTxt;
+    kiln::Handle<PrefabInstance> m_pSafePref;
+    kiln::Handle<SafeReward> m_pSafe;
+    kiln::Handle<PrefabInstance> m_pCollectButtonPref;
     kiln::Handle<ButtonSelectionInPopup> m_pCollectButton;
     kiln::Color m_pCollectButtonColor{0.45f, 0.61f, 0.0f, 1.0f};
 
@@ -126,6 +130,7 @@ public:
 
     void OnCreated() override;
     void OnActivated() override;
+    void PreInitAllPrefabInstances() override;
     void Tick() override;
     void OnDismiss() override { Claim(); }
 

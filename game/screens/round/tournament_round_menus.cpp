@@ -16,6 +16,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
+#include "game/screens/round/statistics_table.h"
 #include "game/screens/round/tournament_errors_popup.h"
 #include "game/screens/round/tournament_menu.h"
 #include "kiln/core/game_object.h"
@@ -28,6 +29,7 @@ KILN_REGISTER_COMPONENT(TournamentInfoGoalUI, kiln::Component) {
     KILN_FIELD(m_pTxtGoal);
 }
 KILN_REGISTER_COMPONENT(TournamentPauseMenu, MenuScreen) {
+    KILN_FIELD(m_pPrefParentToggles);
     KILN_FIELD(m_pInfoGoalUI);
     KILN_FIELD(m_pPreview);
     KILN_FIELD(m_pScore);
@@ -44,9 +46,7 @@ KILN_REGISTER_COMPONENT(TournamentResultsMenu, MenuScreen) {
     KILN_FIELD(m_pMedalsBar);
     KILN_FIELD(m_pMedalsBarAnimator);
     KILN_FIELD(m_arrMedalsImgs_);
-    KILN_FIELD(m_arrScoreTableLabels_);
-    KILN_FIELD(m_arrScoreTableValues_);
-    KILN_FIELD(m_pScoreTableTitleBg);
+    KILN_FIELD(m_pScoreTablePref);
     KILN_FIELD(m_pHighscoreTxt);
     KILN_FIELD(m_pRankTxt);
     KILN_FIELD(m_pOfflinePanel);
@@ -117,6 +117,12 @@ void TournamentInfoGoalUI::Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
 void TournamentPauseMenu::OnCreated() {
     MenuScreen::OnCreated();
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
+    if (TogglesPanel* toggles = m_pTogglesPanel.Get()) toggles->Init(m_eType);
+}
+
+void TournamentPauseMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    PreInitPrefabInstanceGetComponent(m_pPrefParentToggles.Get(), m_pTogglesPanel);
 }
 
 void TournamentPauseMenu::OnActivated() {
@@ -236,6 +242,11 @@ void TournamentResultsMenu::OnCreated() {
     MenuScreen::OnCreated();
 }
 
+void TournamentResultsMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    PreInitPrefabInstanceGetComponent(m_pScoreTablePref.Get(), m_pScoreTable);
+}
+
 void TournamentResultsMenu::OnActivated() {
     MenuScreen::OnActivated();
     if (RequestManager* requests = RequestManager::Instance()) {
@@ -285,24 +296,20 @@ void TournamentResultsMenu::Refresh() {
             tournament_ui::ReplaceAll(txt.TOURNAMENTS_HIGHSCORE.str(), "$X$",
                                       std::to_string(stored ? stored->Score : 0)));
 
-    // The statistics table (its shared widget belongs to the classic results).
+    // The statistics table: a title row in the difficulty's colour and the
+    // game's counts.
     const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
     const GameplayStatsRMSData& stats = round.pGameplayStatsRMSData;
-    const std::pair<std::string, std::string> rows[] = {
-        {txt.STATISTIC_TOURNAMENT.str(), data->Name},
-        {txt.SCORE_TITLE.str(), std::to_string(round.nTotalScore)},
-        {txt.STATISTIC_FRUITS_EATEN.str(), std::to_string(stats.m_nEatenFruits)},
-        {txt.STATISTIC_GHOSTS_EATEN.str(), std::to_string(stats.EatenGhostsTotal())},
-        {txt.STATISTIC_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPellets)},
-        {txt.STATISTIC_POWER_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPowerPellets)}};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        if (i < m_arrScoreTableLabels_.size())
-            SetText(m_arrScoreTableLabels_[i].Get(), rows[i].first);
-        if (i < m_arrScoreTableValues_.size())
-            SetText(m_arrScoreTableValues_[i].Get(), rows[i].second);
+    if (StatisticsTable* table = m_pScoreTable.Get()) {
+        table->Init(
+            {{txt.STATISTIC_TOURNAMENT.str(), data->Name},
+             {txt.SCORE_TITLE.str(), std::to_string(round.nTotalScore)},
+             {txt.STATISTIC_FRUITS_EATEN.str(), std::to_string(stats.m_nEatenFruits)},
+             {txt.STATISTIC_GHOSTS_EATEN.str(), std::to_string(stats.EatenGhostsTotal())},
+             {txt.STATISTIC_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPellets)},
+             {txt.STATISTIC_POWER_PELLETS_EATEN.str(), std::to_string(stats.m_nEatenPowerPellets)}},
+            true, tournament_ui::DifficultyColor(data->DifficultyType));
     }
-    if (kiln::Image* bg = m_pScoreTableTitleBg.Get())
-        bg->color = tournament_ui::DifficultyColor(data->DifficultyType);
     SetText(m_pScoreTxt.Get(), std::to_string(round.GetScore()));
 
     const bool online = Online();
@@ -404,9 +411,19 @@ void TournamentResultsMenu::DumpState(nlohmann::json& state) const {
     state["offline"] = m_pOfflinePanel && m_pOfflinePanel->activeSelf();
     state["retryShown"] = m_pRetryButton && m_pRetryButton->activeSelf();
     nlohmann::json table = nlohmann::json::array();
-    for (std::size_t i = 0; i < m_arrScoreTableLabels_.size() && i < m_arrScoreTableValues_.size();
-         ++i) {
-        table.push_back({text(m_arrScoreTableLabels_[i]), text(m_arrScoreTableValues_[i])});
+    if (const StatisticsTable* t = m_pScoreTable.Get()) {
+        for (const auto& line : t->m_pLines) {
+            if (const kiln::GameObject* row = line.Get()) {
+                const auto cell = [row](int i) {
+                    const kiln::Transform& tr = row->transform();
+                    const auto* c = tr.childCount() > i
+                                        ? tr.GetChild(i)->gameObject().GetComponent<kiln::Text>()
+                                        : nullptr;
+                    return c ? c->text : std::string();
+                };
+                table.push_back({cell(0), cell(1)});
+            }
+        }
     }
     state["table"] = std::move(table);
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/objects/prefab_instance.h"
 #include "game/menus/menu_screen.h"
+#include "game/menus/sound_panel.h"
 #include "game/progression/tournament_data.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
@@ -22,6 +24,8 @@
 #include "kiln/ui/text.h"
 
 namespace nomzo {
+
+class StatisticsTable;
 
 class TournamentInfoGoalUI : public kiln::Component {
     KILN_COMPONENT(TournamentInfoGoalUI);
@@ -40,6 +44,8 @@ class TournamentPauseMenu : public MenuScreen, public kiln::StateDumper {
 public:
     TournamentPauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_TOURNAMENT_PAUSE; }
 
+    kiln::Handle<PrefabInstance> m_pPrefParentToggles;
+    kiln::Handle<TogglesPanel> m_pTogglesPanel;
     kiln::Handle<TournamentInfoGoalUI> m_pInfoGoalUI;
     kiln::Handle<kiln::Image> m_pPreview;
     kiln::Handle<kiln::Text> m_pScore;
@@ -61,6 +67,7 @@ public:
     void OnVisible();
 
     void OnCreated() override;
+    void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void OnDismiss() override { OnResumeButtonClicked(); }
@@ -83,10 +90,8 @@ public:
     kiln::Handle<kiln::Animator> m_pMedalsBarAnimator;
     // The medals of the bar, bronze to gold, lit by "MedalsWon".
     std::vector<kiln::Handle<kiln::Image>> m_arrMedalsImgs_;
-    // The statistics table's rows: label and value texts.
-    std::vector<kiln::Handle<kiln::Text>> m_arrScoreTableLabels_;
-    std::vector<kiln::Handle<kiln::Text>> m_arrScoreTableValues_;
-    kiln::Handle<kiln::Image> m_pScoreTableTitleBg;
+    kiln::Handle<PrefabInstance> m_pScoreTablePref;
+    kiln::Handle<StatisticsTable> m_pScoreTable;
     kiln::Handle<kiln::Text> m_pHighscoreTxt;
     kiln::Handle<kiln::Text> m_pRankTxt;
     kiln::Handle<kiln::GameObject> m_pOfflinePanel;
@@ -109,6 +114,7 @@ public:
     void OnVisible();
 
     void OnCreated() override;
+    void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void OnDismiss() override { OnNextBtnClicked(); }

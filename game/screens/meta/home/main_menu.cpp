@@ -14,6 +14,7 @@
 #include "game/progression/segmentation_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/progression/tutorial_type.h"
+#include "game/screens/common/chests_screens.h"
 #include "game/screens/meta/rewards/survey_popup_menu.h"
 #include "game/screens/round/help/help_menu.h"
 #include "kiln/services/log.h"
@@ -25,6 +26,7 @@ KILN_REGISTER_COMPONENT(MainMenu, MenuScreen) {
     KILN_FIELD(m_pBtnMazes);
     KILN_FIELD(m_pObjPanelGray);
     KILN_FIELD(m_pSurveyButton);
+    KILN_FIELD(m_pPrefParentFreeChest);
     KILN_METHOD(OnSagaButtonClick);
     KILN_METHOD(OnMazesButtonClick);
     KILN_METHOD(OnClassicButtonClick);
@@ -82,6 +84,19 @@ void MainMenu::OnCreated() {
     ApplySegment();
 }
 
+void MainMenu::PreInitAllPrefabInstances() {
+    MenuScreen::PreInitAllPrefabInstances();
+    if (PreInitPrefabInstanceGetComponent(m_pPrefParentFreeChest.Get(), m_pBtnFreeChest)) {
+        if (Button_FreeChest* chest = m_pBtnFreeChest.Get()) {
+            freeChestClicked_ = chest->Clicked.Connect([this] { OnFreeChestButtonClick(); });
+        }
+    }
+}
+
+void MainMenu::DrawFreeChestOnTop(bool b) {
+    if (Button_FreeChest* chest = m_pBtnFreeChest.Get()) chest->DrawOnTop(b);
+}
+
 void MainMenu::ApplySegment() {
     const bool hats = SegmentationManager::IsHats();
     if (kiln::GameObject* saga = m_pBtnSaga.Get()) saga->SetActive(hats);
@@ -91,6 +106,7 @@ void MainMenu::ApplySegment() {
 void MainMenu::OnActivated() {
     MenuScreen::OnActivated();
     ApplySegment();
+    if (Button_FreeChest* chest = m_pBtnFreeChest.Get()) chest->RefreshUI();
     bCheckMandatory = true;
     bCheckMazes = true;
     MazesManager::Instance().m_eMazesAllowToProcessType = EMazesAllowToProcessType::FEATURED_ONLY;
@@ -197,6 +213,7 @@ void MainMenu::CloseHintAsDone(int eType) {
 void MainMenu::HideAlllHints() {
     if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(false);
     HideAllTutorialHints();
+    DrawFreeChestOnTop(false);
     m_eMainMenuTutorialType = 0;
 }
 
@@ -204,6 +221,7 @@ void MainMenu::ShowChestHint(int eType) {
     HideAlllHints();
     m_eMainMenuTutorialType = eType;
     if (kiln::GameObject* gray = m_pObjPanelGray.Get()) gray->SetActive(true);
+    DrawFreeChestOnTop(true);
     ActivateHint(eType, true, -1, true, nullptr);
     Statistics::OnEventTutorial(eType, true);
 }
@@ -293,6 +311,12 @@ void MainMenu::DumpState(nlohmann::json& state) const {
         state["mazesButton"] = mazes->activeSelf();
     if (const kiln::GameObject* survey = m_pSurveyButton.Get()) {
         state["surveyButton"] = survey->activeSelf();
+    }
+    if (const Button_FreeChest* chest = m_pBtnFreeChest.Get()) {
+        const kiln::GameObject* panel = chest->m_pObjFreeChestPanel.Get();
+        state["freeChestShown"] = panel != nullptr && panel->activeInHierarchy();
+        if (const kiln::Text* timer = chest->m_pTxtTimer.Get())
+            state["freeChestTimer"] = timer->text;
     }
 }
 

@@ -5,11 +5,15 @@
 // the current screen it offers one mandatory content check per activation
 // and shows its hints (free chest, free chest timer, saga), one at a time.
 // The back key asks whether to quit.
+#include "game/core/objects/prefab_instance.h"
 #include "game/menus/floating_text_menu.h"
 #include "game/menus/menu_screen.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/dump.h"
 
 namespace nomzo {
+
+class Button_FreeChest;
 
 class MainMenu : public MenuScreen, public kiln::StateDumper {
     KILN_COMPONENT(MainMenu);
@@ -23,6 +27,8 @@ public:
     kiln::Handle<kiln::GameObject> m_pBtnMazes;
     kiln::Handle<kiln::GameObject> m_pObjPanelGray;
     kiln::Handle<kiln::GameObject> m_pSurveyButton;
+    kiln::Handle<PrefabInstance> m_pPrefParentFreeChest;
+    kiln::Handle<Button_FreeChest> m_pBtnFreeChest;
 
     bool m_bInitialized = false;
     int m_nNoFrames = NO_FRAMES_TO_WAIT_BEFORE_INIT;
@@ -50,6 +56,7 @@ public:
     void OnDismiss() override;
     void RestorePage() override;
     void OnCreated() override;
+    void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void Tick() override;
@@ -64,6 +71,8 @@ private:
     void Open(EMenuScreenType type);
     void OpenOrComingSoon(EMenuScreenType type);
     void ApplySegment();
+    void DrawFreeChestOnTop(bool b);
+    kiln::Connection freeChestClicked_;
 };
 
 // The coming-soon popup (MENU_POPUP_COMING_SOON): a floating text over the
