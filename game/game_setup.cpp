@@ -26,8 +26,10 @@
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
 #include "game/screens/common/common_screens.h"
+#include "game/screens/meta/account_access.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
+#include "game/screens/meta/rewards/daily_gift_popup.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
@@ -94,6 +96,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterMetaScreensTypes();
     RegisterStartupScreensTypes();
     RegisterHomeScreensTypes();
+    RegisterInboxScreensTypes();
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();
@@ -124,6 +127,8 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallTopBarInventoryAccess();
     InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
+    InstallInboxPort();
+    InstallAccountAccess();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();
     SetUpMazesGame();

@@ -1,5 +1,7 @@
 #include "game/core/settings/game_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -41,10 +43,13 @@ struct GameSettingsRecord {
     std::string storePageAndroid;
     std::string storePageIosLite;
     std::string storePageWeb;
+    std::string legacyProfileKey;
+    std::string legacyProfileIv;
+    std::string companionAppStorePage;
 };
 KILN_RECORD(GameSettingsRecord, cipherSettings, serverSaltList, bundleScrambleKey, serverAddress,
             reachability, graphicsMemoryMB, cpuFrequencyMHz, storePageAndroid, storePageIosLite,
-            storePageWeb)
+            storePageWeb, legacyProfileKey, legacyProfileIv, companionAppStorePage)
 
 [[noreturn]] void Fail(const std::string& field, std::string_view problem) {
     throw SettingsError("settings: " + field + ": " + std::string(problem));
@@ -223,6 +228,26 @@ GameSettings ParseOrThrow(std::string_view json) {
     settings.storePageAndroid = record.storePageAndroid;
     settings.storePageIosLite = record.storePageIosLite;
     settings.storePageWeb = record.storePageWeb;
+    if (!record.companionAppStorePage.empty() &&
+        !record.companionAppStorePage.starts_with("https://")) {
+        Fail("companionAppStorePage", "must be https");
+    }
+    settings.companionAppStorePage = record.companionAppStorePage;
+
+    for (const auto& [field, hex] : {std::pair{"legacyProfileKey", &record.legacyProfileKey},
+                                     std::pair{"legacyProfileIv", &record.legacyProfileIv}}) {
+        const bool digits = std::all_of(hex->begin(), hex->end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (!hex->empty() && (hex->size() != 32 || !digits)) {
+            Fail(field, "must be 32 hexadecimal digits");
+        }
+    }
+    if (record.legacyProfileKey.empty() != record.legacyProfileIv.empty()) {
+        Fail("legacyProfileKey", "must be set together with legacyProfileIv");
+    }
+    settings.legacyProfileKey = record.legacyProfileKey;
+    settings.legacyProfileIv = record.legacyProfileIv;
 
     if (record.graphicsMemoryMB < 0) Fail("graphicsMemoryMB", "must not be negative");
     if (record.cpuFrequencyMHz < 0) Fail("cpuFrequencyMHz", "must not be negative");

@@ -68,6 +68,12 @@ public:
     std::string storePageAndroid;
     std::string storePageIosLite;
     std::string storePageWeb;
+    // The previous version's profile cipher, as 32 hexadecimal digits each
+    // (16 bytes); both empty: no previous profile is read.
+    std::string legacyProfileKey;
+    std::string legacyProfileIv;
+    // The companion app's store page (https, or empty for none).
+    std::string companionAppStorePage;
 
     // The key length in bits that each cipher type uses, and the password
     // length that goes with it: DEFAULT is AES-128 with 16 characters, the
