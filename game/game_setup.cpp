@@ -30,6 +30,7 @@
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
 #include "game/screens/meta/rewards/daily_gift_popup.h"
+#include "game/screens/meta/shop/shop_types.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
 #include "game/screens/meta/update_mandatory_asset_bundles_popup_menu.h"
@@ -100,6 +101,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterRoundTypes();
     RegisterRoundScreensTypes();
     RegisterMazeScreensTypes();
+    RegisterShopScreensTypes();
     RegisterMazesHomeTypes();
     RegisterSagaQuickStartTypes();
     RegisterTournamentTypes();

@@ -45,6 +45,7 @@ protected:
     const nomzo::testing::ExpectErrors expected_{{"hint --- Set --- NULL"}};
     struct Run {
         nlohmann::json fixture;  // the fixture screen's dumped state
+        nlohmann::json dump;
         nlohmann::json menus;
         nlohmann::json settings;  // the saved settings record
         std::shared_ptr<kiln::Texture> picture;
@@ -56,7 +57,7 @@ protected:
             nomzo::testing::PlayScene(dir_.path(), tag, "sc_WidgetsFixture", frames, script);
         EXPECT_EQ(play.run.status, 0) << play.run.output;
         EXPECT_TRUE(play.picture) << "no picture";
-        Run out{nlohmann::json::object(), play.menus, nullptr, play.picture};
+        Run out{nlohmann::json::object(), play.dump, play.menus, nullptr, play.picture};
         if (const auto* c =
                 nomzo::testing::FindComponentInDump(play.dump, "WidgetsFixtureScreen")) {
             out.fixture = (*c)["state"];
@@ -125,6 +126,31 @@ TEST_F(WidgetsFixtureScenario, ATapWhileTheScreenStillOpensChangesNothing) {
     EXPECT_EQ(opening.fixture["tokens"], 0);
     EXPECT_EQ(opening.fixture["queued"], 0);
     EXPECT_FALSE(opening.menus["touchBlocked"].get<bool>()) << "touch is back once it shows";
+}
+
+TEST_F(WidgetsFixtureScenario, TheNavigationBarShrinksTheButtonsNotMarkedLarger) {
+    // The two centre buttons are marked larger and keep their container's
+    // size; the outer two are drawn at 0.8 of it.
+    const Run shown = Play(40, "");
+    const nlohmann::json* scene = nomzo::testing::FindScene(shown.dump, "sc_WidgetsFixture");
+    ASSERT_NE(scene, nullptr);
+    const std::string zones = "MenuCanvas/WidgetsFixtureScreen/NavBar/WidgetsNavBar/Zones/";
+    std::vector<float> heights;
+    std::vector<float> widths;
+    for (const char* zone : {"Left", "CenterLeft", "CenterRight", "Right"}) {
+        const nlohmann::json* button = nomzo::testing::FindObject(
+            (*scene)["objects"], zones + zone + "/Container/Holder/WidgetsNavButton");
+        ASSERT_NE(button, nullptr) << zone;
+        const nlohmann::json& size = (*button)["transform"]["fields"]["sizeDelta"];
+        widths.push_back(size["x"].get<float>());
+        heights.push_back(size["y"].get<float>());
+    }
+    EXPECT_GT(heights[1], 100.0f);
+    EXPECT_FLOAT_EQ(heights[1], heights[2]);
+    for (int outer : {0, 3}) {
+        EXPECT_NEAR(heights[outer], 0.8f * heights[1], 0.5f) << outer;
+        EXPECT_NEAR(widths[outer], 0.8f * widths[1], 0.5f) << outer;
+    }
 }
 
 TEST_F(WidgetsFixtureScenario, TogglesSwitchAndSectionChangeWhatTheySay) {

@@ -267,8 +267,8 @@ void NetRequestBase::OnSuccess() {
 
 void NetRequestBase::DebugLogRequest() const {
     if (!manager || !manager->ShowDebug()) return;
-    manager->DebugLog(fmt::format("START REQUEST: {} {}:\n{}content:\n{}\n", MethodToString(), url,
-                                  HeaderLines(headers),
+    manager->DebugLog(fmt::format("START REQUEST: {} {}:\n{}content:\n{}\n", MethodToString(),
+                                  LoggedURL(), HeaderLines(headers),
                                   IsPayloadOK(payload) ? RedactTokens(payload) : std::string()));
 }
 
@@ -280,9 +280,9 @@ void NetRequestBase::DebugLogResponse(bool bOnSuccess) const {
     manager->DebugLog(fmt::format(
         "DONE REQUEST with {}{} code {} {} {} network error {} (failure {}) status {}\n{}{}",
         bOnSuccess ? "Success: " : "Error: ", GetResponseCode(),
-        static_cast<int>(eResponseHeaderXCode), MethodToString(), url, bResponseIsNetworkError,
-        engineFailure, kiln::EnumName(eResponseHTTPCodeStatus), answerHeaders,
-        RedactTokens(GetResponsePayload())));
+        static_cast<int>(eResponseHeaderXCode), MethodToString(), LoggedURL(),
+        bResponseIsNetworkError, engineFailure, kiln::EnumName(eResponseHTTPCodeStatus),
+        answerHeaders, RedactTokens(GetResponsePayload())));
 }
 
 }  // namespace nomzo

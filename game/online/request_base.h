@@ -134,6 +134,9 @@ public:
 protected:
     virtual std::string sRequestName() const { return "DUMMY"; }
     virtual std::string sRequestVersion() const { return "v1.0/"; }
+    // The address as the developer log shows it; a request whose address
+    // carries what the player typed hides it here.
+    virtual std::string LoggedURL() const { return url; }
 
     // Called by each endpoint's StartRequest: the address, the body (only
     // post and put carry one) and the default headers.

@@ -8,6 +8,7 @@
 #include "game/core/device/app_info.h"
 #include "game/menus/top_bar_inventory.h"
 #include "game/online/account/player_manager.h"
+#include "game/online/purchases/iap_manager.h"
 #include "game/online/request_resource.h"
 #include "game/online/services/social_manager.h"
 #include "kiln/core/engine.h"
@@ -24,6 +25,7 @@ KILN_REGISTER_COMPONENT(RequestManager, RequestManagerBase) {}
 
 void RegisterOnlineTypes() {
     kiln::RegisterComponents<RequestManager, PlayerManager, zkSocialManager>();
+    RegisterPurchasesTypes();
 }
 
 // RequestManagerBase ---------------------------------------------------------------

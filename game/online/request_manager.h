@@ -127,6 +127,14 @@ public:
     bool Request_MetricsSave_Post(std::vector<EventSent_event> events);
     bool m_bCanRetryLogin = true;
     std::int64_t m_nLastLoginEpochTime = 0;
+    // The shop (requests/request_shop.cpp, request_promotion.cpp). Offline
+    // the offers request stays silent and the others show the offline popup
+    // and send nothing (an offer buy's callback is then not invoked).
+    void Request_PlayerOffers_Get();
+    void Request_PlayerOffersBuy_Post(int offerId, std::function<void(bool)> callback);
+    void Request_MazeBuy_Post(int mazeId);
+    void Request_ContinueBuy_Post();
+    void Request_PromotionUnlockCode_Get(const std::string& code);
 
     const std::vector<std::shared_ptr<RequestBase>>& GetCurrentExecutingRequests() const {
         return m_arrCurrentExecutingRequests;

@@ -99,6 +99,8 @@ private:
 void InstallPlayerSettingsAccess() {
     static PlayerSettingsFileAccess access;
     PlayerSettingsAccess::Install(&access);
+    RateMeManager::SetRecordSource(
+        [] { return &PlayerSettingsManager::Data().m_pRateMeInfoRMSData; });
 }
 
 }  // namespace nomzo

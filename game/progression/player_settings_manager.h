@@ -14,16 +14,13 @@
 #include "game/core/device/app_info.h"
 #include "game/core/device/device_graphics_quality.h"
 #include "game/core/saves/rms_files.h"
+#include "game/online/account/rate_me_manager.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
-
-// The rate-me prompt's bookkeeping; its manager fills it.
-struct RateMeInfoRMSData {};
-KILN_RECORD(RateMeInfoRMSData)
 
 struct RMSSettingsData : RMSBaseData {
     DeviceGraphicsQuality::EGraphicsQuality m_eQuality =
@@ -94,7 +91,8 @@ private:
     static inline kiln::Handle<PlayerSettingsManager> s_instance;
 };
 
-// Puts the settings file behind core's PlayerSettingsAccess, for the program.
+// Puts the settings file behind core's PlayerSettingsAccess and the rate-me
+// manager's record source, for the program.
 void InstallPlayerSettingsAccess();
 
 }  // namespace nomzo

@@ -46,10 +46,14 @@ struct GameSettingsRecord {
     std::string legacyProfileKey;
     std::string legacyProfileIv;
     std::string companionAppStorePage;
+    std::string storeValidationKey;
+    std::string storeValidationServer;
+    std::string storeEnvironment;
 };
 KILN_RECORD(GameSettingsRecord, cipherSettings, serverSaltList, bundleScrambleKey, serverAddress,
             reachability, graphicsMemoryMB, cpuFrequencyMHz, storePageAndroid, storePageIosLite,
-            storePageWeb, legacyProfileKey, legacyProfileIv, companionAppStorePage)
+            storePageWeb, legacyProfileKey, legacyProfileIv, companionAppStorePage,
+            storeValidationKey, storeValidationServer, storeEnvironment)
 
 [[noreturn]] void Fail(const std::string& field, std::string_view problem) {
     throw SettingsError("settings: " + field + ": " + std::string(problem));
@@ -248,6 +252,13 @@ GameSettings ParseOrThrow(std::string_view json) {
     }
     settings.legacyProfileKey = record.legacyProfileKey;
     settings.legacyProfileIv = record.legacyProfileIv;
+    if (!record.storeValidationServer.empty() &&
+        !record.storeValidationServer.starts_with("https://")) {
+        Fail("storeValidationServer", "must be https");
+    }
+    settings.storeValidationKey = record.storeValidationKey;
+    settings.storeValidationServer = record.storeValidationServer;
+    settings.storeEnvironment = record.storeEnvironment;
 
     if (record.graphicsMemoryMB < 0) Fail("graphicsMemoryMB", "must not be negative");
     if (record.cpuFrequencyMHz < 0) Fail("cpuFrequencyMHz", "must not be negative");

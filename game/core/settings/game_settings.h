@@ -74,6 +74,11 @@ public:
     std::string legacyProfileIv;
     // The companion app's store page (https, or empty for none).
     std::string companionAppStorePage;
+    // The store's receipt validation: its key, its server's address and the
+    // environment name. Empty in development; never logged.
+    std::string storeValidationKey;
+    std::string storeValidationServer;
+    std::string storeEnvironment;
 
     // The key length in bits that each cipher type uses, and the password
     // length that goes with it: DEFAULT is AES-128 with 16 characters, the

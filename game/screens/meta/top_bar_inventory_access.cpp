@@ -4,6 +4,7 @@
 #include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/segmentation_manager.h"
+#include "game/screens/meta/shop/store_menu.h"
 #include "kiln/data/asset.h"
 
 namespace nomzo {
@@ -24,12 +25,7 @@ void InstallTopBarInventoryAccess() {
         return kiln::AssetDatabase::Main().Find<kiln::Sprite>(item->spriteAssocMenu);
     };
     port.isHats = [] { return SegmentationManager::IsHats(); };
-    // The store's own rule: it is reachable from everywhere but itself and
-    // the continue popup.
-    port.canAccessStore = [](EMenuScreenType screen) {
-        return screen != EMenuScreenType::MENU_SCREEN_STORE &&
-               screen != EMenuScreenType::MENU_POPUP_CONTINUE;
-    };
+    port.canAccessStore = [](EMenuScreenType screen) { return StoreMenu::CanAccessStore(screen); };
     port.canAccessStaminaTournamentPopup = [](EMenuScreenType screen) {
         EconomyManager* economy = EconomyManager::Instance();
         return economy != nullptr && economy->CanAccessStaminaTournamentPopup(screen);

@@ -9,12 +9,6 @@
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(LeaderboardEntry, kiln::Component) {
-    KILN_FIELD(m_pBg);
-    KILN_FIELD(m_pRankTxt);
-    KILN_FIELD(m_pNameTxt);
-    KILN_FIELD(m_pScoreTxt);
-}
 KILN_REGISTER_COMPONENT(TournamentLeaderboardEntries, MenuScreen) {
     KILN_FIELD(m_pPrefabLeaderboardEntry);
     KILN_FIELD(m_pPanelEntries);
@@ -28,7 +22,8 @@ KILN_REGISTER_COMPONENT(TournamentLeaderboardEntries, MenuScreen) {
 }
 
 void RegisterTournamentLeaderboardsTypes() {
-    kiln::RegisterComponents<LeaderboardEntry, TournamentLeaderboardEntries>();
+    kiln::RegisterComponents<TournamentLeaderboardEntries>();
+    RegisterLeaderboardRowsTypes();
 }
 
 namespace {
@@ -38,20 +33,6 @@ void SetActive(kiln::GameObject* object, bool active) {
 }
 
 }  // namespace
-
-void LeaderboardEntry::Init(std::int64_t nRank, const std::string& sName, std::int64_t nScore,
-                            EType eType) {
-    m_eType = eType;
-    if (kiln::Text* t = m_pRankTxt.Get()) t->SetText(std::to_string(nRank));
-    if (kiln::Text* t = m_pNameTxt.Get()) t->SetText(sName);
-    if (kiln::Text* t = m_pScoreTxt.Get()) t->SetText(std::to_string(nScore));
-    if (kiln::Image* bg = m_pBg.Get()) {
-        bg->color = eType == EType::SELECTED         ? kiln::Color{0.95f, 0.7f, 0.15f, 1.0f}
-                    : eType == EType::ABOVE_SELECTED ? kiln::Color{0.2f, 0.27f, 0.6f, 1.0f}
-                                                     : kiln::Color{0.28f, 0.3f, 0.42f, 1.0f};
-        bg->SetAllDirty();
-    }
-}
 
 void TournamentLeaderboardEntries::Prepare(EGameType eGameType, int nGameId) {
     LeaderboardManager& boards = LeaderboardManager::Instance();
@@ -188,9 +169,9 @@ void TournamentLeaderboardEntries::DumpState(nlohmann::json& state) const {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& row : rows_) {
         if (const LeaderboardEntry* entry = row.Get()) {
-            rows.push_back({{"rank", entry->m_pRankTxt ? entry->m_pRankTxt->text : ""},
-                            {"name", entry->m_pNameTxt ? entry->m_pNameTxt->text : ""},
-                            {"type", std::string(kiln::EnumName(entry->m_eType))}});
+            rows.push_back({{"rank", entry->m_pRank ? entry->m_pRank->text : ""},
+                            {"name", entry->m_pName ? entry->m_pName->text : ""},
+                            {"type", std::string(kiln::EnumName(entry->type()))}});
         }
     }
     state["rows"] = std::move(rows);

@@ -10,6 +10,7 @@
 
 #include "game/menus/menu_screen.h"
 #include "game/progression/leaderboard_manager.h"
+#include "game/screens/round/leaderboard_rows.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/template.h"
@@ -20,23 +21,6 @@
 #include "kiln/ui/text.h"
 
 namespace nomzo {
-
-// One row of a leaderboard: rank, holder and score, coloured by where it
-// stands against the player's row.
-class LeaderboardEntry : public kiln::Component {
-    KILN_COMPONENT(LeaderboardEntry);
-
-public:
-    KILN_NESTED_ENUM(EType, int, ABOVE_SELECTED = 0, SELECTED = 1, BELOW_SELECTED = 2);
-
-    kiln::Handle<kiln::Image> m_pBg;
-    kiln::Handle<kiln::Text> m_pRankTxt;
-    kiln::Handle<kiln::Text> m_pNameTxt;
-    kiln::Handle<kiln::Text> m_pScoreTxt;
-    EType m_eType = EType::ABOVE_SELECTED;
-
-    void Init(std::int64_t nRank, const std::string& sName, std::int64_t nScore, EType eType);
-};
 
 class TournamentLeaderboardEntries : public MenuScreen, public kiln::StateDumper {
     KILN_COMPONENT(TournamentLeaderboardEntries);

@@ -140,7 +140,7 @@ void MainMenu::OpenOrComingSoon(EMenuScreenType type) {
 }
 
 void MainMenu::OnStoreButtonClick() {
-    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_STORE);
+    Open(EMenuScreenType::MENU_SCREEN_STORE);
 }
 
 void MainMenu::OnSettingsButtonClicked() {

@@ -9,6 +9,7 @@
 #include "game/progression/mazes_manager.h"
 #include "game/screens/meta/home/maze_button.h"
 #include "game/screens/meta/home/mazes_grid.h"
+#include "game/screens/meta/shop/promotion_code_popup.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 #include "kiln/core/engine.h"
 #include "kiln/services/log.h"
@@ -464,12 +465,7 @@ void MazesMenu::OnSettingsButton() {
 }
 
 void MazesMenu::OnPromotionInputCodeButton() {
-    // The promotion-code popup is not part of this game yet: the step goes to
-    // its identity, which the menu manager drops with its error line.
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_PROMOTION_INPUT_CODE, true, false,
-                             EMenuScreenType::MENU_SCREEN_NONE);
-    }
+    PromotionCodePopupMenu::OpenWithDefaultCode();
 }
 
 void MazesMenu::DumpState(nlohmann::json& state) const {

@@ -5,6 +5,10 @@
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/text_sharp.h"
+#include "game/online/purchases/iap_manager.h"
+#include "game/online/purchases/iap_manager_game_specific.h"
+#include "game/online/request_manager.h"
+#include "game/online/requests/request_promotion.h"
 #include "game/online/statistics.h"
 #include "game/progression/currency.h"
 #include "game/progression/economy_manager.h"
@@ -110,18 +114,31 @@ void MazeBuyMenu::Refresh() {
         });
     }
     if (ButtonSelectionInPopup* buy = m_pBuyButton.Get()) {
-        // The store's price of the maze's pack is not known in this game yet:
-        // the label keeps its price field empty.
-        buy->Init(m_pGetMazeBtnsColor,
-                  ReplaceField(Texts().GetString("UNLOCK_WITH_PRICE_BTN"), "$PRICE$", ""), [me] {
-                      if (MazeBuyMenu* s = me.Get()) s->OnBuyIapButton();
-                  });
+        buy->Init(m_pGetMazeBtnsColor, BuyLabel(maze), [me] {
+            if (MazeBuyMenu* s = me.Get()) s->OnBuyIapButton();
+        });
     }
 }
 
+std::string MazeBuyMenu::BuyLabel(const MazeElemReceivedData& maze) {
+    const auto group = static_cast<EPromotionGroupId>(maze.promotionGroupId);
+    const std::string price = IAPManagerGameSpecific::Instance().GetProductPrice(group);
+    // Without a store price (none on this desktop) the button offers the
+    // unlock alone: the store says why it cannot sell when it is asked.
+    std::string shown;
+    if (IAPManager::DoubleTryParse(price) > 0.0) {
+        const std::string currency = IAPManager::GetCurrency();
+        shown = currency.empty() ? price : currency + " " + price;
+    }
+    std::string label = ReplaceField(Texts().GetString("UNLOCK_WITH_PRICE_BTN"), "$PRICE$", shown);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label;
+}
+
 void MazeBuyMenu::OnBuyIapButton() {
-    // No store purchase can start in this game yet, which is what a buy that
-    // finds no product answers: the unexpected-error popup.
+    const int group = m_pMazeProperties ? m_pMazeProperties->promotionGroupId : 0;
+    if (IAPManagerGameSpecific::Instance().Buy(static_cast<EPromotionGroupId>(group), false))
+        return;
     auto me = Bound(this);
     MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", [me] {
         if (MazeBuyMenu* s = me.Get()) s->OnButtonOkUnexpectedErrorClicked();
@@ -129,14 +146,14 @@ void MazeBuyMenu::OnBuyIapButton() {
 }
 
 void MazeBuyMenu::OnPromotionInputCodeButton() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_PROMOTION_INPUT_CODE, true, false,
-                             EMenuScreenType::MENU_SCREEN_NONE);
-    }
+    if (const auto& open = PromotionOnlinePort::Current().openCodePopup) open();
 }
 
 void MazeBuyMenu::OnBuyButton() {
-    kiln::Log::Info("mazes: the maze-buy request is not available in this game");
+    if (!m_pMazeProperties) return;
+    if (RequestManager* requests = RequestManager::Instance()) {
+        requests->Request_MazeBuy_Post(m_pMazeProperties->id);
+    }
 }
 
 void MazeBuyMenu::OnBackButton() {

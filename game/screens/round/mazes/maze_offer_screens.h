@@ -53,6 +53,10 @@ public:
     void OnButtonOkUnexpectedErrorClicked();
     void DumpState(nlohmann::json& state) const override;
 
+    // The buy button's label: the store price of the maze's pack when the
+    // store gives one.
+    static std::string BuyLabel(const MazeElemReceivedData& maze);
+
 private:
     void Refresh();
 };
