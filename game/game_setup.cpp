@@ -26,11 +26,13 @@
 #include "game/round/round_registration.h"
 #include "game/round/saga_levels.h"
 #include "game/screens/common/common_screens.h"
+#include "game/screens/meta/account_access.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
-#include "game/screens/meta/player/settings_menu.h"
-#include "game/screens/meta/rewards/survey_popup_menu.h"
 #include "game/screens/meta/player/player_screens.h"
+#include "game/screens/meta/player/settings_menu.h"
+#include "game/screens/meta/rewards/daily_gift_popup.h"
+#include "game/screens/meta/rewards/survey_popup_menu.h"
 #include "game/screens/meta/shop/shop_types.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/top_bar_inventory_access.h"
@@ -104,6 +106,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterSurveyAndRateMeTypes();
     RegisterHelpScreensTypes();
     RegisterPlayerScreensTypes();
+    RegisterInboxScreensTypes();
     RegisterRoundTypes();
     RegisterThemedTypes();
     RegisterRoundScreensTypes();
@@ -136,6 +139,8 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallTopBarInventoryAccess();
     InstallCommonScreensHooks();
     InstallMetaBundlePopupBridge();
+    InstallInboxPort();
+    InstallAccountAccess();
     InstallLegalDataResolver();
     InstallSagaLevelResolvers();
     SetUpMazesGame();

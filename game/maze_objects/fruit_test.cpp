@@ -226,7 +226,7 @@ TEST_F(FruitTest, FruitAppearOnTheirPelletCountsOneListHeadPerPellet) {
         EXPECT_EQ(count(MOVING_FRUIT), e[1]) << "after pellet " << eaten;
         EXPECT_EQ(count(GOLDENFISH), e[2]) << "after pellet " << eaten;
     }
-    EXPECT_EQ(Statistics::pStatisticsUtilsRMSData.fruitsShown, 2);
+    EXPECT_EQ(Statistics::pStatisticsUtilsRMSData.fruitsShowed, 2);
     // The bad fruit's stage list is empty, so none ever comes.
     EXPECT_EQ(count(MOVING_BAD_FRUIT), 0u);
 }

@@ -272,7 +272,7 @@ void InteractiveManager::CreateInteractiveObjects() {
                 continue;
             }
             if (kind == BONUS_FRUIT_PELLET)
-                Statistics::pStatisticsUtilsRMSData.bonusFruitsShown += 1;
+                Statistics::pStatisticsUtilsRMSData.bonusFruitsShowed += 1;
             InteractiveObject* made = AddInteractiveObject(kind, tile);
             if (made && kind == QUILLO_NOMZO) pMirrorNomzo = made;
         }
@@ -584,7 +584,7 @@ void InteractiveManager::OnPelletEaten(int nTileId) {
         if (trigger.list->empty() || eaten < trigger.list->front()) continue;
         AddInteractiveObject(trigger.kind, -1);
         if (trigger.kind == FRUIT) {
-            Statistics::pStatisticsUtilsRMSData.fruitsShown += 1;
+            Statistics::pStatisticsUtilsRMSData.fruitsShowed += 1;
         } else {
             if (SpecificAudioManager* audio = Audio()) {
                 audio->OnFruitSpawned(static_cast<int>(trigger.kind));

@@ -1,6 +1,7 @@
 #include "game/online/online_bundle_bridge.h"
 
 #include "game/core/bundles/ab_game.h"
+#include "game/online/account/player_requests.h"
 #include "game/online/request_manager.h"
 
 namespace nomzo {

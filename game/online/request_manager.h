@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "game/online/analytics/request_metrics.h"
 #include "game/online/request_base.h"
 #include "game/online/request_leaderboard.h"
 #include "game/online/request_statistics.h"
@@ -107,6 +109,27 @@ public:
                                  RequestLeaderboardData::Handler onAnswer);
     // The player's own scores, silently; nothing offline.
     void Request_MyScores_Get();
+    // The player-events inbox (account/player_events_requests.cpp): the read
+    // sends nothing offline; a claim offline shows the offline popup, sends
+    // nothing and frees the inbox for its next popup.
+    void Request_PlayerEvents_Get();
+    void Request_PlayerEventsClaim_Get(const std::vector<std::int64_t>& arrPlayerEventId);
+    void Request_PlayerEventsClaim_Get(std::int64_t nPlayerEventId);
+    // The player endpoints (account/player_requests.cpp). The login sends
+    // nothing offline (the offline popup with bAddLoading) and returns
+    // whether it started; the switch needs a kept answer with a switch token.
+    bool Request_Player_Post(bool bAddLoading);
+    void Request_SwitchAccounts_Post(bool bAddLoading);
+    void Request_PlayerSocial_Post();
+    // These build nothing: the first only tests connectivity.
+    void CreatePlayerGetRequest();
+    void CreatePlayerInventoryRequest(bool bShowLoading);
+    // The metrics endpoints (analytics/request_metrics.cpp): false, sending
+    // nothing, when offline.
+    bool Request_AnonymousMetrics_Post(const std::vector<std::pair<std::string, int>>& metrics);
+    bool Request_MetricsSave_Post(std::vector<EventSent_event> events);
+    bool m_bCanRetryLogin = true;
+    std::int64_t m_nLastLoginEpochTime = 0;
     // The shop (requests/request_shop.cpp, request_promotion.cpp). Offline
     // the offers request stays silent and the others show the offline popup
     // and send nothing (an offer buy's callback is then not invoked).

@@ -59,12 +59,4 @@ void RequestResource::ForceStop() {
     }
 }
 
-RequestPlayer::RequestPlayer(RequestManager* controller, bool bShowPopupError)
-    : NetRequestBase(typeid(RequestPlayer), controller, bShowPopupError) {}
-
-void RequestPlayer::StartRequest() {
-    NetRequestBase::StartRequest();
-    SetRequest(MethodEnum::post, std::string(emptyPayload));
-}
-
 }  // namespace nomzo

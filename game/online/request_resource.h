@@ -36,15 +36,4 @@ private:
     std::string resources;
 };
 
-// The login request; here only its kind is used.
-class RequestPlayer final : public NetRequestBase {
-public:
-    RequestPlayer(RequestManager* controller, bool bShowPopupError);
-    void StartRequest() override;
-
-protected:
-    std::string sRequestName() const override { return "player"; }
-    std::string sRequestVersion() const override { return "v1.1/"; }
-};
-
 }  // namespace nomzo

@@ -1,42 +1,193 @@
 #include "game/online/statistics.h"
 
-#include "kiln/services/log.h"
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/base/time_manager.h"
+#include "game/online/analytics/analytics_manager.h"
 
 namespace nomzo {
 
-StatisticsUtilsRMSData Statistics::pStatisticsUtilsRMSData;
+namespace {
+
+using E = Statistics::EventOpType;
+
+std::string Call(const std::function<std::string(int)>& hook, int value) {
+    return hook ? hook(value) : std::to_string(value);
+}
+
+int Call(const std::function<int()>& hook) {
+    return hook ? hook() : -1;
+}
+
+void Log(E type, std::vector<Value> values) {
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+        analytics->LogEvent(type, std::move(values));
+    }
+}
+
+bool IsTournament(int gameMode) {
+    // EGameType::GAME_TYPE_TOURNAMENT
+    return gameMode == 3;
+}
+
+}  // namespace
+
+std::string EscapeJsonText(const std::string& text) {
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string Value::ToString() const {
+    if (const auto* i = std::get_if<std::int64_t>(&m_value)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&m_value)) return fmt::format("{}", *d);
+    return std::get<std::string>(m_value);
+}
+
+void StatisticsUtilsRMSData::Init() {
+    game_mode = 0;
+    game_id = -1;
+    start_stage_id = 0;
+    stage_id = 0;
+    last_level_id = -1;
+    arrStatisticsPlayedNo.clear();
+}
+
+std::vector<std::string> Statistics::NewAnalyticsEventDeclaration(int eventOpType) {
+    const std::vector<std::string> hint = {"ts",       "gameID",  "hint_id", "last_level_id",
+                                           "gameMode", "stage_id"};
+    const std::vector<std::string> variation = {
+        "ts", "gameID", "variation_id", "last_level_id", "gameMode", "stage_id"};
+    switch (static_cast<E>(eventOpType)) {
+        case E::transaction:
+            return {"ts",
+                    "item_name",
+                    "item_amount",
+                    "item_price",
+                    "tranzaction",
+                    "product",
+                    "level_id_last_unlocked",
+                    "gameMode",
+                    "gameID",
+                    "stage_id"};
+        case E::inventory:
+            return {"ts",
+                    "item_type",
+                    "item_name",
+                    "item_amount",
+                    "product",
+                    "level_id_last_unlocked",
+                    "last_level_id",
+                    "gameMode",
+                    "gameID",
+                    "stage_id"};
+        case E::display_hint:
+        case E::dismiss_hint:
+            return hint;
+        case E::variation_display_hint:
+        case E::variation_dismiss_hint:
+            return variation;
+        case E::gameStart:
+            return {"ts",         "gameMode",   "gameID",    "location",
+                    "checkPoint", "stageStart", "invEnergy", "gamePrice"};
+        case E::gameEnd:
+            return {"ts",
+                    "gameMode",
+                    "gameID",
+                    "controlType",
+                    "result",
+                    "fruitsEaten",
+                    "fruitsShowed",
+                    "bFruitsEaten",
+                    "bFruitsShowed",
+                    "pelletsEaten",
+                    "powerPelletsEaten",
+                    "ghostsEaten",
+                    "score",
+                    "stageStart",
+                    "stageReached",
+                    "duration",
+                    "checkPoint",
+                    "invEnergy"};
+        case E::adRequest:
+            return {"ts", "gameMode", "location", "adType", "placementID", "gameID", "source"};
+        case E::adDisplay:
+            return {"ts",          "gameMode", "location", "adType",
+                    "placementID", "gameID",   "status",   "source"};
+        case E::adFailed:
+            return {"ts",          "gameMode", "location",     "adType",
+                    "placementID", "gameID",   "errorMessage", "source"};
+        default:
+            return {"ts"};
+    }
+}
+
+StatisticsPlayedNo& Statistics::PlayedNoRow() {
+    StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
+    for (StatisticsPlayedNo& row : s.arrStatisticsPlayedNo) {
+        if (row.game_mode == s.game_mode && row.game_id == s.game_id &&
+            row.start_stage_id == s.start_stage_id) {
+            return row;
+        }
+    }
+    StatisticsPlayedNo row;
+    row.game_mode = s.game_mode;
+    row.game_id = s.game_id;
+    row.start_stage_id = s.start_stage_id;
+    return s.arrStatisticsPlayedNo.emplace_back(row);
+}
 
 void Statistics::SetStartStageInfos(int gameMode, int gameId, int nFirstRound, int nRoundToStart,
                                     bool bRoundInProgress) {
     StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
-    s.gameMode = gameMode;
-    s.gameId = gameId;
-    s.startStage = nFirstRound + 1;
-    s.stage = nRoundToStart + 1;
-    if (!bRoundInProgress && s.stage == s.startStage) {
-        s.gameDuration = 0.0f;
-        s.fruitsShown = 0;
-        s.bonusFruitsShown = 0;
-        s.gamesPlayed += 1;
-        kiln::Log::Info("analytics: game start mode={} game={} stage={}", gameMode, gameId,
-                        s.stage);
-    }
+    s.game_mode = gameMode;
+    // EGameType: CLASSIC 1, MAZES 2, TOURNAMENT 3, SAGA 4.
+    s.game_id = gameMode >= 1 && gameMode <= 4 ? gameId : -1;
+    if (gameMode == 4) s.last_level_id = gameId;
+    s.start_stage_id = nFirstRound + 1;
+    s.stage_id = nRoundToStart + 1;
+    if (bRoundInProgress || s.start_stage_id != s.stage_id) return;
+    s.gameDuration = 0.0f;
+    s.fruitsShowed = 0;
+    s.bonusFruitsShowed = 0;
+    const StatisticsPort& port = StatisticsPort::Current();
+    PlayedNoRow();
+    Log(E::gameStart,
+        {Call(port.gameTypeName, s.game_mode), std::to_string(s.game_id),
+         port.playLocation ? port.playLocation() : std::string(),
+         std::to_string(Call(port.lastCheckpointStage)), std::to_string(s.start_stage_id),
+         std::to_string(IsTournament(s.game_mode) ? Call(port.tournamentStamina) : -1),
+         std::to_string(IsTournament(s.game_mode) ? Call(port.tournamentPrice) : -1)});
+    PlayedNoRow().played_no += 1;
 }
 
 void Statistics::OnEventGameEnded(int eEndGameType, const GameEndedInfo& info) {
     const char* end = eEndGameType == 0 ? "quit" : eEndGameType == 2 ? "die" : "win";
     ++s_nGameEndedEvents;
     const StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
-    kiln::Log::Info(
-        "analytics: game end mode={} game={} end={} fruits={}/{} bonus={}/{} pellets={} "
-        "power={} ghosts={} score={} checkpoint={} start={} stage={} duration={}",
-        s.gameMode, s.gameId, end, info.fruitsEaten, s.fruitsShown, info.bonusFruitsEaten,
-        s.bonusFruitsShown, info.pellets, info.powerPellets, info.ghostsEaten, info.totalScore,
-        info.lastCheckpointStage, s.startStage, s.stage, static_cast<int>(s.gameDuration));
+    const StatisticsPort& port = StatisticsPort::Current();
+    const auto text = [](auto n) { return std::to_string(n); };
+    Log(E::gameEnd,
+        {Call(port.gameTypeName, s.game_mode), text(s.game_id), std::string("swipe"),
+         std::string(end), text(info.fruitsEaten), text(s.fruitsShowed),
+         text(info.bonusFruitsEaten), text(s.bonusFruitsShowed), text(info.pellets),
+         text(info.powerPellets), text(info.ghostsEaten), text(info.totalScore),
+         text(s.start_stage_id), text(s.stage_id), text(static_cast<std::int64_t>(s.gameDuration)),
+         text(Call(port.lastCheckpointStage)),
+         text(IsTournament(s.game_mode) ? Call(port.tournamentStamina) : -1)});
 }
 
 void Statistics::OnEventTutorial(int eTutorialType, bool bDisplay) {
-    kiln::Log::Info("analytics: tutorial {} {}", eTutorialType, bDisplay ? "shown" : "done");
+    const bool variation = eTutorialType >= 101 && eTutorialType <= 198;
+    const E kind = variation ? (bDisplay ? E::variation_display_hint : E::variation_dismiss_hint)
+                             : (bDisplay ? E::display_hint : E::dismiss_hint);
+    const StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
+    const StatisticsPort& port = StatisticsPort::Current();
+    Log(kind, {std::to_string(s.game_id), Call(port.tutorialName, eTutorialType),
+               std::to_string(s.last_level_id), Call(port.gameTypeName, s.game_mode),
+               std::to_string(s.stage_id)});
 }
 
 void Statistics::SetProductType(EProductType eProductType) {
@@ -45,10 +196,7 @@ void Statistics::SetProductType(EProductType eProductType) {
 }
 
 void Statistics::OnEventInventoryAll(bool bResetProductType) {
-    if (bResetProductType) {
-        s_eProductType = EProductType::NONE;
-        s_nTransactionPrice = 0;
-    }
+    if (bResetProductType) ResetProductType();
 }
 
 void Statistics::OnEventTransaction(bool /*bIsLevelSecondary*/, int /*nIdForName*/,
@@ -56,9 +204,25 @@ void Statistics::OnEventTransaction(bool /*bIsLevelSecondary*/, int /*nIdForName
 
 void Statistics::ResetForTests() {
     pStatisticsUtilsRMSData = {};
-    s_eProductType = EProductType::NONE;
+    s_eProductType = EProductType::UNDEFINED;
     s_nTransactionPrice = 0;
     s_nGameEndedEvents = 0;
+}
+
+std::string AnalyticsEvent::GetParamName(std::size_t index) const {
+    const std::vector<std::string> names =
+        Statistics::NewAnalyticsEventDeclaration(static_cast<int>(m_type));
+    return index < names.size() ? names[index] : std::string(" ");
+}
+
+std::string AnalyticsEvent::ToString() const {
+    std::string line = "\"" + std::string(kiln::EnumName(m_type)) + "\": {";
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        line += "\"" + EscapeJsonText(GetParamName(i)) + "\": \"" +
+                EscapeJsonText(m_params[i].ToString()) + "\"";
+        line += i + 1 < m_params.size() ? ", " : " ";
+    }
+    return line + "}";
 }
 
 }  // namespace nomzo

@@ -16,6 +16,7 @@
 #include "game/progression/missions_manager.h"
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/saga_world_list.h"
+#include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -86,6 +87,11 @@ void RMSPlayerProgress::AfterLoad() {
     if (!pRMSData) return;
     pRMSData->CompleteHatsAndWallet();
     pRMSData->m_pSagaManagerRMSData.ExtendTo(WorldListData::Current());
+    Statistics::pStatisticsUtilsRMSData = pRMSData->m_pStatisticsUtilsRMSData;
+}
+
+void RMSPlayerProgress::PrepareSave() {
+    if (pRMSData) pRMSData->m_pStatisticsUtilsRMSData = Statistics::pStatisticsUtilsRMSData;
 }
 
 void RMSPlayerProgress::CheckRMSVersion() {
@@ -197,6 +203,33 @@ void PlayerProgressManager::UpdateInventory() {
         SendEntityInventoryNeedUpdateNotification(static_cast<ECurrencyID>(i));
     }
     SendFreeChestNeedDisplayUpdateNotification();
+}
+
+void PlayerProgressManager::EraseRMS() {
+    LoadRMS();
+    const RMSPlayerProgressData* old = Data();
+    const std::vector<CurrencyInventory> wallet =
+        old ? old->m_pPlayerInfoRMSData.currencies : std::vector<CurrencyInventory>{};
+    const bool localWalletGiven = old && old->m_bLoadedInitialWalletFromLocal;
+    const std::string path = m_pRMSPlayerProgress->getRMSName();
+    TheGameOnlineBundleBridge().SetPlayerId(nullptr);
+    m_pRMSPlayerProgress.reset();
+    if (const kiln::FileResult erased = kiln::Files::DeleteFile(path);
+        !erased && !erased.NotFound()) {
+        kiln::Log::Warning("the player progress save was not deleted: {}", erased.error);
+    }
+    LoadRMS();
+    RMSPlayerProgressData* data = Data();
+    EconomyManager* economy = EconomyManager::Instance();
+    for (const CurrencyInventory& entry : wallet) {
+        const CurrencySettings* rules =
+            economy ? economy->TryGetCurrencySettings(entry.id) : nullptr;
+        // Server-managed amounts come with the next applied answer.
+        if (rules && rules->serverManagement) continue;
+        if (CurrencyInventory* mine = GetCurrencyInventory(entry.id)) mine->SetAmount(entry.amount);
+    }
+    if (data) data->m_bLoadedInitialWalletFromLocal = localWalletGiven;
+    SaveRMS();
 }
 
 void PlayerProgressManager::ResetForTests() {

@@ -92,6 +92,8 @@ public:
     // existed) gets them, locked and at 0, so they can still be unlocked and
     // filled; its saga record grows to a world list that grew since.
     void AfterLoad() override;
+    // The analytics support record is the front's while the game runs.
+    void PrepareSave() override;
     // A record of another version starts afresh but keeps the player id, so
     // an update never costs the player their account.
     void CheckRMSVersion() override;
@@ -115,6 +117,10 @@ public:
     static void LoadRMS();
     // Writes the save when it is loaded.
     static void SaveRMS();
+    // Another account takes the device's place: the save file goes and a
+    // first-time record is loaded, which keeps the device-managed amounts
+    // of the wallet and the local initial wallet's flag of the old one.
+    static void EraseRMS();
     // Asks for a save in the next frame's work; every change to the record
     // calls it.
     static void SetSaveOnNextFrame() { s_bSaveRMSOnNextFrame = true; }

@@ -94,8 +94,29 @@ struct RMSLegalData : RMSBaseData {
 KILN_RECORD_DERIVED(RMSLegalData, RMSBaseData, force, eula, privacy, approved)
 class RMSLegal : public RMSTableFile<RMSLegalData, kRMSLegalFile> {};
 
-struct RMSEventsORVData : RMSBaseData {};
-KILN_RECORD_DERIVED(RMSEventsORVData, RMSBaseData)
+// The metrics transport's queue (TransportORV): the sessions and the events
+// not yet sent, newest first.
+struct EventORV {
+    std::string m_sName;
+    // The event's parameters as the text of a JSON object.
+    std::string m_sParams;
+    bool m_bSyncing = false;
+    std::int64_t m_nTimeStamp = 0;
+};
+KILN_RECORD(EventORV, m_sName, m_sParams, m_bSyncing, m_nTimeStamp)
+
+struct EventsORVRMSData {
+    std::int64_t m_nSessionID = 0;
+    std::int64_t m_nOldSessionID = 0;
+    std::int64_t m_nAppPauseTimeStamp = 0;
+    std::vector<EventORV> m_arrEvents;
+};
+KILN_RECORD(EventsORVRMSData, m_nSessionID, m_nOldSessionID, m_nAppPauseTimeStamp, m_arrEvents)
+
+struct RMSEventsORVData : RMSBaseData {
+    EventsORVRMSData m_pEventsORVRMSData;
+};
+KILN_RECORD_DERIVED(RMSEventsORVData, RMSBaseData, m_pEventsORVRMSData)
 class RMSEventsORV : public RMSTableFile<RMSEventsORVData, kRMSEventsORVFile> {};
 
 }  // namespace nomzo

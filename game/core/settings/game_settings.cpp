@@ -1,5 +1,7 @@
 #include "game/core/settings/game_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -41,13 +43,17 @@ struct GameSettingsRecord {
     std::string storePageAndroid;
     std::string storePageIosLite;
     std::string storePageWeb;
+    std::string legacyProfileKey;
+    std::string legacyProfileIv;
+    std::string companionAppStorePage;
     std::string storeValidationKey;
     std::string storeValidationServer;
     std::string storeEnvironment;
 };
 KILN_RECORD(GameSettingsRecord, cipherSettings, serverSaltList, bundleScrambleKey, serverAddress,
             reachability, graphicsMemoryMB, cpuFrequencyMHz, storePageAndroid, storePageIosLite,
-            storePageWeb, storeValidationKey, storeValidationServer, storeEnvironment)
+            storePageWeb, legacyProfileKey, legacyProfileIv, companionAppStorePage,
+            storeValidationKey, storeValidationServer, storeEnvironment)
 
 [[noreturn]] void Fail(const std::string& field, std::string_view problem) {
     throw SettingsError("settings: " + field + ": " + std::string(problem));
@@ -226,6 +232,26 @@ GameSettings ParseOrThrow(std::string_view json) {
     settings.storePageAndroid = record.storePageAndroid;
     settings.storePageIosLite = record.storePageIosLite;
     settings.storePageWeb = record.storePageWeb;
+    if (!record.companionAppStorePage.empty() &&
+        !record.companionAppStorePage.starts_with("https://")) {
+        Fail("companionAppStorePage", "must be https");
+    }
+    settings.companionAppStorePage = record.companionAppStorePage;
+
+    for (const auto& [field, hex] : {std::pair{"legacyProfileKey", &record.legacyProfileKey},
+                                     std::pair{"legacyProfileIv", &record.legacyProfileIv}}) {
+        const bool digits = std::all_of(hex->begin(), hex->end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (!hex->empty() && (hex->size() != 32 || !digits)) {
+            Fail(field, "must be 32 hexadecimal digits");
+        }
+    }
+    if (record.legacyProfileKey.empty() != record.legacyProfileIv.empty()) {
+        Fail("legacyProfileKey", "must be set together with legacyProfileIv");
+    }
+    settings.legacyProfileKey = record.legacyProfileKey;
+    settings.legacyProfileIv = record.legacyProfileIv;
     if (!record.storeValidationServer.empty() &&
         !record.storeValidationServer.starts_with("https://")) {
         Fail("storeValidationServer", "must be https");

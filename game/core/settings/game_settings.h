@@ -68,6 +68,12 @@ public:
     std::string storePageAndroid;
     std::string storePageIosLite;
     std::string storePageWeb;
+    // The previous version's profile cipher, as 32 hexadecimal digits each
+    // (16 bytes); both empty: no previous profile is read.
+    std::string legacyProfileKey;
+    std::string legacyProfileIv;
+    // The companion app's store page (https, or empty for none).
+    std::string companionAppStorePage;
     // The store's receipt validation: its key, its server's address and the
     // environment name. Empty in development; never logged.
     std::string storeValidationKey;

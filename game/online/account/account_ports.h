@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -60,6 +62,50 @@ struct AccountScreensPort {
 
     static AccountScreensPort& Current() {
         static AccountScreensPort port;
+        return port;
+    }
+};
+
+struct AccountInfo;
+
+// What the player account reaches above the online services: the player
+// progress save and its record, the economy, missions, achievements,
+// leaderboards and the round's state. The login answer is handed on as
+// JSON; each hook reads the records it owns. An empty hook is skipped.
+struct AccountProgressPort {
+    std::function<void()> checkAchievements;
+    // The initial server wallet, once per player progress save.
+    std::function<void(const nlohmann::json& currenciesSettings)> initialServerWalletOnce;
+    // The received player into the saved record.
+    std::function<void(const nlohmann::json& player, bool overwriteSocialAccounts)> copyPlayer;
+    // Offers, item bundles, currency rules, continue, classic and store
+    // products of an answer, in that order.
+    std::function<void(const nlohmann::json& answer)> applyEconomy;
+    std::function<void(const nlohmann::json& rateMeSettings)> applyRateMe;
+    std::function<void(const nlohmann::json& missionConfigurations)> updateMissions;
+    std::function<bool()> isInGameplay;
+    // After linked accounts were overwritten: the saved social scores, the
+    // achievements and the player's own scores go out.
+    std::function<void()> afterSocialOverwrite;
+    std::function<void()> postGameStats;
+    // The gameplay, leaderboards and achievements saves go, and the player
+    // progress save starts afresh keeping the device-managed amounts.
+    std::function<void()> eraseLocalSaves;
+    // The saved player's id and whether it and its token are set.
+    std::function<std::string()> playerId;
+    std::function<bool()> hasValidPid;
+    std::function<void(const AccountInfo& account)> addSocialAccount;
+    // A player-get answer's id, token, name and account kinds.
+    std::function<void(const nlohmann::json& player)> takePlayerIdentity;
+    // Wallet amounts of an inventory answer; false when they do not read.
+    std::function<bool(const nlohmann::json& currencies)> refreshInventory;
+    // The age answer of the player settings (-1: none), and its writing.
+    std::function<int()> age;
+    std::function<void(int)> setAge;
+    std::function<int()> noAdsAmount;
+
+    static AccountProgressPort& Current() {
+        static AccountProgressPort port;
         return port;
     }
 };

@@ -6,6 +6,7 @@
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/account/force_update_manager.h"
+#include "game/online/account/player_events.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
@@ -17,7 +18,7 @@ KILN_REGISTER_COMPONENT(OnlineMandatory, kiln::Component) {
 }
 
 void RegisterOnlineAccountTypes() {
-    kiln::RegisterComponents<OnlineMandatory>();
+    kiln::RegisterComponents<OnlineMandatory, PlayerEventsManager>();
 }
 
 void QuitApplication() {

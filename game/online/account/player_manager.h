@@ -1,12 +1,22 @@
 #pragma once
 // The player-account component: one scene object that survives scene loads.
-// The login itself is not driven in this build (TrySetState takes states and
-// keeps none); what is here is what the request core and the social entry
-// rely on: whether the first login was done, the state the request core asks
-// for when the backend drops the player's identity, and the handler of a
-// social sign-in's result.
+// It keeps the last login answer until it is applied, applies a server player
+// to the local saves in one fixed order, erases the local player when another
+// account takes its place, decodes switch tokens, keeps the age answer and
+// buffers the anonymous metrics of the age gate and legal pages.
+//
+// The login state machine is not driven (TrySetState keeps nothing) and
+// nothing in the game starts a login: the game does not sign in.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/online/account/player_requests.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/routine.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
 
@@ -45,6 +55,44 @@ public:
     bool FirstLoginDone() const { return m_bFirstLoginDone; }
     void SetFirstLoginDone(bool value) { m_bFirstLoginDone = value; }
     ESocialLoginType SocialLoginType() const { return m_eSocialLoginType; }
+    void SetSocialLoginType(ESocialLoginType type) { m_eSocialLoginType = type; }
+    bool ShowedAgeGate() const { return m_bShowedAgeGate; }
+    void SetShowedAgeGate(bool value) { m_bShowedAgeGate = value; }
+
+    static constexpr int MINIMUM_LEGALLY_AGE = 16;
+    static constexpr int AGE_NOT_PROCESSED = -1;
+
+    // The kept answer of the last login, social login or switch.
+    const LoginAnswer* KeptAnswer() const { return m_pNewPlayerReceivedAggregator.get(); }
+    void KeepAnswer(std::unique_ptr<LoginAnswer> answer) {
+        m_pNewPlayerReceivedAggregator = std::move(answer);
+    }
+    void DropKeptAnswer() { m_pNewPlayerReceivedAggregator.reset(); }
+
+    // Applies the kept answer in its fixed order; whether it did (a kept
+    // player with a valid id).
+    bool RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccountsToo);
+    void Switch_LocalUser_With_NewUserReceivedFromServer();
+    void EraseLocalPlayerSave();
+    void ForceStopManagers();
+    static std::optional<SwitchAccountsInfo> DecodeSwitchJwt(const std::string& switchJwt);
+
+    bool PlayerHasNoAdsBought() const;
+    bool ShouldShowAgeGate() const { return false; }
+    void ConfirmAge(bool ok);
+    bool PlayerConfirmedIsUnderAge() const;
+    bool PlayerConfirmedLegalAge() const;
+    // eAnonymMetricsScreen and eAnonymMetricsScreenAction values.
+    void SendAnonymousMetric(int screen, int action);
+    void SendAllAnonymousMetrics();
+    const std::vector<std::pair<std::string, int>>& AnonymousMetrics() const {
+        return m_anonymousMetrics;
+    }
+    // Opens the companion app's store page; an empty setting opens nothing.
+    void OpenStoreForBrutoApp() const;
+    // The first-login routine: waits for the age answer and sends nothing.
+    void AttemptFirstLogin(bool bAddLoading);
+    void OnAppPaused(bool pause) override;
 
     // The result of a social sign-in. It ends the connect button's loading
     // reason; a failure the player asked for shows the login error popup.
@@ -57,6 +105,12 @@ public:
     static void ResetForTests() { ms_instance.Reset(); }
 
 private:
+    kiln::Routine FirstLoginRoutine();
+
+    std::vector<std::pair<std::string, int>> m_anonymousMetrics;
+    bool m_bShowedAgeGate = false;
+    std::unique_ptr<LoginAnswer> m_pNewPlayerReceivedAggregator;
+    kiln::RoutineHandle firstLogin_;
     EState m_eState = EState::NONE;
     ESocialLoginType m_eSocialLoginType = ESocialLoginType::NONE;
     bool m_bFirstLoginDone = false;

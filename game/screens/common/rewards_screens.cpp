@@ -334,16 +334,16 @@ void SafeRewardsReceivedMenu::InitClassicOpenChest(const std::vector<ItemSimple>
 
 void SafeRewardsReceivedMenu::InitTournamentEndedReward(const PlayerEventTournament& pPlayerEvent) {
     Init();
-    m_nPlayerEventId = pPlayerEvent.m_nId;
+    m_nPlayerEventId = pPlayerEvent.eventId;
     ShowSafeAmount(BundleTokens(pPlayerEvent.itemBundleId));
     std::string top = TextOf("TOURNAMENTS_REWARDS_GAINED");
-    Utils::ReplaceAll(top, "$X$", pPlayerEvent.tournamentName);
+    Utils::ReplaceAll(top, "$X$", pPlayerEvent.name);
     Utils::ReplaceAll(top, "$Y$", std::to_string(pPlayerEvent.rank));
-    const char* medal = MedalNameKey(pPlayerEvent.medalType);
+    const char* medal = MedalNameKey(pPlayerEvent.medal);
     Utils::ReplaceAll(top, "$Z$", medal != nullptr ? TextOf(medal) : "");
     if (kiln::Text* t = m_pRewardsTopTxt.Get()) t->SetText(top);
     SetShown(m_pRewardsBottomTxt.Get(), false);
-    if (const MedalSprites* sprites = FindMedalSprites(pPlayerEvent.medalType)) {
+    if (const MedalSprites* sprites = FindMedalSprites(pPlayerEvent.medal)) {
         SetSprite(m_pMedal.Get(), sprites->m_Sprite);
         SetSprite(m_pMedalOutline.Get(), sprites->m_SpriteOutline);
     }
@@ -356,7 +356,7 @@ void SafeRewardsReceivedMenu::InitTournamentEndedReward(const PlayerEventTournam
 void SafeRewardsReceivedMenu::InitLegacyPlayerFirstLoginReward(
     const PlayerEventFirstLogin& pPlayerEvent) {
     Init();
-    m_nPlayerEventId = pPlayerEvent.m_nId;
+    m_nPlayerEventId = pPlayerEvent.eventId;
     ShowSafeAmount(BundleTokens(pPlayerEvent.reward));
     if (kiln::Text* title = m_pTxtTile.Get()) {
         title->SetText(TextOf("OLD_USER_1ST_POP_UP_TITLE"));

@@ -16,6 +16,7 @@
 #include "game/core/objects/prefab_instance.h"
 #include "game/menus/button_release.h"
 #include "game/menus/menu_screen.h"
+#include "game/online/account/player_events.h"
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "kiln/core/component.h"
@@ -30,22 +31,6 @@
 #include "kiln/ui/text.h"
 
 namespace nomzo {
-
-// The least of the player events these screens read; the events inbox
-// completes them.
-struct PlayerEventTournament {
-    std::int64_t m_nId = -1;
-    std::int64_t itemBundleId = 0;
-    std::string tournamentName;
-    int rank = 0;
-    // ETournamentRewardType of the medal.
-    int medalType = 0;
-};
-struct PlayerEventFirstLogin {
-    std::int64_t m_nId = -1;
-    // The item bundle of the reward.
-    std::int64_t reward = 0;
-};
 
 // One safe type's nine pictures, in the order of Safe's images.
 struct SafeSprites {

@@ -88,7 +88,7 @@ TEST_F(RewardsScreensTest, APlayerEventIsClaimedOnceAndEachFillingBringsItsLabel
     MenuManager* menus = nullptr;
     SafeRewardsReceivedMenu* screen = MakeReceived(menus);
     PlayerEventFirstLogin first;
-    first.m_nId = 77;
+    first.eventId = 77;
     screen->InitLegacyPlayerFirstLoginReward(first);
     Open(menus);
     EXPECT_EQ(screen->m_szCollectButtonTxt, TextOf("OLD_USER_1ST_POP_UP_BUTTON"));

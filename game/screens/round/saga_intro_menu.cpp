@@ -320,7 +320,7 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
     Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
     const EHatType hat = Round().eSelectedHatType;
     if (hat == EHatType::HAT_SELECTED_NONE) {
-        Statistics::SetProductType(Statistics::EProductType::NONE);
+        Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
         OpenHatPopup(EHatPopupType::TRY_TO_PLAY_WITHOUT_HAT_SELECTED, hat,
                      m_pBtnPlay ? &m_pBtnPlay->gameObject() : nullptr, true);
         return;
@@ -333,13 +333,13 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
     if (!SegmentationManager::IsHats()) {
         // Outside the hats segment the quarters are not shown: the level is
         // free and starts at once.
-        Statistics::SetProductType(Statistics::EProductType::NONE);
+        Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
         m_bWaitingForQuarter_ = true;
         OnTransactionAnimFinished(static_cast<int>(ECurrencyID::QUARTERS));
         return;
     }
     if (PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false) == 0) {
-        Statistics::SetProductType(Statistics::EProductType::NONE);
+        Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
         // The quarters popup spends one and plays after a refill.
         if (MenuManager* menus = MenuManager::Instance()) {
             if (auto* popup =

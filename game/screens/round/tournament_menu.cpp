@@ -221,7 +221,7 @@ bool PayOrAskForStamina(const ItemSimple& price, bool& pending) {
         pending = false;
         return false;
     }
-    Statistics::SetProductType(Statistics::EProductType::NONE);
+    Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
     pending = true;
     OpenStaminaPopup(price.amount);
     return false;

@@ -7,6 +7,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/account/player_events.h"
 #include "game/online/account/rate_me_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/mazes_manager.h"
@@ -110,6 +111,9 @@ void MainMenu::OnActivated() {
     bCheckMandatory = true;
     bCheckMazes = true;
     MazesManager::Instance().m_eMazesAllowToProcessType = EMazesAllowToProcessType::FEATURED_ONLY;
+    if (PlayerEventsManager* inbox = PlayerEventsManager::Instance()) {
+        inbox->ResetNoPlayerEventsDisplayed();
+    }
 }
 
 void MainMenu::OnDeactivated() {
@@ -256,6 +260,12 @@ void MainMenu::Tick() {
     if (menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN &&
         !menus->IsPageTransitionInProgress() && RateMeManager::Instance().ShouldShowRateMePopup()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_RATE_ME, true, false);
+    }
+    if (menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN) {
+        if (PlayerEventsManager* inbox = PlayerEventsManager::Instance()) {
+            inbox->CheckAndRefreshRequest();
+            inbox->CheckAndDisplayPlayerEvents();
+        }
     }
     AssetBundlesManager* bundles = AssetBundlesManager::Instance();
     if (bundles && bundles->GetGameState() == ABGameStates::CHECK_MANDATORY) return;

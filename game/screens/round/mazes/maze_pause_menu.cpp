@@ -207,7 +207,7 @@ void MazePauseMenu::OnRetryConfirmed() {
                 m_bRetryOnVisible = false;
                 return;
             }
-            Statistics::SetProductType(Statistics::EProductType::NONE);
+            Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
             m_bRetryOnVisible = true;
             OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
             return;

@@ -1,0 +1,174 @@
+// The player account: the login against a loopback backend, the order in
+// which a kept answer is applied, switch tokens, the age answer and the
+// anonymous metrics buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/online/account/account_ports.h"
+#include "game/online/account/legal_manager.h"
+#include "game/online/account/player_events.h"
+#include "game/online/account/player_manager.h"
+#include "game/online/testing/online_test_fixture.h"
+#include "kiln/services/crypto.h"
+#include "kiln/services/log.h"
+
+namespace nomzo {
+namespace {
+
+using namespace testing_support;
+
+class PlayerAccountTest : public OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        LegalManager::ResetForTests();
+        PlayerManager::ResetForTests();
+        PlayerEventsManager::ResetForTests();
+        kiln::RegisterComponents<PlayerEventsManager>();
+        account_ = kiln::GameObject::Create("Player")->AddComponent<PlayerManager>();
+        inbox_ = kiln::GameObject::Create("Inbox")->AddComponent<PlayerEventsManager>();
+        saved_ = AccountProgressPort::Current();
+        AccountProgressPort& port = AccountProgressPort::Current();
+        port = {};
+        port.checkAchievements = [this] { steps_.push_back("achievements"); };
+        port.initialServerWalletOnce = [this](const nlohmann::json&) {
+            steps_.push_back("wallet");
+        };
+        port.copyPlayer = [this](const nlohmann::json& p, bool) {
+            steps_.push_back("player " + p.value("id", ""));
+        };
+        port.applyEconomy = [this](const nlohmann::json&) { steps_.push_back("economy"); };
+        port.applyRateMe = [this](const nlohmann::json&) { steps_.push_back("rate-me"); };
+        port.updateMissions = [this](const nlohmann::json& m) {
+            steps_.push_back("missions " + std::to_string(m.size()));
+        };
+        port.isInGameplay = [this] { return inGameplay_; };
+        port.eraseLocalSaves = [this] { steps_.push_back("erase"); };
+        port.playerId = [this] { return playerId_; };
+        port.age = [this] { return age_; };
+        port.setAge = [this](int age) { age_ = age; };
+    }
+    void TearDown() override {
+        AccountProgressPort::Current() = saved_;
+        PlayerManager::ResetForTests();
+        PlayerEventsManager::ResetForTests();
+        LegalManager::ResetForTests();
+        OnlineTest::TearDown();
+    }
+
+    PlayerManager* account_ = nullptr;
+    PlayerEventsManager* inbox_ = nullptr;
+    AccountProgressPort saved_;
+    std::vector<std::string> steps_;
+    bool inGameplay_ = false;
+    std::string playerId_ = "p-1";
+    int age_ = -1;
+};
+
+constexpr const char* kAnswer = R"({
+    "player": {"id": "p-9", "jwt": "t-9", "name": "Nine"},
+    "events": {"offlineMazes": [{"eventId": 3, "reward": 5}]},
+    "currenciesSettings": [{"id": 8, "initialValue": 20}],
+    "missionConfigurations": [{"type": 1}], "rateMeSettings": {"frequency": 2}})";
+
+TEST_F(PlayerAccountTest, TheLoginSendsTheLegalDataAndKeepsItsAnswerUnapplied) {
+    AnswerJson("POST", "/api/v1.1/player", kAnswer);
+    ASSERT_TRUE(requests_->Request_Player_Post(false));
+    ASSERT_TRUE(Settled());
+    const std::vector<kiln::LoopbackRequest> sent = server_.Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    const nlohmann::json body = nlohmann::json::parse(sent[0].body);
+    EXPECT_TRUE(body["legal"].contains("lang"));
+    EXPECT_FALSE(body.contains("legacy")) << "a player with an id sends no previous account";
+    ASSERT_NE(account_->KeptAnswer(), nullptr);
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_EQ(account_->GetState(), PlayerManager::EState::NONE);
+}
+
+TEST_F(PlayerAccountTest, AKeptAnswerIsAppliedInItsOrderAndMissionsWaitForTheRound) {
+    account_->KeepAnswer(std::make_unique<LoginAnswer>(ReadLoginAnswer(kAnswer)));
+    ASSERT_TRUE(account_->RefreshPlayerWithInfoFromServer(false));
+    EXPECT_EQ(steps_, (std::vector<std::string>{"achievements", "wallet", "player p-9", "economy",
+                                                "rate-me", "missions 1"}));
+    EXPECT_EQ(inbox_->Events().size(), 1u);
+    EXPECT_EQ(account_->KeptAnswer(), nullptr);
+
+    steps_.clear();
+    inGameplay_ = true;
+    account_->KeepAnswer(std::make_unique<LoginAnswer>(ReadLoginAnswer(kAnswer)));
+    ASSERT_TRUE(account_->RefreshPlayerWithInfoFromServer(false));
+    EXPECT_EQ(steps_.back(), "rate-me") << "no missions during a round";
+
+    steps_.clear();
+    account_->KeepAnswer(
+        std::make_unique<LoginAnswer>(ReadLoginAnswer(R"({"player": {"id": "0", "jwt": "x"}})")));
+    EXPECT_FALSE(account_->RefreshPlayerWithInfoFromServer(false));
+    EXPECT_EQ(steps_, std::vector<std::string>{"achievements"});
+}
+
+TEST_F(PlayerAccountTest, PidNotFoundWithNoPlayerErasesTheLocalSaves) {
+    kiln::LoopbackAnswer refused;
+    refused.status = 404;
+    refused.headers = {{"X-Mod", "1"}, {"X-Code", "25"}, {"Content-Type", "application/json"}};
+    refused.body = R"({"player": {"id": "0", "jwt": "0"}})";
+    server_.SetAnswer("POST", "/api/v1.1/player", refused);
+    account_->SetFirstLoginDone(true);
+    playerId_ = "0";
+    ASSERT_TRUE(requests_->Request_Player_Post(false));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(steps_, std::vector<std::string>{"erase"});
+    EXPECT_FALSE(account_->FirstLoginDone());
+    const nlohmann::json body = nlohmann::json::parse(server_.Requests().at(0).body);
+    EXPECT_FALSE(body.contains("legacy")) << "no previous profile on this device";
+}
+
+std::string Token(const std::string& payload) {
+    std::string part = kiln::crypto::Base64Encode(kiln::crypto::ToBytes(payload));
+    while (!part.empty() && part.back() == '=') part.pop_back();
+    return "head." + part + ".sig";
+}
+
+TEST_F(PlayerAccountTest, SwitchTokensDecodeTheirSecondPart) {
+    const auto only = PlayerManager::DecodeSwitchJwt(Token(R"({"p1": "abc"})"));
+    ASSERT_TRUE(only.has_value());
+    EXPECT_EQ(only->p1, "abc");
+    EXPECT_EQ(only->t1, 0);
+    EXPECT_EQ(only->p2, "");
+    const auto full = PlayerManager::DecodeSwitchJwt(Token(R"({"p1":"a","t1":2,"p2":"b","t2":4})"));
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->t2, 4);
+    for (const char* bad : {"", "0", "nodots", "a.!!!.c", "a..c"}) {
+        EXPECT_FALSE(PlayerManager::DecodeSwitchJwt(bad).has_value()) << bad;
+    }
+    kiln::Log::Capture log;
+    EXPECT_FALSE(PlayerManager::DecodeSwitchJwt(Token("[1, 2")).has_value()) << "not JSON";
+    EXPECT_TRUE(log.Sink().Contains("Error parsing switchJwt"));
+}
+
+TEST_F(PlayerAccountTest, TheAgeAnswerAndTheAnonymousMetricsBuffer) {
+    EXPECT_FALSE(account_->PlayerConfirmedIsUnderAge());
+    account_->ConfirmAge(false);
+    EXPECT_EQ(age_, 1);
+    EXPECT_TRUE(account_->PlayerConfirmedIsUnderAge());
+    EXPECT_FALSE(account_->PlayerConfirmedLegalAge());
+    account_->ConfirmAge(true);
+    EXPECT_TRUE(account_->PlayerConfirmedLegalAge());
+
+    SetReachability(ENetworkReachability::NOT_REACHABLE);
+    account_->SendAnonymousMetric(2, 0);
+    account_->SendAnonymousMetric(2, 0);
+    EXPECT_EQ(account_->AnonymousMetrics().size(), 1u);
+    SetReachability(ENetworkReachability::LOCAL_NETWORK);
+    AnswerJson("POST", "/api/v1.0/anonymousMetrics", "{}");
+    account_->SendAnonymousMetric(1, 0);
+    EXPECT_TRUE(account_->AnonymousMetrics().empty());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(nlohmann::json::parse(server_.Requests().at(0).body),
+              nlohmann::json::parse(R"({"anonymousMetrics": [{"screen": "eulaScreen", "action": 0},
+                                         {"screen": "ageGate", "action": 0}]})"));
+}
+
+}  // namespace
+}  // namespace nomzo

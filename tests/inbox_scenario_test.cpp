@@ -1,0 +1,114 @@
+// The player-events inbox in the headless game: the inbox fixture scene
+// (the main menu on sc_Main) reads the events from a loopback backend, shows
+// the daily gift, and after its claim the offline rewards; a normal start
+// sends nothing and writes no analytics file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiln/net/testing/loopback_http_server.h"
+#include "kiln/render/texture.h"
+#include "tests/headless_game.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+using namespace nomzo::testing;
+
+// The daily gift's claim button, in window pixels (y up).
+constexpr const char* kTapClaim = "200 touch_down 288 283\n202 touch_up 288 283\n";
+
+class InboxScenario : public ::testing::Test {
+protected:
+    // An online start without a store validation server says so (the store's
+    // settings are empty in development).
+    const ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
+    struct Run {
+        HeadlessRun run;
+        json menus;
+        std::shared_ptr<kiln::Texture> picture;
+    };
+
+    void SetUp() override {
+        // The backend's canned answers, as the development backend serves them.
+        const fs::path answers = fs::path(NOMZO_FIXTURES) / "backend";
+        for (const char* file : {"events.json", "events-claim.json"}) {
+            const json answer = ReadJsonFile(answers / file);
+            server_.SetAnswer(answer["method"], answer["path"],
+                              {.status = 200,
+                               .headers = {{"Content-Type", "application/json"}},
+                               .body = answer["body"].dump()});
+        }
+    }
+
+    Run Play(const std::string& tag, const std::string& args, const std::string& script) {
+        const fs::path dump = dir_ / (tag + ".json");
+        const fs::path shot = dir_ / (tag + ".png");
+        const fs::path input = dir_ / (tag + ".txt");
+        std::ofstream(input) << script;
+        Run out;
+        out.run = RunHeadless(args + " --real-time --data-dir " +
+                                  (dir_ / ("data_" + tag)).string() + " --dump " + dump.string() +
+                                  " --screenshot " + shot.string() + " --input " + input.string(),
+                              OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()));
+        const json all = ReadJsonFile(dump);
+        if (const auto* menus = FindComponentInDump(all, "MenuManager")) {
+            out.menus = (*menus)["state"];
+        }
+        if (auto picture = kiln::Texture::LoadPng(shot)) out.picture = *picture;
+        if (std::getenv("NOMZO_KEEP_SHOTS")) {
+            fs::copy_file(shot, fs::temp_directory_path() / ("inbox_" + tag + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return out;
+    }
+    int Requests(const std::string& path) const {
+        int n = 0;
+        for (const auto& request : server_.Requests()) n += request.path == path ? 1 : 0;
+        return n;
+    }
+    // Gold title pixels in a band across the popup.
+    static int GoldPixels(const Run& r, int yLow, int yHigh) {
+        int n = 0;
+        for (int x = 60; x < 516; ++x) {
+            for (int y = yLow; y < yHigh; ++y) {
+                const kiln::Color32 c = r.picture->GetPixel32(x, y);
+                n += c.r > 200 && c.g > 160 && c.b < 110 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    kiln::LoopbackHttpServer server_;
+    fs::path dir_ = FreshTestFolder("inbox_scenario");
+};
+
+TEST_F(InboxScenario, TheMainMenuShowsTheDailyGiftThenAfterItsClaimTheOfflineRewards) {
+    const Run gift = Play("gift", "--seed 1 --scene sc_InboxFixture --frames 180", "");
+    ASSERT_EQ(gift.run.status, 0) << gift.run.output;
+    EXPECT_EQ(Requests("/api/v1.0/player/events"), 1);
+    EXPECT_EQ(gift.menus["currentScreen"], "MENU_SCREEN_DAILY_GIFT_POPUP") << gift.menus.dump(1);
+    ASSERT_TRUE(gift.picture);
+    EXPECT_GT(GoldPixels(gift, 740, 790), 150) << "no daily gift title in the picture";
+
+    const Run away = Play("away", "--seed 1 --scene sc_InboxFixture --frames 320", kTapClaim);
+    ASSERT_EQ(away.run.status, 0) << away.run.output;
+    EXPECT_EQ(Requests("/api/v1.0/player/events/claim"), 1);
+    EXPECT_EQ(away.menus["currentScreen"], "MENU_SCREEN_OFFLINE_REWARDS") << away.menus.dump(1);
+    ASSERT_TRUE(away.picture);
+    EXPECT_GT(GoldPixels(away, 690, 740), 150) << "no offline rewards title in the picture";
+}
+
+TEST_F(InboxScenario, ANormalStartSendsNothingAndWritesNoAnalytics) {
+    const Run start = Play("start", "--seed 1 --frames 150", "");
+    ASSERT_EQ(start.run.status, 0) << start.run.output;
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "data_start" / "analytics.log"));
+    EXPECT_FALSE(fs::exists(dir_ / "data_start" / "events_orv.qzh"));
+}
+
+}  // namespace
