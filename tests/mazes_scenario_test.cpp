@@ -91,6 +91,55 @@ protected:
         return nullptr;
     }
 
+    // Plays `mazeId` paced in real time and never steered, so the round is
+    // still on when the process is killed, right after the round's start is
+    // saved; then starts again and expects the round back, paused.
+    void KillMidPlayAndResume(int mazeId) {
+        ASSERT_TRUE(t::WriteSave(data() / "mazes.qzh",
+                                 {{"VER", 1},
+                                  {"mazes", json::array()},
+                                  {"lastPlayedMazeID", mazeId},
+                                  {"mazeRecentlyCompleted", false}},
+                                 dir_ / "seed.json"));
+        const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
+                                " --headless " + Common() + " --real-time --frames 100000 > " +
+                                (dir_ / "killed.log").string() + " 2>&1";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        bool inRound = false;
+        while (!inRound && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const json round = Saved("gameplay.qzh");
+            inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(inRound) << "the round's start was not saved in time";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+        // The mazes save named the maze before play began.
+        EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], mazeId);
+
+        const json dump = Run("--frames 90", "resumed");
+        EXPECT_EQ(output_.find("Something went wrong"), std::string::npos) << output_;
+        const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ((*start)["state"]["resumed"], true) << output_;
+        const json* level = t::FindComponentInDump(dump, "LevelManager");
+        ASSERT_NE(level, nullptr) << output_;
+        EXPECT_TRUE((*level)["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
+        const json* round = t::FindComponentInDump(dump, "Logics");
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
+        EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], mazeId);
+    }
+
     fs::path dir_;
     fs::path content_;
     std::string output_;
@@ -121,44 +170,13 @@ TEST_F(MazesScenario, TheLastPlayedMazeStartsAndItsWinIsSaved) {
 }
 
 TEST_F(MazesScenario, AMazesGameKilledMidPlayResumesPaused) {
-    // Paced in real time and never steered, so the round is still on when the
-    // process is killed, right after the round's start is saved.
-    const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY + " --headless " +
-                            Common() + " --real-time --frames 100000 > " +
-                            (dir_ / "killed.log").string() + " 2>&1";
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    bool inRound = false;
-    while (!inRound && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const json round = Saved("gameplay.qzh");
-        inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(inRound) << "the round's start was not saved in time";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
-    // The mazes save named the maze before play began.
-    EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], kMazeId);
+    KillMidPlayAndResume(kMazeId);
+}
 
-    const json dump = Run("--frames 90", "resumed");
-    const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ((*start)["state"]["resumed"], true) << output_;
-    const json* level = t::FindComponentInDump(dump, "LevelManager");
-    ASSERT_NE(level, nullptr) << output_;
-    EXPECT_TRUE((*level)["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
-    const json* round = t::FindComponentInDump(dump, "Logics");
-    ASSERT_NE(round, nullptr);
-    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
-    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], kMazeId);
+// The first catalogue maze heads the preload queue: the next start preloads it
+// while the saved round asks for it.
+TEST_F(MazesScenario, AGameKilledOnThePreloadQueuesHeadResumesPaused) {
+    KillMidPlayAndResume(1);
 }
 
 }  // namespace

@@ -107,11 +107,12 @@ TEST_F(SagaMapScenario, AFirstVisitJumpsToTheTutorialLevelAndHighlightsIt) {
 }
 
 TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
-    // Level 1 starts from the map without an intro; Nomzo runs left over the
-    // row, then right. The back key carries the win screen to its recap, and
-    // next returns to the map.
-    const std::string play = Tap(60, kTapLevel1) + "430 key_down right\n438 key_up right\n";
-    auto run = Run(1030, play + "1000 back\n");
+    // Level 1 starts from the map without an intro; the back key closes its
+    // start hint, and Nomzo runs left over the row, then right. The back key
+    // carries the win screen to its recap, and next returns to the map.
+    const std::string play =
+        Tap(60, kTapLevel1) + "340 back\n530 key_down right\n538 key_up right\n";
+    auto run = Run(1130, play + "1100 back\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
     const json win = State("SagaMazeWinResultsMenu");
@@ -120,7 +121,7 @@ TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
     EXPECT_EQ(win["chestIndex"], 2) << "the row's score reaches the third chest";
 
     fs::remove_all(dir_.path() / "data");
-    run = Run(1300, play + "1000 back\n" + Tap(1040, kTapNext));
+    run = Run(1400, play + "1100 back\n" + Tap(1140, kTapNext));
     ASSERT_EQ(run.status, 0) << run.output;
     const json map = State("SagaMenu");
     EXPECT_EQ(Ints(map["statesEntered"]),

@@ -11,6 +11,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/saga_levels.h"
 #include "game/themed/lirel.h"
 #include "game/themed/mirror_nomzo.h"
 #include "kiln/data/asset.h"
@@ -269,7 +270,10 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     const EState oldState = ghost->crtState();
     const bool stun = ghost->stunEffect();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
-    if (Ghost* previous = GetGhostByUniqueId(r.m_nCrtDyingGhostUniqueID)) {
+    // The ghost that died before comes back early, unless a frog of the
+    // dying ghost's identity lives in the maze.
+    if (Ghost* previous = GetGhostByUniqueId(r.m_nCrtDyingGhostUniqueID);
+        previous && !LirelFrog::HasLiveFrogLinkedTo(ghost->ghostId())) {
         previous->gameObject().SetActive(true);
     }
     r.m_nCrtDyingGhostUniqueID = ghost->uniqueID();
@@ -306,6 +310,16 @@ void GhostsManager::OnTimerGhostDeathEnded() {
 }
 
 // --- Blue time, life, round ---------------------------------------------------------------
+
+EGhostGoalStatus GhostsManager::GetGhostGoalStatus(EGhostID eGhostId) const {
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    if (round.eGameType != EGameType::GAME_TYPE_SAGA) return EGhostGoalStatus::HIDE;
+    if (!goalRead_) {
+        goalRead_ = true;
+        goal_ = GetSagaLevelObjective(round.nWorldID, round.nGameID);
+    }
+    return goal_ ? goal_->GetGhostGoalStatus(eGhostId) : EGhostGoalStatus::HIDE;
+}
 
 void GhostsManager::MakeGhostsFrightened() {
     const LevelManager* level = CurrentLevelManager();
