@@ -1,8 +1,11 @@
 #include "game/game_setup.h"
 
+#include <optional>
+
 #include "game/core/data/editor_data_asset.h"
 #include "game/core/game_types.h"
 #include "game/core/settings/game_settings.h"
+#include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/menus/menu_manager.h"
@@ -14,6 +17,8 @@
 #include "game/progression/achievements_manager.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/hint_texts.h"
+#include "game/progression/item_settings.h"
+#include "game/progression/item_simple.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/missions_manager.h"
@@ -44,11 +49,13 @@
 #include "game/screens/round/saga_quick_start.h"
 #include "game/screens/round/tournament_menu.h"
 #include "game/screens/round/tournament_quick_start.h"
+#include "game/screens/round/tutorial_gameplay_popups.h"
 #include "game/themed/themed_types.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/asset_files.h"
 #include "kiln/net/http.h"
+#include "kiln/render/sprite.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -68,6 +75,35 @@ void InstallAccountSavePort() {
         return data ? &data->m_sRMSForceUpdate : nullptr;
     };
     port.save = [] { PlayerProgressManager::SaveRMS(); };
+}
+
+// The maze objects' reads of the economy's item settings and their ways to
+// the hint popups.
+void InstallMazeObjectsAccess() {
+    const auto look = [](const ItemSettings* item) -> std::optional<DropReward::ItemLook> {
+        if (item == nullptr) return std::nullopt;
+        DropReward::ItemLook out;
+        if (!item->spriteAssocIngameReward.empty()) {
+            out.spriteAssocIngameReward =
+                kiln::AssetDatabase::Main().Find<kiln::Sprite>(item->spriteAssocIngameReward);
+        }
+        out.interactivObjectType = static_cast<EInteractiveObjectType>(item->interactivObjectType);
+        return out;
+    };
+    const auto items = []() -> const ItemSettingsListData* {
+        EconomyManager* economy = EconomyManager::Instance();
+        return economy != nullptr ? economy->m_itemsSettingsData_Local() : nullptr;
+    };
+    DropReward::SetItemSettingsAccess(
+        {[look, items](const ItemSimple& item) {
+             const ItemSettingsListData* list = items();
+             return look(list != nullptr ? list->GetItemSettings(item) : nullptr);
+         },
+         [look, items](EInteractiveObjectType kind) {
+             const ItemSettingsListData* list = items();
+             return look(list != nullptr ? list->GetItemSettings(static_cast<int>(kind)) : nullptr);
+         }});
+    InstallTutorialGameplayHooks();
 }
 
 // Lets `database` find kiln::DataAsset documents (the bundle manager's data
@@ -145,6 +181,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallSagaLevelResolvers();
     SetUpMazesGame();
     InstallTournamentRound();
+    InstallMazeObjectsAccess();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
     AddDataAssetFolderProvider(kiln::AssetDatabase::Main(), contentFolder / "data");
     return {};

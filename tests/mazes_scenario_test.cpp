@@ -92,11 +92,16 @@ protected:
         return nullptr;
     }
 
-    // Plays the fixture maze and kills the program once the round's start is
-    // saved, so "gameplay.qzh" holds a round under way.
-    void KillMidRound() {
-        // Paced in real time and never steered, so the round is still on when the
-        // process is killed, right after the round's start is saved.
+    // Plays `mazeId` paced in real time and never steered, and kills the
+    // program once the round's start is saved, so "gameplay.qzh" holds a round
+    // under way.
+    void KillMidRound(int mazeId) {
+        ASSERT_TRUE(t::WriteSave(data() / "mazes.qzh",
+                                 {{"VER", 1},
+                                  {"mazes", json::array()},
+                                  {"lastPlayedMazeID", mazeId},
+                                  {"mazeRecentlyCompleted", false}},
+                                 dir_ / "seed.json"));
         const std::string cmd = t::DevSettingsEnvironment() + " exec " + NOMZO_BINARY +
                                 " --headless " + Common() + " --real-time --frames 100000 > " +
                                 (dir_ / "killed.log").string() + " 2>&1";
@@ -119,6 +124,26 @@ protected:
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(inRound) << "the round's start was not saved in time";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+    }
+
+    // The same, then starts again and expects the round back, paused.
+    void KillMidPlayAndResume(int mazeId) {
+        ASSERT_NO_FATAL_FAILURE(KillMidRound(mazeId));
+        // The mazes save named the maze before play began.
+        EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], mazeId);
+
+        const json dump = Run("--frames 90", "resumed");
+        EXPECT_EQ(output_.find("Something went wrong"), std::string::npos) << output_;
+        const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ((*start)["state"]["resumed"], true) << output_;
+        const json* level = t::FindComponentInDump(dump, "LevelManager");
+        ASSERT_NE(level, nullptr) << output_;
+        EXPECT_TRUE((*level)["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
+        const json* round = t::FindComponentInDump(dump, "Logics");
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
+        EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], mazeId);
     }
 
     fs::path dir_;
@@ -151,25 +176,17 @@ TEST_F(MazesScenario, TheLastPlayedMazeStartsAndItsWinIsSaved) {
 }
 
 TEST_F(MazesScenario, AMazesGameKilledMidPlayResumesPaused) {
-    ASSERT_NO_FATAL_FAILURE(KillMidRound());
-    // The mazes save named the maze before play began.
-    EXPECT_EQ(Saved("mazes.qzh")["lastPlayedMazeID"], kMazeId);
+    KillMidPlayAndResume(kMazeId);
+}
 
-    const json dump = Run("--frames 90", "resumed");
-    const json* start = t::FindComponentInDump(dump, "MazesQuickStart");
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ((*start)["state"]["resumed"], true) << output_;
-    const json* level = t::FindComponentInDump(dump, "LevelManager");
-    ASSERT_NE(level, nullptr) << output_;
-    EXPECT_TRUE((*level)["records"]["LevelManagerRMSData"]["m_gameIsInPause"].get<bool>());
-    const json* round = t::FindComponentInDump(dump, "Logics");
-    ASSERT_NE(round, nullptr);
-    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["eGameType"], 2);
-    EXPECT_EQ((*round)["records"]["RoundStaticRMSData"]["nGameID"], kMazeId);
+// The first catalogue maze heads the preload queue: the next start preloads it
+// while the saved round asks for it.
+TEST_F(MazesScenario, AGameKilledOnThePreloadQueuesHeadResumesPaused) {
+    KillMidPlayAndResume(1);
 }
 
 TEST_F(MazesScenario, ARoundWhoseMazeNoLongerLoadsIsDroppedAtTheTitleForTheBrowser) {
-    ASSERT_NO_FATAL_FAILURE(KillMidRound());
+    ASSERT_NO_FATAL_FAILURE(KillMidRound(kMazeId));
     // The legal pages were accepted earlier; the next start runs the shipped
     // content, whose catalogue does not have the fixture maze.
     const json legal = {

@@ -154,6 +154,13 @@ TEST_F(RoundScenario, AClassicGamePlaysToGameOverAndTheResults) {
     const json results = One(d, "ClassicResultsMenu");
     EXPECT_EQ(results["state"]["endGameType"], "LOSE");
     EXPECT_GT(results["state"]["score"].get<int>(), 0);
+    // The lost game's stage is kept as the selected difficulty's last completed
+    // one (a new record holds -1).
+    const json progress =
+        nomzo::testing::DecipheredSave(dir_ / "data" / "playerProgress.qzh", dir_ / "pp.json");
+    ASSERT_TRUE(progress.is_object());
+    EXPECT_EQ(progress["m_eLastSelectedClassicGameID"], 3);
+    EXPECT_EQ(progress["m_nLocalClassicStageLastCompleted_original"], 0) << progress.dump();
 
     // The save says no round is in progress: the next start is a new game.
     const fs::path next = dir_ / "next.json";
@@ -163,6 +170,34 @@ TEST_F(RoundScenario, AClassicGamePlaysToGameOverAndTheResults) {
     EXPECT_EQ(round["nTotalScore"], 0);
     EXPECT_EQ(One(n, "LevelManager")["records"]["LevelManagerRMSData"]["m_crtNumOfPelletsEaten"],
               0);
+}
+
+TEST_F(RoundScenario, AfterALifeLostMovingUpNomzoMovesOnAndEatsAgain) {
+    // Steered up early, Nomzo waits at the top of his corridor facing up
+    // until a ghost catches him; the restart keeps that direction of travel
+    // from a start place half a tile off the tile centres.
+    const fs::path input = Script("up.txt", "200 key_down up\n210 key_up up\n");
+    const fs::path restart = dir_ / "restart.json";
+    const fs::path later = dir_ / "later.json";
+    std::string out;
+    ASSERT_EQ(Run("--frames 1100 --input " + input.string() + " --dump " + restart.string(), &out,
+                  "restart"),
+              0)
+        << out;
+    ASSERT_EQ(Run("--frames 1400 --input " + input.string() + " --dump " + later.string(), &out), 0)
+        << out;
+    const json a = Read(restart);
+    const json b = Read(later);
+    const json nomzoA = One(a, "Nomzo")["records"]["NomzoRMSData"];
+    ASSERT_EQ(nomzoA["m_pNomzoStatesManagerRMSData"]["m_crtStateType"], 0) << "STARTING again";
+    ASSERT_EQ(nomzoA["m_crtDirection"]["x"], 0);
+    ASSERT_NE(nomzoA["m_crtDirection"]["y"], 0) << "the life was lost moving vertically";
+    const json levelA = One(a, "LevelManager")["records"]["LevelManagerRMSData"];
+    const json levelB = One(b, "LevelManager")["records"]["LevelManagerRMSData"];
+    EXPECT_GT(levelB["m_crtNumOfPelletsEaten"].get<int>(),
+              levelA["m_crtNumOfPelletsEaten"].get<int>());
+    EXPECT_NE(One(b, "Nomzo")["records"]["NomzoRMSData"]["m_crtCellId"], nomzoA["m_crtCellId"])
+        << "he left his start place";
 }
 
 TEST_F(RoundScenario, AnAppPauseDuringReadyOpensThePauseScreenAndEnterResumes) {

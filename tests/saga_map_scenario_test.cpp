@@ -107,12 +107,14 @@ TEST_F(SagaMapScenario, AFirstVisitJumpsToTheTutorialLevelAndHighlightsIt) {
 }
 
 TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
-    // Level 1 starts from the map without an intro; Nomzo runs left over the
-    // row, then right. The back key opens the earned chest, cuts its one
-    // gift short and ends it, which shows the recap; next returns to the map.
-    const std::string play = Tap(60, kTapLevel1) + "430 key_down right\n438 key_up right\n";
-    const std::string backs = "1000 back\n1006 back\n1012 back\n";
-    auto run = Run(1030, play + backs);
+    // Level 1 starts from the map without an intro; the back key closes its
+    // start hint, and Nomzo runs left over the row, then right. The back key
+    // opens the earned chest, cuts its one gift short and ends it, which shows
+    // the recap; next returns to the map.
+    const std::string play =
+        Tap(60, kTapLevel1) + "340 back\n530 key_down right\n538 key_up right\n";
+    const std::string backs = "1100 back\n1106 back\n1112 back\n";
+    auto run = Run(1130, play + backs);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
     const json win = State("SagaMazeWinResultsMenu");
@@ -123,7 +125,7 @@ TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
     EXPECT_EQ(win["recapRows"], win["chestGifts"]) << "one recap row per reward";
 
     fs::remove_all(dir_.path() / "data");
-    run = Run(1300, play + backs + Tap(1040, kTapNext));
+    run = Run(1400, play + backs + Tap(1140, kTapNext));
     ASSERT_EQ(run.status, 0) << run.output;
     const json map = State("SagaMenu");
     EXPECT_EQ(Ints(map["statesEntered"]),

@@ -20,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// The tutorial level's start hint opens over READY; the back key closes it.
+const std::string kDismissStartHint = "250 back\n";
+// Nomzo has reached the second tile left of his start.
+constexpr int kDropFrame = 370;
+
 class SagaScenario : public ::testing::Test {
 protected:
     // Until the saga's win results screen is in the main scene's list.
@@ -61,10 +66,12 @@ protected:
 };
 
 TEST_F(SagaScenario, TheTutorialLevelIsWonAndTheNextStartPlaysLevelTwo) {
-    // READY ends and Nomzo runs left over the row to its power pellet; then
-    // right, over the rest, while the ghosts are frightened.
-    auto run = Run(700, "322 key_down right\n330 key_up right\n");
+    // The start hint is closed; READY ends and Nomzo runs left over the row
+    // to its power pellet; then right, over the rest, while the ghosts are
+    // frightened.
+    auto run = Run(900, kDismissStartHint + "420 key_down right\n428 key_up right\n");
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tutorial 309 shown"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("saga: starting level 1 (world 0, level 0)"), std::string::npos);
     EXPECT_NE(run.output.find("end=win"), std::string::npos) << run.output;
     json progress = Progress();
@@ -90,6 +97,21 @@ TEST_F(SagaScenario, TheTutorialLevelIsWonAndTheNextStartPlaysLevelTwo) {
     progress = Progress();
     EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLevelIdx"], 1);
     EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLastUnlockedLevelId"], 1);
+}
+
+TEST_F(SagaScenario, TheTutorialLevelsPowerPelletHighlightsTheGhosts) {
+    const fs::path dump = dir_.path() / "highlight.json";
+    const auto run = Run(440, kDismissStartHint + "420 key_down right\n428 key_up right\n",
+                         "--dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    int highlighted = 0;
+    for (const char* type : {"GhostDravo", "GhostSollo", "GhostKemmo", "GhostCorlet"}) {
+        const json* ghost = nomzo::testing::FindComponentInDump(d, type);
+        ASSERT_NE(ghost, nullptr) << type;
+        highlighted += (*ghost)["records"]["GhostRMSData"]["m_bHighlight"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(highlighted, 4) << "the first power pellet of the tutorial level";
 }
 
 TEST_F(SagaScenario, ASavedRecordOfAShorterWorldListGrowsAndItsNextLevelStarts) {
@@ -137,6 +159,29 @@ TEST_F(SagaScenario, ASavedRecordOfAShorterWorldListGrowsAndItsNextLevelStarts) 
     EXPECT_EQ(snapshot["m_nWorldIdx"], 0);
     EXPECT_EQ(snapshot["m_nLevelIdx"], 2);
     EXPECT_EQ(snapshot["m_nLastUnlockedLevelId"], 2);
+}
+
+TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
+    // The tutorial level with a bonus fruit on the tile Nomzo reaches first
+    // when READY ends; its drop draws a reward most of the time (and with
+    // this seed).
+    const fs::path content = nomzo::testing::CopyContent(dir_.path());
+    json maze = nomzo::testing::ReadJsonFile(content / "data" / "StageMaze_S1_01.json");
+    ASSERT_TRUE(maze.is_object());
+    const int width = maze["m_nWidth"].get<int>();
+    const int row = maze["m_pNomzo"]["m_nRowPosition"].get<int>();
+    const int column = maze["m_pNomzo"]["m_nColumnPosition"].get<int>();
+    maze["m_arrTilesData"][static_cast<std::size_t>(row * width + column - 2)]
+        ["m_arrInteractiveObjects"] = json::array({3});
+    ASSERT_TRUE(nomzo::testing::WriteJsonFile(content / "data" / "StageMaze_S1_01.json", maze));
+    ASSERT_TRUE(nomzo::testing::PackContent(content));
+
+    const fs::path dump = dir_.path() / "drop.json";
+    const auto run = Run(kDropFrame, kDismissStartHint,
+                         "--content-dir " + content.string() + " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    EXPECT_NE(nomzo::testing::FindComponentInDump(d, "DropReward"), nullptr) << run.output;
 }
 
 }  // namespace

@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
     Showcases, FanyaTressaScenario,
     ::testing::Values(ShowcaseCase{610,
                                    "fanya",
-                                   1,
+                                   3,
                                    1200,
                                    610,
                                    613,
                                    {"OnFanyaTrapTrigger", "OnFanyaShot", "OnGhostKilled"}},
-                      ShowcaseCase{630, "tressa", 1, 1800, 630, -1, {"OnTressaHit"}}),
+                      ShowcaseCase{630, "tressa", 3, 1800, 630, -1, {"OnTressaHit"}}),
     [](const ::testing::TestParamInfo<ShowcaseCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ThemedKrilloScenario, BugsHatchEatGhostsAndGorvikShootsAClone) {
     const auto run = Run("--frames 1100 --dump " + dump.string() + " --screenshot " +
                              (dir_.path() / "clone.png").string() + " --input " +
                              Script("roam.txt", nomzo::testing::RoamingScript(1100)).string(),
-                         7);
+                         1);
     ASSERT_EQ(run.status, 0) << run.output;
     const json d = nomzo::testing::ReadJsonFile(dump);
     EXPECT_GE(Sounds(d, "OnKrilloSpawn"), 2) << "one bug per burrow at the first due count";

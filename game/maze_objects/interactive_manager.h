@@ -163,13 +163,19 @@ public:
     static inline kiln::Signal<> OnHatRefreshCharge;
     static void GenerateHatRefreshChargeEvent();
 
-    // Where the hints' shown counts live and how a hint opens; the
-    // progression and the round screens install them. Without them no hint
-    // is active.
+    // Where the hints' shown counts live and how a hint opens; the game's
+    // set-up installs them. Without them no hint is active. `show` opens a
+    // maze object's hint during play; `showHint` asks for one of the
+    // tutorial level's popups, which opens only when the level's pause
+    // equals inPause.
     struct TutorialHooks {
         std::function<bool(int tutorialType)> isActive;
         std::function<void(int tutorialType)> show;
+        std::function<void(int tutorialType, bool inPause)> showHint;
     };
+    static void ShowTutorialHint(int tutorialType, bool inPause) {
+        if (s_tutorialHooks.showHint) s_tutorialHooks.showHint(tutorialType, inPause);
+    }
     static void SetTutorialHooks(TutorialHooks hooks) { s_tutorialHooks = std::move(hooks); }
     static const TutorialHooks& tutorialHooks() { return s_tutorialHooks; }
 

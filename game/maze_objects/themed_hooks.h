@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/actors/ghosts/ghost_types.h"
 #include "kiln/core/service_slot.h"
 
 namespace nomzo {
@@ -36,6 +37,8 @@ public:
 
     // A ghost under a frog heard of blue time: the frog lives on for it.
     virtual void OnFrogGhostFrightened(Ghost& ghost, float blueTime) = 0;
+    // A frog of that ghost identity hops in the maze (active and enabled).
+    virtual bool HasLiveFrogLinkedTo(EGhostID /*ghostId*/) { return false; }
     // Blue time started (or was asked for with no time to add).
     virtual void OnBlueTimeStarted(InteractiveManager& objects) = 0;
     // A ghost turned to stone by a fairy: the stone that covers it.

@@ -37,6 +37,10 @@ const FreeChest* TimedFreeChest() {
 
 }  // namespace
 
+bool PlayerProgressManager::FreeChestClockRuns_() {
+    return TimedFreeChest() != nullptr;
+}
+
 bool PlayerProgressManager::IsFreeChestAvailable() {
     if (!SegmentationManager::IsHats() || TimedFreeChest() == nullptr) return false;
     for (EHatType hat :

@@ -193,6 +193,22 @@ TEST_F(ChestsTest, TheFreeChestOpensCountsDownAndReopens) {
     EXPECT_TRUE(PlayerProgressManager::IsFreeChestUnlocked());
 }
 
+TEST_F(ChestsTest, ANewRecordsFreeChestTicksOnTheFirstFrameAfterTheEconomyComesUp) {
+    kiln::FakeUtcClock clock(std::int64_t{1'800'000'000'000});
+    // The progress loads before the economy's data is registered, as the
+    // splash does.
+    PlayerProgressManager::ResetForTests();
+    const auto economy = registry_->pEconomySettingsData;
+    registry_->pEconomySettingsData = nullptr;
+    PlayerProgressManager::LoadRMS();
+    PlayerProgressManager::FrameWork();
+    registry_->pEconomySettingsData = economy;
+    EXPECT_FALSE(PlayerProgressManager::IsFreeChestUnlocked()) << "no tick yet";
+    // The same second of wall time: the clock's first tick is still due.
+    PlayerProgressManager::FrameWork();
+    EXPECT_TRUE(PlayerProgressManager::IsFreeChestUnlocked());
+}
+
 TEST_F(ChestsTest, AnEpicChestUnlocksWithItsWorldAndOpensOnce) {
     EXPECT_EQ(PlayerProgressManager::GetEpicChestState(-1), EEpicChestState::ERROR);
     EXPECT_EQ(PlayerProgressManager::GetEpicChestOpened(-1), nullptr);

@@ -232,6 +232,9 @@ private:
     void OnDownloadMazeResources();
     void OnWaitingForAssetBundles();
     void CheckLoadFromSave_();
+    // The saved round's maze, kept while the bundle manager was busy, is
+    // loaded (or found unusable) once it is free, before any preload.
+    void LoadKeptSavedMaze_();
     void OnError_();
     bool HeadIsFeatured_(const std::vector<int>& queue) const;
     ABGameStates BundleGameState_() const;
@@ -240,6 +243,11 @@ private:
     static inline std::unique_ptr<RMSMazes> s_pRMSMazes_;
 
     EMazeManagerState m_eState = EMazeManagerState::INIT;
+    // The saved round's maze was kept unchecked (the bundle manager was busy).
+    bool savedMazeKept_ = false;
+    // The game bundle an asynchronous load is reading, until it has handed
+    // its maze over; empty when none is.
+    std::string asyncLoadingBundle_;
     std::vector<int> m_arrMazesIdsToPreload;
     std::vector<int> m_arrMazesIdsToDownload;
     std::vector<int> m_arrMazesIdsToUpdate;

@@ -214,11 +214,30 @@ void MazesManager::CheckLoadFromSave_() {
     bool unusable = entry == nullptr || entry->resources.game.empty();
     MazesBundleAccess& bundles = MazesBundleAccess::Current();
     // While the bundle manager is busy, or not up yet, the maze is kept.
+    savedMazeKept_ = false;
     if (!unusable && bundles.IsReadyToUse() && bundles.GetGameState() == ABGameStates::ABG_IDLE) {
         const MazeGameEntitySlot* slot = LoadMaze(mid);
         unusable = slot == nullptr || !slot->bHasMazeData || !slot->bHasPreview;
+    } else if (!unusable) {
+        savedMazeKept_ = true;
     }
     if (unusable) ResetGameplay();
+}
+
+void MazesManager::LoadKeptSavedMaze_() {
+    if (!savedMazeKept_) return;
+    savedMazeKept_ = false;
+    const MazesGamePort& port = MazesGamePort::Current();
+    const bool mazesRound = port.isInGameplay && port.isInGameplay() && port.roundGameType &&
+                            port.roundGameType() == EGameType::GAME_TYPE_MAZES;
+    const int mid = LastPlayedMazeID();
+    if (!mazesRound || FindEntry_(mid) == nullptr) return;
+    // Loaded now, the round finds it when it resumes; left to the preload,
+    // its asynchronous load would hold the bundle when the round asks.
+    // Only a maze that cannot be played drops the round here: a showcase
+    // maze has no preview picture, and its round still resumes.
+    const MazeGameEntitySlot* slot = LoadMaze(mid);
+    if (slot == nullptr || !slot->bHasMazeData) ResetGameplay();
 }
 
 // ---- the bundle-list check and the queues ---------------------------------------------------
@@ -240,6 +259,7 @@ void MazesManager::OnWaitingForAssetBundles() {
             }
         }
     }
+    LoadKeptSavedMaze_();
     PopulateMIDToDownloadList();
     SetState(EMazeManagerState::PRELOAD_MAZE_RESOURCES);
 }
@@ -441,6 +461,7 @@ void MazesManager::StopPreloadRoutine_() {
     }
     preloadRoutine_ = {};
     m_bPreloadStarted = false;
+    asyncLoadingBundle_.clear();
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -506,6 +527,12 @@ MazeGameEntitySlot* MazesManager::LoadMaze(const MazeElemReceivedData* entry) {
     }
     const std::string& name = entry->resources.game;
     MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    // The asynchronous load in progress may be reading this very bundle: a
+    // second load of it now would fail and stay cached as unloadable.
+    if (!asyncLoadingBundle_.empty() && asyncLoadingBundle_ == name) {
+        kiln::Log::Info("mazes: maze {} waits for its load in progress", id);
+        return nullptr;
+    }
     const bool held =
         IsUsableBundleName(name) && bundles.IsListed(name) && bundles.LoadMazeAsset(name);
     MazeGameEntitySlot slot;
@@ -527,10 +554,12 @@ kiln::Task<void> MazesManager::LoadMazeASync(int nMazeId) {
     MazesBundleAccess& bundles = MazesBundleAccess::Current();
     if (IsUsableBundleName(name) && bundles.IsListed(name)) {
         // The bundle comes in over frames; the synchronous load then finds it.
+        asyncLoadingBundle_ = name;
         const bool held = co_await bundles.LoadMazeAssetAsync(name);
         (void)held;
     }
     MazesManager& m = MazesManager::Instance();
+    m.asyncLoadingBundle_.clear();
     m.LoadMaze(m.FindEntry_(nMazeId));
 }
 
@@ -592,7 +621,9 @@ void MazesManager::OnDownloadMazeResources() {
 void MazesManager::PrioritizeMazeSelectedToPlay(int mid) {
     LoadingManager::Instance().AddLoading(ELoadingObjType::PREPARE_MAZE_SELECTED_TO_PLAY_RESOURCES);
     if (Contains(m_arrMazesIdsToPreload, mid)) {
-        LoadMaze(mid);
+        // Being loaded now: the preload routine goes on with the selection
+        // once that load is done.
+        if (!LoadMaze(mid)) return;
         std::erase(m_arrMazesIdsToPreload, mid);
         ChooseMazeAction();
         return;

@@ -174,9 +174,7 @@ SagaManagerRMSData* PlayerProgressManager::sagaManagerRMSData() {
     return d ? &d->m_pSagaManagerRMSData : nullptr;
 }
 
-void PlayerProgressManager::OnFirstTick() {
-    m_fUtcTime = TimeManager::UtcTime();
-}
+void PlayerProgressManager::OnFirstTick() {}
 
 void PlayerProgressManager::Tick() {
     FrameWork();
@@ -195,7 +193,9 @@ void PlayerProgressManager::FrameWork() {
 void PlayerProgressManager::UpdateInventory() {
     if (Data() == nullptr) return;
     const double now = TimeManager::UtcTime();
-    if (now > m_fUtcTime + 1.0) {
+    // The progress may load before the economy's data is registered: the
+    // clock then waits for it, so the first tick still comes at once.
+    if (now > m_fUtcTime + 1.0 && FreeChestClockRuns_()) {
         m_fUtcTime = now;
         UpdateFreeChestTimer(now);
     }

@@ -225,6 +225,9 @@ public:
 
 private:
     static void UpdateInventory();
+    // The free chest has its settings (the economy's editor data is
+    // registered) and a wait, so its clock can tick.
+    static bool FreeChestClockRuns_();
 
     static inline std::mutex thisLock;
     static inline std::unique_ptr<RMSPlayerProgress> m_pRMSPlayerProgress;

@@ -222,6 +222,7 @@ void LevelManager::MyUpdate() {
         (textReady->crtState() == TextReady::EStates::IDLE ||
          textReady->crtState() == TextReady::EStates::BLINK)) {
         m_bShowStartHint = false;
+        AskTutorialHint(ETutorialType::SAGA_LEVEL_1_V2_START_HINT, true);
     }
     if (IsGameInPause()) return;
 
@@ -343,6 +344,7 @@ void LevelManager::TutorialStep(float fRealStepDeltaTime) {
         if (data != nullptr && m_fTutorialEatAllTime > data->GetTutorialEatAllTime()) {
             m_fTutorialEatAllTime = 0.0f;
             PlayerProgressManager::ResetTutorialEntity(ETutorialType::SAGA_LEVEL_1_V2_EAT_ALL_HINT);
+            AskTutorialHint(ETutorialType::SAGA_LEVEL_1_V2_EAT_ALL_HINT, false);
         }
     } else {
         m_fTutorialEatAllTime = 0.0f;
@@ -350,13 +352,30 @@ void LevelManager::TutorialStep(float fRealStepDeltaTime) {
     if (m_fTunnelHintDisplayTimer > 0.0f) {
         m_fTunnelHintDisplayTimer = std::max(0.0f, m_fTunnelHintDisplayTimer - fRealStepDeltaTime);
     }
-    const Nomzo* nomzo = CurrentLogics() ? CurrentLogics()->GetNomzo() : nullptr;
+    Logics* logics = CurrentLogics();
+    const Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     if (Round().nRoundToStart == 0 && nomzo != nullptr &&
         nomzo->GetCurrentStateType() == ENomzoStateType::WAITING) {
         m_fTutorialSwipeHintTime += fRealStepDeltaTime;
+        const GameplayDataManager* data = Data();
+        if (data != nullptr && m_fTutorialSwipeHintTime > data->GetTutorialSwipeHintTime()) {
+            AskTutorialHint(ETutorialType::SAGA_LEVEL_1_V2_SWIPE_HINT, false);
+        }
     } else {
         m_fTutorialSwipeHintTime = 0.0f;
     }
+    if (nomzo != nullptr && nomzo->GetCurrentStateType() == ENomzoStateType::DYING) {
+        AskTutorialHint(ETutorialType::SAGA_LEVEL_1_V2_LOSE_LIFE_HINT, false);
+    }
+    if (GhostsManager* ghosts = logics ? logics->GetGhostsManager() : nullptr) {
+        for (const kiln::Handle<Ghost>& handle : ghosts->ghosts()) {
+            if (Ghost* ghost = handle.Get()) ghost->SetHighlight(m_bShouldHighlightGhosts);
+        }
+    }
+}
+
+void LevelManager::AskTutorialHint(ETutorialType eTutorialType, bool inPause) {
+    InteractiveManager::ShowTutorialHint(static_cast<int>(eTutorialType), inPause);
 }
 
 void LevelManager::StartGamePause() {

@@ -14,6 +14,7 @@
 #include "game/core/objects/zk_behaviour.h"
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
+#include "game/progression/tutorial_type.h"
 #include "game/round/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
@@ -189,6 +190,9 @@ private:
     void PelletEaten(int nTileId);
     void PowerItemEaten();
     void TutorialStep(float fRealStepDeltaTime);
+    // Asks for one of the tutorial level's hint popups (it opens only when
+    // due and when the pause equals inPause).
+    static void AskTutorialHint(ETutorialType eTutorialType, bool inPause);
     void UpdateExtraLifeBonus();
     void GameWin();
     void SagaWinSteps();

@@ -244,6 +244,7 @@ void LevelManager::OnPowerPelletEaten(int nTileId) {
         const int count = r.pGameplayStatsRMSData.m_nEatenPowerPellets;
         const int every = std::max(1, data->GetNbOfPowerPelletsForHint());
         if (count == 1 || (count - 1) % every == 0) m_bShouldHighlightGhosts = true;
+        if (count >= 3) AskTutorialHint(ETutorialType::SAGA_LEVEL_1_V2_POWER_PELLET_HINT, false);
     }
 }
 

@@ -12,16 +12,19 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_data.h"
+#include "game/actors/nomzo/nomzo.h"
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/data/editor_data_asset.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/save_test_support.h"
+#include "game/core/testing/shipped_content.h"
 #include "game/progression/leaderboard_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/progression/testing/saga_world_list_fixture.h"
 #include "game/round/data/game_maze_data.h"
+#include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
@@ -370,6 +373,55 @@ TEST_F(LevelManagerTest, ASagaDropDrawsTheEconomysChestAndALifeStaysInTheRound) 
     EXPECT_TRUE(Round().arrTotalByTypeDropRewardsList.empty());
     EXPECT_TRUE(level_->GetIngameDropRewardChestGifts(EInteractiveObjectType::GOLDENFISH)
                     .m_arrTotalByTypeGiftsList.empty());
+}
+
+TEST_F(LevelManagerTest, TheShippedClassicGamesGiveOneLifeForTenThousandPoints) {
+    testing::ShippedContentProviders content;
+    for (const char* name : {"ProgressInfo_Classic_Easy", "ProgressInfo_Classic_Normal",
+                             "ProgressInfo_Classic_Original"}) {
+        SCOPED_TRACE(name);
+        auto loaded = GameplayDataLoader::LoadProgressInfoData(name);
+        ASSERT_TRUE(loaded) << loaded.error().Describe();
+        progress_ = std::const_pointer_cast<ProgressInfoData>(*loaded);
+        UseProgress();
+        Round().nTotalScore = 0;
+        Round().nTotalScoreWithoutBonuses = 0;
+        Round().nBonusLifeIdx = 0;
+        Round().nNomzoCrtLifesNum = 2;
+        for (const int points : {9990, 20, 20000}) level_->AddScore(points);
+        EXPECT_EQ(level_->GetCrtLifesNum(), 3);
+    }
+}
+
+TEST_F(LevelManagerTest, TheGhostsBlinkReadsTheStunOfTheLiveCharacter) {
+    // The save's copy of the character is written only at saves.
+    if (NomzoRMSData* saved = Logics::GetNomzoRMSDataFromRMS()) {
+        saved->m_fEffectZeusHatStunTime = 0.0f;
+    }
+    Nomzo* nomzo = logics_->gameObject().AddComponent<Nomzo>();
+    logics_->pNomzo = nomzo;
+    nomzo->SetEffectZeusHatStunTime(2.5f);
+    EXPECT_FLOAT_EQ(GameplayDataManager::ZeusHatStunTimeLeft(), 2.5f);
+    nomzo->SetEffectZeusHatStunTime(0.0f);
+    EXPECT_FLOAT_EQ(GameplayDataManager::ZeusHatStunTimeLeft(), 0.0f);
+}
+
+TEST_F(LevelManagerTest, ALifeItemReachesTheRoundOnlyWhileItLives) {
+    Round().nNomzoCrtLifesNum = 2;
+    EXPECT_EQ(PlayerProgressManager::AddItemToPlayerInventory(
+                  EItemType::INGAME_ITEM, static_cast<int>(EIngameItemID::LIFE), 1, false),
+              1);
+    EXPECT_EQ(Round().nNomzoCrtLifesNum, 3);
+    // With the round gone nothing takes the life, and the wallet says so.
+    kiln::DestroyImmediate(&logics_->gameObject());
+    logics_ = nullptr;
+    level_ = nullptr;
+    EXPECT_EQ(PlayerProgressManager::AddItemToPlayerInventory(
+                  EItemType::INGAME_ITEM, static_cast<int>(EIngameItemID::LIFE), 1, false),
+              0);
+    EXPECT_EQ(PlayerProgressManager::AddItemToPlayerInventory(
+                  EItemType::INGAME_ITEM, static_cast<int>(EIngameItemID::TIME_SECONDS), 5, false),
+              0);
 }
 
 }  // namespace

@@ -173,7 +173,13 @@ void Logics::OnCreated() {
     kiln::Time::SetTimeScale(1.0f);
     if (!m_pGameplayDataManager) m_pGameplayDataManager = std::make_unique<GameplayDataManager>();
     GameplayDataManager::SetCurrent(m_pGameplayDataManager.get());
+    // The live character's record; the save's copy only before it exists
+    // (it is written at saves and would lag the running stun).
     GameplayDataManager::SetZeusHatStunTimeSource([] {
+        const Logics* logics = CurrentLogics();
+        if (const Nomzo* live = logics ? logics->GetNomzo() : nullptr) {
+            return live->effectZeusHatStunTime();
+        }
         const NomzoRMSData* nomzo = GetNomzoRMSDataFromRMS();
         return nomzo ? nomzo->m_fEffectZeusHatStunTime : 0.0f;
     });
@@ -193,6 +199,9 @@ void Logics::OnDestroyed() {
     if (GameplayDataManager::Current() == m_pGameplayDataManager.get()) {
         GameplayDataManager::SetCurrent(nullptr);
     }
+    // Without a round a life or time item has nowhere to go: the wallet
+    // must say it gave nothing.
+    PlayerProgressManager::s_onIngameItemAdded = nullptr;
 }
 
 void Logics::OnActivated() {

@@ -18,9 +18,8 @@ void RoundStaticRMSData::SetRoundToStart(int nNewValue) {
     m_bIsABonusTimeStage = false;
     m_fBonusTimeTimer = 0.0f;
     if (eGameType == EGameType::GAME_TYPE_SAGA) {
-        if (const GameplayDataManager* data = GameplayDataManager::Current()) {
-            m_fTimedLevelTimer = data->GetTimerForTimedLevel();
-        }
+        m_fTimedLevelTimer =
+            GameplayDataManager::GetSagaTimerForTimedLevel(nWorldID, nGameID, nNewValue);
         m_bIsATimedLevel = m_fTimedLevelTimer > 0.0f;
     }
 }

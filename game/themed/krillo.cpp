@@ -129,13 +129,11 @@ void KrilloSpawner::OnPelletEaten() {
 }
 
 int KrilloSpawner::GetTileSpawnID() const {
-    const StageMazeData* data = round_access::MazeData();
-    if (!data) return -1;
-    return themed::RandomPickTile([data](int tile) {
+    if (!round_access::MazeData()) return -1;
+    // The round's tile types: walls, Hubbo and stones block a tile for now.
+    return themed::RandomPickTile([](int tile) {
         if (tile_predicates::IsOnBorderRing(tile)) return false;
-        if (static_cast<std::size_t>(tile) >= data->m_arrTilesData.size()) return false;
-        const auto& tileData = data->m_arrTilesData[static_cast<std::size_t>(tile)];
-        if (tileData.m_eTileType != ETileType::WALKABLE) return false;
+        if (!tile_predicates::IsWalkable(tile)) return false;
         if (tile_predicates::HoldsNowKind(tile, QUILLO_KRILLO)) return false;
         if (tile_predicates::StartsWithKind(tile, QUILLO_KRILLO)) return false;
         return tile_predicates::StartsWithAny(tile, kKrilloSpawnFurnishing);

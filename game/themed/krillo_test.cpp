@@ -153,6 +153,22 @@ TEST_F(KrilloTest, ABugAppearsOnlyOnAFurnishedInnerTile) {
     EXPECT_EQ(bug->state(), KS::FLY);
     EXPECT_TRUE(bug->ignoreBlockers());
 
+    // A tile blocked in the round (a wall, Hubbo, a stone) takes no bug,
+    // though the loaded maze calls it walkable.
+    UseKrilloRound();
+    const int open = maze_->GetTileIdx(1, 4);
+    for (int r = 1; r < 4; ++r) {
+        for (int c = 1; c < 8; ++c) {
+            const int tile = maze_->GetTileIdx(r, c);
+            if (tile != open && stageMaze_->GetTileType(tile) == ETileType::WALKABLE) {
+                stageMaze_->SetTileType(tile, ETileType::RUNTIME_BLOCKER);
+            }
+        }
+    }
+    Krillo* walled = SpawnBug();
+    ASSERT_NE(walled, nullptr);
+    EXPECT_EQ(walled->parentMapCellId(), open);
+
     // Power pellets alone furnish no tile: with no spawn tile no bug is made.
     UseThemedRound(
         {

@@ -222,6 +222,19 @@ LirelFrog* LirelFrog::FrogOf(const Ghost& ghost) {
     return nullptr;
 }
 
+bool LirelFrog::HasLiveFrogLinkedTo(EGhostID eGhostId) {
+    const auto* list = FrogList();
+    if (!list) return false;
+    for (InteractiveObject* entry : *list) {
+        const LirelFrog* frog = AsFrog(entry);
+        if (frog && frog->linkedGhostID() == eGhostId && frog->enabled() &&
+            frog->gameObject().activeInHierarchy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void LirelFrog::SetGhost(Ghost& ghost) {
     pGhost = &ghost;
     SetLinkedGhostID(ghost.ghostId());

@@ -110,6 +110,8 @@ public:
     void AddFrightenedTime(float seconds) { SetFrogTimer(frogTimer() + seconds); }
     // The frog of a ghost in the round's frog list, or null.
     static LirelFrog* FrogOf(const Ghost& ghost);
+    // A frog of the maze, active and enabled, whose ghost has that identity.
+    static bool HasLiveFrogLinkedTo(EGhostID eGhostId);
 };
 
 }  // namespace nomzo

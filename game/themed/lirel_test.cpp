@@ -189,6 +189,24 @@ TEST_F(LirelTest, FrightenedTimeLengthensAFrogAndOutlivesItsTurnBack) {
     }
 }
 
+TEST_F(LirelTest, AGhostThatDiesWhileItsFrogLivesKeepsThePreviousDeadGhostHidden) {
+    Ghost* dravo = nullptr;
+    LirelFrog* frog = KissedFrog(dravo);
+    ASSERT_TRUE(frog && frog->enableMe());
+    Ghost* sollo = GhostAt(EGhostID::SOLLO, 1, 2);
+    Ghost* kemmo = GhostAt(EGhostID::KEMMO, 1, 6);
+    ASSERT_TRUE(sollo && kemmo);
+    ghosts_->OnGhostDied(sollo, true);
+    ASSERT_FALSE(sollo->gameObject().activeSelf());
+    // Dravo's frog still hops: the ghost that died before stays hidden.
+    ghosts_->OnGhostDied(dravo, true);
+    EXPECT_FALSE(sollo->gameObject().activeSelf());
+    // With the frog gone the ghost that died before shows again at once.
+    frog->ShowMe(false);
+    ghosts_->OnGhostDied(kemmo, true);
+    EXPECT_TRUE(dravo->gameObject().activeSelf());
+}
+
 TEST_F(LirelTest, TheFrogHopsForItsTimeThenTurnsBackIntoTheGhost) {
     globals_.m_fQuilloLirelFrogDuration = 20.0f;
     Ghost* ghost = nullptr;

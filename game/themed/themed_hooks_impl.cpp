@@ -44,6 +44,9 @@ public:
     void OnFrogGhostFrightened(Ghost& ghost, float blueTime) override {
         if (LirelFrog* frog = LirelFrog::FrogOf(ghost)) frog->AddFrightenedTime(blueTime);
     }
+    bool HasLiveFrogLinkedTo(EGhostID ghostId) override {
+        return LirelFrog::HasLiveFrogLinkedTo(ghostId);
+    }
     void OnBlueTimeStarted(InteractiveManager& objects) override {
         // Every Krillo bug hears of it, even when no time was added: a clone
         // takes whatever frightened time is left.

@@ -29,6 +29,8 @@ Maze objects stand on full-width coordinates (not mirrored):
   "portals": [[[row, column], [row, column]], ...] links pairs of portals;
   "movingFires": [{"from": [row, column], "to": [row, column]}, ...] the paths
       of moving fires;
+  "ringBottom": the row of the ring road's bottom side (17, right under the
+      nest, unless given);
   "pattern": the name of a decoration template drawn over the maze."""
 import json
 import os
@@ -112,14 +114,26 @@ def from_lattice(layout):
     return g
 
 
+def ring_bottom(layout):
+    bottom = layout.get("ringBottom", NEST_TOP + 5)
+    if not NEST_TOP + 5 <= bottom < H - 2:
+        fail("ringBottom %d is not below the nest" % bottom)
+    return bottom
+
+
 def build(layout):
     g = from_grid(layout["grid"]) if "grid" in layout else from_lattice(layout)
-    # The nest and its ring road.
-    for r in range(NEST_TOP - 1, NEST_TOP + 6):
+    # The nest and its ring road; "ringBottom" may lower the road's bottom
+    # side (walls fill in above it), as a maze symmetric top to bottom needs.
+    bottom = ring_bottom(layout)
+    for r in range(NEST_TOP - 1, bottom + 1):
         g[r][NEST_LEFT - 1] = " "
+    for r in range(NEST_TOP + 5, bottom):
+        for c in range(NEST_LEFT, HALF):
+            g[r][c] = "#"
     for c in range(NEST_LEFT - 1, HALF):
         g[NEST_TOP - 1][c] = " "
-        g[NEST_TOP + 5][c] = " "
+        g[bottom][c] = " "
     for r in range(NEST_TOP, NEST_TOP + 5):
         for c in range(NEST_LEFT, HALF):
             edge = r in (NEST_TOP, NEST_TOP + 4) or c == NEST_LEFT
@@ -280,7 +294,7 @@ def main(src, out):
                 kind, visual = 0, "NEST_INTERIOR"
             else:
                 kind = 0
-                near = NEST_LEFT - 1 <= c <= W - NEST_LEFT and NEST_TOP - 1 <= r <= NEST_TOP + 5
+                near = NEST_LEFT - 1 <= c <= W - NEST_LEFT and NEST_TOP - 1 <= r <= ring_bottom(layout)
                 visual = "NEST_NEAR" if near else "ROAD"
                 if ch == ".":
                     objects = [PELLET]

@@ -60,6 +60,14 @@ char TileChar(const StageMazeData& maze, std::int32_t row, std::int32_t col) {
     return ' ';
 }
 
+// A tile Nomzo walks: road outside the nest.
+bool IsNomzoRoad(const StageMazeData& maze, std::int32_t row, std::int32_t col) {
+    const TileData& tile = maze.m_arrTilesData[static_cast<std::size_t>(maze.GetTileIdx(row, col))];
+    return tile.m_eTileType == ETileType::WALKABLE &&
+           tile.m_eVisualTileType != EVisualTileType::NEST_INTERIOR &&
+           tile.m_eVisualTileType != EVisualTileType::NEST_DOOR;
+}
+
 std::string Place(const char* what, const ObjectInMazePosition& p) {
     return fmt::format("{}: row {}, column {}\n", what, p.m_nRowPosition, p.m_nColumnPosition);
 }
@@ -130,6 +138,36 @@ std::string MazeAsText(const StageMazeData& maze) {
     return out;
 }
 
+std::vector<DataFinding> CheckMirrorReflection(const StageMazeData& maze, const std::string& name) {
+    std::vector<DataFinding> findings;
+    constexpr int kMirrorNomzo = 690;
+    const bool mirror = std::any_of(maze.m_arrTilesData.begin(), maze.m_arrTilesData.end(),
+                                    [](const TileData& t) { return Holds(t, kMirrorNomzo); });
+    if (!mirror || maze.TilesCount() == 0 ||
+        maze.m_arrTilesData.size() != static_cast<std::size_t>(maze.TilesCount())) {
+        return findings;
+    }
+    int differing = 0;
+    std::string first;
+    for (std::int32_t r = 0; r < maze.m_nHeight; ++r) {
+        for (std::int32_t c = 0; c < maze.m_nWidth; ++c) {
+            if (!IsNomzoRoad(maze, r, c) ||
+                IsNomzoRoad(maze, maze.m_nHeight - 1 - r, maze.m_nWidth - 1 - c)) {
+                continue;
+            }
+            if (differing++ == 0) first = fmt::format("row {}, column {}", r, c);
+        }
+    }
+    if (differing > 0) {
+        findings.push_back(
+            {name, "m_arrTilesData",
+             fmt::format("the mirror Nomzo walks the point reflection of Nomzo's road, but {} road "
+                         "tiles reflect onto a wall or the nest (first: {})",
+                         differing, first)});
+    }
+    return findings;
+}
+
 Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std::string> games,
                     const std::string& globalsName) {
     Report report;
@@ -151,6 +189,7 @@ Report CheckContent(const std::filesystem::path& contentFolder, std::vector<std:
         auto maze = GameplayDataLoader::LoadStageMazeData(name);
         if (!maze) continue;
         report.mazes.emplace_back(name, MazeAsText(**maze));
+        Add(report, CheckMirrorReflection(**maze, name));
         // The maze objects' own rules: their places and paths on the grid.
         if (auto objects = InteractiveManager::ValidateMazeData(**maze); !objects) {
             AddError(report, objects.error());

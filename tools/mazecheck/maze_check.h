@@ -26,6 +26,11 @@ struct Report {
 // The places follow the grid as one line each.
 std::string MazeAsText(const StageMazeData& maze);
 
+// A maze with the mirror Nomzo (which walks the point reflection of Nomzo's
+// place) must have road wherever Nomzo's road reflects to: no finding when it
+// has, or when the maze has no mirror Nomzo.
+std::vector<DataFinding> CheckMirrorReflection(const StageMazeData& maze, const std::string& name);
+
 // Reads the gameplay globals, the games and every "StageMaze_*" document
 // under contentFolder/data, and checks each alone and the games against
 // the globals. Empty `games` checks every "GameMazeData_*" document.

@@ -43,6 +43,23 @@ TEST(MazeCheckTest, TextShowsTilesAndPlaces) {
     EXPECT_NE(MazeAsText(maze).find("not a grid"), std::string::npos);
 }
 
+TEST(MazeCheckTest, AMirrorMazeMustHaveRoadWhereNomzosRoadReflects) {
+    StageMazeData maze;
+    maze.m_nWidth = 3;
+    maze.m_nHeight = 3;
+    maze.m_arrTilesData.resize(9);
+    maze.m_arrTilesData[0].m_eTileType = ETileType::BLOCKER;
+    EXPECT_TRUE(CheckMirrorReflection(maze, "m").empty()) << "no mirror Nomzo, no rule";
+    maze.m_arrTilesData[4].m_arrInteractiveObjects = {static_cast<EInteractiveObjectType>(690)};
+    const auto findings = CheckMirrorReflection(maze, "m");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].what.find("1 road tiles"), std::string::npos) << findings[0].what;
+    EXPECT_NE(findings[0].what.find("row 2, column 2"), std::string::npos) << findings[0].what;
+    // With the opposite corner walled too the reflection fits.
+    maze.m_arrTilesData[8].m_eTileType = ETileType::BLOCKER;
+    EXPECT_TRUE(CheckMirrorReflection(maze, "m").empty());
+}
+
 TEST(MazeCheckTest, AFindingNamesTheAssetAndField) {
     const auto folder =
         std::filesystem::temp_directory_path() /

@@ -274,12 +274,17 @@ void Ghost::UpdateFrameAnim() {
         crosshair->Enable(r.m_bCrosshairFanya);
     }
 
-    // 9. Goal markers: saga objectives are not part of this build, so none
-    // is shown.
+    // 9. Goal markers: a saga level's goal marks the ghosts to eat or to
+    // spare.
     GhostSpriteEffect* goalEat = GetSpriteEffect(EGhostEffectType::GOAL_EAT);
     GhostSpriteEffect* goalNotEat = GetSpriteEffect(EGhostEffectType::GOAL_NOT_EAT);
     if (goalEat) goalEat->Enable(false);
     if (goalNotEat) goalNotEat->Enable(false);
+    const EGhostGoalStatus goal =
+        manager ? manager->GetGhostGoalStatus(id) : EGhostGoalStatus::HIDE;
+    if (goalEat && goal == EGhostGoalStatus::EAT_ME) goalEat->Enable(true);
+    if (goalNotEat && goal == EGhostGoalStatus::DON_T_EAT_ME) goalNotEat->Enable(true);
+    const bool marked = goal != EGhostGoalStatus::HIDE;
 
     // 10-11. Vortex fade.
     if (r.m_crtState != EState::DEAD) {
@@ -298,8 +303,10 @@ void Ghost::UpdateFrameAnim() {
             SetAlphaAtMost(m_pStrokeSpriteRenderer.Get(), alpha);
         }
         SetAlphaAtMost(eyes, alpha);
-        if (goalEat) goalEat->Color(kiln::Color::Clear());
-        if (goalNotEat) goalNotEat->Color(kiln::Color::Clear());
+        const kiln::Color markColor =
+            marked ? kiln::Color{1.0f, 1.0f, 1.0f, alpha} : kiln::Color::Clear();
+        if (goalEat) goalEat->Color(markColor);
+        if (goalNotEat) goalNotEat->Color(markColor);
     } else {
         if (goalEat) goalEat->Color(kiln::Color::Clear());
         if (goalNotEat) goalNotEat->Color(kiln::Color::Clear());

@@ -13,6 +13,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/saga_levels.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -269,7 +270,11 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     const EState oldState = ghost->crtState();
     const bool stun = ghost->stunEffect();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
-    if (Ghost* previous = GetGhostByUniqueId(r.m_nCrtDyingGhostUniqueID)) {
+    // The ghost that died before comes back early, unless a frog of the
+    // dying ghost's identity lives in the maze.
+    if (Ghost* previous = GetGhostByUniqueId(r.m_nCrtDyingGhostUniqueID);
+        previous && !(ThemedHooks::Current() &&
+                      ThemedHooks::Current()->HasLiveFrogLinkedTo(ghost->ghostId()))) {
         previous->gameObject().SetActive(true);
     }
     r.m_nCrtDyingGhostUniqueID = ghost->uniqueID();
@@ -306,6 +311,16 @@ void GhostsManager::OnTimerGhostDeathEnded() {
 }
 
 // --- Blue time, life, round ---------------------------------------------------------------
+
+EGhostGoalStatus GhostsManager::GetGhostGoalStatus(EGhostID eGhostId) const {
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    if (round.eGameType != EGameType::GAME_TYPE_SAGA) return EGhostGoalStatus::HIDE;
+    if (!goalRead_) {
+        goalRead_ = true;
+        goal_ = GetSagaLevelObjective(round.nWorldID, round.nGameID);
+    }
+    return goal_ ? goal_->GetGhostGoalStatus(eGhostId) : EGhostGoalStatus::HIDE;
+}
 
 void GhostsManager::MakeGhostsFrightened() {
     const LevelManager* level = CurrentLevelManager();

@@ -13,6 +13,7 @@
 
 #include "game/actors/ghosts/ghost_types.h"
 #include "game/actors/ghosts/ghosts_manager_rms_data.h"
+#include "game/round/game_objective.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/record.h"
@@ -78,6 +79,9 @@ public:
     bool IsGhostDeathFreezeOn() const { return m_pGhostsManagerRMSData.m_timerGhostDeath > 0.0f; }
     bool IsAnyGhostWaitingInNest() const;
     const std::vector<kiln::Handle<Ghost>>& ghosts() const { return m_ghostsList; }
+    // The marker a saga level's goal puts over a ghost; HIDE outside saga
+    // levels with a goal. The level's goal is read once per round.
+    EGhostGoalStatus GetGhostGoalStatus(EGhostID eGhostId) const;
 
     // --- Properties of the record ---------------------------------------------------
     GhostsManagerRMSData& rms() { return m_pGhostsManagerRMSData; }
@@ -126,6 +130,8 @@ private:
 
     GhostsManagerRMSData m_pGhostsManagerRMSData;
     std::vector<kiln::Handle<Ghost>> m_ghostsList;
+    mutable bool goalRead_ = false;
+    mutable std::optional<GameObjective> goal_;
 
     static inline kiln::Handle<GhostsManager> s_instance;
 };

@@ -82,8 +82,24 @@ void GameplayDataManager::SetEntityResolver(EGameType gameType, EntityResolver r
 void GameplayDataManager::SetResourcesResolver(EGameType gameType, ResourcesResolver resolver) {
     ResourcesResolvers()[gameType] = std::move(resolver);
 }
+
+float GameplayDataManager::GetSagaTimerForTimedLevel(std::int32_t nWorldID, std::int32_t nGameID,
+                                                     std::int32_t nStageMazeRound) {
+    const auto it = EntityResolvers().find(EGameType::GAME_TYPE_SAGA);
+    if (it == EntityResolvers().end() || !it->second) return 0.0f;
+    const std::shared_ptr<const GameMazeEntity> entity = it->second(nWorldID, nGameID);
+    const GameMazeData* game = entity ? entity->m_pGameMazeData.get() : nullptr;
+    if (!game || game->m_arrGameProgressInfoDatas.empty()) return 0.0f;
+    const MazePerStageData* stage = GetMazePerStageData(
+        game->m_arrGameProgressInfoDatas.front().m_pProgressInfoData.asset.get(), nStageMazeRound);
+    return stage ? stage->m_fTimerForTimedLevel : 0.0f;
+}
 void GameplayDataManager::SetZeusHatStunTimeSource(std::function<float()> source) {
     ZeusStunSource() = std::move(source);
+}
+
+float GameplayDataManager::ZeusHatStunTimeLeft() {
+    return ZeusStunSource() ? std::max(0.0f, ZeusStunSource()()) : 0.0f;
 }
 
 void GameplayDataManager::Log(std::string_view line) const {
@@ -724,7 +740,7 @@ float GameplayDataManager::GetGhostTimeBlinkInBlueTime() const {
     const float base =
         BlueTimeFor(GetGlobalDifficultyFromStageData(), ESpeedDifficultyID::SPEED_ORIGINAL)
             .value_or(0.0f);
-    const float stun = ZeusStunSource() ? std::max(0.0f, ZeusStunSource()()) : 0.0f;
+    const float stun = ZeusHatStunTimeLeft();
     // The loader refuses a SPEED_ORIGINAL time of 0; this guards unchecked data.
     if (!(base + stun > 0.0f)) return 0.0f;
     return blue * Globals().m_fGhostTimeBlinkInBlueTime / (base + stun);

@@ -113,8 +113,19 @@ public:
         std::function<std::optional<GameResourcesData>(std::int32_t worldID, std::int32_t gameID)>;
     static void SetEntityResolver(EGameType gameType, EntityResolver resolver);
     static void SetResourcesResolver(EGameType gameType, ResourcesResolver resolver);
-    // The Zeus hat's stun time left, from the round save (0 until installed).
+    // A saga level's timer for one round, in seconds, read from the level's
+    // own data (its first progression); 0 when the level is not timed there
+    // or any link is missing. It needs no round object.
+    static float GetSagaTimerForTimedLevel(std::int32_t nWorldID, std::int32_t nGameID,
+                                           std::int32_t nStageMazeRound);
+    static bool IsSagaLevelTimed(std::int32_t nWorldID, std::int32_t nGameID,
+                                 std::int32_t nStageMazeRound) {
+        return GetSagaTimerForTimedLevel(nWorldID, nGameID, nStageMazeRound) > 0.0f;
+    }
+    // The Zeus hat's stun time left, as the round reports it (0 until it
+    // installs its source).
     static void SetZeusHatStunTimeSource(std::function<float()> source);
+    static float ZeusHatStunTimeLeft();
 
     // Prepared objects ----------------------------------------------------------------
     const StageMazeData* GetStageMazeData() const { return m_pStageMazeData.get(); }

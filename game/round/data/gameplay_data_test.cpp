@@ -8,6 +8,7 @@
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/round_static_rms_data.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -157,6 +158,38 @@ TEST_F(PreparedRegistryTest, AStageTheTablesCannotServeIsRefused) {
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().what.find("m_szStageMazeName"), std::string::npos)
         << missing.error().Describe();
+}
+
+TEST_F(PreparedRegistryTest, ASagaStageWithATimerMakesATimedLevel) {
+    // World 0, level 0 is the fixture game, whose first stage runs 30 s.
+    progress_->m_arrMazePerStage[0].m_fTimerForTimedLevel = 30.0f;
+    GameplayDataManager::SetEntityResolver(
+        EGameType::GAME_TYPE_SAGA,
+        [this](std::int32_t world, std::int32_t level) -> std::shared_ptr<const GameMazeEntity> {
+            if (world == 0 && level == 0) return Entity(-1.0f);
+            return nullptr;
+        });
+    EXPECT_FLOAT_EQ(GameplayDataManager::GetSagaTimerForTimedLevel(0, 0, 0), 30.0f);
+    EXPECT_TRUE(GameplayDataManager::IsSagaLevelTimed(0, 0, 0));
+    EXPECT_FALSE(GameplayDataManager::IsSagaLevelTimed(0, 1, 0)) << "no such level";
+
+    // No round object exists: the round data reads the level's own data.
+    RoundStaticRMSData round;
+    round.eGameType = EGameType::GAME_TYPE_SAGA;
+    round.nWorldID = 0;
+    round.nGameID = 0;
+    round.SetRoundToStart(0);
+    EXPECT_TRUE(round.m_bIsATimedLevel);
+    EXPECT_FLOAT_EQ(round.m_fTimedLevelTimer, 30.0f);
+    round.nGameID = 1;
+    round.SetRoundToStart(0);
+    EXPECT_FALSE(round.m_bIsATimedLevel);
+    // A mazes game never is timed.
+    round.eGameType = EGameType::GAME_TYPE_MAZES;
+    round.nGameID = 0;
+    round.SetRoundToStart(0);
+    EXPECT_FALSE(round.m_bIsATimedLevel);
+    GameplayDataManager::SetEntityResolver(EGameType::GAME_TYPE_SAGA, nullptr);
 }
 
 TEST(GameplayDrawOrderTest, LayersAndOffsets) {

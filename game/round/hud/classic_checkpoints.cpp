@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/progression/player_progress_manager.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
@@ -23,6 +24,8 @@ ClassicCheckpoints::GameEnd LiveGameEnd() {
     end.eGameType = round.eGameType;
     const LevelManager* lm = CurrentLevelManager();
     end.crtLevelRound = lm ? lm->crtLevelRound() : round.nRoundToStart;
+    // A classic round keeps its difficulty as its game id.
+    end.eClassicGameID = round.nGameID;
     end.m_nClassicNumberOfReceivedSafes = &round.m_nClassicNumberOfReceivedSafes;
     end.m_nClassicLastCompletedStage = &round.m_nClassicLastCompletedStage;
     return end;
@@ -79,8 +82,35 @@ std::int32_t* ClassicCheckpoints::StageOf(int eClassicGameID) {
     }
 }
 
+int ClassicCheckpoints::SelectedClassicGameID_() {
+    if (m_pStore_) return m_pStore_->eLastSelectedClassicGameID;
+    return static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID());
+}
+
+std::int32_t ClassicCheckpoints::StageValue_(int eClassicGameID) {
+    if (m_pStore_) return *StageOf(eClassicGameID);
+    switch (eClassicGameID) {
+        case static_cast<int>(EClassicGameID::ORIGINAL):
+            return PlayerProgressManager::nLocalClassicStageLastCompleted_original();
+        case static_cast<int>(EClassicGameID::NORMAL):
+            return PlayerProgressManager::nLocalClassicStageLastCompleted_normal();
+        default:
+            return PlayerProgressManager::nLocalClassicStageLastCompleted_easy();
+    }
+}
+
+void ClassicCheckpoints::SetStageValue_(int eClassicGameID, std::int32_t stage) {
+    if (m_pStore_) {
+        *StageOf(eClassicGameID) = stage;
+        return;
+    }
+    // The progress save writes itself on the next frame.
+    PlayerProgressManager::SetLocalClassicStageLastCompleted(
+        static_cast<EClassicGameID>(eClassicGameID), stage);
+}
+
 std::int32_t ClassicCheckpoints::LastCompletedStage() {
-    return *StageOf(store().eLastSelectedClassicGameID);
+    return StageValue_(SelectedClassicGameID_());
 }
 
 std::int32_t ClassicCheckpoints::GetNextStageToComplete() {
@@ -134,17 +164,18 @@ std::int32_t ClassicCheckpoints::GetLastUnlockedCheckpointStage() {
 void ClassicCheckpoints::OnGameEnd(bool bWin) {
     const GameEnd end = m_gameEnd_ ? m_gameEnd_() : LiveGameEnd();
     if (end.eGameType != EGameType::GAME_TYPE_CLASSIC) return;
-    const std::int32_t previous = LastCompletedStage();
+    const bool played = end.eClassicGameID >= static_cast<int>(EClassicGameID::EASY) &&
+                        end.eClassicGameID <= static_cast<int>(EClassicGameID::ORIGINAL);
+    const int selected = played ? end.eClassicGameID : SelectedClassicGameID_();
+    const std::int32_t previous = StageValue_(selected);
     const std::int32_t completed = end.crtLevelRound + (bWin ? 1 : 0);
     const std::int32_t safes = GetNoOfNewCheckpointsToReceive(previous, completed);
     if (end.m_nClassicNumberOfReceivedSafes) *end.m_nClassicNumberOfReceivedSafes = safes;
     if (end.m_nClassicLastCompletedStage) *end.m_nClassicLastCompletedStage = completed;
-    const int selected = store().eLastSelectedClassicGameID;
     if (selected == static_cast<int>(EClassicGameID::EASY) ||
         selected == static_cast<int>(EClassicGameID::NORMAL) ||
         selected == static_cast<int>(EClassicGameID::ORIGINAL)) {
-        std::int32_t* stage = StageOf(selected);
-        *stage = std::max(*stage, completed);
+        SetStageValue_(selected, std::max(StageValue_(selected), completed));
     }
 }
 
@@ -154,10 +185,10 @@ void ClassicCheckpoints::SyncClassicInfoWithServerData(
     bool changed = false;
     for (EClassicGameID id :
          {EClassicGameID::EASY, EClassicGameID::NORMAL, EClassicGameID::ORIGINAL}) {
-        std::int32_t* local = StageOf(static_cast<int>(id));
+        const std::int32_t local = StageValue_(static_cast<int>(id));
         const std::int32_t server = pClassicReceivedData->GetStageLastCompleted(id);
-        if (*local < server) {
-            *local = server;
+        if (local < server) {
+            SetStageValue_(static_cast<int>(id), server);
             changed = true;
         }
     }

@@ -7,8 +7,10 @@
 //
 // It keeps no state of its own: the checkpoint list belongs to the economy
 // save, the last completed stage per difficulty to the player's progress and
-// the safes of the current game to the round data. It reaches them through
-// ClassicCheckpoints::Store, whose default keeps them in memory.
+// the safes of the current game to the round data. The last completed stages
+// and the selected difficulty are the player's progress (PlayerProgressManager)
+// unless a Store is installed; the checkpoint list sits in the Store, by
+// default an in-memory one.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,7 +45,8 @@ class ClassicCheckpoints {
 public:
     static constexpr std::int32_t kMaxClassicStage = 256;
 
-    // Where the values live. The default is a plain in-memory record.
+    // Where the values live when installed in place of the player's progress.
+    // Its checkpoint list is used either way.
     struct Store {
         std::vector<ClassicCheckpointSettings> m_arrClassicSettings;
         // 0 (undefined) or an EClassicGameID value.
@@ -56,6 +59,9 @@ public:
     struct GameEnd {
         EGameType eGameType = EGameType::GAME_TYPE_NONE;
         int crtLevelRound = 0;
+        // The difficulty the game was played at (an EClassicGameID value);
+        // 0 leaves it to the player's last selected one.
+        int eClassicGameID = 0;
         int* m_nClassicNumberOfReceivedSafes = nullptr;
         int* m_nClassicLastCompletedStage = nullptr;
     };
@@ -74,8 +80,8 @@ public:
     void SetCheckpoints(std::vector<ClassicCheckpointSettings> list) {
         store().m_arrClassicSettings = std::move(list);
     }
-    // Installs where the values live (the progress and economy saves); null
-    // goes back to the in-memory store.
+    // Installs a store in place of the player's progress; null goes back to
+    // the progress (and the in-memory checkpoint list).
     void SetStore(Store* store) { m_pStore_ = store; }
     Store& store() { return m_pStore_ ? *m_pStore_ : m_ownStore_; }
     // How the round is read at a game's end; the default reads the live
@@ -95,6 +101,9 @@ public:
 private:
     ClassicCheckpoints() = default;
     std::int32_t* StageOf(int eClassicGameID);
+    int SelectedClassicGameID_();
+    std::int32_t StageValue_(int eClassicGameID);
+    void SetStageValue_(int eClassicGameID, std::int32_t stage);
 
     Store m_ownStore_;
     Store* m_pStore_ = nullptr;

@@ -9,6 +9,7 @@ class ClassicCheckpointsTest : public ::testing::Test {
 protected:
     ClassicCheckpointsTest() {
         ClassicCheckpoints::ResetForTests();
+        cp().SetStore(&store_);
         cp().SetCheckpoints({{5, 1}, {10, 2}, {15, 3}});
         cp().store().eLastSelectedClassicGameID = static_cast<int>(EClassicGameID::NORMAL);
         cp().SetGameEndSource([this] {
@@ -25,6 +26,7 @@ protected:
     static ClassicCheckpoints& cp() { return ClassicCheckpoints::Instance(); }
     void SetLast(int stage) { cp().store().nLocalClassicStageLastCompleted_normal = stage; }
 
+    ClassicCheckpoints::Store store_;
     EGameType gameType_ = EGameType::GAME_TYPE_CLASSIC;
     int round_ = 0;
     int safes_ = -7;

@@ -253,13 +253,6 @@ void TutorialGameplayVariationPopupMenu::Set(ETutorialType eTutorialType) {
 void TutorialGameplayVariationPopupMenu::OnCreated() {
     BindHintButtons(*this, &TutorialGameplayVariationPopupMenu::OnOkButtonClicked);
     MenuScreen::OnCreated();
-    // Maze objects ask for their introduction through the round's hooks.
-    InteractiveManager::SetTutorialHooks(
-        {[](int type) {
-             return PlayerProgressManager::IsTutorialEntityActive(static_cast<ETutorialType>(type),
-                                                                  true);
-         },
-         [](int type) { Show(static_cast<ETutorialType>(type)); }});
 }
 
 void TutorialGameplayVariationPopupMenu::OnActivated() {
@@ -273,6 +266,30 @@ void TutorialGameplayVariationPopupMenu::OnOkButtonClicked() {
     Statistics::OnEventTutorial(static_cast<int>(m_eTutorialType), false);
     if (LevelManager* level = CurrentLevelManager()) level->OnClosePopup();
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+}
+
+void InstallTutorialGameplayHooks() {
+    const auto isLevelHint = [](int type) {
+        return type > static_cast<int>(ETutorialType::info_GAMEPLAY_INDEX_START) &&
+               type <= static_cast<int>(ETutorialType::SAGA_LEVEL_1_V2_START_HINT);
+    };
+    InteractiveManager::SetTutorialHooks(
+        {[](int type) {
+             return PlayerProgressManager::IsTutorialEntityActive(static_cast<ETutorialType>(type),
+                                                                  true);
+         },
+         // Maze objects ask only during play: the tutorial level's hints
+         // go to its popup, every other one is a variation's introduction.
+         [isLevelHint](int type) {
+             if (isLevelHint(type)) {
+                 TutorialGameplayPopupMenu::Show(static_cast<ETutorialType>(type), false);
+             } else {
+                 TutorialGameplayVariationPopupMenu::Show(static_cast<ETutorialType>(type));
+             }
+         },
+         [](int type, bool inPause) {
+             TutorialGameplayPopupMenu::Show(static_cast<ETutorialType>(type), inPause);
+         }});
 }
 
 void RegisterTutorialGameplayPopupsTypes() {

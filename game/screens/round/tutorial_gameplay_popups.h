@@ -88,5 +88,7 @@ public:
 };
 
 void RegisterTutorialGameplayPopupsTypes();
+// The maze objects' and the level's ways to their hint popups.
+void InstallTutorialGameplayHooks();
 
 }  // namespace nomzo
