@@ -1,6 +1,7 @@
 // The player's screens in the real headless game (sc_PlayerFixture opens the
 // main menu), against a test backend: the missions screen from the canned
-// list, a claim the backend refuses, the failed and offline error panels.
+// list, a claim the backend refuses, the failed and offline error panels;
+// the profile from the canned statistics; the age gate of its own fixture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,8 @@ std::string Tap(int frame, float unitsX, float unitsY) {
 
 // The main menu's missions button, and the second row's claim button on
 // the missions screen.
-const std::string kOpenMissions = Tap(60, 0.0f, -566.0f);
+const std::string kOpenMissions = Tap(60, 0.0f, -641.0f);
+const std::string kOpenProfile = Tap(60, 0.0f, -471.0f);
 constexpr float kClaimX = 372.0f, kSecondRowY = 228.0f;
 
 // Every text shown in the dump, under active objects.
@@ -44,6 +46,10 @@ void CollectTexts(const json& objects, std::vector<std::string>& out) {
 
 class PlayerScreens : public ::testing::Test {
 protected:
+    // The store's purchase library says at start that no validation server
+    // is set (none is, in development).
+    const t::ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
+
     void SetUp() override {
         dir_ = t::FreshTestFolder("nomzo_player_screens");
         Answer("/api/v1.0/player/missions", FixtureBody("missions.json"));
@@ -171,6 +177,37 @@ TEST_F(PlayerScreens, AFailedOrOfflineListShowsTheErrorPanelWithRetry) {
     EXPECT_TRUE(missions["errorShown"].get<bool>());
     EXPECT_EQ(missions["errorText"], "Connect to the internet to do this.");
     EXPECT_EQ(offline.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
+}
+
+TEST_F(PlayerScreens, TheProfileShowsTheStatisticsAnswer) {
+    json stats = FixtureBody("player-statistics.json");
+    // A row whose text key the table lacks shows unnamed (and is logged).
+    stats["playerStats"]["stats"].push_back({{"txt", "NOT_A_TEXT_KEY"}, {"n", 12}});
+    Answer("/api/v1.0/player/statistics", stats);
+    const t::ScenePlay shown = Run("profile", 160, kOpenProfile);
+    ASSERT_EQ(shown.run.status, 0) << shown.run.output;
+    EXPECT_EQ(shown.menus["currentScreen"], "MENU_SCREEN_MYPROFILE");
+    const json profile = State(shown.dump, "MyProfileMenu");
+    // The desktop has no social platform: the connect prompt shows.
+    EXPECT_TRUE(profile["connectPrompt"].get<bool>());
+    EXPECT_FALSE(profile["connected"].get<bool>());
+    EXPECT_EQ(profile["crowns"], "x3");
+    EXPECT_EQ(profile["bronze"], "x4");
+    EXPECT_EQ(profile["silver"], "x2");
+    EXPECT_EQ(profile["gold"], "x1");
+    EXPECT_EQ(profile["statistics"],
+              json::array({json::array({"Statistics", ""}), json::array({"TOURNAMENT", "7"}),
+                           json::array({"Pellets eaten", "4210"}),
+                           json::array({"Power pellets eaten", "96"}),
+                           json::array({"Fruit eaten", "58"}), json::array({"", "12"})}));
+    EXPECT_NE(shown.run.output.find("NOT_A_TEXT_KEY"), std::string::npos);
+    ASSERT_TRUE(shown.picture);
+
+    // Offline the button sends nothing: the offline note shows over the
+    // main menu.
+    const t::ScenePlay offline = Run("profile_offline", 120, kOpenProfile, false);
+    ASSERT_EQ(offline.run.status, 0) << offline.run.output;
+    EXPECT_EQ(offline.menus["currentScreen"], "FLOATING_TEXT_MENU");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace nomzo {
 
 namespace {
 
-constexpr std::array<MenuScreenIdentity, 66> kIdentities{{
+constexpr std::array<MenuScreenIdentity, 67> kIdentities{{
     {EMenuScreenType::MENU_SCREEN_NONE, "", "", EMenuStackMode::NEVER},
     {EMenuScreenType::MENU_SCREEN_MAIN, "MainMenu", "", EMenuStackMode::FRESH},
     {EMenuScreenType::MENU_SCREEN_SAGA, "SagaMenu", "", EMenuStackMode::PUSHED},
@@ -96,6 +96,7 @@ constexpr std::array<MenuScreenIdentity, 66> kIdentities{{
     {EMenuScreenType::MENU_POPUP_MANDATORY, "MandatoryPopup", "", EMenuStackMode::OVER},
     {EMenuScreenType::MENU_SCREEN_AGE_GATE, "AgeGateMenu", "", EMenuStackMode::OVER},
     {EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, "MazeUnlockedPopup", "", EMenuStackMode::OVER},
+    {EMenuScreenType::MENU_POPUP_FORCE_CONNECT, "ForceConnectPopupMenu", "", EMenuStackMode::OVER},
 }};
 
 }  // namespace

@@ -36,7 +36,8 @@ KILN_ENUM(EMenuScreenType, int, MENU_SCREEN_NONE = 0, MENU_SCREEN_MAIN = 1, MENU
           MENU_POPUP_PROMOTION_UNLOCKED_CODE = 55, MENU_SCREEN_MYPROFILE = 56,
           MENU_SCREEN_STORE = 57, MENU_SCREEN_DAILY_GIFT_POPUP = 58, MENU_SCREEN_MISSIONS = 59,
           MENU_IMPULSE_BUY_POPUP = 60, MENU_SCREEN_EULA = 61, MENU_SCREEN_OFFLINE_REWARDS = 62,
-          MENU_POPUP_MANDATORY = 63, MENU_SCREEN_AGE_GATE = 64, MENU_POPUP_MAZE_UNLOCKED = 65);
+          MENU_POPUP_MANDATORY = 63, MENU_SCREEN_AGE_GATE = 64, MENU_POPUP_MAZE_UNLOCKED = 65,
+          MENU_POPUP_FORCE_CONNECT = 66);
 
 // How the game's callers open a screen (the arguments they pass to
 // MenuManager::SetNextScreen):
@@ -66,7 +67,7 @@ struct MenuScreenIdentity {
 EMenuScreenType BackTargetFor(EMenuScreenType type, bool keepScreensStack,
                               EMenuScreenType backTarget);
 
-// All 66 identities, in value order.
+// All 67 identities, in value order.
 std::span<const MenuScreenIdentity> MenuScreenIdentities();
 // The entry of an identity; null for a value outside the enumeration.
 const MenuScreenIdentity* FindMenuScreenIdentity(EMenuScreenType type);

@@ -10,6 +10,7 @@
 #include "kiln/ui/scrollbar.h"
 #include "kiln/ui/slider.h"
 #include "kiln/ui/text.h"
+#include "kiln/ui/toggle.h"
 #include "kiln/ui/ui_effects.h"
 #include "kiln/ui/ui_material.h"
 
@@ -17,7 +18,7 @@ namespace kiln {
 
 void RegisterUiWidgetTypes() {
     RegisterComponents<Image, Text, Shadow, Outline, RectMask2D, UiGreyGroup, Selectable, Button,
-                       Slider, Scrollbar, ScrollRect, InputField>();
+                       Slider, Scrollbar, ScrollRect, InputField, Toggle, ToggleGroup>();
     using P = AnimatableProperties;
     P::AddFloat<Image>(
         "Image", "fillAmount", [](const Image& i) { return i.fillAmount; },

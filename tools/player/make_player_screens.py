@@ -17,6 +17,13 @@ from make_saga_screens import (FULL, button, call, col, grad, image, localized, 
 GOLD = (1, 0.88, 0.54, 1)
 
 
+def fitted(sprite=None):
+    """An image keeping its sprite's aspect."""
+    c = image(sprite)
+    c["preserveAspect"] = True
+    return c
+
+
 def element():
     p = "LeaderboardElement"
     comp = {"type": "LeaderboardElementUI",
@@ -349,10 +356,248 @@ def missions():
     missions_menu()
 
 
+# --- profile ----------------------------------------------------------------------------
+
+
+def counter(name, size):
+    p = name
+    comp = {"type": "Reward", "m_pRewardImg": ref(p + "/Image", "Image"),
+            "m_pRewardOutlineImg": ref(p + "/Outline", "Image"),
+            "m_pRewardObjectPref": ref(p + "/Object", "PrefabInstance"),
+            "m_pRewardAmountTxt": ref(p + "/Amount", "Text")}
+    return obj(p, rt(**FULL), [comp], [
+        obj("Outline", rt(amin=(0.5, 1), size=(size + 16, size + 16), pivot=(0.5, 1), pos=(0, 8)),
+            [fitted()]),
+        obj("Image", rt(amin=(0.5, 1), size=(size, size), pivot=(0.5, 1)), [fitted()]),
+        obj("Object", rt(amin=(0.5, 1), size=(size, size), pivot=(0.5, 1)), [{"type": "PrefabInstance"}],
+            active=False),
+        obj("Amount", rt(amin=(0, 0), amax=(1, 0), size=(0, 70), pivot=(0.5, 0)), text("", 56, GOLD))])
+
+
+def profile_counter():
+    write("templates/screens/player/ProfileCounter.json", {"objects": [counter("ProfileCounter", 130)]})
+
+
+def profile_bar():
+    """The shared buttons bar with room for the profile's longer names."""
+    import json
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "content", "templates", "menus", "widgets",
+                           "WidgetsButtonsBar.json")) as f:
+        doc = json.load(f)
+
+    def walk(o):
+        if o["name"] == "WidgetsButtonsBar":
+            o["name"] = "ProfileButtonsBar"
+        if o["name"] == "TextsTemplate":
+            for c in o["components"]:
+                if c["type"] == "LayoutElement":
+                    c["preferredWidth"] = 280
+            o["transform"]["sizeDelta"]["x"] = 280
+        for c in o["components"]:
+            if c["type"] == "Text":
+                c.update({"resizeTextForBestFit": True, "resizeTextMinSize": 20, "resizeTextMaxSize": 34})
+        for ch in o.get("children", []):
+            walk(ch)
+    walk(doc["objects"][0])
+    text = json.dumps(doc).replace("WidgetsButtonsBar/", "ProfileButtonsBar/")
+    write("templates/screens/player/ProfileButtonsBar.json", json.loads(text))
+
+
+def profile():
+    p = "MyProfileMenu"
+    comp = {"type": "MyProfileMenu", "m_eType": 56,
+            "m_pProfileName": ref(p + "/Card/Name", "Text"),
+            "m_pCrownImage": "rs_crown", "m_pCrownOutlineImage": "",
+            "m_pCrownsRewardPref": ref(p + "/Counters/Crowns", "PrefabInstance"),
+            "m_pBronzeRewardPref": ref(p + "/Counters/Bronze", "PrefabInstance"),
+            "m_pSilverRewardPref": ref(p + "/Counters/Silver", "PrefabInstance"),
+            "m_pGoldRewardPref": ref(p + "/Counters/Gold", "PrefabInstance"),
+            "m_pButtonsBarPref": ref(p + "/Bar", "PrefabInstance"),
+            "m_pLeaderboardsIconAndroid": "prof_leaderboards",
+            "m_pBarButtonBg_": "menu_btn_blue_normal",
+            "m_arrBarSprites_": ["prof_leaderboards", "prof_achievements", "prof_tournaments"],
+            "m_arrBarNameKeys_": ["PROFILE_LEADERBOARDS", "PROFILE_ACHIEVEMENTS", "PROFILE_TOURNAMENTS"],
+            "m_arrBarMethods_": ["OnLeaderboardBtnClicked", "OnAchievementsBtnClicked", "OnTournamentsBtnClicked"],
+            "m_pStatisticsPanelPref": ref(p + "/Statistics", "PrefabInstance"),
+            "m_pTxtNotConnected": ref(p + "/Card/Unconnected/Connect/Label", "Text"),
+            "m_pConnectSocialIcon": ref(p + "/Card/Unconnected/Connect/Icon", "Image"),
+            "m_pGPIcon": "prof_connect",
+            "m_pConnectedLayer": p + "/Card/Connected", "m_pUnconnectedLayer": p + "/Card/Unconnected"}
+    header = obj("Header", rt(amin=(0, 1), amax=(1, 1), size=(0, 220), pivot=(0.5, 1)),
+                 [image("menu_bar", sliced=True)],
+                 [obj("Title", rt(amin=(0, 0), amax=(1, 1), size=(-360, 0)), localized("PROFILE", 72, GOLD)),
+                  button("Back", rt(amin=(0, 0.5), size=(150, 130), pivot=(0, 0.5), pos=(30, 0)),
+                         call(p, "MyProfileMenu", "OnBackBtnClicked"), sprite="menu_btn_red_normal", label="<",
+                         label_size=70)])
+    connect = button("Connect", rt(amin=(0, 0), size=(420, 110), pivot=(0, 0), pos=(300, 40)),
+                     call(p, "MyProfileMenu", "OnButtonSocialConnect"), sprite="menu_btn_green_normal",
+                     children=[obj("Icon", rt(amin=(0, 0.5), size=(80, 80), pivot=(0, 0.5), pos=(16, 0)), [image()]),
+                               obj("Label", rt(amin=(0, 0), amax=(1, 1), size=(-120, 0), pivot=(0, 0.5), pos=(110, 0)),
+                                   text("", 46))])
+    card = obj("Card", rt(amin=(0.5, 1), size=(1060, 360), pivot=(0.5, 1), pos=(0, -250)),
+               [image("menu_panel", sliced=True)], [
+                   obj("Avatar", rt(amin=(0, 0.5), size=(240, 240), pivot=(0, 0.5), pos=(40, 0)),
+                       [image("prof_avatar")]),
+                   obj("Name", rt(amin=(0, 1), amax=(1, 1), size=(-340, 120), pivot=(0, 1), pos=(300, -40)),
+                       text("", 64, align=3)),
+                   obj("Unconnected", rt(**FULL), [], [connect]),
+                   obj("Connected", rt(**FULL), [], [
+                       obj("Mark", rt(amin=(0, 0), size=(96, 96), pivot=(0, 0), pos=(300, 50)),
+                           [image("prof_connect")])], active=False)])
+    counters = obj("Counters", rt(amin=(0.5, 1), size=(1060, 260), pivot=(0.5, 1), pos=(0, -640)),
+                   [image("menu_panel", sliced=True)],
+                   [obj(n, rt(amin=(0, 0.5), size=(220, 220), pivot=(0.5, 0.5), pos=(145 + 257 * i, 0)),
+                        [{"type": "PrefabInstance", "prefab": "ProfileCounter"}])
+                    for i, n in enumerate(["Crowns", "Bronze", "Silver", "Gold"])])
+    stats = obj("Statistics", rt(amin=(0.5, 1), size=(940, 540), pivot=(0.5, 1), pos=(0, -930)),
+                [{"type": "PrefabInstance", "prefab": "StatisticsTable"}])
+    bar = obj("Bar", rt(amin=(0.5, 0), size=(900, 330), pivot=(0.5, 0), pos=(0, 60)),
+              [{"type": "PrefabInstance", "prefab": "ProfileButtonsBar"}])
+    root = obj(p, rt(**FULL), [image(color=(0.04, 0.06, 0.16, 1), raycast=True), comp],
+               [header, card, counters, stats, bar], active=False)
+    write("templates/screens/player/%s.json" % p, {"objects": [root]})
+
+
+# --- account popups and age gate ---------------------------------------------------------
+
+
+def backdrop_root(name, comp, children):
+    return obj(name, rt(**FULL), [image("menu_backdrop"), comp], children, active=False)
+
+
+def account_card():
+    p = "AccountInfoCard"
+    comp = {"type": "AccountInfoUI", "m_TxtProgressLocation": ref(p + "/Location", "Text"),
+            "m_TxtPlayerName": ref(p + "/Name", "Text"), "m_TxtTokens": ref(p + "/Tokens", "Text"),
+            "m_TxtMazes": ref(p + "/Mazes", "Text"), "m_TxtCrowns": ref(p + "/Crowns", "Text"),
+            "m_PrefInstanceBtn": ref(p + "/Button", "PrefabInstance")}
+
+    def line(name, y, size, color=(1, 1, 1, 1)):
+        return obj(name, rt(amin=(0, 1), amax=(1, 1), size=(-40, 60), pivot=(0.5, 1), pos=(0, y)),
+                   text("", size, color))
+
+    root = obj(p, rt(**FULL), [image("menu_panel", sliced=True), comp], [
+        line("Location", -24, 40, GOLD), line("Name", -96, 52),
+        line("Tokens", -176, 38), line("Mazes", -236, 38), line("Crowns", -296, 38),
+        obj("Button", rt(amin=(0.5, 0), size=(340, 110), pivot=(0.5, 0), pos=(0, 30)),
+            [{"type": "PrefabInstance", "prefab": "MissionsRetryButton"}])])
+    write("templates/screens/player/%s.json" % p, {"objects": [root]})
+
+
+def login_popup():
+    p = "PlayerLoginManagementPopupMenu"
+    comp = {"type": p, "m_eType": 43, "m_bIsPopup": True,
+            "PrefInstInfoPopup": ref(p + "/Switched", "PrefabInstance"),
+            "PopupChooseAccounts": p + "/Choose",
+            "PrefInstChooseLocal": ref(p + "/Choose/Local", "PrefabInstance"),
+            "PrefInstChooseServer": ref(p + "/Choose/Server", "PrefabInstance"),
+            "m_TxtTitleChooseAccount": ref(p + "/Choose/Title", "Text"),
+            "m_TxtDescChooseAccount": ref(p + "/Choose/Description", "Text")}
+    choose = obj("Choose", rt(size=(1060, 1100)), [image("menu_popup_frame", sliced=True)], [
+        obj("Title", rt(amin=(0, 1), amax=(1, 1), size=(-80, 110), pivot=(0.5, 1), pos=(0, -30)),
+            text("", 60, GOLD)),
+        obj("Description", rt(amin=(0, 1), amax=(1, 1), size=(-100, 150), pivot=(0.5, 1), pos=(0, -150)),
+            localized("PLAYER_LOGIN_CHOOSE_ACCOUNT_DESC", 40)),
+        obj("Local", rt(amin=(0, 0), size=(460, 720), pivot=(0, 0), pos=(50, 50)),
+            [{"type": "PrefabInstance", "prefab": "AccountInfoCard"}]),
+        obj("Server", rt(amin=(1, 0), size=(460, 720), pivot=(1, 0), pos=(-50, 50)),
+            [{"type": "PrefabInstance", "prefab": "AccountInfoCard"}])], active=False)
+    switched = obj("Switched", rt(**FULL), [{"type": "PrefabInstance", "prefab": "MenuInfoPopupPanel"}],
+                   active=False)
+    write("templates/screens/player/%s.json" % p, {"objects": [backdrop_root(p, comp, [switched, choose])]})
+
+
+def connect_popup():
+    p = "ConnectForRewardPopupMenu"
+    comp = {"type": p, "m_eType": 46, "m_bIsPopup": True, "m_pPrefInfoPopup": "MenuInfoPopupPanel"}
+    write("templates/screens/player/%s.json" % p, {"objects": [backdrop_root(p, comp, [])]})
+
+
+def force_connect_popup():
+    p = "ForceConnectPopupMenu"
+    comp = {"type": p, "m_eType": 66, "m_bIsPopup": True, "m_pPrefInfoPopup": "MenuInfoPopupPanel"}
+    write("templates/screens/player/%s.json" % p, {"objects": [backdrop_root(p, comp, [])]})
+
+
+def age_option():
+    p = "AgeGateOption"
+    root = obj(p, rt(size=(440, 140)), [
+        {"type": "LayoutElement", "preferredWidth": 440, "preferredHeight": 140},
+        image("age_option_off", raycast=True, sliced=True),
+        {"type": "Toggle", "graphic": p + "/On",
+         "onValueChanged": call(p, "AgeGateToggleButton", "OnToggleValueChanged")},
+        {"type": "AgeGateToggleButton", "m_bLabel": ref(p + "/Label", "Text"), "m_Toggle": ref(p, "Toggle")}],
+        [obj("On", rt(**FULL), [image("age_option_on", sliced=True)], active=False),
+         obj("Label", rt(**FULL), text("", 58))], active=False)
+    write("templates/screens/player/%s.json" % p, {"objects": [root]})
+
+
+def age_gate_anims():
+    write("anim/AgeGateSelectIdle.clip.json", {"length": 0.1, "loop": False, "curves": []})
+    keys = [[0, 1], [0.12, 1.12], [0.24, 1], [0.36, 1.12], [0.48, 1]]
+    write("anim/AgeGateSelectPulse.clip.json", {
+        "length": 0.48, "loop": False,
+        "curves": [{"path": "", "component": "Transform", "property": "localScale." + a, "keys": keys}
+                   for a in ("x", "y")]})
+    write("anim/AgeGateSelect.controller.json", {
+        "parameters": [{"name": "StartAnim", "type": "trigger"}], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "AgeGateSelectIdle"},
+                   {"name": "Pulse", "clip": "AgeGateSelectPulse",
+                    "transitions": [{"to": "Idle", "exitTime": 1}]}],
+        "anyState": [{"to": "Pulse", "conditions": [{"parameter": "StartAnim"}], "canTransitionToSelf": True}]})
+
+
+def age_gate():
+    p = "AgeGateMenu"
+    comp = {"type": p, "m_eType": 64, "m_bIsPopup": True, "m_PrefAgeGateToggleButton": "AgeGateOption",
+            "m_ToggleGroup": ref(p + "/Panel/Options", "ToggleGroup"),
+            "m_PrefInstanceButtonConfirm": ref(p + "/Panel/Confirm", "PrefabInstance"),
+            "m_ErrorPopup": p + "/Refusal",
+            "m_PrefInstanceGhosts": ref(p + "/Ghosts", "PrefabInstance"),
+            "m_pAgeGateSelectAnimator": ref(p + "/Panel/Options", "Animator")}
+    panel = obj("Panel", rt(size=(1060, 1400), pos=(0, -40)), [image("menu_popup_frame", sliced=True)], [
+        obj("Title", rt(amin=(0, 1), amax=(1, 1), size=(-80, 120), pivot=(0.5, 1), pos=(0, -40)),
+            localized("AGE_GATE_TITLE", 70, GOLD)),
+        obj("Select", rt(amin=(0, 1), amax=(1, 1), size=(-80, 80), pivot=(0.5, 1), pos=(0, -170)),
+            localized("AGE_GATE_SELECT", 44)),
+        obj("Options", rt(amin=(0.5, 1), size=(940, 520), pivot=(0.5, 1), pos=(0, -290)), [
+            {"type": "GridLayoutGroup", "cellSize": {"x": 440, "y": 140}, "spacing": {"x": 40, "y": 40},
+             "constraint": 1, "constraintCount": 2, "childAlignment": 1},
+            {"type": "ToggleGroup"}, {"type": "AgeGateToggleGroup"},
+            {"type": "Animator", "controller": "AgeGateSelect", "updateMode": 1}]),
+        obj("Confirm", rt(amin=(0.5, 0), size=(480, 140), pivot=(0.5, 0), pos=(0, 250)),
+            [{"type": "PrefabInstance", "prefab": "MenuButtonPopupChoice"}]),
+        obj("Footer", rt(amin=(0, 0), amax=(1, 0), size=(-100, 150), pivot=(0.5, 0), pos=(0, 60)),
+            localized("AGE_GATE_FOOTER", 36))])
+    refusal = obj("Refusal", rt(**FULL), [image(color=(0.02, 0.03, 0.1, 0.9), raycast=True)], [
+        obj("Frame", rt(size=(940, 520)), [image("menu_popup_frame", sliced=True)], [
+            obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-100, -100)),
+                localized("AGE_GATE_NOT_PERMITTED_POPUP", 52))])], active=False)
+    ghosts = obj("Ghosts", rt(amin=(0.5, 0), size=(900, 160), pivot=(0.5, 0), pos=(0, 30)),
+                 [{"type": "PrefabInstance", "prefab": "AgeGateGhosts"}])
+    root = obj(p, rt(**FULL), [image(color=(0.04, 0.06, 0.16, 1), raycast=True), comp],
+               [ghosts, panel, refusal], active=False)
+    write("templates/screens/player/%s.json" % p, {"objects": [root]})
+    colours = [(1, 0.35, 0.4), (1, 0.6, 0.85), (0.4, 0.9, 1), (1, 0.7, 0.3)]
+    write("templates/screens/player/AgeGateGhosts.json", {"objects": [obj("AgeGateGhosts", rt(**FULL), [], [
+        obj("Ghost%d" % i, rt(amin=(0.5, 0.5), size=(120, 120), pos=(-270 + 180 * i, 0)),
+            [image("ghost_body", color=c + (1,))]) for i, c in enumerate(colours)])]})
+
+
 def main():
     art()
     element()
     missions()
+    profile_counter()
+    profile_bar()
+    profile()
+    account_card()
+    login_popup()
+    connect_popup()
+    force_connect_popup()
+    age_option()
+    age_gate_anims()
+    age_gate()
 
 
 if __name__ == "__main__":

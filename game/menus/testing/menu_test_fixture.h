@@ -104,7 +104,7 @@ protected:
 
     static std::set<EMenuScreenType> ActiveScreens(MenuManager& menus) {
         std::set<EMenuScreenType> active;
-        for (int v = 1; v <= 65; ++v) {
+        for (int v = 1; v <= 66; ++v) {
             const auto type = static_cast<EMenuScreenType>(v);
             if (MenuScreen* s = menus.GetScreen(type, false); s != nullptr && s->IsActive()) {
                 active.insert(type);

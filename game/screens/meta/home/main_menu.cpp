@@ -9,6 +9,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/online/account/player_events.h"
 #include "game/online/account/rate_me_manager.h"
+#include "game/online/request_manager.h"
 #include "game/online/statistics.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
@@ -171,8 +172,14 @@ void MainMenu::OnHelpButtonClicked() {
     Open(EMenuScreenType::MENU_SCREEN_HELP);
 }
 
+// The profile opens from the player's statistics: the answer queues it, and
+// offline only the offline note shows.
 void MainMenu::OnProfileButtonClick() {
-    OpenOrComingSoon(EMenuScreenType::MENU_SCREEN_MYPROFILE);
+    if (RequestManager* requests = RequestManager::Instance()) {
+        requests->Request_PlayerStatistics_Get();
+    } else {
+        kiln::Log::Warning("main menu: no request manager; the profile cannot be asked for");
+    }
 }
 
 void MainMenu::OnSurveyButtonClick() {

@@ -4,14 +4,16 @@
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(PlayerScreensFixtureEntry, kiln::Component) {}
+KILN_REGISTER_COMPONENT(PlayerScreensFixtureEntry, kiln::Component) {
+    KILN_FIELD(m_eScreen_);
+}
 
 void PlayerScreensFixtureEntry::Tick() {
     if (opened_) return;
     MenuManager* menus = MenuManager::Instance();
     if (menus == nullptr) return;
     opened_ = true;
-    menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAIN, false, true);
+    menus->SetNextScreen(m_eScreen_, false, true);
 }
 
 }  // namespace nomzo

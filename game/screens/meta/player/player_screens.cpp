@@ -1,13 +1,16 @@
 #include "game/screens/meta/player/player_screens.h"
 
+#include "game/screens/meta/player/account_popups.h"
 #include "game/screens/meta/player/missions_menu.h"
+#include "game/screens/meta/player/my_profile_menu.h"
 #include "game/screens/meta/player/player_fixture.h"
 
 namespace nomzo {
 
 void RegisterPlayerScreensTypes() {
     RegisterMissionsScreensTypes();
-    kiln::RegisterComponents<PlayerScreensFixtureEntry>();
+    RegisterAccountPopupsTypes();
+    kiln::RegisterComponents<MyProfileMenu, PlayerScreensFixtureEntry>();
 }
 
 }  // namespace nomzo

@@ -1,6 +1,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/account/account_ports.h"
+#include "game/screens/meta/startup/age_gate_menu.h"
 #include "game/screens/meta/startup/eula_page.h"
 #include "game/screens/meta/startup/mandatory_popup.h"
 #include "game/screens/meta/startup/title_screen.h"
@@ -42,6 +43,7 @@ void InstallAccountScreensPort() {
 
 void RegisterStartupScreensTypes() {
     kiln::RegisterComponents<TitleScreen, MandatoryPopup, EulaPage>();
+    RegisterAgeGateTypes();
     InstallAccountScreensPort();
 }
 
