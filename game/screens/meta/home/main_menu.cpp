@@ -147,18 +147,6 @@ void MainMenu::OnTournamentsButtonClick() {
     TournamentManager::Instance().CheckTournaments(TransitionFromPage::MAIN_MENU);
 }
 
-// A screen the game does not have yet (no template serves it) is a feature
-// not available: the coming-soon popup says so instead of a dead button.
-void MainMenu::OpenOrComingSoon(EMenuScreenType type) {
-    MenuManager* menus = MenuManager::Instance();
-    if (!menus) return;
-    if (menus->GetScreen(type, true) == nullptr) {
-        ComingSoonPopupMenu::ShowComingSoon();
-        return;
-    }
-    Open(type);
-}
-
 void MainMenu::OnStoreButtonClick() {
     Open(EMenuScreenType::MENU_SCREEN_STORE);
 }

@@ -69,7 +69,6 @@ private:
     void TryHints();
     void ShowChestHint(int eType);
     void Open(EMenuScreenType type);
-    void OpenOrComingSoon(EMenuScreenType type);
     void ApplySegment();
     void DrawFreeChestOnTop(bool b);
     kiln::Connection freeChestClicked_;
