@@ -1,42 +1,54 @@
 #include "game/screens/meta/account_link.h"
 
+#include <exception>
+
+#include "game/online/account/player_manager.h"
+#include "kiln/data/record.h"
 #include "kiln/services/log.h"
 
 namespace nomzo::account_link {
 
-namespace {
-
-void NotYet(const char* what) {
-    kiln::Log::Warning("account: {} is not offered by the account manager yet", what);
-}
-
-}  // namespace
-
 std::optional<PlayerServerReceived> KeptPlayer() {
-    return std::nullopt;
+    const PlayerManager* players = PlayerManager::Instance();
+    const LoginAnswer* kept = players ? players->KeptAnswer() : nullptr;
+    if (kept == nullptr || !kept->document.is_object() || !kept->document.contains("player")) {
+        return std::nullopt;
+    }
+    try {
+        return kiln::ReadRecord<PlayerServerReceived>(kept->document["player"].dump());
+    } catch (const std::exception& error) {
+        kiln::Log::Warning("account: the kept answer's player cannot be read: {}", error.what());
+        return std::nullopt;
+    }
 }
 
 void SwitchToKeptPlayer() {
-    NotYet("the switch to the kept player");
+    if (PlayerManager* players = PlayerManager::Instance()) {
+        players->Switch_LocalUser_With_NewUserReceivedFromServer();
+    }
 }
 
-void ConfirmAge(bool /*ok*/) {
-    NotYet("keeping the age answer");
+void ConfirmAge(bool ok) {
+    if (PlayerManager* players = PlayerManager::Instance()) players->ConfirmAge(ok);
 }
 
 bool ConfirmedUnderAge() {
-    return false;
+    const PlayerManager* players = PlayerManager::Instance();
+    return players != nullptr && players->PlayerConfirmedIsUnderAge();
 }
 
-void SetShowedAgeGate(bool /*value*/) {}
+void SetShowedAgeGate(bool value) {
+    if (PlayerManager* players = PlayerManager::Instance()) players->SetShowedAgeGate(value);
+}
 
 void SendAnonymousMetric(int screen, int action) {
-    kiln::Log::Info("account: anonymous metric {} {} not sent (no account manager support)", screen,
-                    action);
+    if (PlayerManager* players = PlayerManager::Instance()) {
+        players->SendAnonymousMetric(screen, action);
+    }
 }
 
 void OpenStoreForCompanionApp() {
-    NotYet("the companion app's store page");
+    if (const PlayerManager* players = PlayerManager::Instance()) players->OpenStoreForBrutoApp();
 }
 
 }  // namespace nomzo::account_link

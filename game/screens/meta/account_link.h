@@ -1,9 +1,8 @@
 #pragma once
 // What the account screens (the account popups and cards, the age gate)
-// need of the player account, in one place. The account manager that keeps
-// the login answer, switches accounts and stores the age answer is being
-// completed; until it offers these, each call here says so in the log and
-// answers as an account with no kept answer and no age answer would.
+// need of the player account, in one place: each call goes to the account
+// manager, and without one answers as an account with no kept answer and no
+// age answer would.
 #include <optional>
 
 #include "game/progression/currency.h"
