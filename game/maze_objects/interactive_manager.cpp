@@ -388,6 +388,9 @@ InteractiveObject* InteractiveManager::AddInteractiveObject(EInteractiveObjectTy
 
 void InteractiveManager::AddInteractiveObjectToList(InteractiveObject& object) {
     m_interactiveObjectsList.push_back(&object);
+    object.m_pListedBy = this;
+    object.m_nListPlace = m_nNextListPlace++;
+    if (object.markedToDestroy()) AddToDestroyList(object);
     if (object.needUpdate()) m_interactiveObjectsWithUpdateList.push_back(&object);
     const auto dynamic = [](const std::optional<CollideSettings>& s) {
         return s.has_value() && s->IsDynamic();
@@ -433,13 +436,40 @@ int InteractiveManager::GetObjectsCounterAndIncrement() {
 
 // ---- removal -------------------------------------------------------------------------------
 
+void InteractiveManager::AddToDestroyList(InteractiveObject& object) {
+    m_markedToDestroyList.push_back({object.m_nListPlace, &object});
+}
+
 void InteractiveManager::DestroyMarkedObjects() {
-    ForEachBackward(m_interactiveObjectsList, [this](InteractiveObject& object) {
-        if (!object.markedToDestroy()) return;
+    // The order is that of a walk down the list from its end: each time the
+    // marked object with the highest place below the last one taken. One
+    // marked during the pass above that place waits for the next pass, as
+    // does one made during it.
+    std::uint64_t below = UINT64_MAX;
+    while (!m_markedToDestroyList.empty()) {
+        std::size_t pick = m_markedToDestroyList.size();
+        for (std::size_t i = 0; i < m_markedToDestroyList.size(); ++i) {
+            const std::uint64_t place = m_markedToDestroyList[i].place;
+            if (place < below && (pick == m_markedToDestroyList.size() ||
+                                  place > m_markedToDestroyList[pick].place)) {
+                pick = i;
+            }
+        }
+        if (pick == m_markedToDestroyList.size()) break;
+        const MarkedObject marked = m_markedToDestroyList[pick];
+        m_markedToDestroyList.erase(m_markedToDestroyList.begin() +
+                                    static_cast<std::ptrdiff_t>(pick));
+        below = marked.place;
+        InteractiveObject& object = *marked.object;
+        // Unmarked again since, or listed anew (a second entry): skipped here.
+        if (!object.markedToDestroy() || object.m_pListedBy.Get() != this ||
+            object.m_nListPlace != marked.place) {
+            continue;
+        }
         object.OnDestroyedMe();
         RemoveInteractiveObjectFromList(object);
         if (ObjectPoolManager* pool = round_access::Pool()) pool->Destroy(&object.gameObject());
-    });
+    }
 }
 
 void InteractiveManager::DestroyInteractiveObject(InteractiveObject& object, bool /*bNomzoDied*/) {
@@ -451,6 +481,9 @@ void InteractiveManager::DestroyInteractiveObject(InteractiveObject& object, boo
 
 void InteractiveManager::RemoveInteractiveObjectFromList(InteractiveObject& object) {
     EraseFrom(m_interactiveObjectsList, &object);
+    if (object.m_pListedBy.Get() == this) object.m_pListedBy.Reset();
+    std::erase_if(m_markedToDestroyList,
+                  [&object](const MarkedObject& m) { return m.object == &object; });
     EraseFrom(m_interactiveObjectsWithUpdateList, &object);
     EraseFrom(m_interactiveObjectsWithDynamicCollList, &object);
     if (pHubbo == &object) pHubbo = nullptr;

@@ -42,6 +42,13 @@ kiln::Vec2 InteractiveObject::position() const {
     return transform().position().xy();
 }
 
+void InteractiveObject::SetMarkedToDestroy(bool v) {
+    const bool newlyMarked = v && !m_pInteractiveObjectRMSData.m_bMarkedToDestroy;
+    m_pInteractiveObjectRMSData.m_bMarkedToDestroy = v;
+    if (!newlyMarked) return;
+    if (InteractiveManager* manager = m_pListedBy.Get()) manager->AddToDestroyList(*this);
+}
+
 bool InteractiveObject::IsFrozen() {
     return InteractiveManager::IsFrozen();
 }
@@ -54,7 +61,12 @@ const InteractiveObjectRMSData& InteractiveObject::PrepareForSave() {
 }
 
 void InteractiveObject::LoadFromSave(const InteractiveObjectRMSData& record) {
+    const bool wasMarked = markedToDestroy();
     m_pInteractiveObjectRMSData = record;
+    // A record that comes marked is marked as if by SetMarkedToDestroy.
+    if (markedToDestroy() && !wasMarked) {
+        if (InteractiveManager* manager = m_pListedBy.Get()) manager->AddToDestroyList(*this);
+    }
     transform().SetPosition(m_pInteractiveObjectRMSData.POSITION);
     ShowMe(m_pInteractiveObjectRMSData.m_enableMe);
     InitAnimation(m_pInteractiveObjectRMSData.m_eCrtAnimState);
