@@ -282,7 +282,7 @@ void Logics::InitManagers_Step1() {
         return;
     }
     kiln::Handle<Logics> me(this);
-    pStageMaze->OnStageMazeReady.push_back([me] {
+    mazeReady_ = pStageMaze->OnStageMazeReady.Connect([me] {
         if (Logics* logics = me.Get()) logics->InitManagers_Step2();
     });
     pStageMaze->MyStart(loadOnSeparateThread_);

@@ -11,6 +11,7 @@
 #include "game/round/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -123,7 +124,7 @@ private:
     bool m_bPauseRoutinePending_ = false;
     EManagersHaveBeenInitializedType m_eManagersHaveBeenInitialized =
         EManagersHaveBeenInitializedType::TYPE_NOT_INITIALIZED;
-    int m_nMazeReadyListener_ = 0;
+    kiln::Connection mazeReady_;
 };
 
 }  // namespace nomzo

@@ -327,9 +327,7 @@ void StageMaze::CreateTexture() {
     if (blinkPattern) blinkPattern->SetActive(false);
     m_mapBlinkPattern = blinkPattern;
     m_bIsInCoffeebreak = false;
-    for (const auto& listener : std::vector<std::function<void()>>(OnStageMazeReady)) {
-        if (listener) listener();
-    }
+    OnStageMazeReady.Emit();
     m_bIsReady = true;
 }
 
