@@ -161,6 +161,10 @@ void Logics::ResetStaticsForTests() {
 
 // --- Instance -----------------------------------------------------------------
 
+RoundRules* Logics::GetRoundRules() const {
+    return pLevelManager.Get();
+}
+
 bool Logics::AreManagersInitialized() const {
     return m_eManagersHaveBeenInitialized == EManagersHaveBeenInitializedType::TYPE_INITIALIZED ||
            m_eManagersHaveBeenInitialized == EManagersHaveBeenInitializedType::TYPE_ENABLE_UPDATE;

@@ -55,6 +55,8 @@ public:
 
     // The managers of this round object; null while missing.
     LevelManager* GetLevelManager() const { return pLevelManager.Get(); }
+    // The level manager as the rules the actors and maze objects report to.
+    RoundRules* GetRoundRules() const;
     StageMaze* GetStageMaze() const { return pStageMaze.Get(); }
     Nomzo* GetNomzo() const { return pNomzo.Get(); }
     GhostsManager* GetGhostsManager() const { return pGhostsManager.Get(); }
