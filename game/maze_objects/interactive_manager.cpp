@@ -26,10 +26,10 @@
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
@@ -601,7 +601,7 @@ void InteractiveManager::LoadFromSave(const InteractiveManagerRMSData& record) {
 // ---- pellet and round events -------------------------------------------------------------------
 
 void InteractiveManager::OnPelletEaten(int nTileId) {
-    LevelManager* level = round_access::Level();
+    RoundRules* level = round_access::Rules();
     const int eaten = level ? level->crtNumOfPelletsEaten() : 0;
 
     struct Trigger {

@@ -13,8 +13,8 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
 #include "game/round/anim/animations_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/transform.h"
 #include "kiln/render/sprite_renderer.h"
@@ -383,7 +383,7 @@ void InteractiveObject::TryToShowTutorial() {
     const bool active = HasTutorialToShow();
     m_bCheckShouldShowTutorial = active;
     const int tutorial = GetTutorialType();
-    LevelManager* level = round_access::Level();
+    RoundRules* level = round_access::Rules();
     const bool paused = level && level->gameIsInPause();
     const auto& hooks = InteractiveManager::tutorialHooks();
     if (tutorial != 0 && active && !paused && hooks.show) hooks.show(tutorial);

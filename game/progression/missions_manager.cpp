@@ -83,7 +83,7 @@ void MissionsRMSData::UpdateData(bool bSimulated, MissionConfigurations newMissi
 
 void MissionsManager::ResetForTests() {
     s_instance.Reset();
-    onUpdateConfiguration = MissionsUpdateEvent{};
+    onUpdateConfiguration.DisconnectAll();
     RequestMissionsGet::m_nTimestampFailed = 0;
 }
 
@@ -137,7 +137,7 @@ void MissionsManager::AfterSetReplaced() {
             m_aMissionsNames.push_back(mission.name);
         }
     }
-    onUpdateConfiguration.Raise();
+    onUpdateConfiguration.Emit();
 }
 
 void MissionsManager::UpdateConfigurations(MissionConfigurations missionConfigurations) {

@@ -12,12 +12,13 @@
 #include "game/core/base/utils.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
 
@@ -37,7 +38,7 @@ Nomzo* CurrentNomzo() {
 }
 
 float BlueTime() {
-    LevelManager* level = CurrentLevelManager();
+    RoundRules* level = round_access::Rules();
     return level ? level->blueTimeTimer() : -1.0f;
 }
 
@@ -662,7 +663,7 @@ void Ghost::CheckSpeedUp() {
     r.m_isInSpeedUp = false;
     const GhostsManager* manager = GhostsManager::Instance();
     if (manager && manager->IsAnyGhostWaitingInNest()) return;
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     if (!level) return;
     const int notEaten = level->crtNumOfPelletsNotEaten();
     const auto& list = r.m_speedUpData->m_arrSpeedUpDataList;

@@ -8,11 +8,12 @@
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "game/round/saga_levels.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
@@ -29,7 +30,7 @@ Nomzo* CurrentNomzo() {
 }
 
 bool BlueTimeOn() {
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     return level && level->IsBlueTimeOn();
 }
 
@@ -286,7 +287,7 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     } else if (Nomzo* nomzo = CurrentNomzo()) {
         nomzo->SetVisibility(false);
     }
-    if (LevelManager* level = CurrentLevelManager()) {
+    if (RoundRules* level = round_access::Rules()) {
         level->OnGhostDied(ghost, oldState, stun, bEaten);
     }
     SetTimerGhostDeath(oldState);
@@ -323,7 +324,7 @@ EGhostGoalStatus GhostsManager::GetGhostGoalStatus(EGhostID eGhostId) const {
 }
 
 void GhostsManager::MakeGhostsFrightened() {
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     const float blue = level ? level->blueTimeTimer() : 0.0f;
     for (const auto& handle : m_ghostsList) {
         Ghost* ghost = handle.Get();

@@ -13,9 +13,9 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/render/camera.h"
@@ -327,9 +327,7 @@ void StageMaze::CreateTexture() {
     if (blinkPattern) blinkPattern->SetActive(false);
     m_mapBlinkPattern = blinkPattern;
     m_bIsInCoffeebreak = false;
-    for (const auto& listener : std::vector<std::function<void()>>(OnStageMazeReady)) {
-        if (listener) listener();
-    }
+    OnStageMazeReady.Emit();
     m_bIsReady = true;
 }
 
@@ -475,7 +473,7 @@ void StageMaze::StepUpdate(float /*fStepDeltaTime*/, float fRealStepDeltaTime) {
         Logics::SaveRMS(true);
     }
     Logics* logics = LiveLogics();
-    LevelManager* level = logics ? logics->GetLevelManager() : nullptr;
+    RoundRules* level = logics ? logics->GetRoundRules() : nullptr;
     if (GameplayDataManager* data = Registry(); data && level) {
         const bool timed = data->GetTimerForTimedLevel() > 0.0f &&
                            Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_SAGA;
