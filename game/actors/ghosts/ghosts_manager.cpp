@@ -56,17 +56,17 @@ void GhostsManager::ResetInstance() {
 }
 
 void GhostsManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void GhostsManager::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 // --- Round start -------------------------------------------------------------------
 
 kiln::Expected<void> GhostsManager::MyStart() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     GhostTuning::LoadFromRound();
     const GhostTuning& tuning = GhostTuning::Current();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
