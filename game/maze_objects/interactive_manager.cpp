@@ -31,6 +31,7 @@
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
 
@@ -84,7 +85,7 @@ void InteractiveManager::ResetInstance() {
 }
 
 void InteractiveManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void InteractiveManager::OnDestroyed() {
@@ -214,7 +215,7 @@ void InteractiveManager::ClearPerKindLists() {
 }
 
 void InteractiveManager::MyStart() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     m_pNestDoor = nullptr;
     SetObjectsCounter(0);
     ClearPerKindLists();

@@ -20,6 +20,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -88,12 +89,10 @@ void MissionsManager::ResetForTests() {
 }
 
 void MissionsManager::OnCreated() {
-    if (s_instance && s_instance.Get() != this) {
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyComponent)) {
         duplicate_ = true;
-        kiln::Destroy(this);
         return;
     }
-    s_instance = this;
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
     // The real set is stored in the leaderboards file: making sure its store
     // exists loads the file, and a file loaded before this manager existed

@@ -8,6 +8,7 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/data/gameplay_z_order.h"
 #include "kiln/core/transform.h"
 
@@ -216,7 +217,7 @@ void Ghost::UpdateFrameAnim() {
         const GameSpriteData* sf = looks ? looks->GetBodyFrightenedStroke(id, dir, frame) : nullptr;
         if (sf) Apply(sf, stroke);
         if (outline && sf) {
-            stroke->color = quizzet ? GhostTuning::Current().globals.m_QuilloQuizzetGhostStrokeColor
+            stroke->color = quizzet ? GhostTuning::Globals().m_QuilloQuizzetGhostStrokeColor
                                     : looks->GetFrightenedStrokeColor(id);
         } else {
             stroke->color = kiln::Color::Clear();
@@ -291,7 +292,7 @@ void Ghost::UpdateFrameAnim() {
         float alpha = 1.0f;
         if (r.m_eUsingVortexState == ETeleportState::ENTER ||
             r.m_eUsingVortexState == ETeleportState::EXIT) {
-            const float total = GhostTuning::Current().globals.m_fGhostUsingVortexTotalTime;
+            const float total = GhostTuning::Globals().m_fGhostUsingVortexTotalTime;
             if (total > 0.0f) {
                 const float half = total / 2.0f;
                 const float rem = std::clamp(r.m_fUsingVortexRemainingTime, 0.0f, total);

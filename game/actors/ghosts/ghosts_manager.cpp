@@ -10,11 +10,13 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
 #include "game/round/saga_levels.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -54,17 +56,17 @@ void GhostsManager::ResetInstance() {
 }
 
 void GhostsManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void GhostsManager::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 // --- Round start -------------------------------------------------------------------
 
 kiln::Expected<void> GhostsManager::MyStart() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     GhostTuning::LoadFromRound();
     const GhostTuning& tuning = GhostTuning::Current();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
@@ -296,7 +298,7 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
 void GhostsManager::SetTimerGhostDeath(EGhostState eGhostOldState) {
     m_pGhostsManagerRMSData.m_timerGhostDeath =
         Ghost::IsKillLabel(eGhostOldState) ? 0.00001f
-                                           : GhostTuning::Current().globals.m_fGhostDyingFreezeTime;
+                                           : GhostTuning::Globals().m_fGhostDyingFreezeTime;
 }
 
 void GhostsManager::OnTimerGhostDeathEnded() {
@@ -406,7 +408,7 @@ void GhostsManager::UpdateEffects() {
 void GhostsManager::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
     r.m_nAnimTimer += fRealStepDeltaTime;
-    if (r.m_nAnimTimer >= GhostTuning::Current().globals.m_fGhostsAnimFramesTime) {
+    if (r.m_nAnimTimer >= GhostTuning::Globals().m_fGhostsAnimFramesTime) {
         ++r.m_nAnimFrameCount;
         if (r.m_nAnimFrameCount < 0) r.m_nAnimFrameCount = 0;
         r.m_bShouldUpdateFrameAnim = true;

@@ -16,6 +16,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/model/round_rules.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/render/camera.h"
@@ -110,7 +111,7 @@ StageMaze* StageMaze::Current() {
 
 void StageMaze::OnDestroyed() {
     alive_->store(false);
-    if (s_current.Get() == this) s_current.Reset();
+    kiln::ReleaseInstance(s_current, this);
 }
 
 void StageMaze::SetMazeSourceForTest(std::shared_ptr<const StageMazeData> maze,
@@ -130,7 +131,7 @@ void StageMaze::ResetTextureCache() {
 // Lifecycle -------------------------------------------------------------------------------
 
 void StageMaze::MyStart(bool bLoadOnSeparateThread) {
-    s_current = this;
+    kiln::ClaimInstance(s_current, this, kiln::Duplicate::Replace);
     m_bIsReady = false;
     m_bIsInCoffeebreak = false;
     preparationError_.clear();
