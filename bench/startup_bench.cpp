@@ -151,16 +151,15 @@ Measure StartUpInChild(Target target, const fs::path& data) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (got != static_cast<ssize_t>(sizeof m) || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    if (got != static_cast<ssize_t>(sizeof m) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return {};
     }
     return m;
 }
 
 void Run(benchmark::State& state, Target target) {
-    const fs::path data = fs::temp_directory_path() / ("nomzo_startup_bench_" +
-                                                       std::to_string(getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("nomzo_startup_bench_" + std::to_string(getpid()));
     double wall = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -174,8 +173,7 @@ void Run(benchmark::State& state, Target target) {
         frames = m.frames;
     }
     fs::remove_all(data);
-    state.counters["wall_ms"] =
-        benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = static_cast<double>(frames);
 }
 

@@ -18,11 +18,15 @@ Expected<std::string> ReadTextFile(const std::filesystem::path& file, std::size_
 Expected<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
     auto text = ReadTextFile(file, maxBytes);
     if (!text) return Unexpected{text.error()};
-    if (JsonNestsDeeperThan(*text)) return Unexpected{file.string(), JsonTooDeepMessage()};
+    return ParseJsonText(*text, file.string());
+}
+
+Expected<nlohmann::json> ParseJsonText(std::string_view text, const std::string& source) {
+    if (JsonNestsDeeperThan(text)) return Unexpected{source, JsonTooDeepMessage()};
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        return Unexpected{file.string(), e.what()};
+        return Unexpected{source, e.what()};
     }
 }
 

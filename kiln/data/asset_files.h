@@ -35,6 +35,9 @@ namespace kiln {
 Expected<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes);
 // The same, parsed as one JSON document.
 Expected<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::size_t maxBytes);
+// A text already read, parsed as ReadJsonFile parses it; `source` is the
+// error's where.
+Expected<nlohmann::json> ParseJsonText(std::string_view text, const std::string& source);
 
 using AssetFileLoader = std::function<Expected<std::shared_ptr<Asset>>(
     const std::filesystem::path& file, std::string_view name)>;

@@ -22,12 +22,29 @@ namespace {
 
 enum class FileKind { Table, Description, Meshes, Materials };
 
+using Key = std::pair<std::string, std::type_index>;
+
+struct Entry {
+    std::filesystem::path file;
+    FileKind kind;
+    // The file's place in the folder's listing: of two files that hold a
+    // name, the earlier one serves it.
+    std::size_t order = 0;
+};
+
+// A file read but not yet parsed: its names are learnt only when a request
+// names something its text holds.
+struct Unread {
+    std::filesystem::path file;
+    std::size_t order = 0;
+    std::string text;
+};
+
 struct Index {
     std::filesystem::path folder;
-    bool scanned = false;
-    // (name, type) -> the file that holds it.
-    std::map<std::pair<std::string, std::type_index>, std::pair<std::filesystem::path, FileKind>>
-        names;
+    bool listed = false;
+    std::vector<Unread> unread;
+    std::map<Key, Entry> names;
     std::map<std::filesystem::path, bool> loaded;
 };
 
@@ -43,43 +60,83 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
     return std::move(*doc);
 }
 
-void Scan(Index& index) {
-    index.scanned = true;
+bool Serves(std::type_index type) {
+    return type == typeid(Sprite) || type == typeid(Texture) || type == typeid(Mesh) ||
+           type == typeid(Material);
+}
+
+void List(Index& index) {
+    index.listed = true;
     std::error_code ec;
     if (!std::filesystem::is_directory(index.folder, ec)) return;
+    std::size_t order = 0;
     for (auto it = std::filesystem::recursive_directory_iterator(index.folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        auto doc = ReadJson(it->path());
-        if (!doc || !doc->is_object()) continue;
-        auto add = [&](const std::string& name, std::type_index type, FileKind kind) {
-            index.names.emplace(std::make_pair(name, type), std::make_pair(it->path(), kind));
-        };
-        if (doc->contains("sprites") && (*doc)["sprites"].is_array()) {
-            const bool table = doc->contains("texture");
-            const FileKind kind = table ? FileKind::Table : FileKind::Description;
-            for (const auto& s : (*doc)["sprites"]) {
-                if (s.is_object() && s.contains("name") && s["name"].is_string()) {
-                    add(s["name"].get<std::string>(), typeid(Sprite), kind);
-                }
-            }
-            std::string atlas =
-                table && (*doc)["texture"].is_string()
-                    ? std::filesystem::path((*doc)["texture"].get<std::string>()).stem().string()
-                    : (doc->contains("name") && (*doc)["name"].is_string()
-                           ? (*doc)["name"].get<std::string>()
-                           : std::string());
-            if (!atlas.empty()) add(atlas, typeid(Texture), kind);
+        auto text = ReadTextFile(it->path(), kMaxArtFileBytes);
+        if (!text) {
+            Log::Error("{}", text.error().Describe());
+            continue;
         }
-        if (doc->contains("meshes") && (*doc)["meshes"].is_object()) {
-            for (const auto& [name, m] : (*doc)["meshes"].items())
-                add(name, typeid(Mesh), FileKind::Meshes);
-        }
-        if (doc->contains("materials") && (*doc)["materials"].is_object()) {
-            for (const auto& [name, m] : (*doc)["materials"].items()) {
-                add(name, typeid(Material), FileKind::Materials);
+        index.unread.push_back({it->path(), order++, std::move(*text)});
+    }
+}
+
+void AddNames(Index& index, const Unread& file, const nlohmann::json& doc) {
+    auto add = [&](const std::string& name, std::type_index type, FileKind kind) {
+        const Entry entry{file.file, kind, file.order};
+        auto [it, added] = index.names.emplace(Key(name, type), entry);
+        if (!added && entry.order < it->second.order) it->second = entry;
+    };
+    if (doc.contains("sprites") && doc["sprites"].is_array()) {
+        const bool table = doc.contains("texture");
+        const FileKind kind = table ? FileKind::Table : FileKind::Description;
+        for (const auto& s : doc["sprites"]) {
+            if (s.is_object() && s.contains("name") && s["name"].is_string()) {
+                add(s["name"].get<std::string>(), typeid(Sprite), kind);
             }
         }
+        std::string atlas =
+            table && doc["texture"].is_string()
+                ? std::filesystem::path(doc["texture"].get<std::string>()).stem().string()
+                : (doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                   : std::string());
+        if (!atlas.empty()) add(atlas, typeid(Texture), kind);
+    }
+    if (doc.contains("meshes") && doc["meshes"].is_object()) {
+        for (const auto& [name, m] : doc["meshes"].items())
+            add(name, typeid(Mesh), FileKind::Meshes);
+    }
+    if (doc.contains("materials") && doc["materials"].is_object()) {
+        for (const auto& [name, m] : doc["materials"].items()) {
+            add(name, typeid(Material), FileKind::Materials);
+        }
+    }
+}
+
+// Every name is written in its file as a JSON string, so a file whose text
+// lacks the quoted name cannot serve it and stays unparsed. A text with an
+// escape might spell a name otherwise, so it is looked into at once.
+bool MayHold(const std::string& text, const std::string& quoted) {
+    return text.find(quoted) != std::string::npos || text.find('\\') != std::string::npos;
+}
+
+// Learns the names of every unread file that may hold `name`, so that the
+// index then answers for it as a look into every file would.
+void LookInto(Index& index, std::string_view name) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    for (auto it = index.unread.begin(); it != index.unread.end();) {
+        if (!MayHold(it->text, quoted)) {
+            ++it;
+            continue;
+        }
+        auto doc = ParseJsonText(it->text, it->file.string());
+        if (!doc) {
+            Log::Error("{}", doc.error().Describe());
+        } else if (doc->is_object()) {
+            AddNames(index, *it, *doc);
+        }
+        it = index.unread.erase(it);
     }
 }
 
@@ -176,10 +233,12 @@ int AddRenderAssetProvider(AssetDatabase& database, std::filesystem::path folder
     AssetDatabase* db = &database;
     return database.AddProvider(
         [index, db](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
-            if (!index->scanned) Scan(*index);
+            if (!Serves(type)) return nullptr;
+            if (!index->listed) List(*index);
+            LookInto(*index, name);
             auto it = index->names.find({std::string(name), type});
             if (it == index->names.end()) return nullptr;
-            LoadFile(*index, *db, it->second.first, it->second.second);
+            LoadFile(*index, *db, it->second.file, it->second.kind);
             // Loading added the whole file to the database; hand back the one asked for.
             if (type == std::type_index(typeid(Sprite))) return db->Find<Sprite>(name);
             if (type == std::type_index(typeid(Texture))) return db->Find<Texture>(name);

@@ -1,7 +1,6 @@
 #pragma once
 // Rendering assets by name for documents (scenes, templates), from a folder
-// of content. Every *.json file below the folder is looked at once, on the
-// first request, and serves the names it holds:
+// of content. Every *.json file below the folder serves the names it holds:
 //
 //  - a sprite table with its atlas PNG beside it (what tools/spritegen
 //    writes): its sprites by name, its atlas as a Texture;
@@ -12,8 +11,15 @@
 //  - {"materials": {"<name>": {"texture": "<texture or atlas name>",
 //    "color": "#rrggbbaa"}}}.
 //
+// A start reads only the art it shows: the files are read on the first
+// request, but a file is parsed only once a request names something its text
+// holds, and drawn or decoded only once one of its names is asked for. Of two
+// files that hold a name, the one listed first serves it, as if every file
+// had been parsed.
+//
 // Fonts come from Fonts::AddAssetProvider. A file that cannot be read or is
-// malformed is logged with its path and serves nothing.
+// malformed is logged with its path (when it is read, or parsed) and serves
+// nothing.
 #include <filesystem>
 
 namespace kiln {
