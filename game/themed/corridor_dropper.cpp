@@ -81,7 +81,8 @@ void DropOnTile(InteractiveObject& o, EInteractiveObjectType kind, int tile, flo
     if (InteractiveManager* manager = round_access::Objects()) {
         manager->AddInteractiveObject(kind, tile);
     }
-    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnGenericDrop();
+    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull())
+        audio->OnGenericDrop();
 }
 
 }  // namespace themed

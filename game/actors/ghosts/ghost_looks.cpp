@@ -56,6 +56,13 @@ int Order(int layer) {
     return GhostTuning::GetDrawOrder(layer, 0);
 }
 
+// An effect drawn as a still picture shows the first of its list.
+void ShowFirstSprite(GhostSpriteEffect& effect) {
+    if (effect.m_pSpriteRenderer && !effect.m_arrAnimationSprites.empty()) {
+        effect.m_pSpriteRenderer->sprite = effect.m_arrAnimationSprites.front();
+    }
+}
+
 }  // namespace
 
 void Ghost::SetFrightenedColor(EFrightenedColor color) {
@@ -295,9 +302,7 @@ void Ghost::ShowEyes(const LookFrame& f, bool zeus) {
             // A charmed or dancing ghost shows the dance's eyes instead.
             dancing = true;
             if (dance) {
-                if (dance->m_pSpriteRenderer && !dance->m_arrAnimationSprites.empty()) {
-                    dance->m_pSpriteRenderer->sprite = dance->m_arrAnimationSprites.front();
-                }
+                ShowFirstSprite(*dance);
                 dance->Enable(true);
             }
         } else if (const LookSprites* sprites = SpritesOf(f.look, f.white)) {
@@ -323,8 +328,14 @@ void Ghost::ShowGoalMarkers(const LookFrame& f, bool outline) {
     if (goalNotEat) goalNotEat->Enable(false);
     const EGhostGoalStatus goal =
         f.manager ? f.manager->GetGhostGoalStatus(f.id) : EGhostGoalStatus::HIDE;
-    if (goalEat && goal == EGhostGoalStatus::EAT_ME) goalEat->Enable(true);
-    if (goalNotEat && goal == EGhostGoalStatus::DON_T_EAT_ME) goalNotEat->Enable(true);
+    if (goalEat && goal == EGhostGoalStatus::EAT_ME) {
+        ShowFirstSprite(*goalEat);
+        goalEat->Enable(true);
+    }
+    if (goalNotEat && goal == EGhostGoalStatus::DON_T_EAT_ME) {
+        ShowFirstSprite(*goalNotEat);
+        goalNotEat->Enable(true);
+    }
     const bool marked = goal != EGhostGoalStatus::HIDE;
 
     // Through a vortex the ghost and its marks fade out and in again.
