@@ -64,20 +64,28 @@ function(check_layer folder allowed why)
   endforeach()
 endfunction()
 
-# Support code for tests reaches no program: only tests include a testing/ folder.
-function(check_testing_only folder)
+# Library code under `folder` includes none of the project paths matching
+# `forbidden`: a rule for a folder that may use a layer but not all of it.
+function(check_not_included folder forbidden why)
   source_files(files ${folder})
   foreach(f IN LISTS files)
     is_test_code(test_code ${f})
     if(test_code)
       continue()
     endif()
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/testing/")
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${forbidden})")
     foreach(line IN LISTS lines)
+      string(REGEX MATCH "[\"<][^\">]+" included "${line}")
+      string(SUBSTRING "${included}" 1 -1 included)
       file(RELATIVE_PATH rel ${ROOT} ${f})
-      message(SEND_ERROR "${rel}: '${line}': testing/ folders are for tests only")
+      message(SEND_ERROR "${rel}: '${included}': ${why}")
     endforeach()
   endforeach()
+endfunction()
+
+# Support code for tests reaches no program: only tests include a testing/ folder.
+function(check_testing_only folder)
+  check_not_included(${folder} "[^\">]*/testing/" "testing/ folders are for tests only")
 endfunction()
 
 # Project headers are included by their path from the top: a relative
@@ -156,6 +164,13 @@ set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects)/")
 foreach(folder round actors maze_objects)
   check_layer(game/${folder} "${gameplay}"
     "the round, actors and maze objects are one layer above progression; they reach the themed characters only through maze_objects/themed_hooks.h")
+endforeach()
+# The rules of a round sit above what they judge: the actors, the maze
+# objects and the round's maze and data report to them through
+# round/model/round_rules.h, which LevelManager implements.
+foreach(folder actors maze_objects round/maze round/data round/anim round/model)
+  check_not_included(game/${folder} "game/round/level_manager"
+    "report to the round's rules through game/round/model/round_rules.h (round_access::Rules()); the level manager sits above")
 endforeach()
 check_layer(game/themed "${g}(core|menus|online|progression|round|actors|maze_objects|themed)/"
   "the themed characters sit on the round, actors and maze objects")

@@ -11,6 +11,12 @@ if(NOMZO_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(nomzo_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Debug sections are most of a build's size; the CI presets build twice from
+# clean, so they keep them compressed to stay within a small disk.
+if(NOMZO_COMPRESS_DEBUG)
+  target_compile_options(nomzo_options INTERFACE -gz)
+  target_link_options(nomzo_options INTERFACE -gz)
+endif()
 target_include_directories(nomzo_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(nomzo_options INTERFACE
   NOMZO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "kiln/net/testing/loopback_http_server.h"
 #include "kiln/render/texture.h"
 
 namespace nomzo::testing {
@@ -193,17 +194,34 @@ struct ScenePlay {
     std::shared_ptr<kiln::Texture> picture;
 };
 
+// What a run may change beyond the defaults (the shipped content and
+// settings, a data folder "data_<tag>" of its own, stepped time).
+struct SceneRunOptions {
+    // Prefixed to the command (DevSettingsEnvironment, OnlineSettingsEnvironment).
+    std::string environment{};
+    // A content copy (CopyContent) in place of the shipped content.
+    std::filesystem::path contentDir{};
+    // The data folder's name under the run's folder, to share it between runs.
+    std::string dataFolder{};
+    // Frames at the wall clock's pace, for runs that wait on a backend.
+    bool realTime = false;
+};
+
 inline ScenePlay PlayScene(const std::filesystem::path& dir, const std::string& tag,
-                           const std::string& scene, int frames, const std::string& script) {
+                           const std::string& scene, int frames, const std::string& script,
+                           const SceneRunOptions& options = {}) {
     const auto dump = dir / (tag + ".json");
     const auto shot = dir / (tag + ".png");
     const auto input = dir / (tag + ".txt");
     std::ofstream(input) << script;
+    const auto data = dir / (options.dataFolder.empty() ? "data_" + tag : options.dataFolder);
+    std::string args = "--seed 1 --scene " + scene + " --frames " + std::to_string(frames) +
+                       " --data-dir " + data.string() + " --dump " + dump.string() +
+                       " --screenshot " + shot.string() + " --input " + input.string();
+    if (options.realTime) args += " --real-time";
+    if (!options.contentDir.empty()) args += " --content-dir " + options.contentDir.string();
     ScenePlay out;
-    out.run =
-        RunHeadless("--seed 1 --scene " + scene + " --frames " + std::to_string(frames) +
-                    " --data-dir " + (dir / ("data_" + tag)).string() + " --dump " + dump.string() +
-                    " --screenshot " + shot.string() + " --input " + input.string());
+    out.run = RunHeadless(args, options.environment);
     out.dump = ReadJsonFile(dump);
     if (const auto* menus = FindComponentInDump(out.dump, "MenuManager")) {
         out.menus = (*menus)["state"];
@@ -214,6 +232,14 @@ inline ScenePlay PlayScene(const std::filesystem::path& dir, const std::string& 
                                    std::filesystem::copy_options::overwrite_existing);
     }
     return out;
+}
+
+// The dumped state of the first component of that type anywhere in the
+// dump's scenes, or an empty object.
+inline nlohmann::json ComponentState(const nlohmann::json& dump, const std::string& type) {
+    const nlohmann::json* component = FindComponentInDump(dump, type);
+    return component != nullptr && component->contains("state") ? (*component)["state"]
+                                                                : nlohmann::json::object();
 }
 
 // A save file's record as the save inspector deciphers it (with the
@@ -390,6 +416,26 @@ inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& r
                             " --content-dir " + NOMZO_CONTENT + " write " + save.string() +
                             " --from " + scratch.string() + " > /dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
+}
+
+// The test backend's JSON answer to `method` on `path`.
+inline void ServeJson(kiln::LoopbackHttpServer& server, const std::string& method,
+                      const std::string& path, const nlohmann::json& body, int status = 200,
+                      std::vector<kiln::HttpHeader> headers = {}) {
+    headers.push_back({"Content-Type", "application/json"});
+    server.SetAnswer(method, path,
+                     {.status = status, .headers = std::move(headers), .body = body.dump()});
+}
+
+// A canned answer of tests/fixtures/backend, on its method and path, as the
+// development backend serves it; the answer file (null when it does not read).
+inline nlohmann::json ServeFixture(kiln::LoopbackHttpServer& server, const std::string& file) {
+    const nlohmann::json answer =
+        ReadJsonFile(std::filesystem::path(NOMZO_FIXTURES) / "backend" / file);
+    if (!answer.is_object()) return nullptr;
+    ServeJson(server, answer.value("method", "GET"), answer.value("path", ""),
+              answer.value("body", nlohmann::json::object()), answer.value("status", 200));
+    return answer;
 }
 
 // The environment of a run against a test backend: the development settings

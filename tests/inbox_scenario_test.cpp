@@ -34,14 +34,8 @@ protected:
     };
 
     void SetUp() override {
-        // The backend's canned answers, as the development backend serves them.
-        const fs::path answers = fs::path(NOMZO_FIXTURES) / "backend";
         for (const char* file : {"events.json", "events-claim.json"}) {
-            const json answer = ReadJsonFile(answers / file);
-            server_.SetAnswer(answer["method"], answer["path"],
-                              {.status = 200,
-                               .headers = {{"Content-Type", "application/json"}},
-                               .body = answer["body"].dump()});
+            ASSERT_TRUE(ServeFixture(server_, file).is_object()) << file;
         }
     }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -64,41 +63,18 @@ protected:
     }
     void Answer(const std::string& path, const json& body, int status = 200,
                 std::vector<kiln::HttpHeader> headers = {}) {
-        headers.push_back({"Content-Type", "application/json"});
-        server_.SetAnswer("GET", path,
-                          {.status = status, .headers = std::move(headers), .body = body.dump()});
+        t::ServeJson(server_, "GET", path, body, status, std::move(headers));
     }
 
     t::ScenePlay Run(const std::string& tag, int frames, const std::string& script,
                      bool online = true) {
-        const fs::path input = dir_ / (tag + ".txt");
-        std::ofstream(input) << script;
-        const fs::path dump = dir_ / (tag + ".json");
-        const fs::path shot = dir_ / (tag + ".png");
-        t::ScenePlay play;
-        play.run = t::RunHeadless(
-            "--seed 1 --scene sc_PlayerFixture --real-time --frames " + std::to_string(frames) +
-                " --data-dir " + (dir_ / ("data_" + tag)).string() + " --input " + input.string() +
-                " --dump " + dump.string() + " --screenshot " + shot.string(),
-            online ? t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin())
-                   : t::DevSettingsEnvironment());
-        play.dump = t::ReadJsonFile(dump);
-        if (const auto* menus = t::FindComponentInDump(play.dump, "MenuManager")) {
-            play.menus = (*menus)["state"];
-        }
-        if (auto picture = kiln::Texture::LoadPng(shot)) play.picture = *picture;
-        if (play.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
-            fs::copy_file(shot, fs::temp_directory_path() / (tag + ".png"),
-                          fs::copy_options::overwrite_existing);
-        }
-        return play;
+        return t::PlayScene(dir_, tag, "sc_PlayerFixture", frames, script,
+                            {.environment = online ? t::OnlineSettingsEnvironment(
+                                                         dir_ / "settings.json", server_.origin())
+                                                   : t::DevSettingsEnvironment(),
+                             .realTime = true});
     }
 
-    static json State(const json& dump, const std::string& type) {
-        const json* component = t::FindComponentInDump(dump, type);
-        return component != nullptr && component->contains("state") ? (*component)["state"]
-                                                                    : json::object();
-    }
     static std::vector<std::string> Texts(const json& dump) {
         std::vector<std::string> out;
         for (const json& scene : dump["scenes"]) CollectTexts(scene["objects"], out);
@@ -117,7 +93,7 @@ TEST_F(PlayerScreens, TheMissionsListShowsEachConfigurationsTitleAndRows) {
     const t::ScenePlay shown = Run("missions", 160, kOpenMissions);
     ASSERT_EQ(shown.run.status, 0) << shown.run.output;
     EXPECT_EQ(shown.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
-    const json missions = State(shown.dump, "MissionsMenu");
+    const json missions = t::ComponentState(shown.dump, "MissionsMenu");
     EXPECT_TRUE(missions["success"].get<bool>());
     EXPECT_FALSE(missions["errorShown"].get<bool>());
     // Titles and rows in the list's order; a row's state follows its
@@ -156,14 +132,14 @@ TEST_F(PlayerScreens, AClaimTheBackendRefusesShowsItsCodeAndTheRowsStay) {
     ASSERT_EQ(refused.run.status, 0) << refused.run.output;
     EXPECT_EQ(refused.menus["currentScreen"], "MENU_POPUP_ERROR") << refused.menus.dump();
     EXPECT_TRUE(Shows(refused.dump, "(1007)"));
-    EXPECT_EQ(State(refused.dump, "MissionsMenu")["layout"].size(), 6u);
+    EXPECT_EQ(t::ComponentState(refused.dump, "MissionsMenu")["layout"].size(), 6u);
 }
 
 TEST_F(PlayerScreens, AFailedOrOfflineListShowsTheErrorPanelWithRetry) {
     Answer("/api/v1.0/player/missions", json::object(), 500);
     const t::ScenePlay failed = Run("failed", 160, kOpenMissions);
     ASSERT_EQ(failed.run.status, 0) << failed.run.output;
-    json missions = State(failed.dump, "MissionsMenu");
+    json missions = t::ComponentState(failed.dump, "MissionsMenu");
     EXPECT_FALSE(missions["success"].get<bool>());
     EXPECT_TRUE(missions["errorShown"].get<bool>());
     EXPECT_EQ(missions["errorText"], "The missions could not be loaded. Please try again.");
@@ -173,7 +149,7 @@ TEST_F(PlayerScreens, AFailedOrOfflineListShowsTheErrorPanelWithRetry) {
     const t::ScenePlay offline =
         Run("offline", 200, kOpenMissions + Tap(130, 0.0f, -130.0f), false);
     ASSERT_EQ(offline.run.status, 0) << offline.run.output;
-    missions = State(offline.dump, "MissionsMenu");
+    missions = t::ComponentState(offline.dump, "MissionsMenu");
     EXPECT_TRUE(missions["errorShown"].get<bool>());
     EXPECT_EQ(missions["errorText"], "Connect to the internet to do this.");
     EXPECT_EQ(offline.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
@@ -187,7 +163,7 @@ TEST_F(PlayerScreens, TheProfileShowsTheStatisticsAnswer) {
     const t::ScenePlay shown = Run("profile", 160, kOpenProfile);
     ASSERT_EQ(shown.run.status, 0) << shown.run.output;
     EXPECT_EQ(shown.menus["currentScreen"], "MENU_SCREEN_MYPROFILE");
-    const json profile = State(shown.dump, "MyProfileMenu");
+    const json profile = t::ComponentState(shown.dump, "MyProfileMenu");
     // The desktop has no social platform: the connect prompt shows.
     EXPECT_TRUE(profile["connectPrompt"].get<bool>());
     EXPECT_FALSE(profile["connected"].get<bool>());

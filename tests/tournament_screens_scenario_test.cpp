@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -43,43 +42,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void AnswerList(const json& list) {
-        server_.SetAnswer("GET", kListPath,
-                          {.status = 200,
-                           .headers = {{"Content-Type", "application/json"}},
-                           .body = list.dump()});
-    }
+    void AnswerList(const json& list) { t::ServeJson(server_, "GET", kListPath, list); }
 
-    // The fixture scene run for `frames` with `script`; the dump and picture.
+    // The fixture scene run for `frames` with `script`, on the content copy,
+    // against the test backend; the data folder stays from run to run.
     t::ScenePlay Run(const std::string& tag, int frames, const std::string& script) {
-        const fs::path input = dir_ / (tag + ".txt");
-        std::ofstream(input) << script;
-        const fs::path dump = dir_ / (tag + ".json");
-        const fs::path shot = dir_ / (tag + ".png");
-        t::ScenePlay play;
-        play.run = t::RunHeadless(
-            "--seed 1 --scene sc_TournamentsFixture --real-time --frames " +
-                std::to_string(frames) + " --content-dir " + content_.string() + " --data-dir " +
-                (dir_ / "data").string() + " --input " + input.string() + " --dump " +
-                dump.string() + " --screenshot " + shot.string(),
-            t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()));
-        play.dump = t::ReadJsonFile(dump);
-        if (const auto* menus = t::FindComponentInDump(play.dump, "MenuManager")) {
-            play.menus = (*menus)["state"];
-        }
-        if (auto picture = kiln::Texture::LoadPng(shot)) play.picture = *picture;
-        if (play.picture && std::getenv("NOMZO_KEEP_SHOTS")) {
-            fs::copy_file(shot, fs::temp_directory_path() / (tag + ".png"),
-                          fs::copy_options::overwrite_existing);
-        }
-        return play;
-    }
-
-    // The dumped state of the screen component of that type, or an empty object.
-    static json ScreenState(const json& dump, const std::string& type) {
-        const json* component = t::FindComponentInDump(dump, type);
-        return component != nullptr && component->contains("state") ? (*component)["state"]
-                                                                    : json::object();
+        return t::PlayScene(
+            dir_, tag, "sc_TournamentsFixture", frames, script,
+            {.environment = t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()),
+             .contentDir = content_,
+             .dataFolder = "data",
+             .realTime = true});
     }
 
     fs::path dir_, content_;
@@ -98,7 +71,7 @@ TEST_F(TournamentScreens, TheSlotsShowTheirTournamentsAndAMissingSlotComesSoon) 
     AnswerList(list_);
     const t::ScenePlay full = Run("slots", 150, "");
     ASSERT_EQ(full.run.status, 0) << full.run.output;
-    const json shown = ScreenState(full.dump, "TournamentsMenu");
+    const json shown = t::ComponentState(full.dump, "TournamentsMenu");
     ASSERT_EQ(shown["slots"].size(), 3u) << full.run.output;
     for (int i = 0; i < 3; ++i) {
         const json& slot = shown["slots"][i];
@@ -116,7 +89,7 @@ TEST_F(TournamentScreens, TheSlotsShowTheirTournamentsAndAMissingSlotComesSoon) 
     list["tournaments"].erase(1);
     AnswerList(list);
     const t::ScenePlay missing = Run("missing", 150, "");
-    const json slots = ScreenState(missing.dump, "TournamentsMenu")["slots"];
+    const json slots = t::ComponentState(missing.dump, "TournamentsMenu")["slots"];
     ASSERT_EQ(slots.size(), 3u) << missing.run.output;
     EXPECT_FALSE(slots[0]["comingSoon"].get<bool>());
     EXPECT_TRUE(slots[1]["comingSoon"].get<bool>());
@@ -145,7 +118,7 @@ TEST_F(TournamentScreens, ASlotRunningOutWhileShownComesSoonAndOnePricedInTokens
     stop = true;
     switcher.join();
     ASSERT_EQ(play.run.status, 0) << play.run.output;
-    const json slots = ScreenState(play.dump, "TournamentsMenu")["slots"];
+    const json slots = t::ComponentState(play.dump, "TournamentsMenu")["slots"];
     ASSERT_EQ(slots.size(), 3u) << play.run.output;
     EXPECT_FALSE(slots[0]["comingSoon"].get<bool>()) << slots.dump(1);
     EXPECT_TRUE(slots[1]["comingSoon"].get<bool>()) << "priced in tokens";
@@ -163,7 +136,7 @@ TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) 
     EXPECT_EQ(manager.value("selectedTid", 0), 101) << play.run.output;
     EXPECT_EQ(play.menus.value("currentScreen", ""), "MENU_SCREEN_TOURNAMENT_PAUSE")
         << play.menus.dump(1);
-    const json pause = ScreenState(play.dump, "TournamentPauseMenu");
+    const json pause = t::ComponentState(play.dump, "TournamentPauseMenu");
     EXPECT_EQ(pause.value("goal", ""), "Score as many points as you can") << pause.dump(1);
     EXPECT_TRUE(pause.value("retryShown", false));
     EXPECT_EQ(pause.value("retryPrice", ""), "Free");
@@ -193,7 +166,7 @@ TEST_F(TournamentScreens, AWonGameEndsOnTheResultsWithItsRankMedalAndStatistics)
     const json sent = t::LastRequestBody(server_, "POST", "/api/v1.1/game-stats");
     ASSERT_TRUE(sent.is_object()) << play.run.output;
     EXPECT_EQ(sent["stats"][0]["gameId"], 101);
-    const json results = ScreenState(play.dump, "TournamentResultsMenu");
+    const json results = t::ComponentState(play.dump, "TournamentResultsMenu");
     EXPECT_EQ(results.value("rank", ""), "Rank 42") << results.dump(1);
     EXPECT_EQ(results.value("medalsWon", -1), 1);  // ranks 14 to 63 win bronze
     EXPECT_FALSE(results.value("offline", true));
@@ -219,7 +192,7 @@ TEST_F(TournamentScreens, TheRankOpensTheBoardSortedWithItsGapAndThePlayerHighli
     ASSERT_EQ(board.run.status, 0) << board.run.output;
     EXPECT_EQ(board.menus.value("currentScreen", ""), "MENU_TOURNAMENT_LEADERBOARD_ENTRIES")
         << board.menus.dump(1);
-    const json page = ScreenState(board.dump, "TournamentLeaderboardEntries");
+    const json page = t::ComponentState(board.dump, "TournamentLeaderboardEntries");
     ASSERT_EQ(page["rows"].size(), 5u) << page.dump(1);
     const std::vector<std::pair<std::string, std::string>> expected = {{"1", "ABOVE_SELECTED"},
                                                                        {"2", "ABOVE_SELECTED"},
@@ -246,7 +219,7 @@ TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
     const std::string openRewards = "120 touch_down 473 829\n126 touch_up 473 829\n";
     const t::ScenePlay play = Run("rewards", 200, openRewards);
     ASSERT_EQ(play.run.status, 0) << play.run.output;
-    const json shown = ScreenState(play.dump, "TournamentRewardsPopupMenu");
+    const json shown = t::ComponentState(play.dump, "TournamentRewardsPopupMenu");
     EXPECT_EQ(shown["bands"], json::array({"1-3", "4-13", "14-63"})) << play.run.output;
     EXPECT_EQ(shown["completion"], "First completion: 5");
     EXPECT_EQ(shown["rank"], "N/A");
@@ -255,7 +228,7 @@ TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
     rewards = json::array({completion, bronze, gold});
     AnswerList(list);
     const t::ScenePlay two = Run("rewards_two", 200, openRewards);
-    const json bands = ScreenState(two.dump, "TournamentRewardsPopupMenu")["bands"];
+    const json bands = t::ComponentState(two.dump, "TournamentRewardsPopupMenu")["bands"];
     ASSERT_EQ(bands.size(), 3u) << two.run.output;
     EXPECT_EQ(bands[1], "");  // no silver reward: its band is hidden
     EXPECT_NE(bands[2], "");
@@ -267,14 +240,15 @@ TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
     const t::ExpectErrors expected({"no screen serves MENU_SCREEN_TITLE_SCREEN"});
     const t::ScenePlay open = Run("error", 120, "");
     ASSERT_EQ(open.run.status, 0) << open.run.output;
-    const json popup = ScreenState(open.dump, "TournamentsErrorsPopupMenu");
+    const json popup = t::ComponentState(open.dump, "TournamentsErrorsPopupMenu");
     EXPECT_EQ(popup.value("state", ""), "GOTO_TOURNAMENT_MENU___ERROR_GET_TOURNAMENTS")
         << open.run.output;
     EXPECT_EQ(popup.value("title", ""), "No Tournaments");
     EXPECT_EQ(popup.value("shown", ""), "info");
 
     const t::ScenePlay closed = Run("error_closed", 160, "120 back\n");
-    EXPECT_EQ(ScreenState(closed.dump, "TournamentsErrorsPopupMenu").value("state", ""), "NONE")
+    EXPECT_EQ(t::ComponentState(closed.dump, "TournamentsErrorsPopupMenu").value("state", ""),
+              "NONE")
         << closed.run.output;
 }
 

@@ -9,8 +9,8 @@
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/item_simple.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 
@@ -189,7 +189,7 @@ InteractiveTimer::Look InteractiveTimer::LookFor(EInteractiveObjectType kind, fl
 }
 
 void InteractiveTimer::UpdateTimer() {
-    const LevelManager* level = round_access::Level();
+    const RoundRules* level = round_access::Rules();
     const GameplayDataManager* data = round_access::Data();
     const Nomzo* nomzo = round_access::GetNomzo();
     const bool atEnd =

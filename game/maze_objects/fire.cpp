@@ -10,6 +10,7 @@
 #include "game/maze_objects/round_access.h"
 #include "game/round/anim/animations_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "kiln/core/transform.h"
 
@@ -313,7 +314,7 @@ float Fire::GetCurrentSpeed() {
     // The ghosts' tuning holds the round's frightened speed and globals.
     const GhostTuning& ghosts = GhostTuning::Current();
     if (type() != FIRE__MOVING_BLUE_GHOSTS) return ghosts.speedFrightened;
-    return ghosts.speedFrightened * ghosts.globals.m_fMovingFireSpeedMultiplier;
+    return ghosts.speedFrightened * GhostTuning::Globals().m_fMovingFireSpeedMultiplier;
 }
 
 }  // namespace nomzo

@@ -8,6 +8,7 @@
 #include "game/maze_objects/testing/fire_test_fixture.h"
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 
 namespace nomzo::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(FireTest, OnOffFireBurnsWarnsAndRestsForItsPhaseTimes) {
 
 TEST_F(FireTest, MovingFireShuttlesBetweenItsPathEnds) {
     UseRound(kCorridors);
-    GhostTuning::Current().globals.m_fMovingFireSpeedMultiplier = 0.5f;  // 2 tiles a second
+    GhostTuning::Globals().m_fMovingFireSpeedMultiplier = 0.5f;  // 2 tiles a second
     auto* fire = dynamic_cast<Fire*>(manager_->AddInteractiveObject(FIRE__MOVING_BLUE_GHOSTS, -1));
     ASSERT_NE(fire, nullptr);
     fire->SetMovingFire(Tile(1, 1), Tile(1, 5));
@@ -214,7 +215,7 @@ TEST_F(FireTest, DragonWithoutTwoTilesAheadIsRefusedAndWritesNothingOffTheGrid) 
 
 TEST_F(FireTest, EveryFireKindAndADragonResumeInTheirPhase) {
     UseRound(kCorridors);
-    GhostTuning::Current().globals.m_fMovingFireSpeedMultiplier = 0.5f;
+    GhostTuning::Globals().m_fMovingFireSpeedMultiplier = 0.5f;
     maze_->m_arrTilesData[static_cast<std::size_t>(Tile(3, 7))].m_arrInteractiveObjects = {
         FIRE_DRAGON_LEFT_ON_OFF};
     maze_->m_arrMovingFirePositionStartDataList = {{"", Tile(1, 1), 0}};

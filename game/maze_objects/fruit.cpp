@@ -18,10 +18,10 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/ui_fruits.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
@@ -407,7 +407,7 @@ void Fruit::OnAutoDestroy() {
 bool Fruit::OnCollidedWithNomzo() {
     if (attackedBySpellID() != -1) return false;
     InteractiveObject::OnCollidedWithNomzo();
-    if (LevelManager* level = round_access::Level()) level->OnFruitEaten(this, true, false, false);
+    if (RoundRules* level = round_access::Rules()) level->OnFruitEaten(this, true, false, false);
     if (GameStatsManager* stats = GameStatsManager::Existing()) {
         stats->OnFruitEaten(static_cast<int>(m_fruitID));
     }
@@ -437,7 +437,7 @@ float Fruit::GetCurrentSpeed() {
         default:
             break;
     }
-    const LevelManager* level = round_access::Level();
+    const RoundRules* level = round_access::Rules();
     const bool frightened = level && level->IsBlueTimeOn();
     return multiplier * (m_bUseMovingStates && frightened ? data->GetGhostSpeedNormal()
                                                           : data->GetGhostSpeedFrightened());
@@ -445,7 +445,7 @@ float Fruit::GetCurrentSpeed() {
 
 bool Fruit::UseNewRandomTargetPoint() {
     if (m_bUseMovingStates) {
-        const LevelManager* level = round_access::Level();
+        const RoundRules* level = round_access::Rules();
         if (level && level->IsBlueTimeOn()) return false;
     }
     return !m_bFirstAppearence;
@@ -488,7 +488,7 @@ bool BonusFruitPellet::OnCollidedWithNomzo() {
     const kiln::Vec2 at = position();
     InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, data ? data->GetFruitScore() : 0,
                                           at.x, at.y);
-    if (LevelManager* level = round_access::Level()) {
+    if (RoundRules* level = round_access::Rules()) {
         level->OnBonusFruitPelletEaten(parentMapCellId());
     }
     if (GameStatsManager* stats = GameStatsManager::Existing()) {

@@ -84,6 +84,7 @@ protected:
         links.pool = pool_;
         links.objects = manager_;
         links.level = level_;
+        links.rules = level_;
         links.nomzo = nomzo;
         links.mazeData = maze_;
         round_access::SetLinksForTests(links);

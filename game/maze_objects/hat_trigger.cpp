@@ -4,8 +4,8 @@
 #include "game/maze_objects/round_access.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/player_progress_manager.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_rules.h"
 
 namespace nomzo {
 
@@ -44,7 +44,7 @@ void UnlockHatTrigger::Init(EInteractiveObjectType kind) {
 
 bool UnlockHatTrigger::OnCollidedWithNomzo() {
     InteractiveObject::OnCollidedWithNomzo();
-    if (LevelManager* level = round_access::Level()) {
+    if (RoundRules* level = round_access::Rules()) {
         level->OnUnlockHatTriggerEaten(type(), parentMapCellId());
     }
     SetMarkedToDestroy(true);

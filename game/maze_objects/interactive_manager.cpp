@@ -26,11 +26,12 @@
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
 
@@ -84,7 +85,7 @@ void InteractiveManager::ResetInstance() {
 }
 
 void InteractiveManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void InteractiveManager::OnDestroyed() {
@@ -214,7 +215,7 @@ void InteractiveManager::ClearPerKindLists() {
 }
 
 void InteractiveManager::MyStart() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     m_pNestDoor = nullptr;
     SetObjectsCounter(0);
     ClearPerKindLists();
@@ -388,6 +389,9 @@ InteractiveObject* InteractiveManager::AddInteractiveObject(EInteractiveObjectTy
 
 void InteractiveManager::AddInteractiveObjectToList(InteractiveObject& object) {
     m_interactiveObjectsList.push_back(&object);
+    object.m_pListedBy = this;
+    object.m_nListPlace = m_nNextListPlace++;
+    if (object.markedToDestroy()) AddToDestroyList(object);
     if (object.needUpdate()) m_interactiveObjectsWithUpdateList.push_back(&object);
     const auto dynamic = [](const std::optional<CollideSettings>& s) {
         return s.has_value() && s->IsDynamic();
@@ -433,13 +437,40 @@ int InteractiveManager::GetObjectsCounterAndIncrement() {
 
 // ---- removal -------------------------------------------------------------------------------
 
+void InteractiveManager::AddToDestroyList(InteractiveObject& object) {
+    m_markedToDestroyList.push_back({object.m_nListPlace, &object});
+}
+
 void InteractiveManager::DestroyMarkedObjects() {
-    ForEachBackward(m_interactiveObjectsList, [this](InteractiveObject& object) {
-        if (!object.markedToDestroy()) return;
+    // The order is that of a walk down the list from its end: each time the
+    // marked object with the highest place below the last one taken. One
+    // marked during the pass above that place waits for the next pass, as
+    // does one made during it.
+    std::uint64_t below = UINT64_MAX;
+    while (!m_markedToDestroyList.empty()) {
+        std::size_t pick = m_markedToDestroyList.size();
+        for (std::size_t i = 0; i < m_markedToDestroyList.size(); ++i) {
+            const std::uint64_t place = m_markedToDestroyList[i].place;
+            if (place < below && (pick == m_markedToDestroyList.size() ||
+                                  place > m_markedToDestroyList[pick].place)) {
+                pick = i;
+            }
+        }
+        if (pick == m_markedToDestroyList.size()) break;
+        const MarkedObject marked = m_markedToDestroyList[pick];
+        m_markedToDestroyList.erase(m_markedToDestroyList.begin() +
+                                    static_cast<std::ptrdiff_t>(pick));
+        below = marked.place;
+        InteractiveObject& object = *marked.object;
+        // Unmarked again since, or listed anew (a second entry): skipped here.
+        if (!object.markedToDestroy() || object.m_pListedBy.Get() != this ||
+            object.m_nListPlace != marked.place) {
+            continue;
+        }
         object.OnDestroyedMe();
         RemoveInteractiveObjectFromList(object);
         if (ObjectPoolManager* pool = round_access::Pool()) pool->Destroy(&object.gameObject());
-    });
+    }
 }
 
 void InteractiveManager::DestroyInteractiveObject(InteractiveObject& object, bool /*bNomzoDied*/) {
@@ -451,6 +482,9 @@ void InteractiveManager::DestroyInteractiveObject(InteractiveObject& object, boo
 
 void InteractiveManager::RemoveInteractiveObjectFromList(InteractiveObject& object) {
     EraseFrom(m_interactiveObjectsList, &object);
+    if (object.m_pListedBy.Get() == this) object.m_pListedBy.Reset();
+    std::erase_if(m_markedToDestroyList,
+                  [&object](const MarkedObject& m) { return m.object == &object; });
     EraseFrom(m_interactiveObjectsWithUpdateList, &object);
     EraseFrom(m_interactiveObjectsWithDynamicCollList, &object);
     if (pHubbo == &object) pHubbo = nullptr;
@@ -568,7 +602,7 @@ void InteractiveManager::LoadFromSave(const InteractiveManagerRMSData& record) {
 // ---- pellet and round events -------------------------------------------------------------------
 
 void InteractiveManager::OnPelletEaten(int nTileId) {
-    LevelManager* level = round_access::Level();
+    RoundRules* level = round_access::Rules();
     const int eaten = level ? level->crtNumOfPelletsEaten() : 0;
 
     struct Trigger {

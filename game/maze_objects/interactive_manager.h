@@ -124,6 +124,9 @@ public:
     void ReadFruitsData();
     void AddInteractiveObjectToList(InteractiveObject& object);
     void SortTutorialsList();
+    // Removes the marked objects, taking the last in the list first (an
+    // object marked during the pass is taken in it when it lies before the
+    // one being removed, else at the next pass).
     void DestroyMarkedObjects();
     // Marks and hides the object; the next removal pass takes it out.
     void DestroyInteractiveObject(InteractiveObject& object, bool bNomzoDied = false);
@@ -194,12 +197,24 @@ public:
     static StageMazeTile* TileAt(int tileId);
 
 private:
+    friend class InteractiveObject;
+    // A listed object that has just been marked, kept with its place in the
+    // list so the removal pass needs no walk over every object.
+    struct MarkedObject {
+        std::uint64_t place;
+        InteractiveObject* object;
+    };
+    void AddToDestroyList(InteractiveObject& object);
+
     void ClearPerKindLists();
     // The selected hat's charge by one eaten pellet (its parrot, stun, spell
     // or mine once a charge is full).
     void ChargeSelectedHat(int nTileId);
     void RelinkAfterRestore(InteractiveObject& object);
     void MakeTutorialHighlights(int tile);
+
+    std::vector<MarkedObject> m_markedToDestroyList;
+    std::uint64_t m_nNextListPlace = 1;
 
     static inline bool m_bFreeze = false;
     static inline kiln::Handle<InteractiveManager> s_instance;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/pellets.h"
@@ -34,10 +35,15 @@ public:
         if (onStep) onStep(*this);
     }
     void Reset() override { ++resets; }
+    void OnDestroyedMe() override {
+        if (onDestroyed) onDestroyed(*this);
+        InteractiveObject::OnDestroyedMe();
+    }
 
     int steps = 0;
     int resets = 0;
     std::function<void(ProbeObject&)> onStep;
+    std::function<void(ProbeObject&)> onDestroyed;
 };
 
 KILN_REGISTER_COMPONENT(ProbeObject, InteractiveObject) {}
@@ -238,6 +244,48 @@ TEST_F(InteractiveManagerTest, StepHandlesObjectsMadeAndMarkedDuringThePass) {
                          manager_->m_interactiveObjectsList.end(), second),
               0);
     EXPECT_EQ(manager_->m_interactiveObjectsWithUpdateList.size(), 2u);
+}
+
+// The removal pass takes marked objects last listed first, whatever order
+// they were marked in; one marked while it runs goes in the same pass when it
+// is listed before the object being removed, else at the next, as does one
+// made during the pass.
+TEST_F(InteractiveManagerTest, MarkedObjectsGoLastListedFirstWhateverTheMarkingOrder) {
+    UseMaze(kSmallMaze);
+    UseProbesFor({FRUIT});
+    std::vector<ProbeObject*> p;
+    for (int i = 0; i < 6; ++i) p.push_back(Probe(FRUIT));
+    ASSERT_EQ(std::count(p.begin(), p.end(), nullptr), 0);
+    std::vector<ProbeObject*> gone;
+    for (ProbeObject* probe : p) {
+        probe->onDestroyed = [&gone](ProbeObject& o) { gone.push_back(&o); };
+    }
+    ProbeObject* made = nullptr;
+    p[3]->onDestroyed = [&](ProbeObject& o) {
+        gone.push_back(&o);
+        p[2]->SetMarkedToDestroy(true);  // before it in the list: this pass
+        p[4]->SetMarkedToDestroy(true);  // after it: the next pass
+        made = Probe(FRUIT);
+        made->onDestroyed = [&gone](ProbeObject& m) { gone.push_back(&m); };
+        made->SetMarkedToDestroy(true);
+    };
+    p[1]->SetMarkedToDestroy(true);
+    p[3]->SetMarkedToDestroy(true);
+    p[0]->SetMarkedToDestroy(true);
+    p[5]->SetMarkedToDestroy(true);
+    p[5]->SetMarkedToDestroy(false);  // unmarked again: stays
+
+    manager_->DestroyMarkedObjects();
+    EXPECT_EQ(gone, (std::vector<ProbeObject*>{p[3], p[2], p[1], p[0]}));
+    ASSERT_NE(made, nullptr);
+    const auto& all = manager_->m_interactiveObjectsList;
+    EXPECT_EQ(all, (std::vector<InteractiveObject*>{p[4], p[5], made}));
+
+    gone.clear();
+    p[5]->SetMarkedToDestroy(true);
+    manager_->DestroyMarkedObjects();
+    EXPECT_EQ(gone, (std::vector<ProbeObject*>{made, p[5], p[4]}));
+    EXPECT_TRUE(all.empty());
 }
 
 TEST_F(InteractiveManagerTest, DeathAndRoundEndHideResetAndRemoveByKind) {

@@ -13,8 +13,8 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
 #include "game/round/anim/animations_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/transform.h"
 #include "kiln/render/sprite_renderer.h"
@@ -42,6 +42,13 @@ kiln::Vec2 InteractiveObject::position() const {
     return transform().position().xy();
 }
 
+void InteractiveObject::SetMarkedToDestroy(bool v) {
+    const bool newlyMarked = v && !m_pInteractiveObjectRMSData.m_bMarkedToDestroy;
+    m_pInteractiveObjectRMSData.m_bMarkedToDestroy = v;
+    if (!newlyMarked) return;
+    if (InteractiveManager* manager = m_pListedBy.Get()) manager->AddToDestroyList(*this);
+}
+
 bool InteractiveObject::IsFrozen() {
     return InteractiveManager::IsFrozen();
 }
@@ -54,7 +61,12 @@ const InteractiveObjectRMSData& InteractiveObject::PrepareForSave() {
 }
 
 void InteractiveObject::LoadFromSave(const InteractiveObjectRMSData& record) {
+    const bool wasMarked = markedToDestroy();
     m_pInteractiveObjectRMSData = record;
+    // A record that comes marked is marked as if by SetMarkedToDestroy.
+    if (markedToDestroy() && !wasMarked) {
+        if (InteractiveManager* manager = m_pListedBy.Get()) manager->AddToDestroyList(*this);
+    }
     transform().SetPosition(m_pInteractiveObjectRMSData.POSITION);
     ShowMe(m_pInteractiveObjectRMSData.m_enableMe);
     InitAnimation(m_pInteractiveObjectRMSData.m_eCrtAnimState);
@@ -371,7 +383,7 @@ void InteractiveObject::TryToShowTutorial() {
     const bool active = HasTutorialToShow();
     m_bCheckShouldShowTutorial = active;
     const int tutorial = GetTutorialType();
-    LevelManager* level = round_access::Level();
+    RoundRules* level = round_access::Rules();
     const bool paused = level && level->gameIsInPause();
     const auto& hooks = InteractiveManager::tutorialHooks();
     if (tutorial != 0 && active && !paused && hooks.show) hooks.show(tutorial);

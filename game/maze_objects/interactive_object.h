@@ -89,7 +89,8 @@ public:
         m_pInteractiveObjectRMSData.dynamicBoxColliderOffset = v;
     }
     bool markedToDestroy() const { return m_pInteractiveObjectRMSData.m_bMarkedToDestroy; }
-    void SetMarkedToDestroy(bool v) { m_pInteractiveObjectRMSData.m_bMarkedToDestroy = v; }
+    // A newly marked object joins its manager's removal list.
+    void SetMarkedToDestroy(bool v);
     int uniqueID() const { return m_pInteractiveObjectRMSData.m_nUniqueID; }
     void SetUniqueID(int v) { m_pInteractiveObjectRMSData.m_nUniqueID = v; }
     EInteractiveObjectType type() const { return m_pInteractiveObjectRMSData.m_type; }
@@ -255,6 +256,14 @@ protected:
     // The scene object is shown as the record says, without touching it
     // (for subclasses that rebuild their look after a restore).
     void ApplyShown();
+
+private:
+    friend class InteractiveManager;
+    // The manager whose lists hold the object, and the object's place in its
+    // list of every object (later objects have higher places); both are set
+    // and cleared by that manager.
+    kiln::Handle<InteractiveManager> m_pListedBy;
+    std::uint64_t m_nListPlace = 0;
 };
 
 }  // namespace nomzo

@@ -5,7 +5,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/level_manager.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {
@@ -120,7 +120,7 @@ void Mine::DestroyAttackedObjects() {
     InteractiveObject* fruit =
         manager->GetInteractiveObjectCollideWith(EInteractiveObjectType::MOVING_BAD_FRUIT, *this);
     if (!fruit || fruit->markedToDestroy() || fruit->attackedBySpellID() != uniqueID()) return;
-    if (LevelManager* level = round_access::Level()) level->OnFruitEaten(fruit, false, false, true);
+    if (RoundRules* level = round_access::Rules()) level->OnFruitEaten(fruit, false, false, true);
     fruit->SetMarkedToDestroy(true);
 }
 

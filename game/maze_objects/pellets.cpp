@@ -4,8 +4,8 @@
 #include "game/progression/game_stats_manager.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_rules.h"
 
 namespace nomzo {
 
@@ -31,18 +31,18 @@ struct PelletKind {
     EInteractiveObjectType kind;
     kiln::AssetRef<kiln::Sprite> PelletsData::*sprite;
     kiln::Color StageMazePelletsColors::*color;
-    void (LevelManager::*eaten)(int nTileId);
+    void (RoundRules::*eaten)(int nTileId);
 };
 
 constexpr PelletKind kPelletKinds[] = {
     {PELLET, &PelletsData::pellet, &StageMazePelletsColors::m_pPelletColor,
-     &LevelManager::OnPelletEaten},
+     &RoundRules::OnPelletEaten},
     {POWER_PELLET, &PelletsData::pelletPower, &StageMazePelletsColors::m_pPowerPelletColor,
-     &LevelManager::OnPowerPelletEaten},
+     &RoundRules::OnPowerPelletEaten},
     {FAT_PELLET, &PelletsData::pelletFat, &StageMazePelletsColors::m_pFatPelletColor,
-     &LevelManager::OnFatPelletEaten},
+     &RoundRules::OnFatPelletEaten},
     {FAST_PELLET, &PelletsData::pelletFast, &StageMazePelletsColors::m_pFastPelletColor,
-     &LevelManager::OnFastPelletEaten},
+     &RoundRules::OnFastPelletEaten},
 };
 
 const PelletKind* FindKind(EInteractiveObjectType kind) {
@@ -81,7 +81,7 @@ bool Eat(InteractiveObject& pellet) {
         stats->OnPelletEaten(static_cast<int>(pellet.type()));
     }
     if (const PelletKind* k = FindKind(pellet.type())) {
-        if (LevelManager* level = round_access::Level())
+        if (RoundRules* level = round_access::Rules())
             (level->*(k->eaten))(pellet.parentMapCellId());
     }
     pellet.SetMarkedToDestroy(true);

@@ -75,6 +75,12 @@ LevelManager* Level() {
     return logics ? logics->GetLevelManager() : nullptr;
 }
 
+RoundRules* Rules() {
+    if (RoundRules* rules = TestLinks().rules) return rules;
+    Logics* logics = GetLogics();
+    return logics ? logics->GetRoundRules() : nullptr;
+}
+
 GameplayDataManager* Data() {
     return GameplayDataManager::Current();
 }

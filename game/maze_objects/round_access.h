@@ -12,6 +12,7 @@ namespace nomzo {
 
 class Logics;
 class LevelManager;
+class RoundRules;
 class Nomzo;
 class GhostsManager;
 class StageMaze;
@@ -32,6 +33,9 @@ struct Links {
     kiln::Handle<Nomzo> nomzo;
     kiln::Handle<GhostsManager> ghosts;
     kiln::Handle<LevelManager> level;
+    // The rules the lower folders report to (the test keeps them alive
+    // while linked); usually `level`.
+    RoundRules* rules = nullptr;
     // Maze data when no stage maze is given.
     std::shared_ptr<const StageMazeData> mazeData;
 };
@@ -46,6 +50,8 @@ InteractiveManager* Objects();
 Nomzo* GetNomzo();
 GhostsManager* Ghosts();
 LevelManager* Level();
+// The round's rules, as the actors and maze objects see them.
+RoundRules* Rules();
 GameplayDataManager* Data();
 
 // The run-time tile of an id; null for -1 and any id off the grid.

@@ -5,10 +5,10 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {
@@ -108,8 +108,7 @@ void Spell::CheckCollisionWithBadFruits() {
 }
 
 bool Spell::OnCollidedWithBadFruit(InteractiveObject& fruit) {
-    if (LevelManager* level = round_access::Level())
-        level->OnFruitEaten(&fruit, false, true, false);
+    if (RoundRules* level = round_access::Rules()) level->OnFruitEaten(&fruit, false, true, false);
     fruit.SetMarkedToDestroy(true);
     StartDestroy(fruit.position());
     return false;

@@ -6,9 +6,9 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 
@@ -116,7 +116,7 @@ void TunnelHighLight::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime)
         SetMarkedToDestroy(true);
         return;
     }
-    const LevelManager* level = round_access::Level();
+    const RoundRules* level = round_access::Rules();
     Show(level && level->fTunnelHintDisplayTimer() > 0.0f);
 }
 
@@ -169,7 +169,7 @@ void TutorialMazeHint::Init(EInteractiveObjectType kind) {
 void TutorialMazeHint::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (markedToDestroy()) return;
-    const LevelManager* level = round_access::Level();
+    const RoundRules* level = round_access::Rules();
     if (level && level->totalNumOfPelletsToEat() > 0 &&
         level->crtNumOfPelletsEaten() >= level->totalNumOfPelletsToEat()) {
         if (pCanvas) pCanvas->SetActive(false);

@@ -10,6 +10,7 @@
 #include "game/menus/menu_fixture.h"
 #include "game/menus/menu_input_controller.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/core/time.h"
 #include "kiln/render/screen.h"
 #include "kiln/services/log.h"
@@ -86,7 +87,7 @@ bool IsUiTemplate(const kiln::Template& tmpl) {
 // --- Creation and frame ------------------------------------------------------------
 
 void MenuManager::OnCreated() {
-    s_instance_ = this;
+    kiln::ClaimInstance(s_instance_, this, kiln::Duplicate::Replace);
     for (kiln::GameObject* panel :
          {m_pPanelStopTouchObjectSelected.Get(), m_pPanelStopTouchSimple.Get()}) {
         if (panel == nullptr) continue;

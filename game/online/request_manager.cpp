@@ -13,6 +13,7 @@
 #include "game/online/services/social_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -71,7 +72,7 @@ void RequestManager::OnCreated() {
 }
 
 void RequestManager::OnActivated() {
-    if (!duplicate_) m_instance = this;
+    if (!duplicate_) kiln::ClaimInstance(m_instance, this, kiln::Duplicate::Replace);
 }
 
 RequestManager::ERequestState RequestManager::TryExecuteRequest(std::shared_ptr<RequestBase> req,

@@ -120,10 +120,16 @@ public:
     // whether it started; the switch needs a kept answer with a switch token.
     bool Request_Player_Post(bool bAddLoading);
     void Request_SwitchAccounts_Post(bool bAddLoading);
+    // No platform reports a signed-in user here, so it sends nothing: without
+    // a platform it ends silently, with one the unexpected error shows.
     void Request_PlayerSocial_Post();
     // These build nothing: the first only tests connectivity.
     void CreatePlayerGetRequest();
     void CreatePlayerInventoryRequest(bool bShowLoading);
+    // The continue, classic checkpoint and rate-me settings
+    // (account/request_game_settings.cpp), with loading and the error popup;
+    // nothing offline.
+    void Request_GameSettings_Get();
     // The metrics endpoints (analytics/request_metrics.cpp): false, sending
     // nothing, when offline.
     bool Request_AnonymousMetrics_Post(const std::vector<std::pair<std::string, int>>& metrics);

@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "game/core/base/time_manager.h"
@@ -53,6 +59,59 @@ void StatisticsUtilsRMSData::Init() {
     stage_id = 0;
     last_level_id = -1;
     arrStatisticsPlayedNo.clear();
+}
+
+bool StatisticsUtilsRMSData::TakeEarlierKeys(const nlohmann::json& stored) {
+    if (!stored.is_object()) return false;
+    // Today's keys but "gameDuration", which both records have.
+    for (const std::string_view name : kiln::RecordFieldNames<StatisticsUtilsRMSData>()) {
+        if (name != "gameDuration" && stored.contains(std::string(name))) return false;
+    }
+    bool took = false;
+    const auto integer = [&](const char* key) -> std::optional<int> {
+        const auto it = stored.find(key);
+        if (it == stored.end() || !it->is_number_integer()) return std::nullopt;
+        if (it->is_number_unsigned()) {
+            const auto value = it->get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                return std::nullopt;
+            }
+            return static_cast<int>(value);
+        }
+        const auto value = it->get<std::int64_t>();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    };
+    const auto take = [&](const char* key, int& field) {
+        if (const std::optional<int> value = integer(key)) {
+            field = *value;
+            took = true;
+        }
+    };
+    take("gameMode", game_mode);
+    take("gameId", game_id);
+    take("lastLevelId", last_level_id);
+    take("startStage", start_stage_id);
+    take("stage", stage_id);
+    take("fruitsShown", fruitsShowed);
+    take("bonusFruitsShown", bonusFruitsShowed);
+    if (const auto it = stored.find("gameDuration"); it != stored.end() && it->is_number()) {
+        const double seconds = it->get<double>();
+        if (std::isfinite(seconds) && seconds >= 0.0 &&
+            seconds <= std::numeric_limits<float>::max()) {
+            gameDuration = static_cast<float>(seconds);
+            took = true;
+        }
+    }
+    if (const std::optional<int> played = integer("gamesPlayed"); played && *played > 0) {
+        StatisticsPlayedNo row;
+        row.played_no = *played;
+        arrStatisticsPlayedNo.push_back(row);
+        took = true;
+    }
+    return took;
 }
 
 std::vector<std::string> Statistics::NewAnalyticsEventDeclaration(int eventOpType) {

@@ -42,6 +42,15 @@ struct StatisticsUtilsRMSData {
 
     // Back to a new game's values; the counters of the game stay.
     void Init();
+    // Takes a stored record written under the earlier keys ("gameMode",
+    // "fruitsShown", ... and one "gamesPlayed" count for every game), which
+    // the reader does not know: their values, and the count as one play-count
+    // row of no game (GAME_TYPE_NONE, game -1, start stage 0), since the
+    // earlier record did not say which games were played. Nothing when
+    // `stored` holds any of today's keys, so the earlier keys are taken once:
+    // the next save writes today's keys only. A value of the wrong type or
+    // out of range is left out. Whether anything was taken.
+    bool TakeEarlierKeys(const nlohmann::json& stored);
 };
 KILN_RECORD(StatisticsUtilsRMSData, game_mode, game_id, start_stage_id, stage_id, last_level_id,
             fruitsShowed, bonusFruitsShowed, gameDuration, arrStatisticsPlayedNo)

@@ -5,6 +5,8 @@
 #include "game/core/data/editor_data.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/floating_text_menu.h"
+#include "game/online/account/online_mandatory.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/player_progress_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
@@ -163,6 +165,8 @@ void EconomyManager::AddOrRefreshItemBundles(const std::vector<ItemBundleAggrega
     RMSEconomyData* data = Data();
     if (bundles == nullptr || data == nullptr) return;
     data->AddOrRefreshItemBundles(*bundles);
+    if (!bundles->empty())
+        OnlineMandatory::AddValidSetting(EOnlineMandatorySettings::PLAYER_ITEM_BUNDLES);
     m_bSaveRmsEconomyOnNextFrame = true;
     if (s_onContinueSettingsChanged) s_onContinueSettingsChanged();
     if (s_onClassicSettingsChanged) s_onClassicSettingsChanged();
@@ -173,6 +177,8 @@ void EconomyManager::AddOrRefreshOffersConfigurations(
     RMSEconomyData* data = Data();
     if (offersConf == nullptr || data == nullptr) return;
     data->AddOrRefreshOffersConfigurations(*offersConf);
+    if (!offersConf->empty())
+        OnlineMandatory::AddValidSetting(EOnlineMandatorySettings::PLAYER_OFFERS);
     m_bSaveRmsEconomyOnNextFrame = true;
     LogicEventManager::TriggerEvent(ELogicEventType::REFRESH_SHOP_OFFERS);
 }
@@ -188,6 +194,11 @@ void EconomyManager::AddOrRefreshContinueSettings(const std::vector<nlohmann::js
     RMSEconomyData* data = Data();
     if (continueSett == nullptr || data == nullptr) return;
     data->m_arrContinueSettings = *continueSett;
+    list_caps::KeepFirst(data->m_arrContinueSettings, list_caps::kContinueSettings,
+                         "continue settings");
+    if (!continueSett->empty()) {
+        OnlineMandatory::AddValidSetting(EOnlineMandatorySettings::PLAYER_CONTINUE_SETTINGS);
+    }
     m_bSaveRmsEconomyOnNextFrame = true;
     if (s_onContinueSettingsChanged) s_onContinueSettingsChanged();
 }
@@ -196,6 +207,11 @@ void EconomyManager::AddOrRefreshClassicSettings(const std::vector<nlohmann::jso
     RMSEconomyData* data = Data();
     if (classicSett == nullptr || data == nullptr) return;
     data->m_arrClassicSettings = *classicSett;
+    list_caps::KeepFirst(data->m_arrClassicSettings, list_caps::kClassicSettings,
+                         "classic checkpoint settings");
+    if (!classicSett->empty()) {
+        OnlineMandatory::AddValidSetting(EOnlineMandatorySettings::PLAYER_CLASSIC_SETTINGS);
+    }
     m_bSaveRmsEconomyOnNextFrame = true;
     if (s_onClassicSettingsChanged) s_onClassicSettingsChanged();
 }

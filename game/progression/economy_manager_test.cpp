@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/online/account/online_mandatory.h"
+#include "game/progression/list_caps.h"
 #include "game/progression/testing/progress_test_fixture.h"
 
 namespace nomzo {
@@ -47,6 +51,36 @@ TEST_F(EconomyManagerTest, MergesKeepLocalLooksAndSaveOnceOnTheNextFrame) {
     ASSERT_EQ(saved.m_arrCurrencySettings.size(), 1u);
     EXPECT_EQ(saved.m_arrCurrencySettings[0].maxLimit, 8);
     EXPECT_EQ(saved.m_arrIapProducts.size(), 1u);
+}
+
+TEST_F(EconomyManagerTest, ServerListsMarkTheirMandatorySettingValidAndAreCut) {
+    std::vector<RMSMandatorySettingData> stored;
+    const AccountSavePort saved = AccountSavePort::Current();
+    AccountSavePort::Current().mandatorySettings = [&stored] { return &stored; };
+    EconomyManager* economy = StartEconomy();
+    using S = EOnlineMandatorySettings;
+    const std::vector<nlohmann::json> none;
+    economy->AddOrRefreshContinueSettings(&none);
+    economy->AddOrRefreshClassicSettings(&none);
+    economy->AddOrRefreshOffersConfigurations(nullptr);
+    EXPECT_TRUE(stored.empty()) << "an empty or absent list makes nothing valid";
+
+    const std::vector<nlohmann::json> many(40, nlohmann::json{{"gameType", 1}});
+    economy->AddOrRefreshContinueSettings(&many);
+    economy->AddOrRefreshClassicSettings(&many);
+    const std::vector<OffersConfiguration> offers(1);
+    const std::vector<ItemBundleAggregator> bundles(1);
+    economy->AddOrRefreshOffersConfigurations(&offers);
+    economy->AddOrRefreshItemBundles(&bundles);
+    for (const S s : {S::PLAYER_CONTINUE_SETTINGS, S::PLAYER_CLASSIC_SETTINGS, S::PLAYER_OFFERS,
+                      S::PLAYER_ITEM_BUNDLES}) {
+        EXPECT_TRUE(OnlineMandatory::IsSettingValid(s)) << kiln::EnumName(s);
+    }
+    EXPECT_FALSE(OnlineMandatory::IsSettingValid(S::PLAYER_PID));
+    const RMSEconomyData* data = economy->Data();
+    EXPECT_EQ(data->m_arrContinueSettings.size(), list_caps::kContinueSettings);
+    EXPECT_EQ(data->m_arrClassicSettings.size(), 40u);
+    AccountSavePort::Current() = saved;
 }
 
 TEST_F(EconomyManagerTest, AReplacingOfferHidesItsBaseInItsOwnConfiguration) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t kLeaderboardRows = 1000;
 inline constexpr std::size_t kMyScores = 500;
 inline constexpr std::size_t kMissionConfigurations = 50;
 inline constexpr std::size_t kMissionsPerConfiguration = 50;
+// One continue offer per game type, one classic checkpoint per stage.
+inline constexpr std::size_t kContinueSettings = 16;
+inline constexpr std::size_t kClassicSettings = 256;
 // Finished games waiting for the statistics upload; the oldest go first.
 inline constexpr std::size_t kQueuedGames = 200;
 

@@ -20,6 +20,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -83,17 +84,15 @@ void MissionsRMSData::UpdateData(bool bSimulated, MissionConfigurations newMissi
 
 void MissionsManager::ResetForTests() {
     s_instance.Reset();
-    onUpdateConfiguration = MissionsUpdateEvent{};
+    onUpdateConfiguration.DisconnectAll();
     RequestMissionsGet::m_nTimestampFailed = 0;
 }
 
 void MissionsManager::OnCreated() {
-    if (s_instance && s_instance.Get() != this) {
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyComponent)) {
         duplicate_ = true;
-        kiln::Destroy(this);
         return;
     }
-    s_instance = this;
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
     // The real set is stored in the leaderboards file: making sure its store
     // exists loads the file, and a file loaded before this manager existed
@@ -137,7 +136,7 @@ void MissionsManager::AfterSetReplaced() {
             m_aMissionsNames.push_back(mission.name);
         }
     }
-    onUpdateConfiguration.Raise();
+    onUpdateConfiguration.Emit();
 }
 
 void MissionsManager::UpdateConfigurations(MissionConfigurations missionConfigurations) {

@@ -13,8 +13,6 @@
 // list when the player is online on the main menu (silently) or on the
 // missions screen showing the real set (with loading).
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
 
@@ -52,22 +51,6 @@ struct MissionsIcons {
 };
 KILN_RECORD(MissionsIcons, m_arrMissionsIconsData)
 
-// An event without arguments and its listeners.
-struct MissionsUpdateEvent {
-    int Add(std::function<void()> listener) {
-        listeners[++lastId] = std::move(listener);
-        return lastId;
-    }
-    void Remove(int id) { listeners.erase(id); }
-    void Raise() const {
-        // A copy: a listener may remove itself.
-        const auto copy = listeners;
-        for (const auto& [id, listener] : copy) listener();
-    }
-    std::map<int, std::function<void()>> listeners;
-    int lastId = 0;
-};
-
 class MissionsManager : public kiln::Component {
     KILN_COMPONENT(MissionsManager);
 
@@ -77,8 +60,9 @@ public:
 
     bool enableDebug = false;
 
-    // Raised after either set is replaced; the missions screen listens.
-    static inline MissionsUpdateEvent onUpdateConfiguration;
+    // Emitted after either set is replaced; the missions screen listens and
+    // keeps the connection.
+    static inline kiln::Signal<> onUpdateConfiguration;
 
     // The registered manager, or null.
     static MissionsManager* Instance() { return s_instance.Get(); }

@@ -90,6 +90,16 @@ void RMSPlayerProgress::AfterLoad() {
     Statistics::pStatisticsUtilsRMSData = pRMSData->m_pStatisticsUtilsRMSData;
 }
 
+void RMSPlayerProgress::ReadRecordText(std::string_view json, RMSPlayerProgressData& record) const {
+    RMSTableFile::ReadRecordText(json, record);
+    const nlohmann::json stored = nlohmann::json::parse(json, nullptr, false);
+    if (!stored.is_object()) return;
+    const auto it = stored.find("m_pStatisticsUtilsRMSData");
+    if (it != stored.end() && record.m_pStatisticsUtilsRMSData.TakeEarlierKeys(*it)) {
+        kiln::Log::Info("playerProgress.qzh: the analytics record's earlier keys were taken");
+    }
+}
+
 void RMSPlayerProgress::PrepareSave() {
     if (pRMSData) pRMSData->m_pStatisticsUtilsRMSData = Statistics::pStatisticsUtilsRMSData;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/saves/rms_files.h"
@@ -94,6 +95,9 @@ public:
     void AfterLoad() override;
     // The analytics support record is the front's while the game runs.
     void PrepareSave() override;
+    // A save written before the analytics support record took its present
+    // keys still gives its play counts and the game in progress.
+    void ReadRecordText(std::string_view json, RMSPlayerProgressData& record) const override;
     // A record of another version starts afresh but keeps the player id, so
     // an update never costs the player their account.
     void CheckRMSVersion() override;

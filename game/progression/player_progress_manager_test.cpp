@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/core/data/editor_data_asset.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
@@ -144,6 +146,92 @@ TEST_F(PlayerProgressManagerTest, AnotherVersionStartsAfreshButKeepsOnlyTheId) {
     EXPECT_EQ(PlayerProgressManager::Data()->m_pPlayerInfoRMSData.currencies.size(), 10u);
     ASSERT_EQ(PlayerProgressManager::Data()->m_arrHatsInventory.size(), 4u);
     EXPECT_EQ(PlayerProgressManager::Data()->m_arrHatsInventory[3].m_nHatLevelUnlocked, -1);
+}
+
+// A progress save the game wrote while the analytics record had its earlier
+// keys (one count for every game played): read into today's record once,
+// with the count kept as a row of no game, and written back under today's
+// keys only, so the next start reads the same counts and nothing twice.
+TEST_F(PlayerProgressManagerTest, AnEarlierAnalyticsRecordIsTakenOnceUnderTodaysKeys) {
+    const std::string earlier =
+        testing_support::FixtureSave("playerProgress_earlier_statistics.qzh");
+    ASSERT_FALSE(earlier.empty());
+    auto development = testing_support::DevelopmentSettings();
+    ASSERT_TRUE(development) << development.error().Describe();
+    settings_.reset();
+    settings_.emplace(std::move(*development));
+    ASSERT_TRUE(kiln::Files::WriteText(DataFile("playerProgress.qzh"), earlier));
+    Statistics::ResetForTests();
+
+    const auto expectTaken = [](const StatisticsUtilsRMSData& s) {
+        EXPECT_EQ(s.game_mode, 2);
+        EXPECT_EQ(s.game_id, 7);
+        EXPECT_EQ(s.last_level_id, 12);
+        EXPECT_EQ(s.start_stage_id, 1);
+        EXPECT_EQ(s.stage_id, 3);
+        EXPECT_EQ(s.gameDuration, 41.5f);
+        EXPECT_EQ(s.fruitsShowed, 4);
+        EXPECT_EQ(s.bonusFruitsShowed, 1);
+        ASSERT_EQ(s.arrStatisticsPlayedNo.size(), 1u);
+        EXPECT_EQ(s.arrStatisticsPlayedNo[0].game_mode, 0);
+        EXPECT_EQ(s.arrStatisticsPlayedNo[0].game_id, -1);
+        EXPECT_EQ(s.arrStatisticsPlayedNo[0].start_stage_id, 0);
+        EXPECT_EQ(s.arrStatisticsPlayedNo[0].played_no, 9);
+    };
+    PlayerProgressManager::LoadRMS();
+    // The rest of the record reads as it always did.
+    EXPECT_EQ(Amount(ECurrencyID::TOKEN), 40);
+    EXPECT_EQ(PlayerProgressManager::Data()->m_nLocalClassicStageLastCompleted_easy, 2);
+    expectTaken(Statistics::pStatisticsUtilsRMSData);
+
+    // A new game counts in a row of its own; the save holds today's keys.
+    Statistics::SetStartStageInfos(1, 0, 0, 0, false);
+    PlayerProgressManager::SaveRMS();
+    const nlohmann::json stored =
+        nlohmann::json::parse(kiln::WriteRecord(OnDisk()))["m_pStatisticsUtilsRMSData"];
+    EXPECT_FALSE(stored.contains("gamesPlayed"));
+    EXPECT_FALSE(stored.contains("fruitsShown"));
+    ASSERT_EQ(stored["arrStatisticsPlayedNo"].size(), 2u);
+    EXPECT_EQ(stored["arrStatisticsPlayedNo"][0]["played_no"], 9);
+    EXPECT_EQ(stored["arrStatisticsPlayedNo"][1]["played_no"], 1);
+
+    // Read again, nothing is taken a second time.
+    PlayerProgressManager::ResetForTests();
+    Statistics::ResetForTests();
+    PlayerProgressManager::LoadRMS();
+    EXPECT_EQ(Statistics::pStatisticsUtilsRMSData.arrStatisticsPlayedNo.size(), 2u);
+    EXPECT_EQ(Statistics::pStatisticsUtilsRMSData.game_mode, 1);
+    Statistics::ResetForTests();
+}
+
+TEST(StatisticsEarlierKeysTest, OnlyARecordWithoutTodaysKeysIsTakenAndBadValuesAreLeftOut) {
+    struct Case {
+        const char* stored;
+        bool taken;
+        int gameId, played;
+    };
+    const Case cases[] = {
+        {R"({"gameId": 4, "gamesPlayed": 3})", true, 4, 3},
+        // "gameDuration" is a key of both records.
+        {R"({"gameDuration": 3.0, "gamesPlayed": 2})", true, -1, 2},
+        // Written after the change (today's keys) or not a record: nothing.
+        {R"({"gameId": 4, "game_id": 5, "gamesPlayed": 3})", false, -1, 0},
+        {R"([1])", false, -1, 0},
+        {R"({})", false, -1, 0},
+        // Values of the wrong kind or out of range are left out.
+        {R"({"gameId": "4", "gamesPlayed": -2})", false, -1, 0},
+        {R"({"gameId": 4294967296, "gamesPlayed": 0, "stage": 2})", true, -1, 0},
+        {R"({"gameDuration": -1.0, "fruitsShown": 1.5})", false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StatisticsUtilsRMSData record;
+        EXPECT_EQ(record.TakeEarlierKeys(nlohmann::json::parse(c.stored)), c.taken);
+        EXPECT_EQ(record.game_id, c.gameId);
+        EXPECT_EQ(
+            record.arrStatisticsPlayedNo.empty() ? 0 : record.arrStatisticsPlayedNo[0].played_no,
+            c.played);
+    }
 }
 
 TEST_F(PlayerProgressManagerTest, DamagedSaveIsSetAsideAndReplaced) {

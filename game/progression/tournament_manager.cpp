@@ -21,6 +21,7 @@
 #include "kiln/bundle/data_asset.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/record.h"
 #include "kiln/services/log.h"
 
@@ -751,12 +752,10 @@ void TournamentManager::DumpState(nlohmann::json& out) const {
 // Scene object ------------------------------------------------------------------------
 
 void TournamentManagerObject::OnCreated() {
-    if (s_instance && s_instance.Get() != this) {
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyObject)) {
         duplicate_ = true;
-        kiln::Destroy(&gameObject());
         return;
     }
-    s_instance = this;
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
     TournamentManager::Instance().OnCreated();
 }

@@ -15,6 +15,7 @@
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/tutorial_type.h"
+#include "game/round/model/round_rules.h"
 #include "game/round/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
@@ -52,7 +53,7 @@ KILN_RECORD(LevelManagerRMSData, m_gameIsInPause, m_crtLevelRound, m_totalNumOfP
             m_crtNumOfPelletsEaten, m_crtNumOfPelletsIgnoredList, m_freezeAllTimer, m_freezeType,
             m_blueTimeTimer, m_numberOfGhostKilled, m_lastStepTime, m_nomzoShowed)
 
-class LevelManager : public ZkBehaviour {
+class LevelManager final : public ZkBehaviour, public RoundRules {
     KILN_COMPONENT(LevelManager);
 
 public:
@@ -96,7 +97,7 @@ public:
     void OnReadyToStart();
     void SetFreezeAll(EFreezeBy freezeBy);
     void AddTimeToTimedLevelTimer(float timeToAdd);
-    void GenerateSwipeAnimationEvent();
+    void GenerateSwipeAnimationEvent() override;
     void LateTick() override;
 
     // --- Score, lives, pickups, frightened time ---------------------------
@@ -104,38 +105,41 @@ public:
     void AddLifes(int numLifes, bool playSound);
     void RemoveLife();
     int GetCrtLifesNum() const;
-    bool IsBlueTimeOn() const { return m_pLevelManagerRMSData->m_blueTimeTimer > 0.0f; }
+    bool IsBlueTimeOn() const override { return m_pLevelManagerRMSData->m_blueTimeTimer > 0.0f; }
     void StartBlueTime(float duration);
     void EndBlueTime();
 
-    void OnPelletEaten(int nTileId);
-    void OnPowerPelletEaten(int nTileId);
-    void OnFatPelletEaten(int nTileId);
-    void OnFastPelletEaten(int nTileId);
-    void OnBonusFruitPelletEaten(int nTileId);
-    void OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrigger, int nTileId);
+    void OnPelletEaten(int nTileId) override;
+    void OnPowerPelletEaten(int nTileId) override;
+    void OnFatPelletEaten(int nTileId) override;
+    void OnFastPelletEaten(int nTileId) override;
+    void OnBonusFruitPelletEaten(int nTileId) override;
+    void OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrigger, int nTileId) override;
     void OnSkarnGemEaten(int nTileId);
     void OnOrlenaLampEaten(int nTileId);
     void OnBunnyPancakeEaten(int nTileId, EInteractiveObjectType eInteractiveObjectType);
-    void OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool bBySpell, bool bByMine);
+    void OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool bBySpell,
+                      bool bByMine) override;
     // eGhostOldState is the ghost's state before it died: the cause of death.
-    void OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bStunEffect, bool bEaten);
+    void OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bStunEffect,
+                     bool bEaten) override;
 
     IngameDropRewardChestResult GetIngameDropRewardChestGifts(
         EInteractiveObjectType eInteractiveObjectType) const;
     void GetAndProcessDropReward(EInteractiveObjectType eInteractiveObjectType,
                                  kiln::Vec2 pPosition);
-    int GetNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType) const;
-    void IncrementNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType, int increment);
+    int GetNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType) const override;
+    void IncrementNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType,
+                                      int increment) override;
 
     // --- Death, round end, win and loss -----------------------------------
-    void OnNomzoDied();
-    void OnNomzoDeathAnimEnded();
+    void OnNomzoDied() override;
+    void OnNomzoDeathAnimEnded() override;
     void RestartAfterNomzoDied();
     void OnGameOverFinishedTimeToShow();
     void OnGameContinueOK();
     void OnRoundEnded(bool win);
-    void OnEndBlinkingIsFinished();
+    void OnEndBlinkingIsFinished() override;
     bool OnTryToStartCoffeeBreak();
     void OnCoffeeBreakIsFinished();
     void StartNextRound();
@@ -143,15 +147,19 @@ public:
     void OnGameLose();
 
     // --- Properties over the saved record and the round data -------------
-    bool gameIsInPause() const { return m_pLevelManagerRMSData->m_gameIsInPause; }
+    bool gameIsInPause() const override { return m_pLevelManagerRMSData->m_gameIsInPause; }
     void SetGameIsInPause(bool value) { m_pLevelManagerRMSData->m_gameIsInPause = value; }
     int crtLevelRound() const { return m_pLevelManagerRMSData->m_crtLevelRound; }
-    int totalNumOfPelletsToEat() const { return m_pLevelManagerRMSData->m_totalNumOfPelletsToEat; }
-    int crtNumOfPelletsEaten() const { return m_pLevelManagerRMSData->m_crtNumOfPelletsEaten; }
+    int totalNumOfPelletsToEat() const override {
+        return m_pLevelManagerRMSData->m_totalNumOfPelletsToEat;
+    }
+    int crtNumOfPelletsEaten() const override {
+        return m_pLevelManagerRMSData->m_crtNumOfPelletsEaten;
+    }
     void SetCrtNumOfPelletsEaten(int value) {
         m_pLevelManagerRMSData->m_crtNumOfPelletsEaten = value;
     }
-    int crtNumOfPelletsNotEaten() const {
+    int crtNumOfPelletsNotEaten() const override {
         return m_pLevelManagerRMSData->m_totalNumOfPelletsToEat -
                m_pLevelManagerRMSData->m_crtNumOfPelletsEaten;
     }
@@ -159,21 +167,21 @@ public:
         const {
         return m_pLevelManagerRMSData->m_crtNumOfPelletsIgnoredList;
     }
-    float freezeAllTimer() const { return m_pLevelManagerRMSData->m_freezeAllTimer; }
-    EFreezeBy freezeType() const { return m_pLevelManagerRMSData->m_freezeType; }
-    float blueTimeTimer() const { return m_pLevelManagerRMSData->m_blueTimeTimer; }
+    float freezeAllTimer() const override { return m_pLevelManagerRMSData->m_freezeAllTimer; }
+    EFreezeBy freezeType() const override { return m_pLevelManagerRMSData->m_freezeType; }
+    float blueTimeTimer() const override { return m_pLevelManagerRMSData->m_blueTimeTimer; }
     void SetBlueTimeTimer(float value) { m_pLevelManagerRMSData->m_blueTimeTimer = value; }
     int numberOfGhostKilled() const { return m_pLevelManagerRMSData->m_numberOfGhostKilled; }
     bool nomzoShowed() const { return m_pLevelManagerRMSData->m_nomzoShowed; }
     void SetNomzoShowed(bool value) { m_pLevelManagerRMSData->m_nomzoShowed = value; }
-    bool isATimedLevel() const;
-    float timedLevelTimer() const;
+    bool isATimedLevel() const override;
+    float timedLevelTimer() const override;
     void SetTimedLevelTimer(float value);
-    bool isABonusTimeLevel() const;
-    float bonusTimeTimer() const;
+    bool isABonusTimeLevel() const override;
+    float bonusTimeTimer() const override;
     void SetBonusTimeTimer(float value);
-    float fTunnelHintDisplayTimer() const { return m_fTunnelHintDisplayTimer; }
-    void SetFTunnelHintDisplayTimer(float value) { m_fTunnelHintDisplayTimer = value; }
+    float fTunnelHintDisplayTimer() const override { return m_fTunnelHintDisplayTimer; }
+    void SetFTunnelHintDisplayTimer(float value) override { m_fTunnelHintDisplayTimer = value; }
     bool bLoadFromSave() const { return m_bLoadFromSave; }
     EResumeGame shouldResumeGame() const { return m_eShouldResumeGame; }
     bool gameOverFinishedTimeToShow() const { return m_bGameOverFinishedTimeToShow; }

@@ -161,6 +161,10 @@ void Logics::ResetStaticsForTests() {
 
 // --- Instance -----------------------------------------------------------------
 
+RoundRules* Logics::GetRoundRules() const {
+    return pLevelManager.Get();
+}
+
 bool Logics::AreManagersInitialized() const {
     return m_eManagersHaveBeenInitialized == EManagersHaveBeenInitializedType::TYPE_INITIALIZED ||
            m_eManagersHaveBeenInitialized == EManagersHaveBeenInitializedType::TYPE_ENABLE_UPDATE;
@@ -282,7 +286,7 @@ void Logics::InitManagers_Step1() {
         return;
     }
     kiln::Handle<Logics> me(this);
-    pStageMaze->OnStageMazeReady.push_back([me] {
+    mazeReady_ = pStageMaze->OnStageMazeReady.Connect([me] {
         if (Logics* logics = me.Get()) logics->InitManagers_Step2();
     });
     pStageMaze->MyStart(loadOnSeparateThread_);

@@ -11,6 +11,7 @@
 #include "game/round/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -54,6 +55,8 @@ public:
 
     // The managers of this round object; null while missing.
     LevelManager* GetLevelManager() const { return pLevelManager.Get(); }
+    // The level manager as the rules the actors and maze objects report to.
+    RoundRules* GetRoundRules() const;
     StageMaze* GetStageMaze() const { return pStageMaze.Get(); }
     Nomzo* GetNomzo() const { return pNomzo.Get(); }
     GhostsManager* GetGhostsManager() const { return pGhostsManager.Get(); }
@@ -123,7 +126,7 @@ private:
     bool m_bPauseRoutinePending_ = false;
     EManagersHaveBeenInitializedType m_eManagersHaveBeenInitialized =
         EManagersHaveBeenInitializedType::TYPE_NOT_INITIALIZED;
-    int m_nMazeReadyListener_ = 0;
+    kiln::Connection mazeReady_;
 };
 
 }  // namespace nomzo

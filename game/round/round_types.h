@@ -20,6 +20,7 @@ inline constexpr float TIME_STEP_UPDATE = 0.01667f;
 class Logics;
 class LogicsManager;
 class LevelManager;
+class RoundRules;
 class GameplayInput;
 class GameplayDataManager;
 class StageMaze;

@@ -9,7 +9,7 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
@@ -59,7 +59,7 @@ bool Berrit::MayDropNow() const {
         state != static_cast<int>(BerritState::WALK_RIGHT)) {
         return false;
     }
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     const InteractiveManager* manager = round_access::Objects();
     if (!manager) return false;
     int alive = 0;

@@ -3,7 +3,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
@@ -81,12 +81,12 @@ bool Dorar::IsDisponible(int tileID) {
 }
 
 float Dorar::GetSpeedFactor() const {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     return IsCat() ? g.m_fQuilloCatSpeed : g.m_fQuilloBunnySpeed;
 }
 
 float Dorar::GetCooldown() const {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     return IsCat() ? g.m_fQuilloCatCooldown : g.m_fQuilloBunnyCooldown;
 }
 
@@ -141,12 +141,12 @@ void BunnyPancake::LeaveTile() {
 }
 
 float BunnyPancake::GetTotalDuration() const {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     return IsMilkshake() ? g.m_fQuilloCatMilkshakeDuration : g.m_fQuilloBunnyPancakeDuration;
 }
 
 float BunnyPancake::GetBlinkingDuration() const {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     return IsMilkshake() ? g.m_fQuilloCatMilkshakeBlinkingDuration
                          : g.m_fQuilloBunnyPancakeBlinkingDuration;
 }

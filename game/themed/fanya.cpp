@@ -9,7 +9,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/themed/themed_tile_predicates.h"
 
@@ -202,7 +202,7 @@ bool Fanya::IsShooting() const {
 }
 
 float Fanya::GetCurrentSpeed() {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     return themed::WalkerSpeed(
         targetGhost() < 0 ? g.m_fQuilloFanyaSpeed : g.m_fQuilloFanyaChaseSpeed, IsShooting());
 }

@@ -9,7 +9,7 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
@@ -113,7 +113,7 @@ void Glimra::Reset() {
 }
 
 void Glimra::ResetGlitchCooldown() {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     SetGlitchCooldown(kiln::Random::Domain("themed").Range(g.m_fQuilloGlimraGlitchMinCooldown,
                                                            g.m_fQuilloGlimraGlitchMaxCooldown));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 #include "kiln/services/random.h"
@@ -225,7 +226,7 @@ TEST_F(GlimraTest, HerPassageOpensBothEndsAndAGhostTravelsThroughThem) {
     EXPECT_EQ(glimra->vortexOutTileID(), -1);
 
     // A ghost stepping into the entry comes out of the exit, which then closes.
-    GhostTuning::Current().globals.m_fGhostUsingVortexTotalTime = 0.4f;
+    GhostTuning::Globals().m_fGhostUsingVortexTotalTime = 0.4f;
     int row = -1, col = -1;
     RowCol(in, row, col);
     Ghost* ghost = GhostAt(EGhostID::DRAVO, row, col);

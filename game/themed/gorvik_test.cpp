@@ -9,6 +9,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/krillo.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
@@ -43,7 +44,7 @@ protected:
         globals_.m_fQuilloGorvikCooldown = 4.0f;
         globals_.m_fQuilloGorvikShotBlueTime = 5.0f;
         // The ghosts read their own copy of the tuning.
-        GhostTuning::Current().globals.m_fQuilloGorvikShotBlueTime = 5.0f;
+        GhostTuning::Globals().m_fQuilloGorvikShotBlueTime = 5.0f;
         globals_.m_bQuilloKrilloSpawnPelletCountFirst = 1;
         globals_.m_bQuilloKrilloSpawnPelletCount = 1000;
         globals_.m_nQuilloKrilloMaxCount = 1;

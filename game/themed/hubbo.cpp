@@ -10,7 +10,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
@@ -133,7 +133,7 @@ void Hubbo::SetParrentCellProps(int oldParentMapCellId) {
 
 void Hubbo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     bool tookOff = false;
     if (IsPerched()) {
         SetCooldownIdleOrFlyTime(cooldownIdleOrFlyTime() + fRealStepDeltaTime);

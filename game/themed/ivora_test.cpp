@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost_tuning.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
@@ -39,8 +40,8 @@ protected:
         globals_.m_fQuilloIvoraMovementSpeed = 0.0f;
         globals_.m_fQuilloIvoraStartToSingCooldown = 1.0f;
         globals_.m_fQuilloIvoraMusicalNoteTime = 0.2f;
-        GhostTuning::Current().globals.m_fQuilloIvoraBirdsLiftOffTiming = 0.05f;
-        GhostTuning::Current().globals.m_fQuilloIvoraGhostFlyingSpeed = 0.05f;
+        GhostTuning::Globals().m_fQuilloIvoraBirdsLiftOffTiming = 0.05f;
+        GhostTuning::Globals().m_fQuilloIvoraGhostFlyingSpeed = 0.05f;
     }
 
     Ivora* TheIvora() const { return First<Ivora>(QUILLO_IVORA); }

@@ -9,7 +9,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/themed/themed_tile_predicates.h"
 #include "kiln/render/sprite_renderer.h"
@@ -205,7 +205,7 @@ void KragManhole::Init(EInteractiveObjectType kind) {
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_KRAG_MANHOLE);
     m_eBackLayer = m_eNormalLayer;
     themed::ApplyStateNow(*this, static_cast<int>(EManholeState::MANHOLE_IDLE));
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     SetDuration(g.m_fQuilloKragDuration);
     SetIdleTimer(g.m_fQuilloKragSmokeDelay);
     SetSharkTarget(-1);

@@ -13,7 +13,7 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"

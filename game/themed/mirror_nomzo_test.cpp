@@ -151,7 +151,7 @@ TEST_F(MirrorNomzoTest, TheLastPelletInItsOwnStepEndsTheRoundForEveryObjectBehin
 
 TEST_F(MirrorNomzoTest, AFrightenedGhostItTouchesIsEatenAndHidesTheMirrorThroughTheFreeze) {
     UseHalls();
-    GhostTuning::Current().globals.m_fGhostDyingFreezeTime = 0.5f;
+    GhostTuning::Globals().m_fGhostDyingFreezeTime = 0.5f;
     NomzoAt(3, 4, DirectionVector2::right);
     Ghost* ghost = GhostAt(EGhostID::CORLET, 1, 4);
     ASSERT_NE(ghost, nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost_tuning.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
@@ -50,7 +51,7 @@ protected:
         globals_.m_fQuilloMirruBubbleDuration = 10.0f;
         globals_.m_fQuilloMirruBubbleBurstFreeGhostTime = 1.0f;
         globals_.m_nQuilloMirruBubblePoints = 100;
-        GhostTuning::Current().globals = globals_;
+        GhostTuning::Globals() = globals_;
     }
 
     Mirru* TheMirru() const { return First<Mirru>(QUILLO_MIRRU); }

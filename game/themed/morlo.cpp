@@ -7,7 +7,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {
@@ -115,7 +115,7 @@ void MorloGlitch::Init(EInteractiveObjectType kind) {
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_MORLO_GLITCH);
     m_eBackLayer = m_eNormalLayer;
     themed::ApplyStateNow(*this, static_cast<int>(EGlitchState::GLITCH_INTRO));
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     SetDurationLeft(g.m_fQuilloMorloGlitchDuration);
     SetTileRadiusCounter(g.m_nQuilloMorloGlitchMinTiles);
     SetDynamicBoxColliderSize(static_cast<float>(tileRadiusCounter()));

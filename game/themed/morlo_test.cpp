@@ -7,6 +7,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/skarn.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
@@ -42,7 +43,7 @@ protected:
         globals_.m_fQuilloMorloGhostGlitchDuration = 5.0f;
         globals_.m_fQuilloMorloGlitchDistanceFromMorlo = 3.0f;
         // The ghosts read their own copy of the tuning.
-        GhostTuning::Current().globals.m_fQuilloMorloGhostGlitchDuration = 5.0f;
+        GhostTuning::Globals().m_fQuilloMorloGhostGlitchDuration = 5.0f;
     }
 
     Morlo* UseMorloRound(const std::vector<std::string>& rows) {

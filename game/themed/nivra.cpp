@@ -5,7 +5,7 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze_data.h"
 
@@ -100,7 +100,7 @@ void Nivra::OnPelletEaten() {
 void Nivra::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (!IsInState(ENivraState::ICE_BLAST)) return;
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     if (themed::ProgressReached(*this, g.m_fQuilloNivraFreezeTimingStart)) FreezeGhosts();
     if (!themed::ProgressReached(*this, g.m_fQuilloNivraFreezeTimingEnd)) return;
     m_arrFrozenGhostsIDs.clear();

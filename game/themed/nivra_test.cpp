@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost_tuning.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
@@ -36,7 +37,7 @@ protected:
         globals_.m_nQuilloNivraExplosionRadius = 3;
         globals_.m_fQuilloNivraFreezeTimingStart = 0.2f;
         globals_.m_fQuilloNivraFreezeTimingEnd = 0.7f;
-        GhostTuning::Current().globals.m_fQuilloNivraFreezeDuration = 30.0f;
+        GhostTuning::Globals().m_fQuilloNivraFreezeDuration = 30.0f;
     }
 
     Nivra* TheNivra() const { return First<Nivra>(QUILLO_NIVRA); }
@@ -125,7 +126,7 @@ TEST_F(NivraTest, TheBlastFreezesEachGhostInReachOnceAcrossItsWindow) {
 
 TEST_F(NivraTest, AFreezeEndsFrightenedDuringFrightenedTimeAndNormalOtherwise) {
     UseThemedRound(kHall, kNivraLetters);
-    GhostTuning::Current().globals.m_fQuilloNivraFreezeDuration = 0.2f;
+    GhostTuning::Globals().m_fQuilloNivraFreezeDuration = 0.2f;
     Ghost* ghost = GhostAt(EGhostID::DRAVO, 3, 4);
     ASSERT_NE(ghost, nullptr);
     for (const bool blue : {true, false}) {

@@ -41,7 +41,7 @@ protected:
         globals_.m_fQuilloOrlenaLampShakeDuration = 2.0f;
         globals_.m_fQuilloOrlenaLampBlueTime = 6.0f;
         globals_.m_nQuilloOrlenaLampPoints = 200;
-        GhostTuning::Current().globals = globals_;
+        GhostTuning::Globals() = globals_;
     }
 
     Orlena* TheOrlena() const { return First<Orlena>(QUILLO_ORLENA); }

@@ -7,7 +7,7 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 
@@ -105,7 +105,7 @@ bool Quizzet::TryToStartReading(float fRealStepDeltaTime) {
     if (!IsWalking()) return false;
     SetStartReadingCooldown(startReadingCooldown() + fRealStepDeltaTime);
     if (crtTileId() == -1) return false;
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     if (startReadingCooldown() < g.m_fQuilloQuizzetCooldown) return false;
     // Held at the cooldown, a refused start is tried again on every step.
     SetStartReadingCooldown(g.m_fQuilloQuizzetCooldown);
@@ -146,7 +146,7 @@ bool Quizzet::UpdateReading(float fRealStepDeltaTime) {
         SetReadingCooldown(0.0f);
         return false;
     }
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     const float t = readingCooldown() + fRealStepDeltaTime;
     SetReadingCooldown(t);
     const float duration = g.m_fQuilloQuizzetReadingDuration;

@@ -6,7 +6,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
 
 namespace nomzo {
@@ -85,7 +85,7 @@ void RenziFirework::Reset() {
 
 void RenziFirework::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     if (IsInState(EFireworkState::FIREWORK_DROP_LOOP)) {
         SetExplosionTimer(explosionTimer() + fRealStepDeltaTime);
         if (explosionTimer() >= g.m_fQuilloRenziFireworkExplosionTimer) {

@@ -3,7 +3,7 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
@@ -184,7 +184,7 @@ void SelkaPetrifiedGhost::StepUpdate(float fStepDeltaTime, float fRealStepDeltaT
         // would block every tile on its way and free only the last.
         const bool covered = ghost->crtState() == Ghost::EState::PETRIFIED_SELKA;
         if (covered) SetPosition(ghost->GetPosition());
-        const GameplayGlobalsData& g = themed::Globals();
+        const GameplayGlobalsThemedData& g = themed::Globals();
         if (timer() < 0.0f) {
             SetNextAnimState(static_cast<int>(EStoneState::GHOST_STONE_OUTRO));
             if (covered) ghost->Show(true);

@@ -11,7 +11,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
 #include "game/maze_objects/tile_markers.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/themed/sucra.h"
@@ -338,7 +338,7 @@ int TaluWave::TileAlong(int k) const {
 }
 
 kiln::Vec2 TaluWave::HoldPoint() const {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     const float offset =
         IsHorizontal() ? g.m_fQuilloTaluWaveHorrNomzoOffset : g.m_fQuilloTaluWaveVertNomzoOffset;
     const DirectionVector2 d = crtDirection();
@@ -348,7 +348,7 @@ kiln::Vec2 TaluWave::HoldPoint() const {
 void TaluWave::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (markedToDestroy()) return;
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     if (IsInState(ETaluWaveState::WAVE_SPAWN) && waveSize() < FullSize() &&
         themed::ProgressReached(*this, g.m_fQuilloTaluWaveCollisionStart)) {
         SetWaveSize(FullSize());
@@ -375,7 +375,7 @@ void TaluWave::CatchNomzo() {
 }
 
 void TaluWave::Reach(int& start, int& length) {
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     start = IsHorizontal() ? horrizontalOffset : 0;
     length = waveSize();
     if (!IsInState(ETaluWaveState::WAVE_END)) return;

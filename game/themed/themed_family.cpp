@@ -34,7 +34,7 @@ const GameplayGlobalsData*& GlobalsForTests() {
 
 }  // namespace
 
-const GameplayGlobalsData& Globals() {
+const GameplayGlobalsThemedData& Globals() {
     if (const GameplayGlobalsData* forTests = GlobalsForTests()) return *forTests;
     if (const GameplayDataManager* data = round_access::Data()) return data->Globals();
     static const GameplayGlobalsData defaults;

@@ -32,6 +32,7 @@ namespace nomzo {
 
 class Ghost;
 struct GameplayGlobalsData;
+struct GameplayGlobalsThemedData;
 
 namespace themed {
 
@@ -90,7 +91,7 @@ struct Alias {
 
 // ---- tuning ------------------------------------------------------------------------
 // The gameplay globals of the round (the record's defaults outside a round).
-const GameplayGlobalsData& Globals();
+const GameplayGlobalsThemedData& Globals();
 // Tests stand globals of their own in (null: the round's again).
 void SetGlobalsForTests(const GameplayGlobalsData* globals);
 // Nomzo's normal speed of the round (1 outside a round).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {
@@ -36,7 +37,7 @@ protected:
         globals_.m_fQuilloTressaChaseRange = 3.0f;
         globals_.m_fQuilloTressaSmackTiming = 0.4f;
         globals_.m_fQuilloTressaSmackBlueTime = 5.0f;
-        GhostTuning::Current().globals.m_fQuilloTressaSmackBlueTime = 5.0f;
+        GhostTuning::Globals().m_fQuilloTressaSmackBlueTime = 5.0f;
     }
 
     Tressa* UseTressaRound() {

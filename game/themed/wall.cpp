@@ -2,7 +2,7 @@
 
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/round_access.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/themed/bruto.h"
 #include "game/themed/jomo.h"
@@ -56,7 +56,7 @@ void Wall::OnAnimationEnded() {
 std::optional<ETileType> Wall::WantedTileType() const {
     const auto state = kiln::EnumFromValue<EWallState>(crtAnimState());
     if (!state) return std::nullopt;
-    const GameplayGlobalsData& g = themed::Globals();
+    const GameplayGlobalsThemedData& g = themed::Globals();
     switch (*state) {
         case EWallState::WALL_FIXED:
             return ETileType::BLOCKER;

@@ -32,6 +32,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const { return activated_; }
+    // Its destruction has begun: GetComponent no longer finds it.
+    bool destroyed() const { return destroyed_; }
 
     // Lifecycle, called by the engine only. The base Tick and LateTick tell
     // the engine that the component's type has none of its own, and the

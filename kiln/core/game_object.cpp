@@ -88,6 +88,10 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localPosition_ = transform_->localPosition_;
     t->localRotation_ = transform_->localRotation_;
     t->localScale_ = transform_->localScale_;
+    // The children kept world values over the old transform; they are
+    // forgotten so that the new one alone answers from now on.
+    t->keepsBelow_ = true;
+    t->ForgetWorldValues();
     const bool live = constructed_ && activeInHierarchy_ && !destroying_;
     Transform* old = transform_;
     if (live) Engine::Get().DeactivateComponent(old);
@@ -182,6 +186,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
 
     parent_ = newParent;
+    transform_->ForgetWorldValues();
     Scene* newScene = newParent ? newParent->scene_ : scene_;
     if (newParent) {
         newParent->children_.push_back(std::move(owned));

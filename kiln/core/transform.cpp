@@ -1,19 +1,106 @@
 #include "kiln/core/transform.h"
 
+#include <cstring>
+
 #include "kiln/core/game_object.h"
 
 namespace kiln {
 
-Affine2D Transform::LocalMatrix() const {
-    return Affine2D::Trs(localPosition_, localRotation_, localScale_);
+namespace {
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+// Stores the value; whether it differs from the old one in any bit.
+template <typename T>
+bool Replace(T& field, T value) {
+    const bool changed = !SameBits(field, value);
+    field = value;
+    return changed;
 }
 
-Affine2D Transform::LocalToWorld() const {
-    Affine2D m = LocalMatrix();
-    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        m = p->transform().LocalMatrix() * m;
+}  // namespace
+
+// A placement written again with the very same value changes no world value;
+// the change is still told (version, subclasses) as before.
+void Transform::SetLocalPosition(Vec3 p) {
+    if (Replace(localPosition_, p)) {
+        // The translation is the matrix's last column as it stands: the
+        // rotation and scale part stays.
+        local_.tx = p.x;
+        local_.ty = p.y;
+        local_.tz = p.z;
+        ForgetWorldValues();
     }
-    return m;
+    Changed();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    if (Replace(localRotation_, degrees)) {
+        kept_ = static_cast<unsigned char>(kept_ & ~kLocalKept);
+        ForgetWorldValues();
+    }
+    Changed();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (Replace(localScale_, s)) {
+        kept_ = static_cast<unsigned char>(kept_ & ~kLocalKept);
+        ForgetWorldValues();
+    }
+    Changed();
+}
+
+Affine2D Transform::LocalMatrix() const {
+    return Local();
+}
+
+const Affine2D& Transform::Local() const {
+    if (!(kept_ & kLocalKept)) {
+        local_ = Affine2D::Trs(localPosition_, localRotation_, localScale_);
+        kept_ |= kLocalKept;
+    }
+    return local_;
+}
+
+void Transform::Keep(unsigned char what) const {
+    kept_ |= what;
+    for (const Transform* t = this; t != nullptr && !t->keepsBelow_; t = t->parent()) {
+        t->keepsBelow_ = true;
+    }
+}
+
+void Transform::ForgetWorldValues() {
+    if (!keepsBelow_) return;
+    kept_ = static_cast<unsigned char>(kept_ & ~kWorldValues);
+    keepsBelow_ = false;
+    for (const auto& child : gameObject().children_) child->transform_->ForgetWorldValues();
+}
+
+// Each world value is built the way a walk up the parents builds it (the
+// product taken from this transform upwards, the sums started here), never
+// from the parent's kept value: the rounding then matches a fresh walk.
+const Affine2D& Transform::World() const {
+    if (!(kept_ & kWorldKept)) {
+        Affine2D m = Local();
+        for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+            m = p->transform().Local() * m;
+        }
+        world_ = m;
+        Keep(kWorldKept);
+    }
+    return world_;
+}
+
+const Affine2D& Transform::WorldInverse() const {
+    if (!(kept_ & kInverseKept)) {
+        worldInverse_ = World().Inverse();
+        Keep(kInverseKept);
+    }
+    return worldInverse_;
 }
 
 Vec3 Transform::position() const {
@@ -27,11 +114,15 @@ void Transform::SetPosition(Vec3 worldPosition) {
 }
 
 float Transform::rotation() const {
-    float r = localRotation_;
-    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        r += p->transform().localRotation_;
+    if (!(kept_ & kRotationKept)) {
+        float r = localRotation_;
+        for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+            r += p->transform().localRotation_;
+        }
+        worldRotation_ = r;
+        Keep(kRotationKept);
     }
-    return r;
+    return worldRotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -40,12 +131,16 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        const Vec3 ps = p->transform().localScale_;
-        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    if (!(kept_ & kScaleKept)) {
+        Vec3 s = localScale_;
+        for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+            const Vec3 ps = p->transform().localScale_;
+            s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+        }
+        worldScale_ = s;
+        Keep(kScaleKept);
     }
-    return s;
+    return worldScale_;
 }
 
 Transform* Transform::parent() const {

@@ -115,7 +115,12 @@ void AnimatorEffect::Color(kiln::Color c) {
 
 InteractiveObject* InteractiveEffect::GetInteractiveObject() const {
     kiln::GameObject* object = m_pInteractiveObjectObj.Get();
-    return object ? object->GetComponent<InteractiveObject>() : nullptr;
+    if (!object) return nullptr;
+    InteractiveObject* found = m_pFoundObject.Get();
+    if (found && !found->destroyed() && &found->gameObject() == object) return found;
+    found = object->GetComponent<InteractiveObject>();
+    m_pFoundObject = found;
+    return found;
 }
 
 void InteractiveEffect::CreateEffectObj() {

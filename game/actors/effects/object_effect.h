@@ -97,6 +97,11 @@ public:
 
 protected:
     void MoveObjectTo(kiln::Vec2 position);
+
+private:
+    // The maze object last found on m_pInteractiveObjectObj: the actors ask
+    // for it several times a step.
+    mutable kiln::Handle<InteractiveObject> m_pFoundObject;
 };
 
 class GhostSpriteEffect : public SpriteEffect {

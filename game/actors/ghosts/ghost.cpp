@@ -12,12 +12,13 @@
 #include "game/core/base/utils.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
 
@@ -37,7 +38,7 @@ Nomzo* CurrentNomzo() {
 }
 
 float BlueTime() {
-    LevelManager* level = CurrentLevelManager();
+    RoundRules* level = round_access::Rules();
     return level ? level->blueTimeTimer() : -1.0f;
 }
 
@@ -535,7 +536,7 @@ void Ghost::StepVortex(float dt) {
         return;
     }
     CountDown(r.m_fUsingVortexRemainingTime, dt);
-    const float total = GhostTuning::Current().globals.m_fGhostUsingVortexTotalTime;
+    const float total = GhostTuning::Globals().m_fGhostUsingVortexTotalTime;
     if (r.m_eUsingVortexState == ETeleportState::ENTER &&
         r.m_fUsingVortexRemainingTime <= total * 0.5f) {
         // A Glimra vortex picks its exit now among the vortices still open.
@@ -633,7 +634,7 @@ bool Ghost::StepStateTimer(float dt) {
         case EState::FRIGHTENED_MIRRU:
         case EState::FRIGHTENED_MIRRU_BURSTING: {
             if (deathFreeze) return false;
-            const float threshold = GhostTuning::Current().globals.m_fQuilloMirruBubbleBlinkTime;
+            const float threshold = GhostTuning::Globals().m_fQuilloMirruBubbleBlinkTime;
             if (CountDown(r.m_fFrightenedGenericTimer, dt)) {
                 if (r.m_crtState == EState::FRIGHTENED_MIRRU) {
                     SetFrightenedMirru(MirruBubble::EMirruBubbleInteractionType::BURST_START);
@@ -662,7 +663,7 @@ void Ghost::CheckSpeedUp() {
     r.m_isInSpeedUp = false;
     const GhostsManager* manager = GhostsManager::Instance();
     if (manager && manager->IsAnyGhostWaitingInNest()) return;
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     if (!level) return;
     const int notEaten = level->crtNumOfPelletsNotEaten();
     const auto& list = r.m_speedUpData->m_arrSpeedUpDataList;
@@ -677,7 +678,7 @@ void Ghost::CheckSpeedUp() {
 
 float Ghost::GetCurrentSpeed() {
     GhostRMSData& r = m_pGhostRMSData;
-    const GameplayGlobalsData& g = GhostTuning::Current().globals;
+    const GameplayGlobalsData& g = GhostTuning::Globals();
     float f = 1.0f;
     if (const Nomzo* nomzo = CurrentNomzo(); nomzo && nomzo->effectVoltrikTime() > 0.0f) {
         f = g.m_fVoltrikGhostSpeedPenalty;
@@ -769,7 +770,7 @@ void Ghost::StepWalk(float dt) {
     if (r.m_crtCellId >= 0) {
         if (StageMaze* maze = Maze()) {
             if (const StageMazeTile* tile = maze->GetTile(r.m_crtCellId)) {
-                const GameplayGlobalsData& g = GhostTuning::Current().globals;
+                const GameplayGlobalsData& g = GhostTuning::Globals();
                 if (tile->HasContentOfType(EInteractiveObjectType::SPEED_BUMP)) {
                     m = g.m_fGhostSpeedBumpSpeedMultiplier;
                 }
@@ -805,8 +806,8 @@ void Ghost::StepFlight(float dt) {
     const StageMazeTile* tile = maze ? maze->GetTile(r.m_crtCellId) : nullptr;
     const kiln::Vec2 start =
         tile ? tile->GetSubPosition(ETileSubpositionType::CENTER) : GetPosition();
-    const float duration = Distance(start, r.m_positionInNest) *
-                           GhostTuning::Current().globals.m_fQuilloIvoraGhostFlyingSpeed;
+    const float duration =
+        Distance(start, r.m_positionInNest) * GhostTuning::Globals().m_fQuilloIvoraGhostFlyingSpeed;
     r.m_fFlyTime = std::min(r.m_fFlyTime + dt, std::max(duration, 0.0f));
     // A flight of no length has arrived at once.
     const float t = duration > 0.0f ? r.m_fFlyTime / duration : 1.0f;
@@ -825,8 +826,7 @@ bool Ghost::CanCollide() const {
         r.m_eUsingVortexState == ETeleportState::EXIT || r.m_bCaughtByWiyanaLeaf) {
         return false;
     }
-    if (Flies())
-        return r.m_fFlyTime <= GhostTuning::Current().globals.m_fQuilloIvoraBirdsLiftOffTiming;
+    if (Flies()) return r.m_fFlyTime <= GhostTuning::Globals().m_fQuilloIvoraBirdsLiftOffTiming;
     return true;
 }
 

@@ -17,7 +17,7 @@ namespace {
 using EState = Ghost::EState;
 
 const GameplayGlobalsData& Globals() {
-    return GhostTuning::Current().globals;
+    return GhostTuning::Globals();
 }
 
 constexpr int kNivraFreeze = 591;

@@ -8,6 +8,7 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/data/gameplay_z_order.h"
 #include "kiln/core/transform.h"
 
@@ -278,7 +279,7 @@ void Ghost::ShowOutline(const LookFrame& f, bool outline) {
         f.looks ? f.looks->GetBodyFrightenedStroke(f.id, f.dir, f.frame) : nullptr;
     if (sf) Apply(sf, stroke);
     if (outline && sf) {
-        stroke->color = f.quizzet ? GhostTuning::Current().globals.m_QuilloQuizzetGhostStrokeColor
+        stroke->color = f.quizzet ? GhostTuning::Globals().m_QuilloQuizzetGhostStrokeColor
                                   : f.looks->GetFrightenedStrokeColor(f.id);
     } else {
         stroke->color = kiln::Color::Clear();
@@ -347,7 +348,7 @@ void Ghost::ShowGoalMarkers(const LookFrame& f, bool outline) {
     float alpha = 1.0f;
     if (r.m_eUsingVortexState == ETeleportState::ENTER ||
         r.m_eUsingVortexState == ETeleportState::EXIT) {
-        const float total = GhostTuning::Current().globals.m_fGhostUsingVortexTotalTime;
+        const float total = GhostTuning::Globals().m_fGhostUsingVortexTotalTime;
         if (total > 0.0f) {
             const float half = total / 2.0f;
             const float rem = std::clamp(r.m_fUsingVortexRemainingTime, 0.0f, total);

@@ -7,6 +7,7 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/utils.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/random.h"
@@ -92,7 +93,7 @@ bool GhostMoveState_InMaze::CanMoveToDirection(DirectionVector2 dir, kiln::Vec2&
         const StageMazeTile* cellTile = maze->GetTile(cell);
         const kiln::Vec2 centre =
             cellTile ? cellTile->tileCenterPosition() : m_ghost->GetPosition();
-        finalePos = centre + dir * GhostTuning::Current().globals.m_fTunnelLength;
+        finalePos = centre + dir * GhostTuning::Globals().m_fTunnelLength;
         return true;
     }
     if (!maze->CanMoveToTile(next)) return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/actors/ghosts/testing/ghost_test_fixture.h"
+#include "game/round/data/gameplay_globals_data.h"
 
 namespace nomzo::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(GhostTest, AQuizzetStunMissesGhostsInTheNestAndMorloTimeAddsUp) {
     sollo->OnSetStunEffect(true, EStunnedBy::HAT_ZEUS);
     EXPECT_TRUE(sollo->stunEffect());
 
-    GhostTuning::Current().globals.m_fQuilloMorloGhostGlitchDuration = 3.0f;
+    GhostTuning::Globals().m_fQuilloMorloGhostGlitchDuration = 3.0f;
     sollo->SetFrightenedGenericTimer(-2.0f);
     sollo->SetFrightenedMorloGlitch();
     EXPECT_FLOAT_EQ(sollo->frightenedGenericTimer(), 3.0f);

@@ -4,6 +4,7 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/round_static_rms_data.h"
@@ -17,14 +18,24 @@ GhostTuning& Storage() {
     return tuning;
 }
 
+GameplayGlobalsData& GlobalsStorage() {
+    static GameplayGlobalsData globals;
+    return globals;
+}
+
 }  // namespace
 
 GhostTuning& GhostTuning::Current() {
     return Storage();
 }
 
+GameplayGlobalsData& GhostTuning::Globals() {
+    return GlobalsStorage();
+}
+
 void GhostTuning::ResetForTests() {
     Storage() = GhostTuning{};
+    GlobalsStorage() = GameplayGlobalsData{};
 }
 
 void GhostTuning::LoadFromRound() {
@@ -47,8 +58,8 @@ void GhostTuning::LoadFromRound() {
     t.nestExitNoEatTime = data->GetNestExitNoEatTime();
     t.orderOfNestExit = data->GetGhostsOrderOfNestExit();
     t.nestExitGlobalValues = data->GetGhostsNestExitGlobalValuesList();
-    t.globals = data->Globals();
-    t.ghostTimeBlinkInBlueTime = t.globals.m_fGhostTimeBlinkInBlueTime;
+    GlobalsStorage() = data->Globals();
+    t.ghostTimeBlinkInBlueTime = GlobalsStorage().m_fGhostTimeBlinkInBlueTime;
     t.classicGame = Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_CLASSIC;
     t.roadColor = kiln::Color::Black();
     if (const StageMazeData* maze = data->GetStageMazeData()) {

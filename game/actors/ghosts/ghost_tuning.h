@@ -8,9 +8,10 @@
 
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/actors/ghosts/ghosts_data.h"
-#include "game/round/data/gameplay_globals_data.h"
 
 namespace nomzo {
+
+struct GameplayGlobalsData;
 
 struct GhostTuning {
     float speedNormal = 1.0f;
@@ -34,10 +35,12 @@ struct GhostTuning {
     bool classicGame = true;
     // The maze's ROAD colour, for the Zeus stun mask.
     kiln::Color roadColor = kiln::Color::Black();
-    GameplayGlobalsData globals;
     std::shared_ptr<const GhostsData> ghostsData;
 
     static GhostTuning& Current();
+    // The round's globals as the ghosts read them, copied with the rest of
+    // the tuning (held apart, so this header does not need the whole record).
+    static GameplayGlobalsData& Globals();
     // Replaces the current tuning with the live round's values; keeps the
     // current ones where the round has no data.
     static void LoadFromRound();

@@ -8,12 +8,15 @@
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
-#include "game/round/level_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "game/round/saga_levels.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 
@@ -29,7 +32,7 @@ Nomzo* CurrentNomzo() {
 }
 
 bool BlueTimeOn() {
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     return level && level->IsBlueTimeOn();
 }
 
@@ -53,17 +56,17 @@ void GhostsManager::ResetInstance() {
 }
 
 void GhostsManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
 }
 
 void GhostsManager::OnDestroyed() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    kiln::ReleaseInstance(s_instance, this);
 }
 
 // --- Round start -------------------------------------------------------------------
 
 kiln::Expected<void> GhostsManager::MyStart() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     GhostTuning::LoadFromRound();
     const GhostTuning& tuning = GhostTuning::Current();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
@@ -286,7 +289,7 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
     } else if (Nomzo* nomzo = CurrentNomzo()) {
         nomzo->SetVisibility(false);
     }
-    if (LevelManager* level = CurrentLevelManager()) {
+    if (RoundRules* level = round_access::Rules()) {
         level->OnGhostDied(ghost, oldState, stun, bEaten);
     }
     SetTimerGhostDeath(oldState);
@@ -295,7 +298,7 @@ void GhostsManager::OnGhostDied(Ghost* ghost, bool bEaten) {
 void GhostsManager::SetTimerGhostDeath(EGhostState eGhostOldState) {
     m_pGhostsManagerRMSData.m_timerGhostDeath =
         Ghost::IsKillLabel(eGhostOldState) ? 0.00001f
-                                           : GhostTuning::Current().globals.m_fGhostDyingFreezeTime;
+                                           : GhostTuning::Globals().m_fGhostDyingFreezeTime;
 }
 
 void GhostsManager::OnTimerGhostDeathEnded() {
@@ -323,7 +326,7 @@ EGhostGoalStatus GhostsManager::GetGhostGoalStatus(EGhostID eGhostId) const {
 }
 
 void GhostsManager::MakeGhostsFrightened() {
-    const LevelManager* level = CurrentLevelManager();
+    const RoundRules* level = round_access::Rules();
     const float blue = level ? level->blueTimeTimer() : 0.0f;
     for (const auto& handle : m_ghostsList) {
         Ghost* ghost = handle.Get();
@@ -405,7 +408,7 @@ void GhostsManager::UpdateEffects() {
 void GhostsManager::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
     r.m_nAnimTimer += fRealStepDeltaTime;
-    if (r.m_nAnimTimer >= GhostTuning::Current().globals.m_fGhostsAnimFramesTime) {
+    if (r.m_nAnimTimer >= GhostTuning::Globals().m_fGhostsAnimFramesTime) {
         ++r.m_nAnimFrameCount;
         if (r.m_nAnimFrameCount < 0) r.m_nAnimFrameCount = 0;
         r.m_bShouldUpdateFrameAnim = true;

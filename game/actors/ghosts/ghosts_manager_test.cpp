@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/ghosts/testing/ghost_test_fixture.h"
+#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/data/gameplay_z_order.h"
 #include "kiln/data/record.h"
 
@@ -184,7 +185,7 @@ TEST_F(GhostsManagerTest, TheBlinkTurnsWhiteBelowTheThresholdThenEveryNinth) {
 
 TEST_F(GhostsManagerTest, AnEatenGhostGoesHomeAsEyesAndComesBackToLife) {
     MakeFour();
-    GhostTuning::Current().globals.m_fGhostDyingFreezeTime = 0.5f;
+    GhostTuning::Globals().m_fGhostDyingFreezeTime = 0.5f;
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 60; ++i) Manager().StepUpdate(dt, dt);
     dravo->ChangeState(EState::FRIGHTENED, true);

@@ -11,9 +11,9 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/gameplay_input.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"
@@ -237,7 +237,7 @@ void Nomzo::On_InputDone(int inputType) {
 
 void Nomzo::SetWantedDirection(DirectionVector2 direction) {
     m_pNomzoRMSData.m_wantedDirection = direction;
-    if (LevelManager* level = NomzoRound::Level()) level->GenerateSwipeAnimationEvent();
+    if (RoundRules* level = NomzoRound::Level()) level->GenerateSwipeAnimationEvent();
 }
 
 void Nomzo::SetDirection(DirectionVector2 direction, bool setAnimation) {
@@ -282,7 +282,7 @@ void Nomzo::SetPosition(float x, float y) {
     if (!mazeTile) return;
     if (NomzoRound::IsTutorialStage() &&
         mazeTile->HasStartContentOfType(EInteractiveObjectType::TUNNELS_DISPLAY_TRIGGER)) {
-        if (LevelManager* level = NomzoRound::Level()) {
+        if (RoundRules* level = NomzoRound::Level()) {
             level->SetFTunnelHintDisplayTimer(NomzoRound::Tuning().tunnelHintDisplayTimer);
         }
     }
@@ -291,13 +291,13 @@ void Nomzo::SetPosition(float x, float y) {
 
 float Nomzo::GetCurrentSpeed() const {
     const NomzoTuning tuning = NomzoRound::Tuning();
-    const LevelManager* level = NomzoRound::Level();
+    const RoundRules* level = NomzoRound::Level();
     return level && level->IsBlueTimeOn() ? tuning.nomzoSpeedEnergized : tuning.nomzoSpeedNormal;
 }
 
 float Nomzo::PelletMovementDelaySpeedMultiplier() const {
     const NomzoTuning tuning = NomzoRound::Tuning();
-    const LevelManager* level = NomzoRound::Level();
+    const RoundRules* level = NomzoRound::Level();
     return level && level->IsBlueTimeOn() ? tuning.negativeDelaySpeedEnergizedMultiplicator
                                           : tuning.negativeDelaySpeedNormalMultiplicator;
 }
@@ -362,7 +362,7 @@ void Nomzo::ShowHighlight(bool /*show*/) {
 }
 
 void Nomzo::OnDeathAnimationEnded() {
-    if (LevelManager* level = NomzoRound::Level()) level->OnNomzoDeathAnimEnded();
+    if (RoundRules* level = NomzoRound::Level()) level->OnNomzoDeathAnimEnded();
 }
 
 void Nomzo::OnSetStunEffect(bool bNewValue, EStunnedBy eStunnedBy) {

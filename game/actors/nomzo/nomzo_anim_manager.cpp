@@ -7,8 +7,8 @@
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
@@ -126,7 +126,7 @@ void NomzoAnimManager::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime
         On_AnimStateChanged(r.m_eNextAnimState);
         r.m_eCrtAnimState = r.m_eNextAnimState;
     }
-    const LevelManager* level = NomzoRound::Level();
+    const RoundRules* level = NomzoRound::Level();
     const bool worldFrozen = level && level->freezeAllTimer() > 0.0f;
     if (!r.m_bFreezeAnime && (fStepDeltaTime > 0.0f || worldFrozen)) {
         r.m_fAnimTimer += fRealStepDeltaTime;
@@ -310,7 +310,7 @@ struct FreezeLook {
 
 FreezeLook FreezeGrowth() {
     FreezeLook look;
-    const LevelManager* level = NomzoRound::Level();
+    const RoundRules* level = NomzoRound::Level();
     if (!level) return look;
     const EFreezeBy freezeBy = level->freezeType();
     if (freezeBy != EFreezeBy::QUILLO_BUNNY_PANCAKE &&

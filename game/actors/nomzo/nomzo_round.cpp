@@ -6,12 +6,13 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 
 namespace nomzo {
 
@@ -40,8 +41,8 @@ Nomzo* NomzoRound::Character() {
     return logics ? logics->GetNomzo() : nullptr;
 }
 
-LevelManager* NomzoRound::Level() {
-    return CurrentLevelManager();
+RoundRules* NomzoRound::Level() {
+    return round_access::Rules();
 }
 
 GhostsManager* NomzoRound::Ghosts() {

@@ -9,7 +9,6 @@ namespace nomzo {
 struct GameplayGlobalsData;
 class GhostsManager;
 class InteractiveManager;
-class LevelManager;
 class Nomzo;
 struct NomzoSkinData;
 class SpecificAudioManager;
@@ -31,6 +30,8 @@ struct NomzoTuning {
     float tunnelHintDisplayTimer = 0.0f;
 };
 
+class RoundRules;
+
 class NomzoRound {
 public:
     NomzoRound() = delete;
@@ -38,7 +39,7 @@ public:
     static StageMaze* Maze();
     // The round's character; null without one.
     static Nomzo* Character();
-    static LevelManager* Level();
+    static RoundRules* Level();
     static GhostsManager* Ghosts();
     static InteractiveManager* Objects();
     // Null where a round runs without sound (tests, tools).

@@ -8,8 +8,8 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 
 namespace nomzo {
 
@@ -185,7 +185,7 @@ bool NomzoState_Moving::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTim
     if (!NomzoState::StepUpdate(fStepDeltaTime, fRealStepDeltaTime)) return false;
 
     if (!m_nomzo->isVisible()) return false;
-    if (const LevelManager* level = NomzoRound::Level()) {
+    if (const RoundRules* level = NomzoRound::Level()) {
         if (level->isATimedLevel() && level->timedLevelTimer() <= 0.0f) return false;
         if (level->isABonusTimeLevel() && level->bonusTimeTimer() <= 0.0f) return false;
         if (level->freezeAllTimer() > 0.0f) return false;

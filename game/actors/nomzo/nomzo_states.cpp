@@ -7,8 +7,8 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/hud/gameplay_input.h"
-#include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -176,7 +176,7 @@ void NomzoState_Dying::Init(Nomzo* nomzo, NomzoStatesManager* statesManager) {
 }
 
 bool NomzoState_Dying::StartState() {
-    if (LevelManager* level = NomzoRound::Level()) level->OnNomzoDied();
+    if (RoundRules* level = NomzoRound::Level()) level->OnNomzoDied();
     if (GhostsManager* ghosts = NomzoRound::Ghosts()) ghosts->SetFreezeGhostsInPosition(true);
     m_nomzo->animManager().SetFreeze(true);
     SetFreezeTimer(NomzoRound::Tuning().dyingFreezeTime);

@@ -3,6 +3,7 @@
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/zk_debug.h"
 #include "game/core/data/editor_data.h"
+#include "kiln/core/service_slot.h"
 
 namespace nomzo {
 
@@ -96,7 +97,7 @@ kiln::Camera* GlobalDataManager::MainCamera() {
 }
 
 void GlobalDataManager::OnCreated() {
-    s_instance = this;
+    kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     LogicEventManager::InitEventNames();
 }
 

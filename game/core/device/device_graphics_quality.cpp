@@ -8,6 +8,7 @@
 #include "game/core/ports/player_settings_access.h"
 #include "game/core/settings/game_settings.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/render/screen.h"
 
 namespace nomzo {
@@ -106,12 +107,7 @@ void DeviceGraphicsQuality::FadeCurrentMenu() {
 }
 
 void DeviceGraphicsQuality::OnCreated() {
-    if (s_instance) {
-        // Deferred: the engine is in the middle of this object's activation.
-        kiln::Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!kiln::ClaimInstance(s_instance, this, kiln::Duplicate::DestroyObject)) return;
     m_vActualScreenSize = {static_cast<float>(kiln::Screen::width()),
                            static_cast<float>(kiln::Screen::height())};
     CheckIfIsLowEndDevice();

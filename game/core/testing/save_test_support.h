@@ -17,6 +17,20 @@
 
 namespace nomzo::testing_support {
 
+// The development settings of the shipped content: the game enciphered the
+// fixture saves of tests/fixtures/saves with them.
+inline kiln::Expected<GameSettings> DevelopmentSettings() {
+    return GameSettings::LoadFile(std::filesystem::path(NOMZO_SOURCE_DIR) / "content" /
+                                  GameSettings::kDevelopmentFile);
+}
+
+// A fixture save's content as the game wrote it ("" when it is missing).
+inline std::string FixtureSave(const std::string& name) {
+    return kiln::Files::ReadText(std::filesystem::path(NOMZO_SOURCE_DIR) / "tests" / "fixtures" /
+                                 "saves" / name)
+        .value;
+}
+
 // The cipher sets the reference vectors were made with (python hashlib's
 // pbkdf2_hmac and the OpenSSL command line, see the tests).
 inline GameSettings TestSettings() {

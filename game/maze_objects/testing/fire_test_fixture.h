@@ -79,6 +79,7 @@ protected:
         links.objects = manager_;
         links.ghosts = ghosts_;
         links.level = level_;
+        links.rules = level_;
         links.mazeData = maze_;
         round_access::SetLinksForTests(links);
     }

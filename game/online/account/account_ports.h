@@ -79,11 +79,20 @@ struct AccountProgressPort {
     // The received player into the saved record.
     std::function<void(const nlohmann::json& player, bool overwriteSocialAccounts)> copyPlayer;
     // Offers, item bundles, currency rules, continue, classic and store
-    // products of an answer, in that order.
+    // products of an answer, in that order. (The rate-me settings are the
+    // rate-me manager's, in this layer.)
     std::function<void(const nlohmann::json& answer)> applyEconomy;
-    std::function<void(const nlohmann::json& rateMeSettings)> applyRateMe;
+    // The continue and classic checkpoint settings of a game-settings answer
+    // (lists of records); null for a list the answer lacks, which stays.
+    std::function<void(const nlohmann::json* continueSettings,
+                       const nlohmann::json* classicSettings)>
+        applyGameSettings;
     std::function<void(const nlohmann::json& missionConfigurations)> updateMissions;
     std::function<bool()> isInGameplay;
+    // The tournament and mazes managers stopped (without the bundle manager,
+    // which the account stops itself) and started again (keeping no maze).
+    std::function<void()> forceStopTournamentsAndMazes;
+    std::function<void()> forceStartTournamentsAndMazes;
     // After linked accounts were overwritten: the saved social scores, the
     // achievements and the player's own scores go out.
     std::function<void()> afterSocialOverwrite;

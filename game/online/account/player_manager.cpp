@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/core/base/zk_debug.h"
+#include "game/core/bundles/ab_game.h"
 #include "game/core/device/app_info.h"
 #include "game/core/settings/game_settings.h"
 #include "game/core/texts/global_texts_manager.h"
@@ -12,7 +13,9 @@
 #include "game/menus/menu_manager.h"
 #include "game/online/account/legal_manager.h"
 #include "game/online/account/online_mandatory.h"
+#include "game/online/account/rate_me_manager.h"
 #include "game/online/request_manager.h"
+#include "game/online/services/social_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/platform/web_address.h"
@@ -104,8 +107,12 @@ bool PlayerManager::RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccount
         inbox->SetPlayerEvents(answer->events ? &*answer->events : nullptr);
     }
     if (port.applyEconomy) port.applyEconomy(doc);
-    if (const nlohmann::json* rateMe = Key(doc, "rateMeSettings"); rateMe && port.applyRateMe) {
-        port.applyRateMe(*rateMe);
+    if (const nlohmann::json* rateMe = Key(doc, "rateMeSettings")) {
+        if (const std::optional<RateMeSettings> rules = ReadRateMeSettings(*rateMe)) {
+            RateMeManager::Instance().AddOrRefreshRateMeSettings(&*rules);
+        } else {
+            kiln::Log::Error("login answer: the rate-me settings do not read");
+        }
     }
     if (port.updateMissions && !(port.isInGameplay && port.isInGameplay())) {
         const nlohmann::json* missions = Key(doc, "missionConfigurations");
@@ -136,7 +143,14 @@ void PlayerManager::EraseLocalPlayerSave() {
 
 void PlayerManager::ForceStopManagers() {
     if (OnlineMandatory* mandatory = OnlineMandatory::Instance()) mandatory->ForceStop();
+    if (const auto& stop = AccountProgressPort::Current().forceStopTournamentsAndMazes) stop();
+    if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) bundles->ForceStop();
     if (RequestManager* requests = RequestManager::Instance()) requests->ForceStop();
+}
+
+void PlayerManager::ForceStartManagers() {
+    if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) bundles->ForceStart();
+    if (const auto& start = AccountProgressPort::Current().forceStartTournamentsAndMazes) start();
 }
 
 std::optional<SwitchAccountsInfo> PlayerManager::DecodeSwitchJwt(const std::string& switchJwt) {
@@ -219,6 +233,14 @@ void PlayerManager::OnAppPaused(bool pause) {
     const auto& inGameplay = AccountProgressPort::Current().isInGameplay;
     if (inGameplay && inGameplay()) return;
     AttemptFirstLogin(true);
+    // Game Center signs its player in silently; its result comes back through
+    // OnSocialLoginCallback with no button's loading reason, so a failure
+    // shows nothing. The desktop has no platform and starts no sign-in.
+    zkSocialManager* social = zkSocialManager::Instance();
+    if (social && social->GetCurrentPlatformSpecificSocialType() == ESocialPlatform::GAMECENTER &&
+        !social->IsUserAuthenticated(ESocialPlatform::GAMECENTER)) {
+        social->Authenticate(ESocialPlatform::GAMECENTER, false);
+    }
 }
 
 }  // namespace nomzo

@@ -74,7 +74,10 @@ public:
     bool RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccountsToo);
     void Switch_LocalUser_With_NewUserReceivedFromServer();
     void EraseLocalPlayerSave();
+    // Stops, then starts again, the managers that talk to the backend or
+    // download content: the forced update stops them; nothing starts them.
     void ForceStopManagers();
+    void ForceStartManagers();
     static std::optional<SwitchAccountsInfo> DecodeSwitchJwt(const std::string& switchJwt);
 
     bool PlayerHasNoAdsBought() const;
@@ -92,6 +95,7 @@ public:
     void OpenStoreForBrutoApp() const;
     // The first-login routine: waits for the age answer and sends nothing.
     void AttemptFirstLogin(bool bAddLoading);
+    bool IsAttemptingFirstLogin() const { return firstLogin_.Running(); }
     void OnAppPaused(bool pause) override;
 
     // The result of a social sign-in. It ends the connect button's loading

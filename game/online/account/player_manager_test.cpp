@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/core/bundles/ab_game.h"
+#include "game/menus/menu_custom_popups_builder.h"
 #include "game/online/account/account_ports.h"
 #include "game/online/account/legal_manager.h"
+#include "game/online/account/online_mandatory.h"
 #include "game/online/account/player_events.h"
 #include "game/online/account/player_manager.h"
+#include "game/online/account/rate_me_manager.h"
+#include "game/online/services/social_manager.h"
 #include "game/online/testing/online_test_fixture.h"
 #include "kiln/services/crypto.h"
 #include "kiln/services/log.h"
@@ -26,6 +31,8 @@ protected:
         LegalManager::ResetForTests();
         PlayerManager::ResetForTests();
         PlayerEventsManager::ResetForTests();
+        OnlineMandatory::ResetForTests();
+        zkSocialManager::ResetForTests();
         kiln::RegisterComponents<PlayerEventsManager>();
         account_ = kiln::GameObject::Create("Player")->AddComponent<PlayerManager>();
         inbox_ = kiln::GameObject::Create("Inbox")->AddComponent<PlayerEventsManager>();
@@ -40,10 +47,15 @@ protected:
             steps_.push_back("player " + p.value("id", ""));
         };
         port.applyEconomy = [this](const nlohmann::json&) { steps_.push_back("economy"); };
-        port.applyRateMe = [this](const nlohmann::json&) { steps_.push_back("rate-me"); };
         port.updateMissions = [this](const nlohmann::json& m) {
             steps_.push_back("missions " + std::to_string(m.size()));
         };
+        // The rate-me rules reach the settings save's record.
+        RateMeManager::ResetForTests();
+        RateMeManager::SetRecordSource([this] {
+            steps_.push_back("rate-me");
+            return &rateMe_;
+        });
         port.isInGameplay = [this] { return inGameplay_; };
         port.eraseLocalSaves = [this] { steps_.push_back("erase"); };
         port.playerId = [this] { return playerId_; };
@@ -52,8 +64,11 @@ protected:
     }
     void TearDown() override {
         AccountProgressPort::Current() = saved_;
+        RateMeManager::ResetForTests();
         PlayerManager::ResetForTests();
         PlayerEventsManager::ResetForTests();
+        OnlineMandatory::ResetForTests();
+        zkSocialManager::ResetForTests();
         LegalManager::ResetForTests();
         OnlineTest::TearDown();
     }
@@ -61,6 +76,7 @@ protected:
     PlayerManager* account_ = nullptr;
     PlayerEventsManager* inbox_ = nullptr;
     AccountProgressPort saved_;
+    RateMeInfoRMSData rateMe_;
     std::vector<std::string> steps_;
     bool inGameplay_ = false;
     std::string playerId_ = "p-1";
@@ -94,6 +110,7 @@ TEST_F(PlayerAccountTest, AKeptAnswerIsAppliedInItsOrderAndMissionsWaitForTheRou
                                                 "rate-me", "missions 1"}));
     EXPECT_EQ(inbox_->Events().size(), 1u);
     EXPECT_EQ(account_->KeptAnswer(), nullptr);
+    EXPECT_EQ(rateMe_.m_pRateMeSettings->frequency, 2);
 
     steps_.clear();
     inGameplay_ = true;
@@ -122,6 +139,76 @@ TEST_F(PlayerAccountTest, PidNotFoundWithNoPlayerErasesTheLocalSaves) {
     EXPECT_FALSE(account_->FirstLoginDone());
     const nlohmann::json body = nlohmann::json::parse(server_.Requests().at(0).body);
     EXPECT_FALSE(body.contains("legacy")) << "no previous profile on this device";
+}
+
+TEST_F(PlayerAccountTest, TheManagersStopAndStartInTheirOrder) {
+    AssetBundlesManager* bundles = MakeManager();
+    ASSERT_NE(bundles, nullptr);
+    auto* mandatory = kiln::GameObject::Create("Mandatory")->AddComponent<OnlineMandatory>();
+    mandatory->StartCheckSettings();
+    const auto bundlesState = [bundles] {
+        return bundles->GetGameState() == ABGameStates::STOPPED ? "stopped" : "running";
+    };
+    AccountProgressPort& port = AccountProgressPort::Current();
+    port.forceStopTournamentsAndMazes = [&] {
+        steps_.push_back(std::string("stop tournaments and mazes, bundles ") + bundlesState());
+    };
+    port.forceStartTournamentsAndMazes = [&] {
+        steps_.push_back(std::string("start tournaments and mazes, bundles ") + bundlesState());
+    };
+    account_->ForceStopManagers();
+    EXPECT_FALSE(mandatory->IsBusy());
+    EXPECT_EQ(bundles->GetGameState(), ABGameStates::STOPPED);
+    account_->ForceStartManagers();
+    EXPECT_EQ(bundles->GetGameState(), ABGameStates::ABG_IDLE);
+    // The bundles stop after the tournaments and mazes and start before them.
+    EXPECT_EQ(steps_, (std::vector<std::string>{"stop tournaments and mazes, bundles running",
+                                                "start tournaments and mazes, bundles running"}));
+}
+
+TEST_F(PlayerAccountTest, AResumeRestartsTheFirstLoginAndSignsNobodyInWithoutAPlatform) {
+    kiln::GameObject::Create("Social")->AddComponent<zkSocialManager>();
+    MenuCustomPopupsBuilder::ResetForTests();
+    kiln::Log::Capture log;
+    account_->OnAppPaused(true);
+    EXPECT_FALSE(account_->IsAttemptingFirstLogin()) << "a pause does nothing";
+    account_->OnAppPaused(false);
+    EXPECT_TRUE(account_->IsAttemptingFirstLogin());
+    Frames(3);
+    // The first login waits for the age answer and sends nothing.
+    EXPECT_TRUE(account_->IsAttemptingFirstLogin());
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    // Without a platform no silent sign-in starts, and nothing is shown.
+    EXPECT_FALSE(log.Sink().Contains("sign-in"));
+    EXPECT_FALSE(MenuCustomPopupsBuilder::m_pErrorPopupProperties.has_value());
+    EXPECT_EQ(account_->SocialLoginType(), PlayerManager::ESocialLoginType::NONE);
+    age_ = PlayerManager::MINIMUM_LEGALLY_AGE;
+    Frames(2);
+    EXPECT_FALSE(account_->IsAttemptingFirstLogin());
+
+    // Not during a round, nor offline.
+    inGameplay_ = true;
+    account_->OnAppPaused(false);
+    EXPECT_FALSE(account_->IsAttemptingFirstLogin());
+    inGameplay_ = false;
+    SetReachability(ENetworkReachability::NOT_REACHABLE);
+    account_->OnAppPaused(false);
+    EXPECT_FALSE(account_->IsAttemptingFirstLogin());
+}
+
+TEST_F(PlayerAccountTest, ASocialLoginWithoutAPlatformEndsWithoutAnErrorOrARequest) {
+    kiln::GameObject::Create("Social")->AddComponent<zkSocialManager>();
+    for (const auto type : {PlayerManager::ESocialLoginType::AUTO,
+                            PlayerManager::ESocialLoginType::ASKED_BY_PLAYER}) {
+        SCOPED_TRACE(kiln::EnumName(type));
+        MenuCustomPopupsBuilder::ResetForTests();
+        account_->SetSocialLoginType(type);
+        requests_->Request_PlayerSocial_Post();
+        EXPECT_EQ(account_->SocialLoginType(), PlayerManager::ESocialLoginType::NONE);
+        EXPECT_FALSE(MenuCustomPopupsBuilder::m_pErrorPopupProperties.has_value());
+    }
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
 std::string Token(const std::string& payload) {

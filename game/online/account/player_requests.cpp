@@ -294,9 +294,16 @@ void RequestManager::Request_PlayerSocial_Post() {
                                              : EInternetPopupType::NONE)) {
         return;
     }
-    // The desktop has no social platform, so there is never a signed-in user
-    // to log in with.
-    MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
+    // No platform of this build reports a signed-in user, so the social login
+    // never has an account to send. Without a platform (the desktop has none)
+    // that is no error: the login ends as after its steps, silently. A
+    // platform without its signed-in user is the unexpected error.
+    const zkSocialManager* social = zkSocialManager::Instance();
+    if (social && social->GetCurrentPlatformSpecificSocialType() != ESocialPlatform::NONE) {
+        MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
+    } else {
+        kiln::Log::Info("no social platform: the social login ends without an account");
+    }
     if (!account) return;
     account->SetSocialLoginType(PlayerManager::ESocialLoginType::NONE);
     account->TrySetState(PlayerManager::EState::FIRST_MANDATORY_STEPS_DONE_WITH_LOGIN, -1);

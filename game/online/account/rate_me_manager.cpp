@@ -25,6 +25,17 @@ void RateMeSettings::Copy(const RateMeSettings& p) {
     maxDisplays = p.maxDisplays;
 }
 
+std::optional<RateMeSettings> ReadRateMeSettings(const nlohmann::json& json) {
+    if (!json.is_object()) return std::nullopt;
+    RateMeSettings rules;
+    try {
+        kiln::FromJson(json, rules);
+    } catch (const kiln::JsonError&) {
+        return std::nullopt;
+    }
+    return rules;
+}
+
 RateMeManager& RateMeManager::Instance() {
     if (!s_instance_) s_instance_.reset(new RateMeManager());
     return *s_instance_;

@@ -48,6 +48,10 @@ struct RateMeInfoRMSData {
 KILN_RECORD(RateMeInfoRMSData, m_pRateMeSettings, m_nSessionNb, m_nShownTimes,
             m_nLastShownTimestamp, m_bRated)
 
+// The rules as a backend answer carries them ("rateMeSettings"); none when
+// they do not read as the record (a key of the wrong type or out of range).
+std::optional<RateMeSettings> ReadRateMeSettings(const nlohmann::json& json);
+
 class RateMeManager {
 public:
     // Where the stored record lives; the source answers null while no

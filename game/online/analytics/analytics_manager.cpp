@@ -8,6 +8,7 @@
 #include "game/core/device/app_info.h"
 #include "game/core/settings/game_settings.h"
 #include "game/menus/menu_manager.h"
+#include "game/online/account/rate_me_manager.h"
 #include "game/online/request_manager.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/service_slot.h"
@@ -187,7 +188,8 @@ void TransportORV::RefreshSessionID(bool bForceRefresh) {
     if (newSession) {
         q.m_nOldSessionID = q.m_nSessionID;
         q.m_nSessionID = now;
-        if (const auto& rateMe = AnalyticsPort::Current().increaseRateMeSession) rateMe();
+        // Each analytics session is one more session towards the rate-me prompt.
+        RateMeManager::Instance().IncreaseRateMeSessionNb();
         std::string params = "{" + GetORVSpecificParams();
         params += "," + Pair("platform", PlatformName());
         params += "," + Pair("country", "NA");

@@ -40,7 +40,6 @@ struct AnalyticsPort {
     // valid ids only; for a transport that runs before the save is loaded.
     std::function<std::pair<std::string, std::string>()> playerFromSaveFile;
     std::function<bool()> hasValidPid;
-    std::function<void()> increaseRateMeSession;
 
     static AnalyticsPort& Current() {
         static AnalyticsPort port;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "game/online/account/rate_me_manager.h"
 #include "game/online/analytics/analytics_manager.h"
 #include "game/online/testing/online_test_fixture.h"
 #include "kiln/services/clock.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         AnalyticsPort::Current() = saved_;
+        RateMeManager::ResetForTests();
         AnalyticsManager::ResetForTests();
         TransportORV::ResetForTests();
         Statistics::ResetForTests();
@@ -69,8 +71,13 @@ TEST_F(AnalyticsTest, NothingIsKeptBeforeTheStartAndEventsThenReachBothTransport
 }
 
 TEST_F(AnalyticsTest, TheQueueKeepsTheNewestAndALongPauseStartsANewSession) {
+    // Each new session counts towards the rate-me prompt and starts its clock.
+    RateMeInfoRMSData rateMe;
+    RateMeManager::SetRecordSource([&rateMe] { return &rateMe; });
     analytics_->OnInit();
     analytics_->OnPostInit();
+    EXPECT_EQ(rateMe.m_nSessionNb, 1);
+    EXPECT_EQ(RateMeManager::Instance().m_nCurrentSessionStartTimestamp, 1'800'000'000);
     for (int i = 0; i < 1030; ++i) Statistics::OnEventTutorial(i, true);
     analytics_->Flush();
     EXPECT_EQ(TransportORV::Queue().m_arrEvents.size(), 1024u);
@@ -80,10 +87,13 @@ TEST_F(AnalyticsTest, TheQueueKeepsTheNewestAndALongPauseStartsANewSession) {
     clock_.Advance(std::chrono::seconds(90));
     analytics_->OnAppPaused(false);
     EXPECT_EQ(TransportORV::GetSessionID(), session);
+    EXPECT_EQ(rateMe.m_nSessionNb, 1);
     analytics_->OnAppPaused(true);
     clock_.Advance(std::chrono::seconds(91));
     analytics_->OnAppPaused(false);
     EXPECT_EQ(TransportORV::GetPreviousSessionID(), session);
+    EXPECT_EQ(rateMe.m_nSessionNb, 2);
+    EXPECT_EQ(RateMeManager::Instance().m_nCurrentSessionStartTimestamp, session + 181);
     const auto& queue = TransportORV::Queue().m_arrEvents;
     EXPECT_EQ(queue[0].m_sName, "startSession");
     EXPECT_EQ(queue[1].m_sName, "stopSession");

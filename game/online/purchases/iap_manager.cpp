@@ -11,6 +11,7 @@
 #include "game/core/settings/game_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -187,11 +188,13 @@ MarketType IAPManager::marketType() {
 }
 
 void IAPManager::OnCreated() {
+    // A second manager goes at once, not at the end of the frame: its
+    // purchases user must never answer the store beside the first one's.
     if (ms_instance && ms_instance.Get() != this) {
         kiln::DestroyImmediate(&gameObject());
         return;
     }
-    ms_instance = this;
+    kiln::ClaimInstance(ms_instance, this, kiln::Duplicate::Replace);
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
     if (!m_user) m_user = gameObject().GetComponent<IAPManagerUser>();
     const GameSettings& settings = GameSettings::Current();

@@ -39,6 +39,21 @@ void RefreshInventory(const Json& answer) {
         refresh(Currencies(answer));
 }
 
+// A buy answer (an offer's or a continue's): the body as a JSON object, its
+// currencies copied into the wallet. A body that does not read fails the
+// request, is logged under the endpoint's name and gives an empty object.
+Json TakeBuyAnswer(const std::string& body, const std::string& name, bool& executedWithSuccess) {
+    Json answer = Json::object();
+    try {
+        answer = ReadAnswer(body);
+    } catch (const std::exception& error) {
+        executedWithSuccess = false;
+        LogParseError(name, error.what());
+    }
+    RefreshInventory(answer);
+    return answer;
+}
+
 // The maze record's id, or -1 for one without an integer id.
 int MazeId(const Json& maze) {
     const auto it = maze.find("id");
@@ -107,14 +122,7 @@ void RequestBuyIngameOffer::StartRequest() {
 void RequestBuyIngameOffer::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
-    Json answer = Json::object();
-    try {
-        answer = ReadAnswer(GetResponsePayload());
-    } catch (const std::exception& error) {
-        m_bExecutedWithSuccess = false;
-        LogParseError(sRequestName(), error.what());
-    }
-    RefreshInventory(answer);
+    const Json answer = TakeBuyAnswer(GetResponsePayload(), sRequestName(), m_bExecutedWithSuccess);
     if (const auto maze = answer.find("maze"); maze != answer.end() && maze->is_object()) {
         const auto& copy = ShopOnlinePort::Current().copyIntoCatalogue;
         if (CatalogueMaze(MazeId(*maze)) && copy) copy(*maze);
@@ -255,14 +263,7 @@ void RequestBuyContinue::StartRequest() {
 void RequestBuyContinue::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
-    Json answer = Json::object();
-    try {
-        answer = ReadAnswer(GetResponsePayload());
-    } catch (const std::exception& error) {
-        m_bExecutedWithSuccess = false;
-        LogParseError(sRequestName(), error.what());
-    }
-    RefreshInventory(answer);
+    const Json answer = TakeBuyAnswer(GetResponsePayload(), sRequestName(), m_bExecutedWithSuccess);
     // EApplyContinueStatus: ALL_OK 0, INSUFFICIENT_FUNDS 2, DATA_UNSYNCED 3,
     // BUY_ERROR_PRICE_CHANGED 4, ERROR_UNEXPECTED 6.
     int status = 6;

@@ -13,9 +13,10 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_rules.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/render/camera.h"
@@ -110,7 +111,7 @@ StageMaze* StageMaze::Current() {
 
 void StageMaze::OnDestroyed() {
     alive_->store(false);
-    if (s_current.Get() == this) s_current.Reset();
+    kiln::ReleaseInstance(s_current, this);
 }
 
 void StageMaze::SetMazeSourceForTest(std::shared_ptr<const StageMazeData> maze,
@@ -130,7 +131,7 @@ void StageMaze::ResetTextureCache() {
 // Lifecycle -------------------------------------------------------------------------------
 
 void StageMaze::MyStart(bool bLoadOnSeparateThread) {
-    s_current = this;
+    kiln::ClaimInstance(s_current, this, kiln::Duplicate::Replace);
     m_bIsReady = false;
     m_bIsInCoffeebreak = false;
     preparationError_.clear();
@@ -327,9 +328,7 @@ void StageMaze::CreateTexture() {
     if (blinkPattern) blinkPattern->SetActive(false);
     m_mapBlinkPattern = blinkPattern;
     m_bIsInCoffeebreak = false;
-    for (const auto& listener : std::vector<std::function<void()>>(OnStageMazeReady)) {
-        if (listener) listener();
-    }
+    OnStageMazeReady.Emit();
     m_bIsReady = true;
 }
 
@@ -475,7 +474,7 @@ void StageMaze::StepUpdate(float /*fStepDeltaTime*/, float fRealStepDeltaTime) {
         Logics::SaveRMS(true);
     }
     Logics* logics = LiveLogics();
-    LevelManager* level = logics ? logics->GetLevelManager() : nullptr;
+    RoundRules* level = logics ? logics->GetRoundRules() : nullptr;
     if (GameplayDataManager* data = Registry(); data && level) {
         const bool timed = data->GetTimerForTimedLevel() > 0.0f &&
                            Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_SAGA;

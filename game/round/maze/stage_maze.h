@@ -22,6 +22,7 @@
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -67,8 +68,9 @@ public:
     kiln::Handle<kiln::Animator> m_CoffeebreakAnimator;
     bool m_bIsReady = false;
     bool m_bIsTilesNormalTextureCreated = false;
-    // Raised once, when the maze becomes ready (before isReady turns true).
-    std::vector<std::function<void()>> OnStageMazeReady;
+    // Emitted once, when the maze becomes ready (before isReady turns true);
+    // a listener keeps the connection.
+    kiln::Signal<> OnStageMazeReady;
     bool loadOnSeparateThread = false;
     std::vector<kiln::Color32> arrOriginalPixels32;
     std::vector<kiln::Color32> arrNormalPixels32;

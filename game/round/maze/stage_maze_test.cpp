@@ -309,7 +309,8 @@ TEST_F(StageMazeTest, APreparationWithoutAMazeFailsAndIsNeverReady) {
     kiln::Log::Capture capture;
     auto* stage = kiln::GameObject::Create("round")->AddComponent<StageMaze>();
     bool raised = false;
-    stage->OnStageMazeReady.push_back([&raised] { raised = true; });
+    const kiln::Connection listening =
+        stage->OnStageMazeReady.Connect([&raised] { raised = true; });
     stage->MyStart(false);
     EXPECT_FALSE(stage->isReady());
     EXPECT_FALSE(raised);

@@ -16,6 +16,7 @@
 #include "game/progression/economy_manager.h"
 #include "game/progression/game_type.h"
 #include "game/progression/leaderboard_manager.h"
+#include "game/progression/mazes_manager.h"
 #include "game/progression/missions_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/player_settings_manager.h"
@@ -41,6 +42,20 @@ bool ReadInto(const nlohmann::json& json, T& out, const char* what) {
     }
 }
 
+// The continue and classic checkpoint settings, each list when it is one;
+// a list left out keeps the economy's.
+void ApplyContinueAndClassic(EconomyManager& economy, const nlohmann::json* continueSettings,
+                             const nlohmann::json* classicSettings) {
+    if (continueSettings && continueSettings->is_array()) {
+        const std::vector<nlohmann::json> list(continueSettings->begin(), continueSettings->end());
+        economy.AddOrRefreshContinueSettings(&list);
+    }
+    if (classicSettings && classicSettings->is_array()) {
+        const std::vector<nlohmann::json> list(classicSettings->begin(), classicSettings->end());
+        economy.AddOrRefreshClassicSettings(&list);
+    }
+}
+
 void ApplyEconomy(const nlohmann::json& document) {
     EconomyManager* economy = EconomyManager::Instance();
     if (!economy) return;
@@ -49,16 +64,8 @@ void ApplyEconomy(const nlohmann::json& document) {
     economy->AddOrRefreshOffersConfigurations(&answer.offerConfigurations);
     economy->AddOrRefreshItemBundles(&answer.itemBundles);
     economy->AddOrRefreshCurrenciesSettings(&answer.currenciesSettings, true);
-    std::vector<nlohmann::json> continueSettings;
-    if (answer.continueSettings && answer.continueSettings->is_array()) {
-        continueSettings.assign(answer.continueSettings->begin(), answer.continueSettings->end());
-        economy->AddOrRefreshContinueSettings(&continueSettings);
-    }
-    std::vector<nlohmann::json> classicSettings;
-    if (answer.classicSettings && answer.classicSettings->is_array()) {
-        classicSettings.assign(answer.classicSettings->begin(), answer.classicSettings->end());
-        economy->AddOrRefreshClassicSettings(&classicSettings);
-    }
+    ApplyContinueAndClassic(*economy, answer.continueSettings ? &*answer.continueSettings : nullptr,
+                            answer.classicSettings ? &*answer.classicSettings : nullptr);
     economy->AddOrRefreshIapProducts(&answer.iapProducts);
 }
 
@@ -100,6 +107,12 @@ void InstallAccountProgressPort() {
     port.initialServerWalletOnce = &InitialServerWalletOnce;
     port.copyPlayer = &CopyPlayer;
     port.applyEconomy = &ApplyEconomy;
+    port.applyGameSettings = [](const nlohmann::json* continueSettings,
+                                const nlohmann::json* classicSettings) {
+        if (EconomyManager* economy = EconomyManager::Instance()) {
+            ApplyContinueAndClassic(*economy, continueSettings, classicSettings);
+        }
+    };
     port.updateMissions = [](const nlohmann::json& json) {
         MissionConfigurations configurations;
         MissionsManager* missions = MissionsManager::Instance();
@@ -108,6 +121,14 @@ void InstallAccountProgressPort() {
         }
     };
     port.isInGameplay = [] { return Logics::IsInGameplay(); };
+    port.forceStopTournamentsAndMazes = [] {
+        TournamentManager::Instance().ForceStop(false);
+        MazesManager::Instance().ForceStop(false);
+    };
+    port.forceStartTournamentsAndMazes = [] {
+        TournamentManager::Instance().ForceStart();
+        MazesManager::Instance().ForceStart(nullptr);
+    };
     port.afterSocialOverwrite = [] {
         LeaderboardManager::Instance().TrySendSavedScores_Social();
         AchievementsManager::Instance().Flush();

@@ -13,6 +13,7 @@
 #include "game/screens/meta/widgets_fixture_screen.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"
 
@@ -84,7 +85,7 @@ void UpdateMandatoryAssetBundlesPopupMenu::ResetForTests() {
 
 void UpdateMandatoryAssetBundlesPopupMenu::OnActivated() {
     MenuScreen::OnActivated();
-    s_current = this;
+    kiln::ClaimInstance(s_current, this, kiln::Duplicate::Replace);
     m_bClosing = false;
     ApplyState();
 }

@@ -426,13 +426,13 @@ void MissionUIItem::ChooseAnims() {
 void MissionsMenu::OnCreated() {
     MenuScreen::OnCreated();
     kiln::Handle<MissionsMenu> self(this);
-    configurationListener_ = MissionsManager::onUpdateConfiguration.Add([self] {
+    configurationChanged_ = MissionsManager::onUpdateConfiguration.Connect([self] {
         if (MissionsMenu* screen = self.Get()) screen->OnUpdateMissionConfiguration();
     });
 }
 
 void MissionsMenu::OnDestroyed() {
-    MissionsManager::onUpdateConfiguration.Remove(configurationListener_);
+    configurationChanged_.Disconnect();
     MenuScreen::OnDestroyed();
 }
 

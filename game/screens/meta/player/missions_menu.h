@@ -20,6 +20,7 @@
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
+#include "kiln/core/signal.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
@@ -190,7 +191,7 @@ private:
     void ShowError();
     void UpdateGradients();
 
-    int configurationListener_ = 0;
+    kiln::Connection configurationChanged_;
 };
 
 // The missions button of a menu screen: asks the missions manager to open

@@ -6,6 +6,7 @@
 // scenario tests can drive them.
 #include "game/menus/menu_screen_type.h"
 #include "kiln/core/component.h"
+#include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
@@ -20,6 +21,23 @@ public:
 
 private:
     bool opened_ = false;
+};
+
+// The login fixture (content/scenes/sc_LoginFixture.kiln): once the player's
+// progress is loaded it posts the login, and applies the answer the account
+// keeps as the account-choice popup would, so that scenario tests can read
+// what a login leaves in the saves. The game itself starts no login.
+class LoginFixtureEntry : public kiln::Component, public kiln::StateDumper {
+    KILN_COMPONENT(LoginFixtureEntry);
+
+public:
+    void Tick() override;
+    void DumpState(nlohmann::json& state) const override;
+
+private:
+    bool sent_ = false;
+    bool answered_ = false;
+    bool applied_ = false;
 };
 
 }  // namespace nomzo

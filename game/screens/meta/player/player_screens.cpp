@@ -10,7 +10,7 @@ namespace nomzo {
 void RegisterPlayerScreensTypes() {
     RegisterMissionsScreensTypes();
     RegisterAccountPopupsTypes();
-    kiln::RegisterComponents<MyProfileMenu, PlayerScreensFixtureEntry>();
+    kiln::RegisterComponents<MyProfileMenu, PlayerScreensFixtureEntry, LoginFixtureEntry>();
 }
 
 }  // namespace nomzo

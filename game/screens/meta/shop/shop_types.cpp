@@ -154,6 +154,10 @@ void InstallContinueAnswers(ShopOnlinePort& port) {
     Continue::Instance().services().requestContinueBuy = [] {
         if (RequestManager* requests = Requests()) requests->Request_ContinueBuy_Post();
     };
+    // Prices out of date: the settings are asked for again.
+    Continue::Instance().services().requestGameSettings = [] {
+        if (RequestManager* requests = Requests()) requests->Request_GameSettings_Get();
+    };
 }
 
 void InstallOffersHooks() {
