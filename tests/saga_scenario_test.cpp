@@ -184,4 +184,39 @@ TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
     EXPECT_NE(nomzo::testing::FindComponentInDump(d, "DropReward"), nullptr) << run.output;
 }
 
+TEST_F(SagaScenario, ALevelGoalOnAGhostMarksThatGhostToEat) {
+    // The tutorial level with the goal "eat Kemmo once": Kemmo carries the
+    // eat marker, the other ghosts none.
+    const fs::path content = nomzo::testing::CopyContent(dir_.path());
+    json worlds = nomzo::testing::ReadJsonFile(content / "data" / "WorldListData.json");
+    ASSERT_TRUE(worlds.is_object());
+    worlds["m_arrWorldEntityList"][0]["m_arrLevels"]["m_arrSagaMazeEntityList"][0]
+          ["m_arrGameObjectives"] =
+              json::array({json::object({{"m_eType", 5}, {"m_nTarget", 1}, {"m_eGhostID", 2}})});
+    ASSERT_TRUE(nomzo::testing::WriteJsonFile(content / "data" / "WorldListData.json", worlds));
+    ASSERT_TRUE(nomzo::testing::PackContent(content));
+
+    const fs::path dump = dir_.path() / "goal.json";
+    const auto run = Run(300, kDismissStartHint,
+                         "--content-dir " + content.string() + " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    const json* scene = nomzo::testing::FindScene(d, "sc_Saga");
+    ASSERT_NE(scene, nullptr);
+    // Shown: active, with its picture.
+    const auto shown = [&](const std::string& path) {
+        const json* marker = nomzo::testing::FindObject((*scene)["objects"], path);
+        if (marker == nullptr || !marker->value("activeSelf", false)) return false;
+        for (const auto& c : marker->value("components", json::array())) {
+            if (c.value("type", "") == "SpriteRenderer") return !c["fields"]["sprite"].is_null();
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown("Logics/GhostKemmo/GOAL_EAT"));
+    EXPECT_FALSE(shown("Logics/GhostKemmo/GOAL_NOT_EAT"));
+    for (const char* ghost : {"GhostDravo", "GhostSollo", "GhostCorlet"}) {
+        EXPECT_FALSE(shown(std::string("Logics/") + ghost + "/GOAL_EAT")) << ghost;
+    }
+}
+
 }  // namespace

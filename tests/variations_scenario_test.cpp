@@ -145,4 +145,45 @@ TEST_F(VariationsScenario, GhostsLeavingTheNestTakeTheVortexOnTheRingRoad) {
     EXPECT_GE(Sounds(d, "OnGhostExitVortex"), 1);
 }
 
+TEST_F(VariationsScenario, TheSponsorCanAndThePirateHatPickupAreInPlay) {
+    // The can comes every so many pellets (20 here, so that a short walk
+    // reaches it); the pirate hat's pickup lies on its tile from the start
+    // and its round is played with the hat, whose parrot goes out.
+    const fs::path content = nomzo::testing::CopyContent(dir_.path());
+    json globals = nomzo::testing::ReadJsonFile(content / "data" / "GameplayGlobalsData.json");
+    ASSERT_TRUE(globals.is_object());
+    globals["m_nVoltrikCanSpawnPelletsCount"] = 20;
+    ASSERT_TRUE(
+        nomzo::testing::WriteJsonFile(content / "data" / "GameplayGlobalsData.json", globals));
+    ASSERT_TRUE(nomzo::testing::PackContent(content));
+    const fs::path input = dir_.path() / "held.txt";
+    std::ofstream(input) << nomzo::testing::HeldTurnsScript(1500);
+    const fs::path dump = dir_.path() / "can.json";
+    const auto run = Run("--frames 1500 --content-dir " + content.string() + " --input " +
+                         input.string() + " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json d = nomzo::testing::ReadJsonFile(dump);
+    // The live maze objects of each kind, by their saved records.
+    std::map<int, int> kinds;
+    const auto count = [&kinds](const json& objects, const auto& self) -> void {
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", json::array())) {
+                const json records = c.value("records", json::object());
+                if (records.contains("InteractiveObjectRMSData")) {
+                    ++kinds[records["InteractiveObjectRMSData"].value("m_type", -1)];
+                }
+            }
+            self(o.value("children", json::array()), self);
+        }
+    };
+    for (const auto& scene : d.value("scenes", json::array())) {
+        count(scene.value("objects", json::array()), count);
+    }
+    const int cans = kinds[63];        // VOLTRIK_CAN
+    const int hatPickups = kinds[43];  // UNLOCK_HAT_PIRATE
+    EXPECT_EQ(cans, 1);
+    EXPECT_EQ(hatPickups, 1);
+    EXPECT_GE(nomzo::testing::SoundEventsOf(d).value("OnPirateHatDropParrot", 0), 1);
+}
+
 }  // namespace

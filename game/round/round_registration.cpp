@@ -5,6 +5,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/round/hud/classic_checkpoints.h"
 #include "game/round/hud/hud_types.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
@@ -23,6 +24,7 @@ void RegisterRoundTypes() {
     RegisterMazeObjectsTypes();
     kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager>();
     InstallGameStatsRoundPort();
+    ClassicCheckpoints::InstallEconomyHook();
 }
 
 }  // namespace nomzo

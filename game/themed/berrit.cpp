@@ -36,73 +36,7 @@ float DistanceBetween(kiln::Vec2 a, kiln::Vec2 b) {
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
-// What no dropped companion may share its tile with.
-constexpr KindSet kTileTaken{PELLET,     FRUIT,       POWER_PELLET, BONUS_FRUIT_PELLET,
-                             FAT_PELLET, FAST_PELLET, HIDING_PLACE};
-// What no dropped companion may lie beside (besides its own kind).
-constexpr KindSet kFruitBeside{FRUIT, BONUS_FRUIT_PELLET};
-
 }  // namespace
-
-// ---- the drop tile ---------------------------------------------------------------------------
-
-namespace themed {
-
-bool IsCorridorDropTile(int tile, EInteractiveObjectType dropKind) {
-    namespace tp = tile_predicates;
-    if (!tp::IsOnGrid(tile) || tp::IsNearNest(tile, 7) || !tp::IsInBand(tile, 2)) return false;
-    if (!tp::IsWalkable(tile)) return false;
-    // Books and leaves lie in straight corridors at least five tiles long.
-    for (const int column : {-2, -1, 1, 2}) {
-        if (!tp::IsWalkable(tp::NeighbourOf(tile, 0, column))) return false;
-    }
-    const KindSet own{dropKind};
-    if (tp::AnyNeighbourHoldsNow(tile, own) || tp::AnyNeighbourHoldsNow(tile, kFruitBeside)) {
-        return false;
-    }
-    return !tp::HoldsNowAnyOf(tile, kTileTaken, kinds::kStaticFires, kinds::kDragons,
-                              kinds::kGenericPortals, kinds::kHatUnlocks, own);
-}
-
-bool RestsOnTile(kiln::Vec2 at, int cell, int tile, float within) {
-    return cell != -1 && cell == tile && DistanceBetween(at, TileCentre(cell, at)) < within;
-}
-
-namespace {
-
-using Cooldown = Alias<float, field::Timer>;
-// Both droppers number WALK_DOWN 3.
-constexpr int kWalkDown = 3;
-
-}  // namespace
-
-void InitCorridorDropper(InteractiveObject& o, EGamplayZOrderType layer, float cooldownOnStart) {
-    InitWalker(o, {layer, kWalkDown});
-    o.SetIgnoreBlockers(false);
-    Cooldown::Set(o.record(), cooldownOnStart);
-}
-
-void ResetCorridorDropper(InteractiveObject& o, DirectionVector2 initDirection,
-                          float cooldownOnStart) {
-    o.SetIgnoreBlockers(false);
-    ResetWalker(o, kWalkDown, initDirection);
-    Cooldown::Set(o.record(), cooldownOnStart);
-}
-
-bool CountDropCooldown(InteractiveObject& o, float fRealStepDeltaTime) {
-    Cooldown::Set(o.record(), Cooldown::Get(o.record()) - fRealStepDeltaTime);
-    return Cooldown::Get(o.record()) < 0.0f;
-}
-
-void DropOnTile(InteractiveObject& o, EInteractiveObjectType kind, int tile, float cooldown) {
-    Cooldown::Set(o.record(), cooldown);
-    if (InteractiveManager* manager = round_access::Objects()) {
-        manager->AddInteractiveObject(kind, tile);
-    }
-    if (SpecificAudioManager* audio = Audio()) audio->OnGenericDrop();
-}
-
-}  // namespace themed
 
 // ---- Berrit -----------------------------------------------------------------------------------
 
@@ -110,40 +44,12 @@ float Berrit::GetSpeedFactor() {
     return themed::Globals().m_fQuilloBerritSpeed;
 }
 
-void Berrit::Init(EInteractiveObjectType kind) {
-    InteractiveObject::Init(kind);
-    themed::InitCorridorDropper(*this, GetEGamplayZOrderType(),
-                                themed::Globals().m_fQuilloBerritCooldownOnStart);
+float Berrit::CooldownOnStart() {
+    return themed::Globals().m_fQuilloBerritCooldownOnStart;
 }
 
-void Berrit::Reset() {
-    themed::ResetCorridorDropper(*this, initDirection,
-                                 themed::Globals().m_fQuilloBerritCooldownOnStart);
-}
-
-void Berrit::SetAsContentToMapCell(int mapCellIdx) {
-    InteractiveObject::SetAsContentToMapCell(mapCellIdx);
-    themed::PlaceWalkerFirstTime(*this, mapCellIdx);
-}
-
-float Berrit::GetCurrentSpeed() {
-    return themed::WalkerSpeed(GetSpeedFactor(), false);
-}
-
-void Berrit::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<BerritState>(*this, direction);
-}
-
-kiln::Vec2 Berrit::GetWantedTargetToReach() {
-    return themed::FollowerTarget(*this, themed::Globals().m_fQuilloBerritChaseRange);
-}
-
-std::string Berrit::GetStateName(int state) {
-    return themed::StateKey<BerritState>(state);
-}
-
-bool Berrit::IsDisponible(int tileID) const {
-    return themed::IsCorridorDropTile(tileID, DropType());
+float Berrit::ChaseRange() {
+    return themed::Globals().m_fQuilloBerritChaseRange;
 }
 
 bool Berrit::MayDropNow() const {
@@ -333,10 +239,6 @@ void BerritBook::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
         crtAnimState() == static_cast<int>(BookState::IDLE)) {
         SetNextAnimState(static_cast<int>(BookState::IDLE_BLINK));
     }
-}
-
-std::string BerritBook::GetStateName(int state) {
-    return StateKey<EAnimState>(state);
 }
 
 void BerritBook::OnAnimationEnded() {

@@ -13,6 +13,7 @@
 
 #include "game/actors/ghosts/ghost_types.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/themed/corridor_dropper.h"
 #include "game/themed/themed_family.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/type_registry.h"
@@ -20,46 +21,14 @@
 
 namespace nomzo {
 
-namespace themed {
-
-// Whether a companion of `dropKind` may fall on the tile: on the grid, not
-// near the nest (7), inside the band [2, size - 3], walkable with the two
-// tiles on either side in its row walkable too, no neighbour holding a
-// `dropKind`, a fruit or a bonus-fruit pellet, and the tile itself holding
-// no pellet, fruit, fire, dragon, portal, vortex, hiding place, hat trigger
-// or `dropKind`.
-bool IsCorridorDropTile(int tile, EInteractiveObjectType dropKind);
-
-// Whether an actor at `at` on `cell` has come to rest on `tile`: that is its
-// cell and it is nearer than `within` to the cell's centre.
-bool RestsOnTile(kiln::Vec2 at, int cell, int tile, float within);
-
-// What Berrit and Wiyana share as droppers of companions on corridor tiles:
-// the walker set-up obeying the no-turn markers with the first drop
-// `cooldownOnStart` seconds away (their cooldown is the generic timer), the
-// same again after a death, and the drop itself.
-void InitCorridorDropper(InteractiveObject& o, EGamplayZOrderType layer, float cooldownOnStart);
-void ResetCorridorDropper(InteractiveObject& o, DirectionVector2 initDirection,
-                          float cooldownOnStart);
-// Counts the cooldown down by the unscaled step; whether it is below 0. It
-// runs on below 0 while a drop waits, so the drop comes at the first step at
-// which every condition holds.
-bool CountDropCooldown(InteractiveObject& o, float fRealStepDeltaTime);
-// Restarts the cooldown at `cooldown`, adds a `kind` on the tile and plays
-// the drop (also when the manager refuses the companion).
-void DropOnTile(InteractiveObject& o, EInteractiveObjectType kind, int tile, float cooldown);
-
-}  // namespace themed
-
-class Berrit : public InteractiveObject {
+class Berrit : public themed::CorridorDropper<Berrit> {
     KILN_COMPONENT(Berrit);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::WALK_DOWN;
-
-    DirectionVector2 initDirection = DirectionVector2::down;
 
     THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
     // Seconds of unscaled time until the next drop may happen.
@@ -72,18 +41,10 @@ public:
         return EInteractiveObjectType::QUILLO_BERRIT_BOOK;
     }
     static float GetSpeedFactor();
+    static float CooldownOnStart();
+    static float ChaseRange();
 
-    void Init(EInteractiveObjectType kind) override;
-    void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    void SetAsContentToMapCell(int mapCellIdx) override;
-    float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
-    bool UseNewRandomTargetPoint() override { return false; }
-    kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
-
-    bool IsDisponible(int tileID) const;
 
 private:
     bool MayDropNow() const;
@@ -93,7 +54,7 @@ namespace themed {
 
 // A book on a corridor tile. In namespace themed since ghost_types.h holds
 // nomzo::BerritBook, the holder of the reading states the ghost keeps.
-class BerritBook : public InteractiveObject {
+class BerritBook : public themed::Member<BerritBook> {
     KILN_COMPONENT(BerritBook);
 
 public:
@@ -101,6 +62,7 @@ public:
                      READ_INTRO_GHOST_WITH_EYES = 3, READ_INTRO_GHOST_WITHOUT_EYES = 4,
                      READ_IDLE_GHOST_WITHOUT_EYES = 5, READ_END_GHOST_WITHOUT_EYES = 6,
                      READ_END_GHOST_WITH_EYES = 7);
+    using State = EAnimState;
     using EReadingState = ::nomzo::BerritBook::EReadingState;
     static constexpr EAnimState initState = EAnimState::DROP;
 
@@ -112,7 +74,6 @@ public:
     void Init(EInteractiveObjectType kind) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnDestroyedMe() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     static float GetTotalDuration();

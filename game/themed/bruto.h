@@ -3,45 +3,30 @@
 // wall and breaks it from a neighbour tile, which opens its tile.
 // He stands still while he acts; the cooldown counts again from the end of
 // the action. His named state lives in his record (see wall.h).
-#include <string>
-
-#include "game/maze_objects/interactive_object.h"
-#include "game/themed/themed_family.h"
+#include "game/round/data/gameplay_z_order.h"
+#include "game/themed/wall.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {
 
-class Wall;
-
 KILN_ENUM(EBrutoState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2, WALK_DOWN = 3,
           BREAKS_LEFT = 4, BREAKS_RIGHT = 5, BREAKS_UP = 6, BREAKS_DOWN = 7);
 
-class Bruto : public InteractiveObject {
+struct BrutoTraits {
+    using State = EBrutoState;
+    static constexpr EGamplayZOrderType kLayer = EGamplayZOrderType::ZORDER_QUILLO_BRUTO;
+    static constexpr EWallState kWanted = EWallState::WALL_FIXED;
+    static constexpr EWallState kWallAction = EWallState::WALL_BRAKE;
+    static float Speed();
+    static float Cooldown();
+    static void PlaySound();
+};
+
+extern template class WallWalker<BrutoTraits>;
+
+class Bruto : public WallWalker<BrutoTraits> {
     KILN_COMPONENT(Bruto);
-
-public:
-    // The direction he faces after a reset.
-    DirectionVector2 initDirection = DirectionVector2::down;
-
-    THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
-    // Seconds since his last action ended.
-    THEMED_ALIAS(float, cooldownTimer, SetCooldownTimer, Timer)
-    // The unique id of the wall he heads for, -1 for none.
-    THEMED_ALIAS(int, linkedWallID, SetLinkedWallID, Link)
-
-    void Init(EInteractiveObjectType kind) override;
-    void Reset() override;
-    void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    bool UseNewRandomTargetPoint() override { return false; }
-    kiln::Vec2 GetWantedTargetToReach() override;
-    float GetCurrentSpeed() override;
-    void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
-    void SetDirection(DirectionVector2 direction) override;
-    void SetAsContentToMapCell(int mapCellIdx) override;
-
-    void StartWallBreak(EBrutoState eBrutoState, Wall& wall);
 };
 
 }  // namespace nomzo

@@ -54,14 +54,6 @@ void Dorar::SetAsContentToMapCell(int mapCellIdx) {
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);
 }
 
-void Dorar::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<EDorarState>(*this, direction);
-}
-
-std::string Dorar::GetStateName(int state) {
-    return themed::StateKey<EDorarState>(state);
-}
-
 float Dorar::GetCurrentSpeed() {
     return themed::WalkerSpeed(GetSpeedFactor(), false);
 }
@@ -116,10 +108,6 @@ void BunnyPancake::Init(EInteractiveObjectType kind) {
     m_eBackLayer = static_cast<int>(GetEGamplayZOrderType());
     SetLifeTimer(GetTotalDuration());
     themed::ApplyStateNow(*this, static_cast<int>(initState));
-}
-
-std::string BunnyPancake::GetStateName(int state) {
-    return themed::StateKey<EDropState>(state);
 }
 
 void BunnyPancake::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {

@@ -20,12 +20,13 @@
 
 namespace nomzo {
 
-class Dorar : public InteractiveObject {
+class Dorar : public themed::Walker<Dorar> {
     KILN_COMPONENT(Dorar);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -37,8 +38,6 @@ public:
     void Init(EInteractiveObjectType kind) override;
     void Reset() override;
     void SetAsContentToMapCell(int mapCellIdx) override;
-    void SetDirection(DirectionVector2 direction) override;
-    std::string GetStateName(int state) override;
     bool UseNewRandomTargetPoint() override { return true; }
     float GetCurrentSpeed() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
@@ -56,18 +55,18 @@ public:
 };
 
 // A pancake (the bunny's) or a milkshake (the cat's), by its kind.
-class BunnyPancake : public InteractiveObject {
+class BunnyPancake : public themed::Member<BunnyPancake> {
     KILN_COMPONENT(BunnyPancake);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, IDLE = 0, BLINK = 1, DISSAPPEAR = 2);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::IDLE;
 
     // The life left, in seconds of unscaled time.
     THEMED_ALIAS(float, lifeTimer, SetLifeTimer, Timer)
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
     bool OnCollidedWithNomzo() override;

@@ -72,10 +72,6 @@ void FanyaTarget::Init(EInteractiveObjectType kind) {
     SetAutodestroyTimer(themed::Globals().m_fQuilloFanyaTargetDuration);
 }
 
-std::string FanyaTarget::GetStateName(int state) {
-    return themed::StateKey<EFanyaTargetState>(state);
-}
-
 bool FanyaTarget::IsGhostAvailable(const Ghost* ghost) {
     return ghost && !ghost->IsInNest() && themed::IsGhostAlive(*ghost);
 }
@@ -153,10 +149,6 @@ kiln::Vec2 FanyaArrow::GetWantedTargetToReach() {
     return ghost->GetPosition();
 }
 
-std::string FanyaArrow::GetStateName(int state) {
-    return themed::StateKey<EFanyaArrowState>(state);
-}
-
 bool FanyaArrow::OnCollidedWithGhost(Ghost& ghost) {
     const bool taken = InteractiveObject::OnCollidedWithGhost(ghost);
     if (targetGhost() == -1 || ghost.uniqueID() != targetGhost() || markedToDestroy()) {
@@ -226,10 +218,6 @@ void Fanya::SetDirection(DirectionVector2 direction) {
         return;
     }
     themed::SetWalkDirection<EFanyaState>(*this, direction);
-}
-
-std::string Fanya::GetStateName(int state) {
-    return themed::StateKey<EFanyaState>(state);
 }
 
 void Fanya::OnAnimationEnded() {
@@ -375,10 +363,6 @@ void FanyaCrosshair::Init(EInteractiveObjectType kind) {
     SetNeedUpdate(true);
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_FANYA_CROSSHAIR);
     ApplyStateNow(*this, static_cast<int>(EFanyaCrosshairState::CROSSHAIR_PENDING));
-}
-
-std::string FanyaCrosshair::GetStateName(int state) {
-    return StateKey<EFanyaCrosshairState>(state);
 }
 
 void FanyaCrosshair::OnAnimationEnded() {

@@ -18,17 +18,17 @@
 
 namespace nomzo {
 
-class FanyaTarget : public InteractiveObject {
+class FanyaTarget : public themed::Member<FanyaTarget> {
     KILN_COMPONENT(FanyaTarget);
 
 public:
     KILN_NESTED_ENUM(EFanyaTargetState, std::int32_t, TARGET_IDLE = 0, TARGET_ACTIVATION = 1);
+    using State = EFanyaTargetState;
 
     // The identity of the ghost that set it off; NULL_ before.
     THEMED_ALIAS(EGhostID, ghostTarget, SetGhostTarget, Link)
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
     void OnAnimationEnded() override;
 
@@ -36,12 +36,13 @@ public:
     static bool IsGhostAvailable(const Ghost* ghost);
 };
 
-class FanyaArrow : public InteractiveObject {
+class FanyaArrow : public themed::Member<FanyaArrow> {
     KILN_COMPONENT(FanyaArrow);
 
 public:
     KILN_NESTED_ENUM(EFanyaArrowState, std::int32_t, ARROW_LEFT = 0, ARROW_RIGHT = 1, ARROW_UP = 2,
                      ARROW_DOWN = 3);
+    using State = EFanyaArrowState;
 
     // The unique id of the ghost it flies at; -1 for none.
     THEMED_ALIAS(int, targetGhost, SetTargetGhost, Link)
@@ -53,7 +54,6 @@ public:
     // never turns it: it flies straight on.
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
 
     void SetProps(int ghostID, EDirectionVector2Type direction);
@@ -61,12 +61,13 @@ public:
     void Destroy();
 };
 
-class Fanya : public InteractiveObject {
+class Fanya : public themed::Member<Fanya> {
     KILN_COMPONENT(Fanya);
 
 public:
     KILN_NESTED_ENUM(EFanyaState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, SHOOT_LEFT = 4, SHOOT_RIGHT = 5, SHOOT_UP = 6, SHOOT_DOWN = 7);
+    using State = EFanyaState;
 
     DirectionVector2 initDirection = DirectionVector2::down;
 
@@ -83,7 +84,6 @@ public:
     void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override;
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // A tile of cleared road for the next target, with no target beside it;
@@ -110,14 +110,14 @@ namespace themed {
 
 // The crosshair on a marked ghost; its states are the ghosts' own
 // enumeration, so the ghost and the picture agree on every value.
-class FanyaCrosshair : public InteractiveObject {
+class FanyaCrosshair : public themed::Member<FanyaCrosshair> {
     KILN_COMPONENT(FanyaCrosshair);
 
 public:
     using EFanyaCrosshairState = ::nomzo::FanyaCrosshair::EFanyaCrosshairState;
+    using State = EFanyaCrosshairState;
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 };
 

@@ -218,14 +218,6 @@ void Glimra::OnAnimationEnded() {
     }
 }
 
-std::string Glimra::GetStateName(int state) {
-    return themed::StateKey<EGlimraState>(state);
-}
-
-void Glimra::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<EGlimraState>(*this, direction);
-}
-
 void Glimra::SetAsContentToMapCell(int mapCellIdx) {
     InteractiveObject::SetAsContentToMapCell(mapCellIdx);
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);
@@ -286,10 +278,6 @@ void GlimraVortex::SetRowAndColumn() {
     if (maze && maze->IsValidTileIdx(parentMapCellId())) {
         maze->GetTileRowColumn(parentMapCellId(), nRow, nColumn);
     }
-}
-
-std::string GlimraVortex::GetStateName(int state) {
-    return themed::StateKey<EGlimraVortexState>(state);
 }
 
 bool GlimraVortex::IsInIdleMode() const {

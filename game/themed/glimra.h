@@ -23,10 +23,11 @@ KILN_ENUM(EGlimraState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2
 KILN_ENUM(EGlimraVortexState, std::int32_t, VORTEX_INIT = 0, VORTEX_APPEAR = 1, VORTEX_LOOP = 2,
           VORTEX_LOOP_BLINK = 3, VORTEX_DISAPPEAR = 4);
 
-class Glimra : public InteractiveObject {
+class Glimra : public themed::Walker<Glimra> {
     KILN_COMPONENT(Glimra);
 
 public:
+    using State = EGlimraState;
     DirectionVector2 initDirection = DirectionVector2::down;
 
     THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
@@ -44,8 +45,6 @@ public:
     kiln::Vec2 GetWantedTargetToReach() override;
     float GetCurrentSpeed() override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
-    void SetDirection(DirectionVector2 direction) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
 
     void ResetGlitchCooldown();
@@ -60,10 +59,11 @@ public:
     bool IsWalking() const { return crtAnimState() >= 0 && crtAnimState() <= 3; }
 };
 
-class GlimraVortex : public InteractiveObject {
+class GlimraVortex : public themed::Member<GlimraVortex> {
     KILN_COMPONENT(GlimraVortex);
 
 public:
+    using State = EGlimraVortexState;
     KILN_NESTED_ENUM(EBusyBy, std::int32_t, NONE = 0, GLIMRA = 1, NOMZO = 2, GHOST = 3,
                      AUTODESTROY = 4);
 
@@ -80,7 +80,6 @@ public:
     void OnAnimationEnded() override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     void LoadFromSave(const InteractiveObjectRMSData& record) override;
-    std::string GetStateName(int state) override;
     bool OnCollidedWithNomzo() override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
     void OnDestroyedMe() override;

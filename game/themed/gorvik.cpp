@@ -106,10 +106,6 @@ void GorvikTarget::OnAnimationEnded() {
     }
 }
 
-std::string GorvikTarget::GetStateName(int state) {
-    return themed::StateKey<EGorvikTargetState>(state);
-}
-
 // ---- Gorvik -----------------------------------------------------------------------------------
 
 // One ghost or bug as her hunt sees it.
@@ -166,14 +162,6 @@ float Gorvik::GetCurrentSpeed() {
     const bool aiming = m && m->targetName() != -1;
     return themed::WalkerSpeed(
         aiming ? g.m_fQuilloGorvikSpeedNormal : g.m_fQuilloGorvikSpeedChargeless, IsShooting());
-}
-
-void Gorvik::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<EGorvikState>(*this, direction);
-}
-
-std::string Gorvik::GetStateName(int state) {
-    return themed::StateKey<EGorvikState>(state);
 }
 
 void Gorvik::OnAnimationEnded() {

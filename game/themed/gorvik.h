@@ -19,10 +19,11 @@ KILN_ENUM(EGorvikState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2
           SHOOT_LEFT = 4, SHOOT_RIGHT = 5, SHOOT_UP = 6, SHOOT_DOWN = 7);
 KILN_ENUM(EGorvikTargetState, std::int32_t, TARGET_GHOST_INTRO = 0, TARGET_GHOST_IDLE = 1);
 
-class GorvikTarget : public InteractiveObject {
+class GorvikTarget : public themed::Member<GorvikTarget> {
     KILN_COMPONENT(GorvikTarget);
 
 public:
+    using State = EGorvikTargetState;
     // What the marker names: -1 nothing, a ghost's unique id + the ghost
     // offset (below -1), or a maze object's unique id (0 or more).
     THEMED_ALIAS(int, targetName, SetTargetName, Link)
@@ -31,17 +32,17 @@ public:
     void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
 
     // Names a target (shown) or nothing (-1, hidden); `resetAnim` plays the
     // intro again.
     void SetTarget(int id, bool resetAnim);
 };
 
-class Gorvik : public InteractiveObject {
+class Gorvik : public themed::Walker<Gorvik> {
     KILN_COMPONENT(Gorvik);
 
 public:
+    using State = EGorvikState;
     // A ghost is named by its unique id plus this offset.
     static constexpr int ghostsIdOffset = -666;
 
@@ -58,10 +59,8 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     void OnPelletEaten();

@@ -239,10 +239,6 @@ void Hubbo::OnAnimationEnded() {
     }
 }
 
-std::string Hubbo::GetStateName(int state) {
-    return themed::StateKey<EHubboState>(state);
-}
-
 void Hubbo::ReactIfHeadingIn(int tile, DirectionVector2 direction) {
     const int ahead = themed::TileAhead(tile, direction);
     if (ahead < 0 || ahead != parentMapCellId()) return;

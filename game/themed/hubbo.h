@@ -25,12 +25,13 @@ class HubboTrigger : public InteractiveObject {
     KILN_COMPONENT(HubboTrigger);
 };
 
-class Hubbo : public InteractiveObject {
+class Hubbo : public themed::Member<Hubbo> {
     KILN_COMPONENT(Hubbo);
 
 public:
     KILN_NESTED_ENUM(EHubboState, std::int32_t, IDLE_1 = 0, IDLE_2 = 1, IDLE_3 = 2, REACTION = 3,
                      TAKE_OFF = 4, FLY = 5, LAND = 6);
+    using State = EHubboState;
     static constexpr EHubboState initState = EHubboState::IDLE_1;
 
     // The perch he was made on; every reset returns him there.
@@ -51,7 +52,6 @@ public:
     void SetAsContentToMapCell(int mapCellIdx) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
 
     // Made once per round on an accessible perch; null when none is.
     static Hubbo* AddMe();

@@ -65,10 +65,6 @@ void Ivora::SetNextAnimState(int state) {
     if (state == static_cast<int>(EIvoraState::SING_OUTRO)) HideCharm();
 }
 
-std::string Ivora::GetStateName(int state) {
-    return themed::StateKey<EIvoraState>(state);
-}
-
 void Ivora::SetAsContentToMapCell(int mapCellIdx) {
     InteractiveObject::SetAsContentToMapCell(mapCellIdx);
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);

@@ -22,12 +22,13 @@ namespace themed {
 class IvoraCharm;
 }
 
-class Ivora : public InteractiveObject {
+class Ivora : public themed::Member<Ivora> {
     KILN_COMPONENT(Ivora);
 
 public:
     KILN_NESTED_ENUM(EIvoraState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, SING_INTRO = 4, SING_LOOP = 5, SING_OUTRO = 6);
+    using State = EIvoraState;
     static constexpr EIvoraState initState = EIvoraState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -44,7 +45,6 @@ public:
     float GetCurrentSpeed() override;
     void OnAnimationEnded() override;
     void SetNextAnimState(int state) override;
-    std::string GetStateName(int state) override;
     void SetDirection(DirectionVector2 direction) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;

@@ -114,10 +114,6 @@ float Krag::GetCurrentSpeed() {
     return themed::WalkerSpeed(themed::Globals().m_fQuilloKragMovementSpeed, IsRevealing());
 }
 
-std::string Krag::GetStateName(int state) {
-    return themed::StateKey<EKragState>(state);
-}
-
 void Krag::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     if (cooldown() > 0.0f) SetCooldown(cooldown() - fRealStepDeltaTime);
@@ -231,10 +227,6 @@ void KragManhole::ShowMe(bool bEnableShow) {
     // The shark keeps Nomzo in view until it lets go.
     if (!bEnableShow && sharkTarget() == nomzoFakeID) return;
     InteractiveObject::ShowMe(bEnableShow);
-}
-
-std::string KragManhole::GetStateName(int state) {
-    return themed::StateKey<EManholeState>(state);
 }
 
 void KragManhole::Show(bool show) {

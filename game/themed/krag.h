@@ -16,13 +16,14 @@
 
 namespace nomzo {
 
-class Krag : public InteractiveObject {
+class Krag : public themed::Member<Krag> {
     KILN_COMPONENT(Krag);
 
 public:
     KILN_NESTED_ENUM(EKragState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, MANHOLE_REVEAL_LEFT_AND_UP = 4,
                      MANHOLE_REVEAL_RIGHT_AND_DOWN = 5);
+    using State = EKragState;
     static constexpr EKragState initState = EKragState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -40,7 +41,6 @@ public:
                             bool bCheckTurnRestriction) override;
     bool UseNewRandomTargetPoint() override { return true; }
     float GetCurrentSpeed() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Whether his current tile may take a manhole.
@@ -53,12 +53,13 @@ public:
     bool IsRevealing() const;
 };
 
-class KragManhole : public InteractiveObject {
+class KragManhole : public themed::Member<KragManhole> {
     KILN_COMPONENT(KragManhole);
 
 public:
     KILN_NESTED_ENUM(EKragManholeState, std::int32_t, MANHOLE_IDLE = 0, MANHOLE_SMOKE_INTRO = 1,
                      MANHOLE_SMOKE_LOOP = 2, MANHOLE_DISAPPEAR = 3, SHARK_ATTACK = 4);
+    using State = EKragManholeState;
     static constexpr EKragManholeState initState = EKragManholeState::MANHOLE_IDLE;
     // The shark's target standing for Nomzo.
     static constexpr int nomzoFakeID = -666;
@@ -78,7 +79,6 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetNextAnimState(int state) override;
     void ShowMe(bool bEnableShow) override;
-    std::string GetStateName(int state) override;
     bool OnCollidedWithNomzo() override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
     void OnAnimationEnded() override;

@@ -90,10 +90,6 @@ bool Lirel::CanAnimate(float fStepDeltaTime, float fRealStepDeltaTime) {
     return InteractiveObject::CanAnimate(fStepDeltaTime, fRealStepDeltaTime) && !StandsForKiss();
 }
 
-void Lirel::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<ELirelState>(*this, direction);
-}
-
 void Lirel::SetAsContentToMapCell(int mapCellIdx) {
     InteractiveObject::SetAsContentToMapCell(mapCellIdx);
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);
@@ -101,10 +97,6 @@ void Lirel::SetAsContentToMapCell(int mapCellIdx) {
 
 kiln::Vec2 Lirel::GetWantedTargetToReach() {
     return themed::FollowerTarget(*this, themed::Globals().m_fQuilloNivraChaseRange);
-}
-
-std::string Lirel::GetStateName(int state) {
-    return themed::StateKey<ELirelState>(state);
 }
 
 LirelFrog* Lirel::frogInProgress() {
@@ -255,10 +247,6 @@ void LirelFrog::SetDirection(DirectionVector2 direction) {
     }
     InteractiveObject::SetDirection(direction);
     if (const auto state = FrogWalkStateOf(direction)) SetNextAnimState(static_cast<int>(*state));
-}
-
-std::string LirelFrog::GetStateName(int state) {
-    return themed::StateKey<EFrogState>(state);
 }
 
 bool LirelFrog::IsGhostVisible() const {

@@ -22,12 +22,13 @@ namespace nomzo {
 
 class LirelFrog;
 
-class Lirel : public InteractiveObject {
+class Lirel : public themed::Walker<Lirel> {
     KILN_COMPONENT(Lirel);
 
 public:
     KILN_NESTED_ENUM(ELirelState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = ELirelState;
     static constexpr ELirelState initState = ELirelState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -43,10 +44,8 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     bool CanAnimate(float fStepDeltaTime, float fRealStepDeltaTime) override;
 
     // The frog of the kiss in progress, or null.
@@ -59,13 +58,14 @@ private:
     void MakeFrogs();
 };
 
-class LirelFrog : public InteractiveObject {
+class LirelFrog : public themed::Member<LirelFrog> {
     KILN_COMPONENT(LirelFrog);
 
 public:
     KILN_NESTED_ENUM(ELirelFrogState, std::int32_t, FROG_WALK_LEFT = 0, FROG_WALK_RIGHT = 1,
                      FROG_WALK_UP = 2, FROG_WALK_DOWN = 3, TRANSFORMATION_FROG_TO_GHOST = 4,
                      TRANSFORMATION_GHOST_TO_FROG = 5);
+    using State = ELirelFrogState;
     static constexpr ELirelFrogState initState = ELirelFrogState::TRANSFORMATION_GHOST_TO_FROG;
     // One frog per ghost.
     static constexpr int maxFrogCount = 4;
@@ -86,7 +86,6 @@ public:
     float GetCurrentSpeed() override;
     void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return true; }
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Binds the frog to a ghost, hidden.

@@ -99,10 +99,6 @@ void Lunetta::SetDirection(DirectionVector2 direction) {
     themed::SetWalkDirection<ELunettaState>(*this, direction);
 }
 
-std::string Lunetta::GetStateName(int state) {
-    return themed::StateKey<ELunettaState>(state);
-}
-
 void Lunetta::OnPelletEaten() {
     if (IsPrincessPhase()) return;
     // One shoe at a time, whatever the count: with a count of 0 or less the
@@ -263,10 +259,6 @@ void LunettaShoe::Init(EInteractiveObjectType kind) {
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_LUNETTA_SHOE);
     m_eBackLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_LUNETTA_SHOE);
     themed::ApplyStateNow(*this, static_cast<int>(EShoeState::SHOE_SPAWN));
-}
-
-std::string LunettaShoe::GetStateName(int state) {
-    return themed::StateKey<EShoeState>(state);
 }
 
 void LunettaShoe::SetNextAnimState(int state) {

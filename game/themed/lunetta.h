@@ -20,13 +20,14 @@ namespace nomzo {
 
 class LunettaCharm;
 
-class Lunetta : public InteractiveObject {
+class Lunetta : public themed::Member<Lunetta> {
     KILN_COMPONENT(Lunetta);
 
 public:
     KILN_NESTED_ENUM(ELunettaState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, MODERN_TO_PRINCESS = 4, PRINCESS_TO_MODERN = 5,
                      LUNETTA_DANCE = 6);
+    using State = ELunettaState;
     static constexpr ELunettaState initState = ELunettaState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -50,7 +51,6 @@ public:
     void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return true; }
     void SetNextAnimState(int state) override;
-    std::string GetStateName(int state) override;
     void UpdateAnimation() override;
     void OnAnimationEnded() override;
 
@@ -78,18 +78,18 @@ public:
     }
 };
 
-class LunettaShoe : public InteractiveObject {
+class LunettaShoe : public themed::Member<LunettaShoe> {
     KILN_COMPONENT(LunettaShoe);
 
 public:
     KILN_NESTED_ENUM(ELunettaShoeState, std::int32_t, SHOE_SPAWN = 0, SHOE_IDLE = 1);
+    using State = ELunettaShoeState;
     static constexpr ELunettaShoeState initState = ELunettaShoeState::SHOE_SPAWN;
 
     // The Lunetta that dropped it.
     THEMED_ALIAS(int, lunettaID, SetLunettaID, Link)
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void SetNextAnimState(int state) override;
     void OnAnimationEnded() override;
     bool OnCollidedWithNomzo() override;

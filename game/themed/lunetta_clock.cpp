@@ -152,10 +152,6 @@ void LunettaClock::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     }
 }
 
-std::string LunettaClock::GetStateName(int state) {
-    return themed::StateKey<EClockState>(state);
-}
-
 bool LunettaClock::FillsShown() const {
     const AnimationData* animation = CurrentAnimation();
     if (!animation || animation->frames.empty()) return false;
@@ -203,10 +199,6 @@ void LunettaCharm::ShowMe(bool bEnableShow) {
     if (bEnableShow != enableMe())
         themed::ApplyStateNow(*this, static_cast<int>(ECharmState::LURE_VFX));
     InteractiveObject::ShowMe(bEnableShow);
-}
-
-std::string LunettaCharm::GetStateName(int state) {
-    return themed::StateKey<ECharmState>(state);
 }
 
 void LunettaCharm::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {

@@ -20,12 +20,13 @@ namespace nomzo {
 
 class Lunetta;
 
-class LunettaClock : public InteractiveObject {
+class LunettaClock : public themed::Member<LunettaClock> {
     KILN_COMPONENT(LunettaClock);
 
 public:
     KILN_NESTED_ENUM(ELunettaClockState, std::int32_t, CLOCK_SPAWN = 0, CLOCK_IDLE = 1,
                      CLOCK_EXIT = 2);
+    using State = ELunettaClockState;
     static constexpr ELunettaClockState initState = ELunettaClockState::CLOCK_SPAWN;
 
     static constexpr float c_fOffsetBig = 0.34f;
@@ -49,7 +50,6 @@ public:
     void Init(EInteractiveObjectType kind) override;
     void LoadFromSave(const InteractiveObjectRMSData& record) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    std::string GetStateName(int state) override;
     void UpdateAnimation() override;
     void OnAnimationEnded() override;
 
@@ -83,11 +83,12 @@ private:
     void ShowFills(bool bShow);
 };
 
-class LunettaCharm : public InteractiveObject {
+class LunettaCharm : public themed::Member<LunettaCharm> {
     KILN_COMPONENT(LunettaCharm);
 
 public:
     KILN_NESTED_ENUM(ELunettaCharmState, std::int32_t, LURE_VFX = 0);
+    using State = ELunettaCharmState;
 
     // This charm sets the frame all charms show (not saved: her CreateCharm
     // sets it again after a restore).
@@ -95,7 +96,6 @@ public:
 
     void Init(EInteractiveObjectType kind) override;
     void ShowMe(bool bEnableShow) override;
-    std::string GetStateName(int state) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
 };
 

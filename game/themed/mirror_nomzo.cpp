@@ -140,10 +140,6 @@ float MirrorNomzo::GetCurrentSpeed() {
     return themed::NomzoSpeedNormal();
 }
 
-std::string MirrorNomzo::GetStateName(int state) {
-    return themed::StateKey<EState>(state);
-}
-
 void MirrorNomzo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     const Nomzo* nomzo = round_access::GetNomzo();

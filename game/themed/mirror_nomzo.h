@@ -19,7 +19,7 @@
 
 namespace nomzo {
 
-class MirrorNomzo : public InteractiveObject {
+class MirrorNomzo : public themed::Member<MirrorNomzo> {
     KILN_COMPONENT(MirrorNomzo);
 
 public:
@@ -27,6 +27,7 @@ public:
                      IDLE_CLOSED_UP = 2, IDLE_CLOSED_DOWN = 3, IDLE_LEFT = 4, IDLE_RIGHT = 5,
                      IDLE_UP = 6, IDLE_DOWN = 7, WALK_LEFT = 8, WALK_RIGHT = 9, WALK_UP = 10,
                      WALK_DOWN = 11, DIE = 12);
+    using State = EMirrorNomzoState;
     static constexpr EMirrorNomzoState initState = EMirrorNomzoState::IDLE_CLOSED_RIGHT;
 
     // The maze rectangle's size in world units (not saved: read again).
@@ -45,7 +46,6 @@ public:
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override { return position(); }
     float GetCurrentSpeed() override;
-    std::string GetStateName(int state) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
     bool CanMove(float fStepDeltaTime, float fRealStepDeltaTime) override;

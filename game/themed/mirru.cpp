@@ -91,10 +91,6 @@ kiln::Vec2 Mirru::GetWantedTargetToReach() {
     return back;
 }
 
-std::string Mirru::GetStateName(int state) {
-    return themed::StateKey<EMirruState>(state);
-}
-
 void Mirru::OnAnimationEnded() {
     switch (static_cast<EMirruState>(crtAnimState())) {
         case EMirruState::BUBBLE_GENERATE_LEFT_START:
@@ -228,10 +224,6 @@ kiln::Vec2 MirruBubble::GetWantedTargetToReach() {
     if (Distance(goal, position()) < 0.2f) goal.y += 1.0f;
     goal.x += DrawStart(2) == 1 ? 1.0f : -1.0f;
     return goal;
-}
-
-std::string MirruBubble::GetStateName(int state) {
-    return StateKey<EMirruBubbleState>(state);
 }
 
 void MirruBubble::OnAnimationEnded() {

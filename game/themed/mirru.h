@@ -19,13 +19,14 @@
 
 namespace nomzo {
 
-class Mirru : public InteractiveObject {
+class Mirru : public themed::Member<Mirru> {
     KILN_COMPONENT(Mirru);
 
 public:
     KILN_NESTED_ENUM(EMirruState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1,
                      BUBBLE_GENERATE_LEFT_START = 2, BUBBLE_GENERATE_LEFT_END = 3,
                      BUBBLE_GENERATE_RIGHT_START = 4, BUBBLE_GENERATE_RIGHT_END = 5);
+    using State = EMirruState;
     static constexpr EMirruState initState = EMirruState::WALK_LEFT;
 
     DirectionVector2 initDirection = DirectionVector2::left;
@@ -43,7 +44,6 @@ public:
     bool UseNewRandomTargetPoint() override { return false; }
     std::span<const DirectionVector2> GetValidDirections() override;
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Whether a bubble may be blown from where she stands: the two tiles
@@ -64,13 +64,14 @@ namespace themed {
 
 // A bubble Mirru blows. Its interactions with a ghost are the ghosts' own
 // enumeration, so the ghost and the bubble agree on every value.
-class MirruBubble : public InteractiveObject {
+class MirruBubble : public themed::Member<MirruBubble> {
     KILN_COMPONENT(MirruBubble);
 
 public:
     using EMirruBubbleInteractionType = ::nomzo::MirruBubble::EMirruBubbleInteractionType;
     KILN_NESTED_ENUM(EMirruBubbleState, std::int32_t, BUBBLE_SMALL_IDLE = 0, BUBBLE_LARGE_IDLE = 1,
                      BUBBLE_ENGULF = 2, BUBBLE_BURST = 3);
+    using State = EMirruBubbleState;
     static constexpr EMirruBubbleState initState = EMirruBubbleState::BUBBLE_SMALL_IDLE;
 
     DirectionVector2 initDirection = DirectionVector2::up;
@@ -92,7 +93,6 @@ public:
     float GetCurrentSpeed() override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Whether the tile's start list holds a no-turn marker (the bubble does

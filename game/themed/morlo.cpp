@@ -69,16 +69,8 @@ void Morlo::SetAsContentToMapCell(int mapCellIdx) {
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);
 }
 
-void Morlo::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<EMorloState>(*this, direction);
-}
-
 float Morlo::GetCurrentSpeed() {
     return themed::WalkerSpeed(themed::Globals().m_fQuilloMorloMovementSpeed, false);
-}
-
-std::string Morlo::GetStateName(int state) {
-    return themed::StateKey<EMorloState>(state);
 }
 
 void Morlo::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
@@ -127,10 +119,6 @@ void MorloGlitch::Init(EInteractiveObjectType kind) {
     SetDurationLeft(g.m_fQuilloMorloGlitchDuration);
     SetTileRadiusCounter(g.m_nQuilloMorloGlitchMinTiles);
     SetDynamicBoxColliderSize(static_cast<float>(tileRadiusCounter()));
-}
-
-std::string MorloGlitch::GetStateName(int state) {
-    return themed::StateKey<EGlitchState>(state);
 }
 
 void MorloGlitch::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
@@ -194,10 +182,6 @@ void MorloGlitchEffect::Init(EInteractiveObjectType kind) {
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_MORLO_GLITCH_EFFECT);
     m_eBackLayer = m_eNormalLayer;
     ApplyStateNow(*this, static_cast<int>(EMorloGlitchEffectState::VFX_DOWN));
-}
-
-std::string MorloGlitchEffect::GetStateName(int state) {
-    return StateKey<EMorloGlitchEffectState>(state);
 }
 
 }  // namespace themed

@@ -17,12 +17,13 @@
 
 namespace nomzo {
 
-class Morlo : public InteractiveObject {
+class Morlo : public themed::Walker<Morlo> {
     KILN_COMPONENT(Morlo);
 
 public:
     KILN_NESTED_ENUM(EMorloState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = EMorloState;
     static constexpr EMorloState initState = EMorloState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -35,10 +36,8 @@ public:
     void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
-    void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return true; }
     float GetCurrentSpeed() override;
-    std::string GetStateName(int state) override;
 
     // A tile for a new zone, probed from a random start; -1 for none.
     int GetValidGlitchTile() const;
@@ -47,12 +46,13 @@ public:
     bool IsTileValid(int nIdx) const;
 };
 
-class MorloGlitch : public InteractiveObject {
+class MorloGlitch : public themed::Member<MorloGlitch> {
     KILN_COMPONENT(MorloGlitch);
 
 public:
     KILN_NESTED_ENUM(EMorloGlitchState, std::int32_t, GLITCH_INTRO = 0, GLITCH_IDLE = 1,
                      GLITCH_END = 2);
+    using State = EMorloGlitchState;
     static constexpr EMorloGlitchState initState = EMorloGlitchState::GLITCH_INTRO;
 
     // Seconds of life left.
@@ -62,7 +62,6 @@ public:
 
     void Init(EInteractiveObjectType kind) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
     bool OnCollidedWithNomzo() override;
     bool OnCollidedWithGhost(Ghost& ghost) override;
@@ -76,15 +75,15 @@ namespace themed {
 
 // The glitch shown on a glitched Nomzo or ghost. Its states are the actors'
 // own enumeration, so the carrier and the picture agree on every value.
-class MorloGlitchEffect : public InteractiveObject {
+class MorloGlitchEffect : public themed::Member<MorloGlitchEffect> {
     KILN_COMPONENT(MorloGlitchEffect);
 
 public:
     using EMorloGlitchEffectState = ::nomzo::MorloGlitchEffect::EMorloGlitchEffectState;
+    using State = EMorloGlitchEffectState;
     static constexpr EMorloGlitchEffectState initState = EMorloGlitchEffectState::VFX_DOWN;
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
 };
 
 }  // namespace themed

@@ -150,10 +150,6 @@ void NivraFreeze::Init(EInteractiveObjectType kind) {
     ApplyStateNow(*this, static_cast<int>(ENivraFreezeState::GHOST_FREEZE));
 }
 
-std::string NivraFreeze::GetStateName(int state) {
-    return StateKey<ENivraFreezeState>(state);
-}
-
 void NivraFreeze::OnAnimationEnded() {
     switch (static_cast<ENivraFreezeState>(crtAnimState())) {
         case ENivraFreezeState::GHOST_FREEZE:

@@ -55,14 +55,14 @@ namespace themed {
 
 // The ice picture on a frozen ghost. Its states are the ghosts' own
 // enumeration, so the ghost and the picture agree on every value.
-class NivraFreeze : public InteractiveObject {
+class NivraFreeze : public themed::Member<NivraFreeze> {
     KILN_COMPONENT(NivraFreeze);
 
 public:
     using ENivraFreezeState = ::nomzo::NivraFreeze::ENivraFreezeState;
+    using State = ENivraFreezeState;
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 };
 

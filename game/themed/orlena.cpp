@@ -99,10 +99,6 @@ void Orlena::SetNextAnimState(int state) {
     }
 }
 
-std::string Orlena::GetStateName(int state) {
-    return themed::StateKey<EOrlenaState>(state);
-}
-
 void Orlena::OnAnimationEnded() {
     if (!IsInState(EOrlenaState::TURN_RIGHT)) return;
     // Without a direction there is no walk state to return to.
@@ -191,10 +187,6 @@ void OrlenaLamp::SetNextAnimState(int state) {
     if (state == static_cast<int>(ELampState::GHOST_COMES_OUT_RIGHT)) {
         if (SpecificAudioManager* audio = Audio()) audio->OnOrlenaGhostEscapesLamp();
     }
-}
-
-std::string OrlenaLamp::GetStateName(int state) {
-    return themed::StateKey<ELampState>(state);
 }
 
 void OrlenaLamp::LetGhostGo() {
@@ -331,10 +323,6 @@ void OrlenaGhostEffect::Init(EInteractiveObjectType kind) {
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_ORLENA_GHOST_EFFECT);
     m_eBackLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_ORLENA_GHOST_EFFECT);
     ApplyStateNow(*this, static_cast<int>(EOrlenaGhostEffectState::IDLE));
-}
-
-std::string OrlenaGhostEffect::GetStateName(int state) {
-    return StateKey<EOrlenaGhostEffectState>(state);
 }
 
 void OrlenaGhostEffect::OnAnimationEnded() {

@@ -19,12 +19,13 @@
 
 namespace nomzo {
 
-class Orlena : public InteractiveObject {
+class Orlena : public themed::Member<Orlena> {
     KILN_COMPONENT(Orlena);
 
 public:
     KILN_NESTED_ENUM(EOrlenaState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, TURN_RIGHT = 4);
+    using State = EOrlenaState;
     static constexpr EOrlenaState initState = EOrlenaState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -42,7 +43,6 @@ public:
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
     void SetNextAnimState(int state) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Whether a lamp may be set down from her tile: inside the maze, away
@@ -56,12 +56,13 @@ private:
     void AddLamp();
 };
 
-class OrlenaLamp : public InteractiveObject {
+class OrlenaLamp : public themed::Member<OrlenaLamp> {
     KILN_COMPONENT(OrlenaLamp);
 
 public:
     KILN_NESTED_ENUM(EOrlenaLampState, std::int32_t, LAMP_IDLE_RIGHT = 0, GHOST_COMES_OUT_RIGHT = 1,
                      LAMP_LOOP = 2, LAMP_DISAPPEAR_RIGHT = 3);
+    using State = EOrlenaLampState;
     static constexpr EOrlenaLampState initState = EOrlenaLampState::LAMP_IDLE_RIGHT;
 
     // The ghost inside (not saved: found again by linkedGhostID).
@@ -77,7 +78,6 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     bool OnCollidedWithNomzo() override;
     void SetNextAnimState(int state) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Called by the ghost's effect once the ghost is in: hides the ghost and
@@ -100,16 +100,16 @@ namespace themed {
 
 // The picture of a ghost being drawn into a lamp, one per ghost. Its states
 // are the ghosts' own enumeration, so the ghost and the picture agree.
-class OrlenaGhostEffect : public InteractiveObject {
+class OrlenaGhostEffect : public themed::Member<OrlenaGhostEffect> {
     KILN_COMPONENT(OrlenaGhostEffect);
 
 public:
     using EOrlenaGhostEffectState = ::nomzo::OrlenaGhostEffect::EOrlenaGhostEffectState;
+    using State = EOrlenaGhostEffectState;
 
     THEMED_ALIAS(int, nLampId, SetLampId, Link)
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 };
 

@@ -88,10 +88,6 @@ void Quizzet::SetAsContentToMapCell(int mapCellIdx) {
     themed::PlaceWalkerFirstTime(*this, mapCellIdx);
 }
 
-std::string Quizzet::GetStateName(int state) {
-    return themed::StateKey<EAnimState>(state);
-}
-
 void Quizzet::OnAnimationEnded() {
     if (IsInState(EAnimState::GLITCH_INTRO)) {
         SetNextAnimState(static_cast<int>(EAnimState::GLITCH_LOOP));

@@ -16,12 +16,13 @@
 
 namespace nomzo {
 
-class Quizzet : public InteractiveObject {
+class Quizzet : public themed::Member<Quizzet> {
     KILN_COMPONENT(Quizzet);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, GLITCH_INTRO = 4, GLITCH_LOOP = 5, GLITCH_OUTRO = 6);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -42,7 +43,6 @@ public:
     bool UseNewRandomTargetPoint() override { return true; }
     float GetCurrentSpeed() override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
     void SetDirection(DirectionVector2 direction) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;

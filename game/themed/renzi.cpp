@@ -44,14 +44,6 @@ float Renzi::GetCurrentSpeed() {
     return themed::WalkerSpeed(themed::Globals().m_fQuilloRenziMovementSpeed, false);
 }
 
-void Renzi::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<ERenziState>(*this, direction);
-}
-
-std::string Renzi::GetStateName(int state) {
-    return themed::StateKey<ERenziState>(state);
-}
-
 kiln::Vec2 Renzi::GetWantedTargetToReach() {
     return themed::FollowerTarget(*this, themed::Globals().m_fQuilloRenziChaseRange);
 }
@@ -108,10 +100,6 @@ void RenziFirework::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     if (p >= g.m_fQuilloRenziExplosionTimingStart && p < g.m_fQuilloRenziExplosionTimingEnd) {
         Explode();
     }
-}
-
-std::string RenziFirework::GetStateName(int state) {
-    return themed::StateKey<ERenziFireworkState>(state);
 }
 
 void RenziFirework::OnAnimationEnded() {

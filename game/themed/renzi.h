@@ -12,12 +12,13 @@
 
 namespace nomzo {
 
-class Renzi : public InteractiveObject {
+class Renzi : public themed::Walker<Renzi> {
     KILN_COMPONENT(Renzi);
 
 public:
     KILN_NESTED_ENUM(ERenziState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = ERenziState;
 
     DirectionVector2 initDirection = DirectionVector2::down;
 
@@ -30,18 +31,17 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
-    std::string GetStateName(int state) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
 };
 
-class RenziFirework : public InteractiveObject {
+class RenziFirework : public themed::Member<RenziFirework> {
     KILN_COMPONENT(RenziFirework);
 
 public:
     KILN_NESTED_ENUM(ERenziFireworkState, std::int32_t, FIREWORK_DROP_LOOP = 0,
                      FIREWORKS_EXPLOSION = 1);
+    using State = ERenziFireworkState;
 
     DirectionVector2 initDirection = DirectionVector2::down;
 
@@ -51,7 +51,6 @@ public:
     void Init(EInteractiveObjectType kind) override;
     void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Kills every ghost in reach (out of the nest, alive, on the grid).

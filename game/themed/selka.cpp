@@ -84,17 +84,9 @@ float Selka::GetCurrentSpeed() {
     return themed::WalkerSpeed(themed::Globals().m_fQuilloSelkaSpeed, false);
 }
 
-void Selka::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<ESelkaState>(*this, direction);
-}
-
 kiln::Vec2 Selka::GetWantedTargetToReach() {
     // She has no chase range of her own and shares Orlena's.
     return themed::FollowerTarget(*this, themed::Globals().m_fQuilloOrlenaChaseRange);
-}
-
-std::string Selka::GetStateName(int state) {
-    return themed::StateKey<ESelkaState>(state);
 }
 
 void Selka::MakeFairies() {

@@ -18,12 +18,13 @@ namespace nomzo {
 
 class Ghost;
 
-class Selka : public InteractiveObject {
+class Selka : public themed::Walker<Selka> {
     KILN_COMPONENT(Selka);
 
 public:
     KILN_NESTED_ENUM(ESelkaState, std::int32_t, WALK_DOWN = 0, WALK_UP = 1, WALK_LEFT = 2,
                      WALK_RIGHT = 3);
+    using State = ESelkaState;
     KILN_NESTED_ENUM(ESelkaFairyColor, std::int32_t, BLUE = 0, RED = 1, GREEN = 2, COUNT = 3);
     static constexpr int initState = 0;
 
@@ -45,10 +46,8 @@ public:
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
 
     // Chooses `targetGhost`: the first ghost of the fixed order in the maze,
     // NORMAL, unclaimed, inside the inner ring, on her row or column within

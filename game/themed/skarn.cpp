@@ -102,10 +102,6 @@ void Skarn::OnAnimationEnded() {
     }
 }
 
-std::string Skarn::GetStateName(int state) {
-    return themed::StateKey<ESkarnState>(state);
-}
-
 void Skarn::OnPelletEaten() {
     if (IsInState(ESkarnState::HIDDEN)) SetPelletsCounter(pelletsCounter() + 1);
 }
@@ -145,10 +141,6 @@ void SkarnGem::OnAnimationEnded() {
         default:
             break;
     }
-}
-
-std::string SkarnGem::GetStateName(int state) {
-    return themed::StateKey<EGemState>(state);
 }
 
 bool SkarnGem::OnCollidedWithNomzo() {

@@ -16,11 +16,12 @@
 
 namespace nomzo {
 
-class Skarn : public InteractiveObject {
+class Skarn : public themed::Member<Skarn> {
     KILN_COMPONENT(Skarn);
 
 public:
     KILN_NESTED_ENUM(ESkarnState, std::int32_t, HIDDEN = 0, DIG_OUT = 1, DIG_IN = 2, IDLE = 3);
+    using State = ESkarnState;
     static constexpr ESkarnState initState = ESkarnState::HIDDEN;
 
     // Pellets eaten while he was hidden since his last dig-out or dig-in.
@@ -30,7 +31,6 @@ public:
     void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
 
     void OnPelletEaten();
     // A random tile he may dig out on, -1 for none.
@@ -41,12 +41,13 @@ public:
     bool IsInState(ESkarnState state) const { return crtAnimState() == static_cast<int>(state); }
 };
 
-class SkarnGem : public InteractiveObject {
+class SkarnGem : public themed::Member<SkarnGem> {
     KILN_COMPONENT(SkarnGem);
 
 public:
     KILN_NESTED_ENUM(EGemState, std::int32_t, GEM_IDLE = 0, GEM_IDLE_BLINK = 1, GEM_DISAPPEAR = 2,
                      GEM_POP_OUT = 3);
+    using State = EGemState;
     static constexpr EGemState initState = EGemState::GEM_POP_OUT;
 
     // Seconds left before the gem disappears.
@@ -55,7 +56,6 @@ public:
     void Init(EInteractiveObjectType kind) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
     bool OnCollidedWithNomzo() override;
 
     bool IsInState(EGemState state) const { return crtAnimState() == static_cast<int>(state); }

@@ -168,10 +168,6 @@ float Sucra::GetCurrentSpeed() {
     return themed::WalkerSpeed(themed::Globals().m_fQuilloSucraMovementSpeed, false);
 }
 
-void Sucra::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<ESucraState>(*this, direction);
-}
-
 kiln::Vec2 Sucra::GetWantedTargetToReach() {
     kiln::Vec2 candidate = targetPoint();
     const auto* list = WaypointList();
@@ -220,10 +216,6 @@ bool Sucra::CanMoveToDirection(DirectionVector2 dir, kiln::Vec2& finalePos,
     // A neighbour outside the grid is a tunnel mouth.
     if (tile_predicates::NeighbourOf(crtTileId(), -dir.y, dir.x) < 0) return false;
     return InteractiveObject::CanMoveToDirection(dir, finalePos, bCheckTurnRestriction);
-}
-
-std::string Sucra::GetStateName(int state) {
-    return themed::StateKey<ESucraState>(state);
 }
 
 }  // namespace nomzo

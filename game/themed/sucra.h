@@ -34,10 +34,11 @@ public:
     void IncrementReachCounter();
 };
 
-class Sucra : public InteractiveObject {
+class Sucra : public themed::Walker<Sucra> {
     KILN_COMPONENT(Sucra);
 
 public:
+    using State = ESucraState;
     DirectionVector2 initDirection = DirectionVector2::down;
 
     // The unique id of the waypoint she heads for, -1 for none.
@@ -49,12 +50,10 @@ public:
     bool OnCollidedWithGhost(Ghost& ghost) override;
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
     bool CanMoveToDirection(DirectionVector2 dir, kiln::Vec2& finalePos,
                             bool bCheckTurnRestriction) override;
-    std::string GetStateName(int state) override;
 
     // Puts her on a random waypoint that passes the start test; without one
     // she stays where she is.

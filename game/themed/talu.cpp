@@ -232,10 +232,6 @@ kiln::Vec2 Talu::GetWantedTargetToReach() {
     return next->position();
 }
 
-std::string Talu::GetStateName(int state) {
-    return themed::StateKey<ETaluState>(state);
-}
-
 void Talu::OnAnimationEnded() {
     if (!IsPoweringUp()) return;
     if (crtDirection() == DirectionVector2::zero) {

@@ -32,13 +32,14 @@ public:
     int GetReachCounter() const { return reachedCounter(); }
 };
 
-class Talu : public InteractiveObject {
+class Talu : public themed::Member<Talu> {
     KILN_COMPONENT(Talu);
 
 public:
     KILN_NESTED_ENUM(ETaluState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, POWERUP_LEFT = 4, POWERUP_RIGHT = 5, POWERUP_UP = 6,
                      POWERUP_DOWN = 7);
+    using State = ETaluState;
     static constexpr ETaluState initState = ETaluState::WALK_DOWN;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -62,7 +63,6 @@ public:
     void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     // Puts her on a random trigger that stands on a spawning tile; without

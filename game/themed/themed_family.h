@@ -1,8 +1,9 @@
 #pragma once
-// What every themed character shares, as free functions over
-// InteractiveObject: the characters derive straight from InteractiveObject
-// and add no virtual operation, so the family is a toolbox each override
-// calls, never a class between them and the base.
+// What every themed character shares: a toolbox of free functions over
+// InteractiveObject that each override calls, and a base template (Member,
+// Walker) that supplies the overrides most members would copy. The base
+// adds no virtual operation, so the manager still treats every member as any
+// maze object.
 //
 //  - record aliases: a character's named state is its record's generic
 //    fields under names of its own (THEMED_ALIAS below);
@@ -130,6 +131,28 @@ void SetWalkDirection(InteractiveObject& o, DirectionVector2 direction) {
 
 // Sets the next state and applies it at once (the state-change handler runs).
 void ApplyStateNow(InteractiveObject& o, int state);
+
+// ---- the members' base ---------------------------------------------------------------
+// What every member would otherwise write again: its state key is the
+// lower-case name in its `State` enumeration (`using State = ...;` in the
+// class). A template over the member itself, between it and
+// InteractiveObject, that only overrides: it adds no virtual operation, and a
+// member whose key differs overrides GetStateName again.
+template <typename Self>
+class Member : public InteractiveObject {
+public:
+    std::string GetStateName(int state) override { return StateKey<typename Self::State>(state); }
+};
+
+// A member that walks: a new direction also makes the walk state of that
+// direction the next state (SetWalkDirection).
+template <typename Self>
+class Walker : public Member<Self> {
+public:
+    void SetDirection(DirectionVector2 direction) override {
+        SetWalkDirection<typename Self::State>(*this, direction);
+    }
+};
 
 // ---- the walker skeleton ----------------------------------------------------------------
 struct WalkerSetup {

@@ -58,10 +58,6 @@ void Tressa::SetDirection(DirectionVector2 direction) {
     themed::SetWalkDirection<ETressaState>(*this, direction);
 }
 
-std::string Tressa::GetStateName(int state) {
-    return themed::StateKey<ETressaState>(state);
-}
-
 kiln::Vec2 Tressa::GetWantedTargetToReach() {
     return themed::FollowerTarget(*this, themed::Globals().m_fQuilloTressaChaseRange);
 }
@@ -135,10 +131,6 @@ void TressaStun::Init(EInteractiveObjectType kind) {
     SetNeedUpdate(true);
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_TRESSA_STUN);
     ApplyStateNow(*this, static_cast<int>(ETressaStunState::STUN_VFX_INTRO));
-}
-
-std::string TressaStun::GetStateName(int state) {
-    return StateKey<ETressaStunState>(state);
 }
 
 void TressaStun::OnAnimationEnded() {

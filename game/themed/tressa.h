@@ -16,12 +16,13 @@
 
 namespace nomzo {
 
-class Tressa : public InteractiveObject {
+class Tressa : public themed::Member<Tressa> {
     KILN_COMPONENT(Tressa);
 
 public:
     KILN_NESTED_ENUM(ETressaState, std::int32_t, WALK_LEFT = 0, WALK_RIGHT = 1, WALK_UP = 2,
                      WALK_DOWN = 3, SMACK_LEFT = 4, SMACK_RIGHT = 5, SMACK_UP = 6, SMACK_DOWN = 7);
+    using State = ETressaState;
 
     DirectionVector2 initDirection = DirectionVector2::down;
 
@@ -35,7 +36,6 @@ public:
     void SetAsContentToMapCell(int mapCellIdx) override;
     float GetCurrentSpeed() override;
     void SetDirection(DirectionVector2 direction) override;
-    std::string GetStateName(int state) override;
     bool UseNewRandomTargetPoint() override { return false; }
     kiln::Vec2 GetWantedTargetToReach() override;
     void OnAnimationEnded() override;
@@ -56,14 +56,14 @@ namespace themed {
 
 // The stun sparkle on a stunned ghost; its states are the ghosts' own
 // enumeration, so the ghost and the picture agree on every value.
-class TressaStun : public InteractiveObject {
+class TressaStun : public themed::Member<TressaStun> {
     KILN_COMPONENT(TressaStun);
 
 public:
     using ETressaStunState = ::nomzo::TressaStun::ETressaStunState;
+    using State = ETressaStunState;
 
     void Init(EInteractiveObjectType kind) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 };
 

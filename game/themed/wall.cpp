@@ -4,6 +4,8 @@
 #include "game/maze_objects/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/themed/bruto.h"
+#include "game/themed/jomo.h"
 #include "game/themed/themed_family.h"
 
 namespace nomzo {
@@ -49,10 +51,6 @@ void Wall::OnAnimationEnded() {
     } else if (IsInState(EWallState::WALL_FIX)) {
         SetNextAnimState(static_cast<int>(EWallState::WALL_FIXED));
     }
-}
-
-std::string Wall::GetStateName(int state) {
-    return themed::StateKey<EWallState>(state);
 }
 
 std::optional<ETileType> Wall::WantedTileType() const {
@@ -169,4 +167,64 @@ void Reset(InteractiveObject& seeker, int walkDownState, DirectionVector2 initDi
 }
 
 }  // namespace wall_seeking
+// ---- the wall walker ----------------------------------------------------------------
+
+template <typename Traits>
+void WallWalker<Traits>::Init(EInteractiveObjectType kind) {
+    InteractiveObject::Init(kind);
+    themed::InitWalker(*this, {Traits::kLayer, static_cast<int>(State::WALK_DOWN)});
+    SetCooldownTimer(0.0f);
+    SetLinkedWallID(-1);
+    SetTrackMovement(false);
+}
+
+template <typename Traits>
+void WallWalker<Traits>::Reset() {
+    wall_seeking::Reset(*this, static_cast<int>(State::WALK_DOWN), initDirection);
+}
+
+template <typename Traits>
+void WallWalker<Traits>::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
+    InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
+    const auto action =
+        wall_seeking::Step(*this, fRealStepDeltaTime, Traits::kWanted, Traits::Cooldown());
+    if (action) StartAction(static_cast<State>(action->state), *action->wall);
+}
+
+template <typename Traits>
+void WallWalker<Traits>::StartAction(State state, Wall& wall) {
+    wall.SetNextAnimState(static_cast<int>(Traits::kWallAction));
+    SetNextAnimState(static_cast<int>(state));
+    Traits::PlaySound();
+}
+
+template <typename Traits>
+kiln::Vec2 WallWalker<Traits>::GetWantedTargetToReach() {
+    return wall_seeking::WantedTarget(*this);
+}
+
+template <typename Traits>
+float WallWalker<Traits>::GetCurrentSpeed() {
+    return themed::WalkerSpeed(Traits::Speed(), wall_seeking::InAction(*this));
+}
+
+template <typename Traits>
+void WallWalker<Traits>::OnAnimationEnded() {
+    if (wall_seeking::InAction(*this)) wall_seeking::EndAction<State>(*this);
+}
+
+template <typename Traits>
+void WallWalker<Traits>::SetDirection(DirectionVector2 direction) {
+    wall_seeking::SetDirection<State>(*this, direction);
+}
+
+template <typename Traits>
+void WallWalker<Traits>::SetAsContentToMapCell(int mapCellIdx) {
+    InteractiveObject::SetAsContentToMapCell(mapCellIdx);
+    themed::PlaceWalkerFirstTime(*this, mapCellIdx);
+}
+
+template class WallWalker<BrutoTraits>;
+template class WallWalker<JomoTraits>;
+
 }  // namespace nomzo

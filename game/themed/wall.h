@@ -23,10 +23,11 @@ namespace nomzo {
 KILN_ENUM(EWallState, std::int32_t, WALL_FIX = 0, WALL_FIXED = 1, WALL_DESTROYED = 2,
           WALL_BRAKE = 3);
 
-class Wall : public InteractiveObject {
+class Wall : public themed::Member<Wall> {
     KILN_COMPONENT(Wall);
 
 public:
+    using State = EWallState;
     void Init(EInteractiveObjectType kind) override;
     // Back to the state of its kind, shown.
     void Reset() override;
@@ -34,7 +35,6 @@ public:
     void SetAsContentToMapCell(int mapCellIdx) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
     void OnAnimationEnded() override;
-    std::string GetStateName(int state) override;
 
     bool IsInState(EWallState state) const { return crtAnimState() == static_cast<int>(state); }
     // The state a wall of this kind starts in and returns to after a death.
@@ -100,4 +100,40 @@ void SetDirection(InteractiveObject& seeker, DirectionVector2 direction) {
 void Reset(InteractiveObject& seeker, int walkDownState, DirectionVector2 initDirection);
 
 }  // namespace wall_seeking
+
+// Bruto and Jomo, written once: a walker that heads for a wall in the state
+// Traits::kWanted and acts on it from a neighbour tile. Traits gives what
+// differs: the State enumeration (walk states 0 to 3, the four actions 4 to
+// 7), the draw layer, the speed and cooldown of the tuning, and the start of
+// the action on the wall. Only overrides, so no virtual operation is added;
+// its members are compiled once for each of the two (wall.cpp).
+template <typename Traits>
+class WallWalker : public InteractiveObject {
+public:
+    using State = typename Traits::State;
+
+    // The direction he faces after a reset.
+    DirectionVector2 initDirection = DirectionVector2::down;
+
+    THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
+    // Seconds since his last action ended.
+    THEMED_ALIAS(float, cooldownTimer, SetCooldownTimer, Timer)
+    // The unique id of the wall he heads for, -1 for none.
+    THEMED_ALIAS(int, linkedWallID, SetLinkedWallID, Link)
+
+    void Init(EInteractiveObjectType kind) override;
+    void Reset() override;
+    void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
+    bool UseNewRandomTargetPoint() override { return false; }
+    kiln::Vec2 GetWantedTargetToReach() override;
+    float GetCurrentSpeed() override;
+    void OnAnimationEnded() override;
+    std::string GetStateName(int state) override { return themed::StateKey<State>(state); }
+    void SetDirection(DirectionVector2 direction) override;
+    void SetAsContentToMapCell(int mapCellIdx) override;
+
+    // The wall takes its action state, he the one facing it, and his sound
+    // plays.
+    void StartAction(State state, Wall& wall);
+};
 }  // namespace nomzo

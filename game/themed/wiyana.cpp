@@ -6,7 +6,7 @@
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
-#include "game/themed/berrit.h"
+#include "game/themed/corridor_dropper.h"
 
 namespace nomzo {
 
@@ -32,40 +32,12 @@ float Wiyana::GetSpeedFactor() {
     return themed::Globals().m_fQuilloWiyanaSpeed;
 }
 
-void Wiyana::Init(EInteractiveObjectType kind) {
-    InteractiveObject::Init(kind);
-    themed::InitCorridorDropper(*this, GetEGamplayZOrderType(),
-                                themed::Globals().m_fQuilloWiyanaCooldownOnStart);
+float Wiyana::CooldownOnStart() {
+    return themed::Globals().m_fQuilloWiyanaCooldownOnStart;
 }
 
-void Wiyana::Reset() {
-    themed::ResetCorridorDropper(*this, initDirection,
-                                 themed::Globals().m_fQuilloWiyanaCooldownOnStart);
-}
-
-void Wiyana::SetAsContentToMapCell(int mapCellIdx) {
-    InteractiveObject::SetAsContentToMapCell(mapCellIdx);
-    themed::PlaceWalkerFirstTime(*this, mapCellIdx);
-}
-
-float Wiyana::GetCurrentSpeed() {
-    return themed::WalkerSpeed(GetSpeedFactor(), false);
-}
-
-void Wiyana::SetDirection(DirectionVector2 direction) {
-    themed::SetWalkDirection<WiyanaState>(*this, direction);
-}
-
-kiln::Vec2 Wiyana::GetWantedTargetToReach() {
-    return themed::FollowerTarget(*this, themed::Globals().m_fQuilloWiyanaChaseRange);
-}
-
-std::string Wiyana::GetStateName(int state) {
-    return themed::StateKey<WiyanaState>(state);
-}
-
-bool Wiyana::IsDisponible(int tileID) const {
-    return themed::IsCorridorDropTile(tileID, DropType());
+float Wiyana::ChaseRange() {
+    return themed::Globals().m_fQuilloWiyanaChaseRange;
 }
 
 int Wiyana::TileBehind() const {
@@ -159,10 +131,6 @@ void WiyanaLeaf::DestroyMe() {
     }
     if (StageMazeTile* tile = round_access::Tile(parentMapCellId())) tile->RemoveContent(this);
     SetMarkedToDestroy(true);
-}
-
-std::string WiyanaLeaf::GetStateName(int state) {
-    return themed::StateKey<LeafState>(state);
 }
 
 void WiyanaLeaf::OnAnimationEnded() {

@@ -8,21 +8,21 @@
 
 #include "game/actors/ghosts/ghost_types.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/themed/corridor_dropper.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {
 
-class Wiyana : public InteractiveObject {
+class Wiyana : public themed::CorridorDropper<Wiyana> {
     KILN_COMPONENT(Wiyana);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, WALK_RIGHT = 0, WALK_LEFT = 1, WALK_UP = 2,
                      WALK_DOWN = 3);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::WALK_DOWN;
-
-    DirectionVector2 initDirection = DirectionVector2::down;
 
     THEMED_ALIAS(int, tileStartIdx, SetTileStartIdx, TileStart)
     // Seconds of unscaled time until the next leaf may be left.
@@ -35,29 +35,22 @@ public:
         return EInteractiveObjectType::QUILLO_WIYANA_LEAF;
     }
     static float GetSpeedFactor();
+    static float CooldownOnStart();
+    static float ChaseRange();
 
-    void Init(EInteractiveObjectType kind) override;
-    void Reset() override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    void SetAsContentToMapCell(int mapCellIdx) override;
-    float GetCurrentSpeed() override;
-    void SetDirection(DirectionVector2 direction) override;
-    bool UseNewRandomTargetPoint() override { return false; }
-    kiln::Vec2 GetWantedTargetToReach() override;
-    std::string GetStateName(int state) override;
-
-    bool IsDisponible(int tileID) const;
     // The tile behind her while she walks left or right; -1 otherwise or at
     // the maze's edge.
     int TileBehind() const;
 };
 
-class WiyanaLeaf : public InteractiveObject {
+class WiyanaLeaf : public themed::Member<WiyanaLeaf> {
     KILN_COMPONENT(WiyanaLeaf);
 
 public:
     KILN_NESTED_ENUM(EAnimState, std::int32_t, INTRO = 0, IDLE = 1, WIND_BEFORE_TELEPORT = 2,
                      WIND_AFTER_TELEPORT = 3);
+    using State = EAnimState;
     static constexpr EAnimState initState = EAnimState::INTRO;
 
     // The caught ghost's id (NULL_ for none); the timer is the leaf's
@@ -67,7 +60,6 @@ public:
 
     void Init(EInteractiveObjectType kind) override;
     void StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) override;
-    std::string GetStateName(int state) override;
     void OnAnimationEnded() override;
 
     static float GetTotalDuration();

@@ -58,10 +58,6 @@ void Yelvi::SetDirection(DirectionVector2 direction) {
     lastFrameID = -1;
 }
 
-std::string Yelvi::GetStateName(int state) {
-    return themed::StateKey<EYelviState>(state);
-}
-
 void Yelvi::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
     InteractiveObject::StepUpdate(fStepDeltaTime, fRealStepDeltaTime);
     CharmGhosts();

@@ -17,12 +17,13 @@ namespace nomzo {
 
 class Ghost;
 
-class Yelvi : public InteractiveObject {
+class Yelvi : public themed::Member<Yelvi> {
     KILN_COMPONENT(Yelvi);
 
 public:
     KILN_NESTED_ENUM(EYelviState, std::int32_t, IDLE = 0, DANCE_LEFT = 1, DANCE_RIGHT = 2,
                      DANCE_UP = 3, DANCE_DOWN = 4);
+    using State = EYelviState;
     static constexpr EYelviState initState = EYelviState::IDLE;
 
     DirectionVector2 initDirection = DirectionVector2::down;
@@ -36,7 +37,6 @@ public:
     float GetCurrentSpeed() override;
     void SetDirection(DirectionVector2 direction) override;
     bool UseNewRandomTargetPoint() override { return true; }
-    std::string GetStateName(int state) override;
 
     // Whether a ghost dances for her now: in the maze, alive, and its tile
     // centre (a tunnel's measured from (-10.5, -10.5)) within her range.

@@ -240,6 +240,15 @@ private:
     void StartInteractiveEffect(int interactiveObjectType, int state);
     void StepNivraIce();
     void PlaceObject(kiln::Vec2 position);
+    // The steps of UpdateFrameAnim, in drawing order (ghost_looks.cpp).
+    struct LookFrame;
+    void ShowBody(const LookFrame& f);
+    void ShowZeusStun(const LookFrame& f, bool zeus);
+    void ShowOutline(const LookFrame& f, bool outline);
+    void ShowEyes(const LookFrame& f, bool zeus);
+    // The goal markers, and the vortex fade of the body, outline, eyes and
+    // markers.
+    void ShowGoalMarkers(const LookFrame& f, bool outline);
 };
 
 }  // namespace nomzo

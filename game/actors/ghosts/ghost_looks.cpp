@@ -57,6 +57,13 @@ int Order(int layer) {
     return GhostTuning::GetDrawOrder(layer, 0);
 }
 
+// An effect drawn as a still picture shows the first of its list.
+void ShowFirstSprite(GhostSpriteEffect& effect) {
+    if (effect.m_pSpriteRenderer && !effect.m_arrAnimationSprites.empty()) {
+        effect.m_pSpriteRenderer->sprite = effect.m_arrAnimationSprites.front();
+    }
+}
+
 }  // namespace
 
 void Ghost::SetFrightenedColor(EFrightenedColor color) {
@@ -134,191 +141,229 @@ void Ghost::InitSpriteAndAnimatorEffects() {
     for (auto& effect : m_arrAnimatorEffects) effect->Init(&gameObject());
 }
 
+// What one redraw reads of the record and the tuning.
+struct Ghost::LookFrame {
+    const GhostsData* looks = nullptr;
+    const GhostsManager* manager = nullptr;
+    int managerFrame = 0;
+    // The body's frame: 0 while stunned or petrified.
+    int frame = 0;
+    int dir = 0;
+    EGhostID id{};
+    bool stunned = false;
+    bool quizzet = false;
+    bool white = false;
+    BodyLook look = BodyLook::None;
+};
+
+namespace {
+
+using FrameOf = const GameSpriteData* (GhostsData::*)(EGhostID, int, int) const;
+using ColourOf = kiln::Color (GhostsData::*)(EGhostID) const;
+
+// The body frame, its colour and the eyes of a look, blue or white.
+struct LookSprites {
+    FrameOf body;
+    ColourOf colour;
+    FrameOf eyes;
+};
+
+constexpr LookSprites kNormalSprites{&GhostsData::GetBodyNormal, &GhostsData::GetNormalColor,
+                                     &GhostsData::GetEyesNormal};
+constexpr LookSprites kBlueSprites{&GhostsData::GetBodyFrightenedBlue,
+                                   &GhostsData::GetFrightenedBlueColor,
+                                   &GhostsData::GetEyesFrightenedBlue};
+constexpr LookSprites kWhiteSprites{&GhostsData::GetBodyFrightenedWhite,
+                                    &GhostsData::GetFrightenedWhiteColor,
+                                    &GhostsData::GetEyesFrightenedWhite};
+constexpr LookSprites kDeadSprites{&GhostsData::GetBodyDead, &GhostsData::GetDeadColor,
+                                   &GhostsData::GetEyesDead};
+
+// None for BodyLook::None, which draws no body and no eyes.
+const LookSprites* SpritesOf(BodyLook look, bool white) {
+    switch (look) {
+        case BodyLook::Normal:
+            return &kNormalSprites;
+        case BodyLook::Frightened:
+            return white ? &kWhiteSprites : &kBlueSprites;
+        case BodyLook::Dead:
+            return &kDeadSprites;
+        case BodyLook::None:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Ghost::UpdateFrameAnim() {
     const GhostRMSData& r = m_pGhostRMSData;
-    const GhostsData* looks = GhostTuning::Current().ghostsData.get();
-    const GhostsManager* manager = GhostsManager::Instance();
-    const int managerFrame = manager ? manager->animFrameCount() : 0;
-    const bool stunned = r.m_bStunEffect;
-    const bool quizzet = stunned && r.m_eStunnedBy == EStunnedBy::QUILLO_QUIZZET;
-    const int frame = stunned || r.m_crtState == EState::PETRIFIED_SELKA ? 0 : managerFrame;
-    const int dir = r.m_nGhostDirection;
-    const EGhostID id = r.m_ghostId;
-    const bool white = r.m_FrightenedColor == EFrightenedColor::WHITE;
-    const BodyLook look = LookOf(r.m_crtState);
+    LookFrame f;
+    f.looks = GhostTuning::Current().ghostsData.get();
+    f.manager = GhostsManager::Instance();
+    f.managerFrame = f.manager ? f.manager->animFrameCount() : 0;
+    f.stunned = r.m_bStunEffect;
+    f.quizzet = f.stunned && r.m_eStunnedBy == EStunnedBy::QUILLO_QUIZZET;
+    f.frame = f.stunned || r.m_crtState == EState::PETRIFIED_SELKA ? 0 : f.managerFrame;
+    f.dir = r.m_nGhostDirection;
+    f.id = r.m_ghostId;
+    f.white = r.m_FrightenedColor == EFrightenedColor::WHITE;
+    f.look = LookOf(r.m_crtState);
 
-    // 1-2. Body.
-    kiln::SpriteRenderer* body = m_pSpriteRenderer.Get();
-    if (body) {
-        body->color = kiln::Color::White();
-        const GameSpriteData* bodyFrame = nullptr;
-        kiln::Color bodyColor = kiln::Color::Clear();
-        if (looks) {
-            switch (look) {
-                case BodyLook::Normal:
-                    bodyFrame = looks->GetBodyNormal(id, dir, frame);
-                    bodyColor = looks->GetNormalColor(id);
-                    break;
-                case BodyLook::Frightened:
-                    bodyFrame = white ? looks->GetBodyFrightenedWhite(id, dir, frame)
-                                      : looks->GetBodyFrightenedBlue(id, dir, frame);
-                    bodyColor = white ? looks->GetFrightenedWhiteColor(id)
-                                      : looks->GetFrightenedBlueColor(id);
-                    break;
-                case BodyLook::Dead:
-                    bodyFrame = looks->GetBodyDead(id, dir, frame);
-                    bodyColor = looks->GetDeadColor(id);
-                    break;
-                case BodyLook::None:
-                    break;
-            }
-        }
-        if (!bodyFrame) {
-            body->color = kiln::Color::Clear();
-        } else {
-            Apply(bodyFrame, body);
-            body->color = bodyColor;
-        }
-    }
-
-    // 3. Outline flag.
+    ShowBody(f);
+    // The outline shows on a frightened ghost out of the classic game and not
+    // stunned, and on any ghost Quizzet stunned.
     bool outline = false;
-    if (look == BodyLook::Frightened) {
-        outline = (!GhostTuning::Current().classicGame && !stunned) || quizzet;
-    } else if (look == BodyLook::Normal) {
-        outline = quizzet;
+    if (f.look == BodyLook::Frightened) {
+        outline = (!GhostTuning::Current().classicGame && !f.stunned) || f.quizzet;
+    } else if (f.look == BodyLook::Normal) {
+        outline = f.quizzet;
     }
+    const bool zeus = f.stunned && !f.quizzet;
+    ShowZeusStun(f, zeus);
+    ShowOutline(f, outline);
+    ShowEyes(f, zeus);
+    if (GhostInteractiveEffect* crosshair = GetInteractiveEffect(kFanyaCrosshair)) {
+        crosshair->Enable(r.m_bCrosshairFanya);
+    }
+    ShowGoalMarkers(f, outline);
+    if (GhostAnimatorEffect* highlight = GetAnimatorEffect(EGhostEffectType::HIGHLIGHT)) {
+        if (highlight->m_pAnimator) {
+            highlight->Enable(r.m_bHighlight && r.m_crtState == EState::FRIGHTENED);
+        }
+    }
+}
 
-    // 4. Zeus stun look.
-    const bool zeus = stunned && !quizzet;
+void Ghost::ShowBody(const LookFrame& f) {
+    kiln::SpriteRenderer* body = m_pSpriteRenderer.Get();
+    if (!body) return;
+    body->color = kiln::Color::White();
+    const LookSprites* sprites = f.looks ? SpritesOf(f.look, f.white) : nullptr;
+    const GameSpriteData* bodyFrame =
+        sprites ? (f.looks->*sprites->body)(f.id, f.dir, f.frame) : nullptr;
+    if (!bodyFrame) {
+        body->color = kiln::Color::Clear();
+        return;
+    }
+    Apply(bodyFrame, body);
+    body->color = (f.looks->*sprites->colour)(f.id);
+}
+
+void Ghost::ShowZeusStun(const LookFrame& f, bool zeus) {
     if (kiln::GameObject* zeusObj = m_pZeusStunEffectObj.Get()) zeusObj->SetActive(zeus);
-    if (zeus) {
-        kiln::SpriteRenderer* zo = m_pZeusGlitchOutlineSpriteRenderer.Get();
-        kiln::SpriteRenderer* zm = m_pZeusGlitchMaskSpriteRenderer.Get();
-        const GameSpriteData* of =
-            looks ? looks->GetBodyZeusGlitchOutline(id, dir, managerFrame) : nullptr;
-        const GameSpriteData* mf =
-            looks ? looks->GetBodyZeusGlitchMask(id, dir, managerFrame) : nullptr;
-        if (zo) {
-            Apply(of, zo);
-            zo->color =
-                !of ? kiln::Color::Clear()
-                    : (r.m_crtState != EState::NORMAL ? looks->GetFrightenedStrokeColor(id)
-                                                      : looks->GetZeusGlitchOutlineColor(id));
-        }
-        if (zm) {
-            Apply(mf, zm);
-            zm->color = mf ? GhostTuning::Current().roadColor : kiln::Color::Clear();
-        }
+    if (!zeus) return;
+    const GhostsData* looks = f.looks;
+    kiln::SpriteRenderer* zo = m_pZeusGlitchOutlineSpriteRenderer.Get();
+    kiln::SpriteRenderer* zm = m_pZeusGlitchMaskSpriteRenderer.Get();
+    const GameSpriteData* of =
+        looks ? looks->GetBodyZeusGlitchOutline(f.id, f.dir, f.managerFrame) : nullptr;
+    const GameSpriteData* mf =
+        looks ? looks->GetBodyZeusGlitchMask(f.id, f.dir, f.managerFrame) : nullptr;
+    if (zo) {
+        Apply(of, zo);
+        zo->color = !of ? kiln::Color::Clear()
+                        : (m_pGhostRMSData.m_crtState != EState::NORMAL
+                               ? looks->GetFrightenedStrokeColor(f.id)
+                               : looks->GetZeusGlitchOutlineColor(f.id));
     }
-
-    // 5. Outline.
-    if (kiln::SpriteRenderer* stroke = m_pStrokeSpriteRenderer.Get()) {
-        const GameSpriteData* sf = looks ? looks->GetBodyFrightenedStroke(id, dir, frame) : nullptr;
-        if (sf) Apply(sf, stroke);
-        if (outline && sf) {
-            stroke->color = quizzet ? GhostTuning::Globals().m_QuilloQuizzetGhostStrokeColor
-                                    : looks->GetFrightenedStrokeColor(id);
-        } else {
-            stroke->color = kiln::Color::Clear();
-        }
+    if (zm) {
+        Apply(mf, zm);
+        zm->color = mf ? GhostTuning::Current().roadColor : kiln::Color::Clear();
     }
+}
 
-    // 6-7. Eyes.
+void Ghost::ShowOutline(const LookFrame& f, bool outline) {
+    kiln::SpriteRenderer* stroke = m_pStrokeSpriteRenderer.Get();
+    if (!stroke) return;
+    const GameSpriteData* sf =
+        f.looks ? f.looks->GetBodyFrightenedStroke(f.id, f.dir, f.frame) : nullptr;
+    if (sf) Apply(sf, stroke);
+    if (outline && sf) {
+        stroke->color = f.quizzet ? GhostTuning::Globals().m_QuilloQuizzetGhostStrokeColor
+                                  : f.looks->GetFrightenedStrokeColor(f.id);
+    } else {
+        stroke->color = kiln::Color::Clear();
+    }
+}
+
+void Ghost::ShowEyes(const LookFrame& f, bool zeus) {
+    const GhostRMSData& r = m_pGhostRMSData;
     kiln::SpriteRenderer* eyes = m_pEyeSpriteRenderer.Get();
     GhostSpriteEffect* dance = GetSpriteEffect(EGhostEffectType::DANCE);
     if (eyes) eyes->color = kiln::Color::White();
     if (dance) dance->Enable(false);
     const GameSpriteData* eyeFrame = nullptr;
     bool dancing = false;
-    if (looks && r.m_eBerritBookReadingState != BerritBook::EReadingState::READING_WITHOUT_EYES) {
+    if (f.looks && r.m_eBerritBookReadingState != BerritBook::EReadingState::READING_WITHOUT_EYES) {
         if (zeus && r.m_crtState != EState::DEAD) {
-            eyeFrame = looks->GetEyesZeusGlitch(id, dir, frame);
+            eyeFrame = f.looks->GetEyesZeusGlitch(f.id, f.dir, f.frame);
         } else if ((r.m_eIvoraCharmState != IvoraCharm::EIvoraCharmState::NULL_ ||
                     r.m_bDancingLunetta || r.m_bDancingYelvi) &&
                    r.m_crtState != EState::DEAD) {
+            // A charmed or dancing ghost shows the dance's eyes instead.
             dancing = true;
             if (dance) {
-                if (dance->m_pSpriteRenderer && !dance->m_arrAnimationSprites.empty()) {
-                    dance->m_pSpriteRenderer->sprite = dance->m_arrAnimationSprites.front();
-                }
+                ShowFirstSprite(*dance);
                 dance->Enable(true);
             }
-        } else {
-            switch (look) {
-                case BodyLook::Frightened:
-                    eyeFrame = white ? looks->GetEyesFrightenedWhite(id, dir, frame)
-                                     : looks->GetEyesFrightenedBlue(id, dir, frame);
-                    break;
-                case BodyLook::Normal:
-                    eyeFrame = looks->GetEyesNormal(id, dir, frame);
-                    break;
-                case BodyLook::Dead:
-                    eyeFrame = looks->GetEyesDead(id, dir, frame);
-                    break;
-                case BodyLook::None:
-                    break;
-            }
+        } else if (const LookSprites* sprites = SpritesOf(f.look, f.white)) {
+            eyeFrame = (f.looks->*sprites->eyes)(f.id, f.dir, f.frame);
         }
     }
     if (eyeFrame && eyes) Apply(eyeFrame, eyes);
     if (!eyeFrame || dancing) {
         if (eyes) eyes->color = kiln::Color::Clear();
         if (dance) {
-            dance->Color(r.m_crtState == EState::NORMAL || white ? kiln::Color::Black()
-                                                                 : kiln::Color::White());
+            dance->Color(r.m_crtState == EState::NORMAL || f.white ? kiln::Color::Black()
+                                                                   : kiln::Color::White());
         }
     }
+}
 
-    // 8. Crosshair.
-    if (GhostInteractiveEffect* crosshair = GetInteractiveEffect(kFanyaCrosshair)) {
-        crosshair->Enable(r.m_bCrosshairFanya);
-    }
-
-    // 9. Goal markers: a saga level's goal marks the ghosts to eat or to
-    // spare.
+void Ghost::ShowGoalMarkers(const LookFrame& f, bool outline) {
+    const GhostRMSData& r = m_pGhostRMSData;
+    // A saga level's goal marks the ghosts to eat or to spare.
     GhostSpriteEffect* goalEat = GetSpriteEffect(EGhostEffectType::GOAL_EAT);
     GhostSpriteEffect* goalNotEat = GetSpriteEffect(EGhostEffectType::GOAL_NOT_EAT);
     if (goalEat) goalEat->Enable(false);
     if (goalNotEat) goalNotEat->Enable(false);
     const EGhostGoalStatus goal =
-        manager ? manager->GetGhostGoalStatus(id) : EGhostGoalStatus::HIDE;
-    if (goalEat && goal == EGhostGoalStatus::EAT_ME) goalEat->Enable(true);
-    if (goalNotEat && goal == EGhostGoalStatus::DON_T_EAT_ME) goalNotEat->Enable(true);
+        f.manager ? f.manager->GetGhostGoalStatus(f.id) : EGhostGoalStatus::HIDE;
+    if (goalEat && goal == EGhostGoalStatus::EAT_ME) {
+        ShowFirstSprite(*goalEat);
+        goalEat->Enable(true);
+    }
+    if (goalNotEat && goal == EGhostGoalStatus::DON_T_EAT_ME) {
+        ShowFirstSprite(*goalNotEat);
+        goalNotEat->Enable(true);
+    }
     const bool marked = goal != EGhostGoalStatus::HIDE;
 
-    // 10-11. Vortex fade.
-    if (r.m_crtState != EState::DEAD) {
-        float alpha = 1.0f;
-        if (r.m_eUsingVortexState == ETeleportState::ENTER ||
-            r.m_eUsingVortexState == ETeleportState::EXIT) {
-            const float total = GhostTuning::Globals().m_fGhostUsingVortexTotalTime;
-            if (total > 0.0f) {
-                const float half = total / 2.0f;
-                const float rem = std::clamp(r.m_fUsingVortexRemainingTime, 0.0f, total);
-                alpha = std::clamp(std::fabs(rem - half) / half, 0.0f, 1.0f);
-            }
-        }
-        SetAlphaAtMost(body, alpha);
-        if (outline && !GhostTuning::Current().classicGame) {
-            SetAlphaAtMost(m_pStrokeSpriteRenderer.Get(), alpha);
-        }
-        SetAlphaAtMost(eyes, alpha);
-        const kiln::Color markColor =
-            marked ? kiln::Color{1.0f, 1.0f, 1.0f, alpha} : kiln::Color::Clear();
-        if (goalEat) goalEat->Color(markColor);
-        if (goalNotEat) goalNotEat->Color(markColor);
-    } else {
+    // Through a vortex the ghost and its marks fade out and in again.
+    if (r.m_crtState == EState::DEAD) {
         if (goalEat) goalEat->Color(kiln::Color::Clear());
         if (goalNotEat) goalNotEat->Color(kiln::Color::Clear());
+        return;
     }
-
-    // 12. Highlight.
-    if (GhostAnimatorEffect* highlight = GetAnimatorEffect(EGhostEffectType::HIGHLIGHT)) {
-        if (highlight->m_pAnimator) {
-            highlight->Enable(r.m_bHighlight && r.m_crtState == EState::FRIGHTENED);
+    float alpha = 1.0f;
+    if (r.m_eUsingVortexState == ETeleportState::ENTER ||
+        r.m_eUsingVortexState == ETeleportState::EXIT) {
+        const float total = GhostTuning::Globals().m_fGhostUsingVortexTotalTime;
+        if (total > 0.0f) {
+            const float half = total / 2.0f;
+            const float rem = std::clamp(r.m_fUsingVortexRemainingTime, 0.0f, total);
+            alpha = std::clamp(std::fabs(rem - half) / half, 0.0f, 1.0f);
         }
     }
+    SetAlphaAtMost(m_pSpriteRenderer.Get(), alpha);
+    if (outline && !GhostTuning::Current().classicGame) {
+        SetAlphaAtMost(m_pStrokeSpriteRenderer.Get(), alpha);
+    }
+    SetAlphaAtMost(m_pEyeSpriteRenderer.Get(), alpha);
+    const kiln::Color markColor =
+        marked ? kiln::Color{1.0f, 1.0f, 1.0f, alpha} : kiln::Color::Clear();
+    if (goalEat) goalEat->Color(markColor);
+    if (goalNotEat) goalNotEat->Color(markColor);
 }
 
 void Ghost::SetZOrder(bool /*bForceAll*/) {

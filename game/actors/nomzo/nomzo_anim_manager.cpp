@@ -158,14 +158,193 @@ void NomzoAnimManager::PortalScaleAndFade(float remaining, float total, float ma
     fade = std::clamp(fade, 0.0f, 1.0f);
 }
 
+namespace {
+
+// How the hat (and the magician's charge) turns with each animation state.
+struct HatTurn {
+    bool flipX;
+    bool flipY;
+    float rotation;
+};
+
+constexpr std::array<HatTurn, 10> kHatTurns{{
+    {false, false, 0.0f},    // IDLE
+    {true, false, 0.0f},     // MOVE_RIGHT
+    {false, false, 0.0f},    // MOVE_LEFT
+    {false, false, -90.0f},  // MOVE_UP
+    {false, true, 90.0f},    // MOVE_DOWN
+    {true, false, 0.0f},     // LOOK_RIGHT
+    {false, false, 0.0f},    // LOOK_LEFT
+    {false, false, -90.0f},  // LOOK_UP
+    {false, true, 90.0f},    // LOOK_DOWN
+    {false, false, 0.0f},    // DEATH
+}};
+
+// The body's frame; a missing frame hides the body.
+void ShowBody(Nomzo& nomzo, const NomzoSkinData& skin, EAnimStates bodyState, int frameCount) {
+    kiln::SpriteRenderer* body = nomzo.m_pNomzoSpriteRenderer.Get();
+    if (!body) return;
+    if (const GameSpriteData* frame = skin.GetBodyNormal(bodyState, frameCount)) {
+        frame->ApplyTo(*body);
+        body->color = kiln::Color::White();
+    } else {
+        body->sprite.Reset();
+        body->color = kiln::Color::Clear();
+    }
+}
+
+// The sickness of a bad fruit, placed by the state's look; whether it shows.
+bool ShowSickness(Nomzo& nomzo, EAnimStates state) {
+    const NomzoRMSData& rec = nomzo.m_pNomzoRMSData;
+    const bool sick = rec.m_fEffectFromMovingBadFruitsTime > 0.0f && rec.m_isVisible;
+    NomzoSpriteEffect* sickSprite = FindSprite(nomzo, NomzoEffectType::SICK);
+    NomzoAnimatorEffect* sickAnim = FindAnimator(nomzo, NomzoEffectType::SICK__ANIM);
+    if (!sick) {
+        if (sickSprite) sickSprite->Enable(false);
+        if (sickAnim) sickAnim->Enable(false);
+        return false;
+    }
+    const SickLook& look = kSickLooks[static_cast<std::size_t>(state)];
+    if (sickSprite) {
+        sickSprite->Enable(look.shown);
+        SetSprite(*sickSprite, look.sprite);
+        if (sickSprite->m_pSpriteRenderer) {
+            sickSprite->m_pSpriteRenderer->flipX = look.flipX;
+            sickSprite->m_pSpriteRenderer->flipY = look.flipY;
+        }
+    }
+    if (sickAnim) {
+        sickAnim->Enable(look.shown);
+        if (look.shown) {
+            if (sickAnim->m_pAnimator) sickAnim->m_pAnimator->SetEnabled(true);
+            if (kiln::GameObject* obj = sickAnim->m_pEffectObj.Get()) {
+                const kiln::Vec3 p = nomzo.transform().position();
+                obj->transform().SetPosition(
+                    {p.x + look.offset.x, p.y + look.offset.y, obj->transform().position().z});
+            }
+        }
+    }
+    return look.shown;
+}
+
+// The Voltrik drink's glow, switching to its warning near the end.
+void ShowVoltrik(Nomzo& nomzo) {
+    const NomzoRMSData& rec = nomzo.m_pNomzoRMSData;
+    const bool voltrik = rec.m_fEffectVoltrikTime > 0.0f && rec.m_isVisible;
+    NomzoAnimatorEffect* vAnim = FindAnimator(nomzo, NomzoEffectType::VOLTRIK__ANIM);
+    if (vAnim) vAnim->Enable(voltrik);
+    if (!voltrik) {
+        nomzo.voltrikAnim = ENomzoVoltrikAnim::NONE;
+        return;
+    }
+    const ENomzoVoltrikAnim wanted =
+        rec.m_fEffectVoltrikTime <= NomzoRound::Globals().m_fVoltrikEffectWarnTime
+            ? ENomzoVoltrikAnim::WARN
+            : ENomzoVoltrikAnim::IDLE;
+    if (wanted == nomzo.voltrikAnim) return;
+    nomzo.voltrikAnim = wanted;
+    if (kiln::Animator* animator = vAnim ? vAnim->m_pAnimator.Get() : nullptr) {
+        animator->ResetTrigger("WARN");
+        animator->ResetTrigger("IDLE");
+        animator->SetTrigger(wanted == ENomzoVoltrikAnim::WARN ? "WARN" : "IDLE");
+    }
+}
+
+// The selected hat and the magician's charge; the ones shown (null for
+// hidden), for the fade.
+struct HatShown {
+    NomzoSpriteEffect* hat = nullptr;
+    NomzoSpriteEffect* charge = nullptr;
+};
+
+HatShown ShowHat(Nomzo& nomzo, EAnimStates state, int frameCount) {
+    HatShown shown;
+    if (state == EAnimStates::DEATH) return shown;
+    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const int selectedHat = static_cast<int>(round.eSelectedHatType);
+    NomzoSpriteEffect* hat = nullptr;
+    NomzoSpriteEffect* charge = nullptr;
+    for (auto& e : nomzo.m_arrNomzoSpriteEffects) {
+        if (!hat && e.m_eType == NomzoEffectType::HAT && e.m_eHatType == selectedHat) hat = &e;
+        if (!charge && e.m_eHatType == selectedHat) charge = &e;
+    }
+    if (!hat) return shown;
+    int index = 0;
+    if (IsMove(state)) index = frameCount % 4 + 1;
+    if (IsLook(state)) index = 1;
+    if (index >= static_cast<int>(hat->m_arrAnimationSprites.size())) {
+        hat->Enable(false);
+        return shown;
+    }
+    const HatTurn& turn = kHatTurns[static_cast<std::size_t>(state)];
+    const auto orient = [&turn](NomzoSpriteEffect& e) {
+        if (!e.m_pSpriteRenderer) return;
+        e.m_pSpriteRenderer->flipX = turn.flipX;
+        e.m_pSpriteRenderer->flipY = turn.flipY;
+        e.m_pSpriteRenderer->transform().SetLocalRotation(turn.rotation);
+    };
+    SetSprite(*hat, index);
+    orient(*hat);
+    if (round.eSelectedHatType == EHatType::HAT_MAGICIAN &&
+        round.nHatMagicianNbOfSpellsStacked >= 1 && charge) {
+        SetSprite(*charge, round.nHatMagicianNbOfSpellsStacked > 1 ? 1 : 0);
+        orient(*charge);
+        if (charge->m_pSpriteRenderer) {
+            charge->Enable(true);
+            shown.charge = charge;
+        }
+    }
+    if (hat->m_pSpriteRenderer) {
+        hat->Enable(true);
+        shown.hat = hat;
+    }
+    return shown;
+}
+
+// Nomzo's growth under the pancake or milkshake freeze, and the blink of
+// its body meanwhile (1 for none).
+struct FreezeLook {
+    float growth = 1.0f;
+    float blink = 1.0f;
+};
+
+FreezeLook FreezeGrowth() {
+    FreezeLook look;
+    const RoundRules* level = NomzoRound::Level();
+    if (!level) return look;
+    const EFreezeBy freezeBy = level->freezeType();
+    if (freezeBy != EFreezeBy::QUILLO_BUNNY_PANCAKE &&
+        freezeBy != EFreezeBy::QUILLO_CAT_MILKSHAKE) {
+        return look;
+    }
+    const GameplayGlobalsData& g = NomzoRound::Globals();
+    const bool bunny = freezeBy == EFreezeBy::QUILLO_BUNNY_PANCAKE;
+    const float R = bunny ? g.m_fQuilloBunnyNomzoResizeTime : g.m_fQuilloCatNomzoResizeTime;
+    const float M = bunny ? g.m_fQuilloBunnyNomzoMaxScale : g.m_fQuilloCatNomzoMaxScale;
+    const float F = level->freezeAllTimer();
+    if (R != 0.0f && F > 0.0f) {
+        look.growth =
+            level->IsBlueTimeOn() ? 1.0f + (M - 1.0f) * (R - F) / R : 1.0f + (M - 1.0f) * F / R;
+        if ((F >= R / 4.0f && F < R / 2.0f) || F > 3.0f * R / 4.0f) look.blink = 0.25f;
+    } else if (F <= 0.0f) {
+        // Between the two standstills Nomzo stays big.
+        look.growth = M;
+    }
+    return look;
+}
+
+}  // namespace
+
 void NomzoAnimManager::UpdateFrameAnim() {
     const NomzoSkinData* skin = NomzoRound::Skin();
     if (!skin || !m_nomzo) return;
     Nomzo& nomzo = *m_nomzo;
     auto& r = m_pNomzoAnimManagerRMSData;
+    const EAnimStates state = r.m_eCrtAnimState;
 
-    EAnimStates bodyState = r.m_eCrtAnimState;
-    if (r.m_eCrtAnimState == EAnimStates::DEATH &&
+    // Past the death frames the body rests on IDLE's, and the end is told once.
+    EAnimStates bodyState = state;
+    if (state == EAnimStates::DEATH &&
         r.m_nAnimFrameCount >= skin->GetBodyNormalNbOfFrames(EAnimStates::DEATH)) {
         bodyState = EAnimStates::IDLE;
         if (!deathEndReported_) {
@@ -173,128 +352,13 @@ void NomzoAnimManager::UpdateFrameAnim() {
             nomzo.OnDeathAnimationEnded();
         }
     }
-    const EAnimStates state = r.m_eCrtAnimState;
+    ShowBody(nomzo, *skin, bodyState, r.m_nAnimFrameCount);
+    const bool sickShown = ShowSickness(nomzo, state);
+    ShowVoltrik(nomzo);
+    const HatShown hat = ShowHat(nomzo, state, r.m_nAnimFrameCount);
 
-    kiln::SpriteRenderer* body = nomzo.m_pNomzoSpriteRenderer.Get();
-    if (body) {
-        if (const GameSpriteData* frame = skin->GetBodyNormal(bodyState, r.m_nAnimFrameCount)) {
-            frame->ApplyTo(*body);
-            body->color = kiln::Color::White();
-        } else {
-            body->sprite.Reset();
-            body->color = kiln::Color::Clear();
-        }
-    }
-
+    // Scale and fade: a portal passage, then the freeze's growth and blink.
     const NomzoRMSData& rec = nomzo.m_pNomzoRMSData;
-    const bool sick = rec.m_fEffectFromMovingBadFruitsTime > 0.0f && rec.m_isVisible;
-    const bool voltrik = rec.m_fEffectVoltrikTime > 0.0f && rec.m_isVisible;
-
-    NomzoSpriteEffect* sickSprite = FindSprite(nomzo, NomzoEffectType::SICK);
-    NomzoAnimatorEffect* sickAnim = FindAnimator(nomzo, NomzoEffectType::SICK__ANIM);
-    bool sickShown = false;
-    if (sick) {
-        const SickLook& look = kSickLooks[static_cast<std::size_t>(state)];
-        sickShown = look.shown;
-        if (sickSprite) {
-            sickSprite->Enable(look.shown);
-            SetSprite(*sickSprite, look.sprite);
-            if (sickSprite->m_pSpriteRenderer) {
-                sickSprite->m_pSpriteRenderer->flipX = look.flipX;
-                sickSprite->m_pSpriteRenderer->flipY = look.flipY;
-            }
-        }
-        if (sickAnim) {
-            sickAnim->Enable(look.shown);
-            if (look.shown) {
-                if (sickAnim->m_pAnimator) sickAnim->m_pAnimator->SetEnabled(true);
-                if (kiln::GameObject* obj = sickAnim->m_pEffectObj.Get()) {
-                    const kiln::Vec3 p = nomzo.transform().position();
-                    obj->transform().SetPosition(
-                        {p.x + look.offset.x, p.y + look.offset.y, obj->transform().position().z});
-                }
-            }
-        }
-    } else {
-        if (sickSprite) sickSprite->Enable(false);
-        if (sickAnim) sickAnim->Enable(false);
-    }
-
-    if (NomzoAnimatorEffect* vAnim = FindAnimator(nomzo, NomzoEffectType::VOLTRIK__ANIM)) {
-        vAnim->Enable(voltrik);
-    }
-    if (voltrik) {
-        const ENomzoVoltrikAnim wanted =
-            rec.m_fEffectVoltrikTime <= NomzoRound::Globals().m_fVoltrikEffectWarnTime
-                ? ENomzoVoltrikAnim::WARN
-                : ENomzoVoltrikAnim::IDLE;
-        if (wanted != nomzo.voltrikAnim) {
-            nomzo.voltrikAnim = wanted;
-            NomzoAnimatorEffect* vAnim = FindAnimator(nomzo, NomzoEffectType::VOLTRIK__ANIM);
-            if (kiln::Animator* animator = vAnim ? vAnim->m_pAnimator.Get() : nullptr) {
-                animator->ResetTrigger("WARN");
-                animator->ResetTrigger("IDLE");
-                animator->SetTrigger(wanted == ENomzoVoltrikAnim::WARN ? "WARN" : "IDLE");
-            }
-        }
-    } else {
-        nomzo.voltrikAnim = ENomzoVoltrikAnim::NONE;
-    }
-
-    bool hatEnabled = false;
-    bool chargeEnabled = false;
-    NomzoSpriteEffect* hat = nullptr;
-    NomzoSpriteEffect* charge = nullptr;
-    if (state != EAnimStates::DEATH) {
-        const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
-        const int selectedHat = static_cast<int>(round.eSelectedHatType);
-        for (auto& e : nomzo.m_arrNomzoSpriteEffects) {
-            if (!hat && e.m_eType == NomzoEffectType::HAT && e.m_eHatType == selectedHat) hat = &e;
-            if (!charge && e.m_eHatType == selectedHat) charge = &e;
-        }
-        if (hat) {
-            int index = 0;
-            if (IsMove(state)) index = r.m_nAnimFrameCount % 4 + 1;
-            if (IsLook(state)) index = 1;
-            if (index >= static_cast<int>(hat->m_arrAnimationSprites.size())) {
-                hat->Enable(false);
-            } else {
-                bool flipX = false;
-                bool flipY = false;
-                float rotation = 0.0f;
-                if (state == EAnimStates::MOVE_RIGHT || state == EAnimStates::LOOK_RIGHT)
-                    flipX = true;
-                if (state == EAnimStates::MOVE_UP || state == EAnimStates::LOOK_UP)
-                    rotation = -90.0f;
-                if (state == EAnimStates::MOVE_DOWN || state == EAnimStates::LOOK_DOWN) {
-                    rotation = 90.0f;
-                    flipY = true;
-                }
-                const auto orient = [&](NomzoSpriteEffect& e) {
-                    if (!e.m_pSpriteRenderer) return;
-                    e.m_pSpriteRenderer->flipX = flipX;
-                    e.m_pSpriteRenderer->flipY = flipY;
-                    e.m_pSpriteRenderer->transform().SetLocalRotation(rotation);
-                };
-                SetSprite(*hat, index);
-                orient(*hat);
-                if (round.eSelectedHatType == EHatType::HAT_MAGICIAN &&
-                    round.nHatMagicianNbOfSpellsStacked >= 1 && charge) {
-                    SetSprite(*charge, round.nHatMagicianNbOfSpellsStacked > 1 ? 1 : 0);
-                    orient(*charge);
-                    if (charge->m_pSpriteRenderer) {
-                        charge->Enable(true);
-                        chargeEnabled = true;
-                    }
-                }
-                if (hat->m_pSpriteRenderer) {
-                    hat->Enable(true);
-                    hatEnabled = true;
-                }
-            }
-        }
-    }
-
     float scale = 1.0f;
     float fade = 1.0f;
     if (rec.m_eUsingPortalState == ETeleportState::ENTER ||
@@ -303,45 +367,23 @@ void NomzoAnimManager::UpdateFrameAnim() {
                            NomzoRound::Tuning().usingPortalTotalTime,
                            NomzoRound::Globals().m_fNomzoExitPortalMaxScale, scale, fade);
     }
-
-    float growth = 1.0f;
-    float blink = 1.0f;
-    if (const RoundRules* level = NomzoRound::Level()) {
-        const EFreezeBy freezeBy = level->freezeType();
-        if (freezeBy == EFreezeBy::QUILLO_BUNNY_PANCAKE ||
-            freezeBy == EFreezeBy::QUILLO_CAT_MILKSHAKE) {
-            const GameplayGlobalsData& g = NomzoRound::Globals();
-            const bool bunny = freezeBy == EFreezeBy::QUILLO_BUNNY_PANCAKE;
-            const float R = bunny ? g.m_fQuilloBunnyNomzoResizeTime : g.m_fQuilloCatNomzoResizeTime;
-            const float M = bunny ? g.m_fQuilloBunnyNomzoMaxScale : g.m_fQuilloCatNomzoMaxScale;
-            const float F = level->freezeAllTimer();
-            if (R != 0.0f && F > 0.0f) {
-                growth = level->IsBlueTimeOn() ? 1.0f + (M - 1.0f) * (R - F) / R
-                                               : 1.0f + (M - 1.0f) * F / R;
-                if ((F >= R / 4.0f && F < R / 2.0f) || F > 3.0f * R / 4.0f) blink = 0.25f;
-            } else if (F <= 0.0f) {
-                // Between the two standstills Nomzo stays big.
-                growth = M;
-            }
-        }
-    }
-
-    nomzo.transform().SetLocalScale(scale * growth);
-
-    if (body) {
+    const FreezeLook freeze = FreezeGrowth();
+    nomzo.transform().SetLocalScale(scale * freeze.growth);
+    if (kiln::SpriteRenderer* body = nomzo.m_pNomzoSpriteRenderer.Get()) {
         float alpha = body->color.a;
-        if (blink != 1.0f) alpha *= blink;
+        if (freeze.blink != 1.0f) alpha *= freeze.blink;
         if (alpha > fade) alpha = fade;
         body->color.a = alpha;
     }
-
     const kiln::Color overlay{1.0f, 1.0f, 1.0f, fade};
     if (sickShown) {
-        if (sickSprite) sickSprite->Color(overlay);
-        if (sickAnim) sickAnim->Color(overlay);
+        if (NomzoSpriteEffect* e = FindSprite(nomzo, NomzoEffectType::SICK)) e->Color(overlay);
+        if (NomzoAnimatorEffect* e = FindAnimator(nomzo, NomzoEffectType::SICK__ANIM)) {
+            e->Color(overlay);
+        }
     }
-    if (hatEnabled) hat->Color(overlay);
-    if (chargeEnabled) charge->Color(overlay);
+    if (hat.hat) hat.hat->Color(overlay);
+    if (hat.charge) hat.charge->Color(overlay);
 
     r.m_bShouldUpdateFrameAnim = false;
 }

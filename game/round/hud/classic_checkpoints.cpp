@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/progression/economy_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
@@ -68,6 +70,38 @@ void ClassicCheckpoints::ResetForTests() {
 
 void ClassicCheckpoints::Refresh() {
     ++s_nRefreshes_;
+    if (auto& slot = Slot()) slot->m_bCheckpointsRead_ = false;
+}
+
+void ClassicCheckpoints::InstallEconomyHook() {
+    EconomyManager::s_onClassicSettingsChanged = [] { Refresh(); };
+}
+
+std::vector<ClassicCheckpointSettings>& ClassicCheckpoints::checkpoints() {
+    if (!m_pStore_ && !m_bCheckpointsRead_) ReadCheckpointsFromEconomy_();
+    return store().m_arrClassicSettings;
+}
+
+void ClassicCheckpoints::ReadCheckpointsFromEconomy_() {
+    EconomyManager* economy = EconomyManager::Instance();
+    const RMSEconomyData* data = economy ? economy->Data() : nullptr;
+    // Without a loaded economy there is nothing to read yet; the next call
+    // tries again.
+    if (!data) return;
+    std::vector<ClassicCheckpointSettings> list;
+    list.reserve(data->m_arrClassicSettings.size());
+    for (const nlohmann::json& entry : data->m_arrClassicSettings) {
+        ClassicCheckpointSettings checkpoint;
+        try {
+            kiln::FromJson(entry, checkpoint);
+        } catch (const std::exception& error) {
+            kiln::Log::Warning("classic checkpoints: a setting is not read: {}", error.what());
+            continue;
+        }
+        list.push_back(checkpoint);
+    }
+    m_ownStore_.m_arrClassicSettings = std::move(list);
+    m_bCheckpointsRead_ = true;
 }
 
 std::int32_t* ClassicCheckpoints::StageOf(int eClassicGameID) {

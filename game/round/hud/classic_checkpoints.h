@@ -9,8 +9,9 @@
 // save, the last completed stage per difficulty to the player's progress and
 // the safes of the current game to the round data. The last completed stages
 // and the selected difficulty are the player's progress (PlayerProgressManager)
-// unless a Store is installed; the checkpoint list sits in the Store, by
-// default an in-memory one.
+// unless a Store is installed. The checkpoint list is read from the economy
+// save's classic settings, again after each Refresh; with a Store installed
+// (or once SetCheckpoints was called) the list is the Store's own.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -72,13 +73,17 @@ public:
     // popup for rebuilding.
     static void Refresh();
     static int refreshCount() { return s_nRefreshes_; }
+    // Lets new classic settings (and item bundles) of the economy refresh
+    // the checkpoints.
+    static void InstallEconomyHook();
 
     void Init() {}
 
     // The economy save's checkpoint list.
-    std::vector<ClassicCheckpointSettings>& checkpoints() { return store().m_arrClassicSettings; }
+    std::vector<ClassicCheckpointSettings>& checkpoints();
     void SetCheckpoints(std::vector<ClassicCheckpointSettings> list) {
         store().m_arrClassicSettings = std::move(list);
+        m_bCheckpointsRead_ = true;
     }
     // Installs a store in place of the player's progress; null goes back to
     // the progress (and the in-memory checkpoint list).
@@ -104,9 +109,13 @@ private:
     int SelectedClassicGameID_();
     std::int32_t StageValue_(int eClassicGameID);
     void SetStageValue_(int eClassicGameID, std::int32_t stage);
+    void ReadCheckpointsFromEconomy_();
 
     Store m_ownStore_;
     Store* m_pStore_ = nullptr;
+    // Whether the own store's list holds the economy's classic settings
+    // (cleared by Refresh, so new settings are read again).
+    bool m_bCheckpointsRead_ = false;
     std::function<GameEnd()> m_gameEnd_;
     static inline int s_nRefreshes_ = 0;
 };

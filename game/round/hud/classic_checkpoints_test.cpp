@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "game/progression/testing/progress_test_fixture.h"
+
 namespace nomzo {
 namespace {
 
@@ -116,6 +120,36 @@ TEST_F(ClassicCheckpointsTest, ServerMergeOnlyRaises) {
     EXPECT_EQ(ClassicCheckpoints::refreshCount(), 1);
     cp().SyncClassicInfoWithServerData(nullptr);
     EXPECT_EQ(ClassicCheckpoints::refreshCount(), 1);
+}
+
+// Without a store the list is the economy save's classic settings, read
+// again when the economy receives new ones.
+class ClassicCheckpointsFromEconomyTest : public testing_support::ProgressTest {
+protected:
+    ClassicCheckpointsFromEconomyTest() {
+        ClassicCheckpoints::ResetForTests();
+        ClassicCheckpoints::InstallEconomyHook();
+    }
+    ~ClassicCheckpointsFromEconomyTest() override { ClassicCheckpoints::ResetForTests(); }
+};
+
+TEST_F(ClassicCheckpointsFromEconomyTest, TheListIsTheEconomysClassicSettings) {
+    ClassicCheckpoints& cp = ClassicCheckpoints::Instance();
+    EXPECT_TRUE(cp.checkpoints().empty()) << "no economy loaded yet";
+    EconomyManager* economy = StartEconomy();
+    ASSERT_NE(economy->Data(), nullptr);
+    const std::vector<nlohmann::json> received{{{"stage", 5}, {"reward", 11}},
+                                               {{"stage", 10}, {"reward", 12}}};
+    economy->AddOrRefreshClassicSettings(&received);
+    ASSERT_EQ(cp.checkpoints().size(), 2u);
+    EXPECT_EQ(cp.checkpoints()[1].reward, 12);
+    EXPECT_EQ(cp.GetNextStageToComplete(), 5) << "the intro's next safe";
+    EXPECT_EQ(cp.GetNoOfNewCheckpointsToReceive(0, 12), 2);
+
+    const std::vector<nlohmann::json> replaced{{{"stage", 7}, {"reward", 3}}};
+    economy->AddOrRefreshClassicSettings(&replaced);
+    EXPECT_EQ(cp.GetNextStageToComplete(), 7);
+    EXPECT_GE(ClassicCheckpoints::refreshCount(), 1);
 }
 
 }  // namespace
