@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "kiln/render/texture.h"
 #include "kiln/testing/temp_folder.h"
@@ -79,6 +83,23 @@ namespace {
 // Every shipped maze as the game ships it: each entry of the shipped maze
 // list names a packed game bundle, each game bundle holds its game's
 // documents and preview, and every game and maze passes the maze check.
+// The art loader serves a name from the first file that holds it, so a name
+// two files define draws one character with the other's pictures.
+TEST(ShippedContent, EverySpriteNameBelongsToOneArtFile) {
+    std::map<std::string, std::string> owner;
+    for (const auto& entry : fs::directory_iterator(fs::path(NOMZO_SOURCE_DIR) / "content/art")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json art = nlohmann::json::parse(in);
+        for (const auto& sprite : art.value("sprites", nlohmann::json::array())) {
+            const std::string name = sprite.value("name", "");
+            const std::string file = entry.path().filename().string();
+            const auto [it, added] = owner.emplace(name, file);
+            EXPECT_TRUE(added) << name << " is in " << it->second << " and " << file;
+        }
+    }
+}
+
 TEST(ShippedContent, EveryShippedMazeAndGameBundlePassesTheMazeCheck) {
     const auto run = nomzo::testing::RunProgram(
         NOMZO_MAZECHECK,
