@@ -24,8 +24,7 @@ nlohmann::json Description(const std::string& atlas, const std::vector<std::stri
     for (const std::string& name : sprites) {
         list.push_back({{"name", name},
                         {"size", {4, 4}},
-                        {"shapes",
-                         {{{"type", "box"}, {"rect", {0, 0, 4, 4}}, {"fill", fill}}}}});
+                        {"shapes", {{{"type", "box"}, {"rect", {0, 0, 4, 4}}, {"fill", fill}}}}});
     }
     return {{"name", atlas}, {"sprites", list}};
 }
