@@ -160,20 +160,24 @@ check_layer(game/core "${g}core/" "core is the bottom game layer; it calls up on
 check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
 check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")
 check_layer(game/progression "${g}(core|menus|online|progression)/" "progression sits on online")
-set(gameplay "${g}(core|menus|online|progression|round|actors|maze_objects)/")
-foreach(folder round actors maze_objects)
-  check_layer(game/${folder} "${gameplay}"
-    "the round, actors and maze objects are one layer above progression; they reach the themed characters only through maze_objects/themed_hooks.h")
+# The gameplay layer, from the bottom up: the round's model (round/maze,
+# data, anim, model), the actors, the maze objects, the themed characters and
+# the round on top (round/ and round/hud). Below the round, the live round is
+# reached through round/model/round_access.h and its rules through
+# round/model/round_rules.h; the themed characters are reached through
+# maze_objects/themed_hooks.h. The model, the actors and the maze objects still
+# call one another, so they may include one another.
+set(below_gameplay "${g}(core|menus|online|progression)/")
+set(round_model "game/round/(maze|data|anim|model)/")
+set(gameplay_base "${below_gameplay}|${round_model}|game/(actors|maze_objects)/")
+foreach(folder round/maze round/data round/anim round/model actors maze_objects)
+  check_layer(game/${folder} "${gameplay_base}"
+    "the round's model, the actors and the maze objects sit below the themed characters and the round; they reach the themed characters through game/maze_objects/themed_hooks.h and the live round through game/round/model/round_access.h")
 endforeach()
-# The rules of a round sit above what they judge: the actors, the maze
-# objects and the round's maze and data report to them through
-# round/model/round_rules.h, which LevelManager implements.
-foreach(folder actors maze_objects round/maze round/data round/anim round/model)
-  check_not_included(game/${folder} "game/round/level_manager"
-    "report to the round's rules through game/round/model/round_rules.h (round_access::Rules()); the level manager sits above")
-endforeach()
-check_layer(game/themed "${g}(core|menus|online|progression|round|actors|maze_objects|themed)/"
-  "the themed characters sit on the round, actors and maze objects")
+check_layer(game/themed "${gameplay_base}|game/themed/"
+  "the themed characters sit below the round; they reach it through game/round/model/round_access.h and game/themed/themed_round_rules.h")
+check_layer(game/round "${gameplay_base}|game/themed/|game/round/"
+  "the round sits on the gameplay layer, below the screens" EXCLUDE maze data anim model)
 check_layer(game/screens/common
   "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common)/"
   "the shared screen widgets sit on the gameplay layer, below both screen folders")

@@ -29,7 +29,7 @@
 #include "game/round/hint_seconds.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
-#include "game/round/saga_levels.h"
+#include "game/round/model/saga_levels.h"
 #include "game/screens/common/common_screens.h"
 #include "game/screens/meta/account_access.h"
 #include "game/screens/meta/home/home_types.h"

@@ -5,7 +5,7 @@
 
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/item_simple.h"
 #include "game/round/data/gameplay_data_manager.h"

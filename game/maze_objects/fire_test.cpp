@@ -1,4 +1,6 @@
 // Fires and dragons on a fixture maze with real ghosts and level rules.
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/fire.h"
 
 #include <gtest/gtest.h>
@@ -294,7 +296,7 @@ TEST_F(FireAndNomzoTest, AFireKillsNomzoOnceAndNotAgainDuringTheDeath) {
     fire->SetStartProps();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(fire->OnCollidedWithNomzo());
     EXPECT_EQ(nomzo_->GetCurrentStateType(), State::DYING);
-    EXPECT_EQ(Logics::gameplayStatsRMSData().m_nLostLives, 1);
+    EXPECT_EQ(round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives, 1);
     round_access::ResetLinksForTests();
 }
 

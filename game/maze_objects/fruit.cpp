@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost_personalities.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
@@ -10,15 +11,13 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/hud/ui_fruits.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/round/model/round_rules.h"
@@ -263,7 +262,7 @@ void Fruit::Init(EInteractiveObjectType kind) {
     }
 
     const bool highlight =
-        kind == FRUIT && Logics::IsFruitHighlightStage() && TutorialActive(kTutorialFruitHighlight);
+        kind == FRUIT && round_access::IsFruitHighlightStage() && TutorialActive(kTutorialFruitHighlight);
     if (!highlight) {
         if (kiln::SpriteRenderer* h = fruitTutorialHighLightSpriteRenderer.Get()) h->sprite = {};
         fruitTutorialHighLightSpriteRenderer.Reset();
@@ -283,7 +282,7 @@ void Fruit::SetFruitID(EFruitIDs eFruitID) {
             kiln::SpriteRenderer* renderer = handle.Get();
             if (!renderer) continue;
             if (sprite) renderer->sprite = sprite;
-            if (voltrik) renderer->color = UIFruits::VOLTRIK_COLOR_RED;
+            if (voltrik) renderer->color = Fruit::VOLTRIK_COLOR_RED;
         }
     }
     const int order = round_access::DrawOrder(EGamplayZOrderType::ZORDER_INTERACTIVE_FRUIT, 0);
@@ -385,7 +384,7 @@ void Fruit::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
         }
     }
     if (!(remaining > 0.0f)) return;
-    const bool classic = Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_CLASSIC;
+    const bool classic = round_access::RoundRecord().eGameType == EGameType::GAME_TYPE_CLASSIC;
     if (classic || autodestroyTimer() == 0.0f) {
         SetAlpha(1.0f);
         return;
@@ -401,7 +400,7 @@ void Fruit::SetAlpha(float alpha) {
 
 void Fruit::OnAutoDestroy() {
     InteractiveObject::OnAutoDestroy();
-    Logics::s_pRoundStaticRMSData().bAddBonusFruitRunFactor = false;
+    round_access::RoundRecord().bAddBonusFruitRunFactor = false;
 }
 
 bool Fruit::OnCollidedWithNomzo() {
@@ -479,7 +478,7 @@ void BonusFruitPellet::Init(EInteractiveObjectType kind) {
     }
     renderer->sortingOrder =
         round_access::DrawOrder(EGamplayZOrderType::ZORDER_DEFAULT_INTERACTIVE_OBJECT, 0);
-    if (VoltrikFruitSet()) renderer->color = UIFruits::VOLTRIK_COLOR_RED;
+    if (VoltrikFruitSet()) renderer->color = Fruit::VOLTRIK_COLOR_RED;
 }
 
 bool BonusFruitPellet::OnCollidedWithNomzo() {

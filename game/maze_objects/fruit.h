@@ -28,6 +28,9 @@ class Fruit : public InteractiveObject {
     KILN_COMPONENT(Fruit);
 
 public:
+    // The tint of a red Voltrik can, here and in the HUD's fruit row.
+    static constexpr kiln::Color VOLTRIK_COLOR_RED{210.0f / 255.0f, 0.0f, 60.0f / 255.0f, 1.0f};
+
     // ---- template data ------------------------------------------------------
     std::vector<kiln::Handle<kiln::SpriteRenderer>> fruitSpriteRenderers;
     kiln::Handle<kiln::SpriteRenderer> fruitTutorialHighLightSpriteRenderer;

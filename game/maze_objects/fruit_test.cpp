@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/maze_objects/drops_scores_timers.h"
@@ -14,7 +16,6 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze_tile.h"
 
 namespace nomzo::testing {
@@ -48,14 +49,14 @@ protected:
         data_.m_pFruitsData = LoadData(ContentDir() / "data" / "fruits_default.json");
         SetRandomPlacement(false);
         GameplayDataManager::SetCurrent(&data_);
-        kept_ = Logics::s_pRoundStaticRMSData();
-        Logics::s_pRoundStaticRMSData().eGameType = EGameType::GAME_TYPE_MAZES;
+        kept_ = round_access::RoundRecord();
+        round_access::RoundRecord().eGameType = EGameType::GAME_TYPE_MAZES;
         Statistics::ResetForTests();
     }
     ~FruitTest() override {
         NomzoRound::ResetForTests();
         GameplayDataManager::SetCurrent(nullptr);
-        Logics::s_pRoundStaticRMSData() = kept_;
+        round_access::RoundRecord() = kept_;
     }
 
     MazePerStageData& Stage() { return progress_->m_arrMazePerStage[0]; }
@@ -169,7 +170,7 @@ TEST_F(FruitTest, BlinksOutItsLifeAndEndsTheFruitRun) {
     UseFruitMaze();
     Fruit* fruit = Make(FRUIT);
     ASSERT_NE(fruit, nullptr);
-    Logics::s_pRoundStaticRMSData().bAddBonusFruitRunFactor = true;
+    round_access::RoundRecord().bAddBonusFruitRunFactor = true;
     Step(60);  // 2 s left
     EXPECT_EQ(Alpha(*fruit), 1.0f);
     Step(6);  // 1.9 s left: the first dark phase
@@ -179,10 +180,10 @@ TEST_F(FruitTest, BlinksOutItsLifeAndEndsTheFruitRun) {
     Step(110);
     EXPECT_EQ(manager_->FindObjectByUniqueID(fruit->uniqueID()), nullptr);
     EXPECT_FALSE(stageMaze_->GetTile(Tile(3, 2))->HasContentOfType(FRUIT));
-    EXPECT_FALSE(Logics::s_pRoundStaticRMSData().bAddBonusFruitRunFactor);
+    EXPECT_FALSE(round_access::RoundRecord().bAddBonusFruitRunFactor);
 
     // A classic game never blinks its fruit.
-    Logics::s_pRoundStaticRMSData().eGameType = EGameType::GAME_TYPE_CLASSIC;
+    round_access::RoundRecord().eGameType = EGameType::GAME_TYPE_CLASSIC;
     Fruit* classic = Make(FRUIT);
     for (int i = 0; i < 170; ++i) {
         Step();
@@ -308,7 +309,7 @@ TEST_F(FruitTest, EatingScoresTheFruitUnlessASpellOrMineHoldsIt) {
     EXPECT_EQ(bad->attackedBySpellID(), -1);
 
     Fruit* fruit = Make(FRUIT);
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     round.bAddBonusFruitRunFactor = false;
     const int eaten = round.pGameplayStatsRMSData.m_nEatenFruits;
     EXPECT_TRUE(fruit->OnCollidedWithNomzo());

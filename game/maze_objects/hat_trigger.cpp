@@ -1,10 +1,10 @@
 #include "game/maze_objects/hat_trigger.h"
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/player_progress_manager.h"
-#include "game/round/logics.h"
 #include "game/round/model/round_rules.h"
 
 namespace nomzo {
@@ -15,7 +15,7 @@ KILN_REGISTER_COMPONENT(UnlockHatTrigger, InteractiveObject) {
 }
 
 InteractiveObject* UnlockHatTrigger::AddUnlockHatTrigger(int nTileIdx) {
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     if (round.eGameType != EGameType::GAME_TYPE_SAGA) return nullptr;
     const EHatType hat = HatsGlobalsData::SagaLevelUnlockingNewHat(round.nWorldID, round.nGameID);
     const int n = static_cast<int>(hat);

@@ -1,4 +1,6 @@
 // The hat pickup of a saga level that gives a hat.
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/hat_trigger.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,7 @@ TEST_F(HatTriggerTest, TakingThePickupHandsItsHatToTheRoundAndCountsAsAPellet) {
 
     EXPECT_TRUE(pickup->OnCollidedWithNomzo());
     EXPECT_TRUE(pickup->markedToDestroy());
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     EXPECT_EQ(round.eSelectedHatType, EHatType::HAT_MAGICIAN);
     EXPECT_EQ(round.nSelectedHatNumberOfPellets, 7);
     EXPECT_EQ(level_->crtNumOfPelletsEaten(), 1);
@@ -49,7 +51,7 @@ TEST_F(HatTriggerTest, TakingThePickupHandsItsHatToTheRoundAndCountsAsAPellet) {
 
 TEST_F(HatTriggerTest, NoPickupOutsideASagaLevelThatGivesAHat) {
     UseRound(kRoad);
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     for (const EGameType type : {EGameType::GAME_TYPE_MAZES, EGameType::GAME_TYPE_SAGA}) {
         round.eGameType = type;
         EXPECT_EQ(UnlockHatTrigger::AddUnlockHatTrigger(Tile(1, 2)), nullptr)

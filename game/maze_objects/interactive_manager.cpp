@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
@@ -19,14 +20,13 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/portal.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/online/statistics.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_rules.h"
@@ -220,9 +220,9 @@ void InteractiveManager::MyStart() {
     SetObjectsCounter(0);
     ClearPerKindLists();
 
-    if (Logics::LoadRoundDataFromRMS()) {
+    if (round_access::LoadRoundDataFromRMS()) {
         if (const InteractiveManagerRMSData* saved =
-                Logics::GetInteractiveManagerRMSDataFromRMS()) {
+                round_access::SavedObjects()) {
             LoadFromSave(*saved);
         }
     } else {
@@ -262,7 +262,7 @@ void InteractiveManager::CreateInteractiveObjects() {
         // Every placement below is checked again, so a bad entry is skipped.
         kiln::Log::Error("{}", valid.error().Describe());
     }
-    const bool tutorial = Logics::IsTutorialStage();
+    const bool tutorial = round_access::IsTutorialStage();
     const int count =
         std::min<int>(maze->TilesCount(), static_cast<int>(maze->m_arrTilesData.size()));
     for (int tile = 0; tile < count; ++tile) {
@@ -659,7 +659,7 @@ void InteractiveManager::OnPelletEaten(int nTileId) {
 
 void InteractiveManager::ChargeSelectedHat(int nTileId) {
     if (nTileId == -1) return;
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     const EHatType hat = round.eSelectedHatType;
     const HatBaseLevelData* level = HatsGlobalsData::GetHatBaseLevelData(hat);
     // A charge of 0 or less is editor data meaning "never charges".
@@ -700,7 +700,7 @@ void InteractiveManager::ChargeSelectedHat(int nTileId) {
 void InteractiveManager::OnRoundEnded(bool bNomzoDied) {
     GameStatsManager* statsManager = GameStatsManager::Existing();
     ScoreSendData_GameStats* stats = statsManager ? statsManager->GetCurrentGame() : nullptr;
-    const int stage = Logics::s_pRoundStaticRMSData().nRoundToStart + 1;
+    const int stage = round_access::RoundRecord().nRoundToStart + 1;
     if (!bNomzoDied) {
         HideInteractiveObjects(false, true);
         if (stats) stats->stageLastCompleted = stage;

@@ -11,7 +11,7 @@
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/anim/animations_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"

@@ -11,7 +11,6 @@
 #include "game/maze_objects/portal.h"
 #include "game/maze_objects/spell.h"
 #include "game/maze_objects/tile_markers.h"
-#include "game/maze_objects/variations_scene.h"
 #include "game/maze_objects/vortex.h"
 #include "kiln/data/type_registry.h"
 
@@ -22,7 +21,7 @@ void RegisterMazeObjectsTypes() {
                              FastPellet, NestDoor, HidingPlace, SpeedBump, SpeedHigh,
                              TunnelHighLight, TutorialMazeHint, DropReward, InteractiveScore,
                              InteractiveTimer, Fruit, BonusFruitPellet, Portal, Vortex, Fire,
-                             Dragon, Parrot, Spell, Mine, UnlockHatTrigger, VariationsQuickStart>();
+                             Dragon, Parrot, Spell, Mine, UnlockHatTrigger>();
 }
 
 }  // namespace nomzo

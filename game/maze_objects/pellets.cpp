@@ -1,6 +1,6 @@
 #include "game/maze_objects/pellets.h"
 
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/round/data/game_maze_data.h"
 #include "game/round/data/gameplay_data_manager.h"

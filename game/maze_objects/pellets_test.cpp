@@ -1,6 +1,7 @@
 // The save a stage clear writes: the eat of the last pellet ends the round
 // in the middle of its own handling, and what the save holds is the stage as
 // the eat leaves it.
+#include "game/round/model/round_static_rms_data.h"
 #include "game/maze_objects/pellets.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"

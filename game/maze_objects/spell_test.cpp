@@ -1,4 +1,6 @@
 // The magician's spell: its cast by Nomzo, its flight and its strike.
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/spell.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +45,13 @@ TEST_F(SpellTest, NomzoCastsAtAGhostInLineAndTheSpellKillsIt) {
     Nomzo* caster = round_->AddComponent<Nomzo>();
     caster->SetCrtCellId(Tile(1, 2));
     caster->SetCrtDirection(DirectionVector2::right);
-    Logics::s_pRoundStaticRMSData().nHatMagicianNbOfSpellsStacked = 2;
+    round_access::RoundRecord().nHatMagicianNbOfSpellsStacked = 2;
 
     caster->CheckMagicianHatLogic();
     auto spells = manager_->FindObjectsOfType(HAT_MAGICIAN__SPELL);
     ASSERT_EQ(spells.size(), 1u);
     auto* spell = static_cast<Spell*>(spells[0]);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nHatMagicianNbOfSpellsStacked, 1);
+    EXPECT_EQ(round_access::RoundRecord().nHatMagicianNbOfSpellsStacked, 1);
     EXPECT_EQ(ghost->attackedBySpellID(), spell->uniqueID()) << "the target waits for it";
     EXPECT_EQ(spell->tileStartIdx(), Tile(1, 2));
     EXPECT_EQ(spell->tileEndIdx(), Tile(1, 7)) << "on to the last road tile before the wall";
@@ -65,7 +67,7 @@ TEST_F(SpellTest, NomzoCastsAtAGhostInLineAndTheSpellKillsIt) {
     // Nothing in line: the stack stays.
     caster->SetCrtDirection(DirectionVector2::up);
     caster->CheckMagicianHatLogic();
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nHatMagicianNbOfSpellsStacked, 1);
+    EXPECT_EQ(round_access::RoundRecord().nHatMagicianNbOfSpellsStacked, 1);
 }
 
 TEST_F(SpellTest, ASpellMeetingNothingVanishesOnItsEndTile) {

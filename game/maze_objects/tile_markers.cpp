@@ -3,10 +3,10 @@
 #include <iterator>
 #include <string>
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
-#include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
@@ -154,7 +154,7 @@ void TutorialMazeHint::Init(EInteractiveObjectType kind) {
     static constexpr RoundHint kHints[] = {{"TUTORIAL_SAGA_LEVEL_1_V2_STAGE0_HINT", 0.0f, false},
                                            {"TUTORIAL_SAGA_LEVEL_1_V2_STAGE1_HINT", 0.9f, true},
                                            {"TUTORIAL_SAGA_LEVEL_1_V2_STAGE2_HINT", 0.2f, true}};
-    const int round = Logics::s_pRoundStaticRMSData().nRoundToStart;
+    const int round = round_access::RoundRecord().nRoundToStart;
     if (round < 0 || round >= static_cast<int>(std::size(kHints))) return;
     const RoundHint& hint = kHints[round];
     const kiln::Vec3 p = transform().position();

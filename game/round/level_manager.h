@@ -15,8 +15,8 @@
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/tutorial_type.h"
-#include "game/round/model/round_rules.h"
-#include "game/round/round_types.h"
+#include "game/round/model/round_types.h"
+#include "game/themed/themed_round_rules.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
 #include "kiln/core/signal.h"
@@ -53,7 +53,7 @@ KILN_RECORD(LevelManagerRMSData, m_gameIsInPause, m_crtLevelRound, m_totalNumOfP
             m_crtNumOfPelletsEaten, m_crtNumOfPelletsIgnoredList, m_freezeAllTimer, m_freezeType,
             m_blueTimeTimer, m_numberOfGhostKilled, m_lastStepTime, m_nomzoShowed)
 
-class LevelManager final : public ZkBehaviour, public RoundRules {
+class LevelManager final : public ZkBehaviour, public ThemedRoundRules {
     KILN_COMPONENT(LevelManager);
 
 public:
@@ -101,7 +101,7 @@ public:
     void LateTick() override;
 
     // --- Score, lives, pickups, frightened time ---------------------------
-    void AddScore(int score);
+    void AddScore(int score) override;
     void AddLifes(int numLifes, bool playSound);
     void RemoveLife();
     int GetCrtLifesNum() const;
@@ -115,9 +115,9 @@ public:
     void OnFastPelletEaten(int nTileId) override;
     void OnBonusFruitPelletEaten(int nTileId) override;
     void OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrigger, int nTileId) override;
-    void OnSkarnGemEaten(int nTileId);
-    void OnOrlenaLampEaten(int nTileId);
-    void OnBunnyPancakeEaten(int nTileId, EInteractiveObjectType eInteractiveObjectType);
+    void OnSkarnGemEaten(int nTileId) override;
+    void OnOrlenaLampEaten(int nTileId) override;
+    void OnBunnyPancakeEaten(int nTileId, EInteractiveObjectType eInteractiveObjectType) override;
     void OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool bBySpell,
                       bool bByMine) override;
     // eGhostOldState is the ghost's state before it died: the cause of death.
@@ -141,7 +141,7 @@ public:
     void OnRoundEnded(bool win);
     void OnEndBlinkingIsFinished() override;
     bool OnTryToStartCoffeeBreak();
-    void OnCoffeeBreakIsFinished();
+    void OnCoffeeBreakIsFinished() override;
     void StartNextRound();
     void StartRound(int roundIdx);
     void OnGameLose();

@@ -1,6 +1,5 @@
 #include "game/round/logics.h"
 
-#include <cmath>
 
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
@@ -11,7 +10,6 @@
 #include "game/menus/menu_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/player_progress_manager.h"
-#include "game/progression/saga_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/gameplay_input.h"
@@ -23,6 +21,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/rms_gameplay.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/time.h"
@@ -47,9 +46,45 @@ std::unique_ptr<RMSGameplay>& SaveSlot() {
 }
 
 RoundStaticRMSData& RoundSlot() {
-    static RoundStaticRMSData round;
-    return round;
+    return round_access::RoundRecord();
 }
+
+// The live round as the code below the round reaches it: the launcher's
+// round object and the statics of Logics.
+class LogicsLiveRound final : public round_access::LiveRound {
+public:
+    StageMaze* Maze() const override { return Get(&Logics::GetStageMaze); }
+    ObjectPoolManager* Pool() const override { return Get(&Logics::GetObjectPoolManager); }
+    InteractiveManager* Objects() const override { return Get(&Logics::GetInteractiveManager); }
+    Nomzo* GetNomzo() const override { return Get(&Logics::GetNomzo); }
+    GhostsManager* Ghosts() const override { return Get(&Logics::GetGhostsManager); }
+    LevelManager* Level() const override { return Get(&Logics::GetLevelManager); }
+    RoundRules* Rules() const override { return Get(&Logics::GetRoundRules); }
+    bool IsInGameplay() const override { return Logics::IsInGameplay(); }
+    bool LoadRoundDataFromRMS() const override { return Logics::LoadRoundDataFromRMS(); }
+    NomzoRMSData* SavedNomzo() const override { return Logics::GetNomzoRMSDataFromRMS(); }
+    GhostsManagerRMSData* SavedGhosts() const override {
+        return Logics::GetGhostsManagerRMSDataFromRMS();
+    }
+    InteractiveManagerRMSData* SavedObjects() const override {
+        return Logics::GetInteractiveManagerRMSDataFromRMS();
+    }
+    void SaveRound(bool bInGame) const override { Logics::SaveRMS(bInGame); }
+
+private:
+    template <typename T>
+    static T* Get(T* (Logics::*getter)() const) {
+        const Logics* logics = CurrentLogics();
+        return logics ? (logics->*getter)() : nullptr;
+    }
+};
+
+// Installed with the round's code, before any round object exists.
+[[maybe_unused]] const bool kLiveRoundInstalled = [] {
+    static const LogicsLiveRound round;
+    round_access::InstallLiveRound(&round);
+    return true;
+}();
 
 EHatType SelectedHat() {
     return RoundSlot().eSelectedHatType;
@@ -133,20 +168,11 @@ GhostsManagerRMSData* Logics::GetGhostsManagerRMSDataFromRMS() {
 }
 
 bool Logics::IsTutorialStage() {
-    const RoundStaticRMSData& r = RoundSlot();
-    return r.eGameType == EGameType::GAME_TYPE_SAGA && r.nWorldID == 0 && r.nGameID == 0;
+    return round_access::IsTutorialStage();
 }
 
 bool Logics::IsFruitHighlightStage() {
-    const RoundStaticRMSData& r = RoundSlot();
-    if (r.eGameType != EGameType::GAME_TYPE_SAGA) return false;
-    const GameplayDataManager* data = GameplayDataManager::Current();
-    if (!data) return false;
-    // The editor stores the level number as a float: compare it rounded, so a
-    // stored 2.9999 still names level 3.
-    const float stage = data->Globals().m_nFruitHighlightStage;
-    return std::isfinite(stage) && SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID) ==
-                                       static_cast<int>(std::lround(stage));
+    return round_access::IsFruitHighlightStage();
 }
 
 GameplayDataManager* Logics::GetGameplayDataManager() {

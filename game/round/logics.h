@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "game/core/objects/zk_behaviour.h"
-#include "game/round/round_static_rms_data.h"
-#include "game/round/round_types.h"
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
 #include "kiln/core/signal.h"

@@ -12,6 +12,7 @@
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/round_stats_port.h"
+#include "game/round/variations_scene.h"
 
 namespace nomzo {
 
@@ -22,7 +23,7 @@ void RegisterRoundTypes() {
     RegisterNomzoTypes();
     RegisterGhostTypes();
     RegisterMazeObjectsTypes();
-    kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager>();
+    kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager, VariationsQuickStart>();
     InstallGameStatsRoundPort();
     ClassicCheckpoints::InstallEconomyHook();
 }

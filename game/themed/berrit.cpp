@@ -8,9 +8,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
 
@@ -184,7 +184,7 @@ bool BerritBook::TryToBeEaten() {
         return false;
     }
     const int points = Globals().m_nQuilloBerritBookPoints;
-    if (LevelManager* level = round_access::Level()) level->AddScore(points);
+    if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
     const kiln::Vec2 at = position();
     InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, points, at.x, at.y);
     if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_BERRIT_BOOK);

@@ -2,9 +2,9 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
 
@@ -127,7 +127,7 @@ void BunnyPancake::OnAnimationEnded() {
 
 bool BunnyPancake::OnCollidedWithNomzo() {
     InteractiveObject::OnCollidedWithNomzo();
-    if (LevelManager* level = round_access::Level()) {
+    if (ThemedRoundRules* level = themed::Rules()) {
         level->OnBunnyPancakeEaten(parentMapCellId(), type());
     }
     LeaveTile();

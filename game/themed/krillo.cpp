@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
@@ -11,11 +12,10 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
-#include "game/round/logics.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/themed/themed_round_context.h"
 #include "game/themed/themed_tile_predicates.h"
@@ -107,7 +107,7 @@ int KrilloSpawner::GetKrilloCount() {
 }
 
 int KrilloSpawner::nPelletsEatenForKrillo() const {
-    const LevelManager* level = round_access::Level();
+    const ThemedRoundRules* level = themed::Rules();
     const auto& g = themed::Globals();
     return (level ? level->crtNumOfPelletsEaten() : 0) + g.m_bQuilloKrilloSpawnPelletCount -
            g.m_bQuilloKrilloSpawnPelletCountFirst - pelletsAtReset();
@@ -157,7 +157,7 @@ void KrilloSpawner::Reset() {
     // Hidden with the bugs when Nomzo died; the burrow is part of the maze
     // and shows again for the restarted round (showing drops the table).
     ShowMe(true);
-    const LevelManager* level = round_access::Level();
+    const ThemedRoundRules* level = themed::Rules();
     SetPelletsAtReset(level ? level->crtNumOfPelletsEaten() : 0);
 }
 
@@ -282,7 +282,7 @@ bool Krillo::OnCollidedWithNomzo() {
         case S::FLY: {
             SetMarkedToDestroy(true);
             const int points = themed::Globals().m_nQuilloKrilloBugPoints;
-            if (LevelManager* level = round_access::Level()) level->AddScore(points);
+            if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
             ShowGhostScore(points, at);
             if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_KRILLO);
             KrilloSpawner::RemoveKrillo(uniqueID());
@@ -307,7 +307,7 @@ void Krillo::EatClone() {
         ghosts->SetFreezeGhostsInPosition(true);
         ghosts->SetTimerGhostDeath(EGhostState::FRIGHTENED);
     }
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     if (round.bAddBonusGhostRunFactor) {
         round.nBonusGhostRunFactor += 1;
     } else {
@@ -316,7 +316,7 @@ void Krillo::EatClone() {
     const auto& g = themed::Globals();
     const bool byGorvik = crtAnimState() >= static_cast<int>(S::GHOST_FRIGHTENED_GORVIK);
     const int points = byGorvik ? g.m_nQuilloGorvikGhostPoints : g.m_nQuilloKrilloGhostPoints;
-    if (LevelManager* level = round_access::Level()) level->AddScore(points);
+    if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
     ShowGhostScore(points, themed::TileCentre(crtTileId(), position()));
     if (Nomzo* nomzo = round_access::GetNomzo()) nomzo->SetVisibility(false);
     KrilloSpawner::RemoveKrillo(uniqueID());
@@ -344,7 +344,7 @@ void Krillo::SetFrightened(EGhostState eFrightType, bool bFrightened) {
         }
         Scare();
         SetNextAnimState(static_cast<int>(S::GHOST_FRIGHTENED));
-        const LevelManager* level = round_access::Level();
+        const ThemedRoundRules* level = themed::Rules();
         SetBlueTotalTimer(level ? level->blueTimeTimer() : 0.0f);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"

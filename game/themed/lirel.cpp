@@ -6,10 +6,10 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/themed/themed_round_context.h"
 #include "kiln/render/sprite_renderer.h"
 
@@ -32,7 +32,7 @@ SpecificAudioManager* Audio() {
 }
 
 float BlueTime() {
-    const LevelManager* level = round_access::Level();
+    const ThemedRoundRules* level = themed::Rules();
     return level ? level->blueTimeTimer() : 0.0f;
 }
 

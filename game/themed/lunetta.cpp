@@ -7,9 +7,9 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/lunetta_clock.h"
@@ -281,7 +281,7 @@ bool LunettaShoe::OnCollidedWithNomzo() {
         lunetta->OnShoeEat(sounds ? sounds->GetFruitSoundLength() : 0.0f);
     }
     const int points = themed::Globals().m_nQuilloLunettaShoePoints;
-    if (LevelManager* level = round_access::Level()) level->AddScore(points);
+    if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
     if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_LUNETTA_SHOE);
     const kiln::Vec2 at = position();
     InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, points, at.x, at.y);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
@@ -156,7 +158,7 @@ TEST_F(MirrorNomzoTest, AFrightenedGhostItTouchesIsEatenAndHidesTheMirrorThrough
     Ghost* ghost = GhostAt(EGhostID::CORLET, 1, 4);
     ASSERT_NE(ghost, nullptr);
     ghost->ChangeState(GhostState::FRIGHTENED, false);
-    const int& eaten = Logics::s_pRoundStaticRMSData().pGameplayStatsRMSData.m_nEatenCorletGhosts;
+    const int& eaten = round_access::RoundRecord().pGameplayStatsRMSData.m_nEatenCorletGhosts;
     const int before = eaten;
     StepAll();
     EXPECT_EQ(ghost->crtState(), GhostState::DEAD);
@@ -186,7 +188,7 @@ TEST_F(MirrorNomzoTest, ANormalGhostTouchingItCostsOneLifeAtMostAndOnlyWhenSet) 
     for (const Case& c : cases) {
         globals_.m_bQuilloMirrorNomzoDie = c.die;
         UseHalls();
-        Logics::gameplayStatsRMSData().m_nLostLives = 0;
+        round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives = 0;
         nomzo_->statesManager().SetCrtStateType(ENomzoStateType::MOVING);
         NomzoAt(3, 4, DirectionVector2::zero);
         Ghost* ghost = GhostAt(EGhostID::DRAVO, 1, 4);
@@ -194,7 +196,7 @@ TEST_F(MirrorNomzoTest, ANormalGhostTouchingItCostsOneLifeAtMostAndOnlyWhenSet) 
         ghost->SetFreezePosition(true);
         StepAll(c.steps);
         EXPECT_EQ(nomzo_->GetCurrentStateType() == ENomzoStateType::DYING, c.dying) << c.what;
-        EXPECT_EQ(Logics::gameplayStatsRMSData().m_nLostLives, c.livesLost) << c.what;
+        EXPECT_EQ(round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives, c.livesLost) << c.what;
         EXPECT_EQ(ghost->crtState(), GhostState::NORMAL) << c.what;
     }
 }

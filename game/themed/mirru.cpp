@@ -6,9 +6,9 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/themed/themed_tile_predicates.h"
 
@@ -357,7 +357,7 @@ bool MirruBubble::OnCollidedWithNomzo() {
         // A bubble worth nothing is not eaten: no score, no sound, it floats on.
         const int points = Globals().m_nQuilloMirruBubblePoints;
         if (points <= 0) return answer;
-        if (LevelManager* level = round_access::Level()) level->AddScore(points);
+        if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
         const kiln::Vec2 at = position();
         InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, points, at.x, at.y);
         if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_MIRRU_BUBBLE);

@@ -4,9 +4,9 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_data.h"
 
 namespace nomzo {
@@ -91,7 +91,7 @@ void Nivra::OnPelletEaten() {
     // blasts off instead of dividing by zero.
     const int cooldown = themed::Globals().m_nQuilloNivraExplosionCooldown;
     if (cooldown <= 0) return;
-    const LevelManager* level = round_access::Level();
+    const ThemedRoundRules* level = themed::Rules();
     if (!level || level->crtNumOfPelletsEaten() % cooldown != 0) return;
     if (IsInState(ENivraState::ICE_BLAST)) return;
     SetNextAnimState(static_cast<int>(ENivraState::ICE_BLAST));

@@ -4,9 +4,9 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
@@ -292,7 +292,7 @@ void OrlenaLamp::OnAnimationEnded() {
 
 bool OrlenaLamp::OnCollidedWithNomzo() {
     InteractiveObject::OnCollidedWithNomzo();
-    if (LevelManager* level = round_access::Level()) level->OnOrlenaLampEaten(parentMapCellId());
+    if (ThemedRoundRules* level = themed::Rules()) level->OnOrlenaLampEaten(parentMapCellId());
     if (SpecificAudioManager* audio = Audio()) {
         if (linkedGhost()) {
             audio->OnOrlenaLampWithGhostEaten();
@@ -305,7 +305,7 @@ bool OrlenaLamp::OnCollidedWithNomzo() {
     if (StageMazeTile* tile = round_access::Tile(parentMapCellId())) tile->RemoveContent(this);
     SetMarkedToDestroy(true);
     const int points = themed::Globals().m_nQuilloOrlenaLampPoints;
-    if (LevelManager* level = round_access::Level()) level->AddScore(points);
+    if (ThemedRoundRules* level = themed::Rules()) level->AddScore(points);
     const kiln::Vec2 at = position();
     InteractiveScore::AddInteractiveScore(INTERACTIVE_SCORE_FRUIT, points, at.x, at.y);
     return true;

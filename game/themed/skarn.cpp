@@ -3,9 +3,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/themed/themed_tile_predicates.h"
 
@@ -145,7 +145,7 @@ void SkarnGem::OnAnimationEnded() {
 
 bool SkarnGem::OnCollidedWithNomzo() {
     InteractiveObject::OnCollidedWithNomzo();
-    if (LevelManager* level = round_access::Level()) level->OnSkarnGemEaten(parentMapCellId());
+    if (ThemedRoundRules* level = themed::Rules()) level->OnSkarnGemEaten(parentMapCellId());
     if (StageMazeTile* tile = round_access::Tile(parentMapCellId())) tile->RemoveContent(this);
     if (SpecificAudioManager* audio = Audio()) audio->OnFruitEaten(QUILLO_SKARN_GEM);
     SetMarkedToDestroy(true);

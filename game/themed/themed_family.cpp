@@ -6,10 +6,10 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/level_manager.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "kiln/services/log.h"
@@ -202,14 +202,14 @@ int TileAhead(int tile, DirectionVector2 direction) {
 // ---------------------------------------------------------------------------------------
 
 int PelletsCountedFor(EInteractiveObjectType kind) {
-    const LevelManager* level = round_access::Level();
+    const ThemedRoundRules* level = themed::Rules();
     return level ? level->crtNumOfPelletsEaten() - level->GetNumOfPelletsIgnored(kind) : 0;
 }
 
 bool PelletActionDue(EInteractiveObjectType kind, int every, bool full) {
     if (every <= 0) return false;
     if (full) {
-        if (LevelManager* level = round_access::Level())
+        if (ThemedRoundRules* level = themed::Rules())
             level->IncrementNumOfPelletsIgnored(kind, 1);
         return false;
     }

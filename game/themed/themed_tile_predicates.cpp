@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/maze/stage_maze_data.h"
 
 namespace nomzo::tile_predicates {

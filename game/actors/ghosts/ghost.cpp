@@ -12,11 +12,9 @@
 #include "game/core/base/utils.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
@@ -33,8 +31,7 @@ StageMaze* Maze() {
 }
 
 Nomzo* CurrentNomzo() {
-    Logics* logics = CurrentLogics();
-    return logics ? logics->GetNomzo() : nullptr;
+    return round_access::GetNomzo();
 }
 
 float BlueTime() {

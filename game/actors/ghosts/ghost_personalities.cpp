@@ -1,11 +1,10 @@
 #include "game/actors/ghosts/ghost_personalities.h"
 
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost_move_states.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/round/data/gameplay_z_order.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 
 namespace nomzo {
@@ -41,8 +40,7 @@ kiln::Vec2 CellCentre(int cellId, kiln::Vec2 position) {
 }
 
 const Nomzo* TheNomzo() {
-    const Logics* logics = CurrentLogics();
-    return logics ? logics->GetNomzo() : nullptr;
+    return round_access::GetNomzo();
 }
 
 bool IsNone(kiln::Vec2 p) {

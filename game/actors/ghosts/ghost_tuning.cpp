@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "game/round/model/round_access.h"
 #include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
-#include "game/round/round_static_rms_data.h"
+#include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo {
 
@@ -39,7 +39,7 @@ void GhostTuning::ResetForTests() {
 }
 
 void GhostTuning::LoadFromRound() {
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     if (!data) return;
     GhostTuning& t = Storage();
     t.speedNormal = data->GetGhostSpeedNormal();
@@ -60,7 +60,7 @@ void GhostTuning::LoadFromRound() {
     t.nestExitGlobalValues = data->GetGhostsNestExitGlobalValuesList();
     GlobalsStorage() = data->Globals();
     t.ghostTimeBlinkInBlueTime = GlobalsStorage().m_fGhostTimeBlinkInBlueTime;
-    t.classicGame = Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_CLASSIC;
+    t.classicGame = round_access::RoundRecord().eGameType == EGameType::GAME_TYPE_CLASSIC;
     t.roadColor = kiln::Color::Black();
     if (const StageMazeData* maze = data->GetStageMazeData()) {
         for (const auto& entry : maze->m_arrNormalColorsList) {
@@ -79,7 +79,7 @@ void GhostTuning::LoadFromRound() {
 
 float GhostTuning::BlinkThreshold() {
     float threshold = Storage().ghostTimeBlinkInBlueTime;
-    if (const GameplayDataManager* data = GameplayDataManager::Current()) {
+    if (const GameplayDataManager* data = round_access::Data()) {
         threshold = data->GetGhostTimeBlinkInBlueTime();
     }
     // A frightened time of 0 over a base of 0 gives no number: no blinking.

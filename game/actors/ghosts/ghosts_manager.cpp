@@ -2,20 +2,19 @@
 
 #include <string>
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
-#include "game/round/saga_levels.h"
+#include "game/round/model/saga_levels.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
@@ -27,8 +26,7 @@ namespace {
 using EState = Ghost::EState;
 
 Nomzo* CurrentNomzo() {
-    Logics* logics = CurrentLogics();
-    return logics ? logics->GetNomzo() : nullptr;
+    return round_access::GetNomzo();
 }
 
 bool BlueTimeOn() {
@@ -75,8 +73,8 @@ kiln::Expected<void> GhostsManager::MyStart() {
     r.m_nestExitGlobalCounter = -1;
     r.m_nestExitNoEatTimer = tuning.nestExitNoEatTime;
     CreateGhosts();
-    if (Logics::LoadRoundDataFromRMS()) {
-        if (const GhostsManagerRMSData* saved = Logics::GetGhostsManagerRMSDataFromRMS()) {
+    if (round_access::LoadRoundDataFromRMS()) {
+        if (const GhostsManagerRMSData* saved = round_access::SavedGhosts()) {
             if (auto loaded = LoadFromSave(*saved); !loaded)
                 return kiln::Unexpected{loaded.error()};
         }
@@ -316,7 +314,7 @@ void GhostsManager::OnTimerGhostDeathEnded() {
 // --- Blue time, life, round ---------------------------------------------------------------
 
 EGhostGoalStatus GhostsManager::GetGhostGoalStatus(EGhostID eGhostId) const {
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     if (round.eGameType != EGameType::GAME_TYPE_SAGA) return EGhostGoalStatus::HIDE;
     if (!goalRead_) {
         goalRead_ = true;

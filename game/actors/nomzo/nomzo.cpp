@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/core/audio/specific_audio_manager.h"
@@ -10,8 +12,6 @@
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/hud/gameplay_input.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/game_object.h"
@@ -96,7 +96,7 @@ kiln::Expected<void> Nomzo::MyStart() {
     m_statesManager.Init(this);
 
     if (NomzoRound::LoadRoundDataFromRMS()) {
-        const NomzoRMSData* saved = Logics::GetNomzoRMSDataFromRMS();
+        const NomzoRMSData* saved = round_access::SavedNomzo();
         if (!saved) {
             return kiln::Unexpected{"Nomzo.MyStart", "the gameplay save holds no Nomzo record"};
         }
@@ -246,7 +246,7 @@ void Nomzo::SetDirection(DirectionVector2 direction, bool setAnimation) {
 }
 
 DirectionVector2 Nomzo::GetDirectionFromInput(int input) {
-    using Input = GameplayInput::InputTypes;
+    using Input = ESwipeInput;
     switch (static_cast<Input>(input)) {
         case Input::SWIPE_LEFT:
             return DirectionVector2::left;
@@ -341,7 +341,7 @@ void Nomzo::KillMe() {
     // one death costs one life.
     if (GetCurrentStateType() == EStateTypes::DYING) return;
     m_statesManager.SetCurrentState(EStateTypes::DYING);
-    Logics::gameplayStatsRMSData().m_nLostLives += 1;
+    round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives += 1;
     m_pNomzoRMSData.m_fEffectVoltrikTime = 0.0f;
 }
 

@@ -2,6 +2,8 @@
 // bolt at every ghost in line, and the magician's spell at one target.
 #include <algorithm>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
@@ -13,7 +15,6 @@
 #include "game/maze_objects/spell.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 
 namespace nomzo {
@@ -166,7 +167,7 @@ Nomzo::SpellTarget Nomzo::ChooseSpellTarget(int maxDistance) const {
 }
 
 void Nomzo::CheckMagicianHatLogic() {
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     if (round.eSelectedHatType != EHatType::HAT_MAGICIAN ||
         round.nHatMagicianNbOfSpellsStacked < 1 || m_pNomzoRMSData.m_crtCellId == -1) {
         return;

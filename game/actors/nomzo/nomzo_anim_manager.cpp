@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/game_object.h"
@@ -260,7 +261,7 @@ struct HatShown {
 HatShown ShowHat(Nomzo& nomzo, EAnimStates state, int frameCount) {
     HatShown shown;
     if (state == EAnimStates::DEATH) return shown;
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     const int selectedHat = static_cast<int>(round.eSelectedHatType);
     NomzoSpriteEffect* hat = nullptr;
     NomzoSpriteEffect* charge = nullptr;

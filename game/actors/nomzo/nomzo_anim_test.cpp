@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/core/data/editor_data.h"
@@ -63,7 +65,7 @@ TEST_F(NomzoLookTest, TheBodyChewsThroughItsFramesFacingTheWayOfTravel) {
 }
 
 TEST_F(NomzoLookTest, TheSicknessTrailsBehindAndTheHatTurnsWithTheCharacter) {
-    Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_PIRATE;
+    round_access::RoundRecord().eSelectedHatType = EHatType::HAT_PIRATE;
     PlaceMoving(Centre(2, 1), DirectionVector2::down);
     nomzo_->SetEffectFromMovingBadFruitsTime(5.0f);
     Step(0.25f);

@@ -6,11 +6,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
 
@@ -37,8 +35,7 @@ StageMaze* NomzoRound::Maze() {
 
 Nomzo* NomzoRound::Character() {
     if (FixtureInstalled() && TestFixture().nomzo) return TestFixture().nomzo;
-    const Logics* logics = CurrentLogics();
-    return logics ? logics->GetNomzo() : nullptr;
+    return round_access::GetNomzo();
 }
 
 RoundRules* NomzoRound::Level() {
@@ -59,13 +56,13 @@ SpecificAudioManager* NomzoRound::Audio() {
 
 const NomzoSkinData* NomzoRound::Skin() {
     if (FixtureInstalled() && TestFixture().skin) return TestFixture().skin;
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     return data ? data->GetNomzoData<NomzoSkinData>() : nullptr;
 }
 
 const GameplayGlobalsData& NomzoRound::Globals() {
     if (FixtureInstalled() && TestFixture().globals) return *TestFixture().globals;
-    if (const GameplayDataManager* data = GameplayDataManager::Current()) return data->Globals();
+    if (const GameplayDataManager* data = round_access::Data()) return data->Globals();
     static const GameplayGlobalsData kDefaults;
     if (FixtureInstalled()) return kDefaults;
     // Held here so the reference outlives a change of the registry's copy.
@@ -77,7 +74,7 @@ const GameplayGlobalsData& NomzoRound::Globals() {
 NomzoTuning NomzoRound::Tuning() {
     if (FixtureInstalled() && TestFixture().tuning) return *TestFixture().tuning;
     NomzoTuning tuning;
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     if (!data) return tuning;
     tuning.corneringOffsetFromCenter = data->GetCorneringOffsetFromCenter();
     tuning.tunnelLength = data->GetTunnelLength();
@@ -98,12 +95,12 @@ NomzoTuning NomzoRound::Tuning() {
 
 bool NomzoRound::LoadRoundDataFromRMS() {
     if (FixtureInstalled()) return false;
-    return Logics::LoadRoundDataFromRMS();
+    return round_access::LoadRoundDataFromRMS();
 }
 
 bool NomzoRound::IsTutorialStage() {
     if (FixtureInstalled()) return false;
-    return Logics::IsTutorialStage();
+    return round_access::IsTutorialStage();
 }
 
 void NomzoRound::SetFixtureForTests(const Fixture& fixture) {

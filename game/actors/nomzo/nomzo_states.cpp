@@ -6,7 +6,6 @@
 #include "game/actors/nomzo/nomzo_state_moving.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/hud/gameplay_input.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/services/log.h"
@@ -136,7 +135,7 @@ bool NomzoState_Starting::EndState() {
 
 bool NomzoState_Starting::On_InputDone(int inputType) {
     if (!NomzoState::On_InputDone(inputType)) return false;
-    if (GameplayInput::IsInputSwipe(inputType)) m_nomzo->SetCachedInput(inputType);
+    if (IsSwipeInput(inputType)) m_nomzo->SetCachedInput(inputType);
     return true;
 }
 

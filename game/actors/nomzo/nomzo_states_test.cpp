@@ -2,6 +2,8 @@
 // the fixture maze (see testing/nomzo_test_fixture.h).
 #include <gtest/gtest.h>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "kiln/render/sprite.h"
@@ -74,7 +76,7 @@ TEST_F(StatesTest, KillMeCountsOneLifeAndIsRefusedInAPortalOrWhenInvulnerable) {
         nomzo_->KillMe();
         nomzo_->KillMe();  // a fire touching it on the next step as well
         EXPECT_EQ(nomzo_->GetCurrentStateType() == State::DYING, c.dies);
-        EXPECT_EQ(Logics::gameplayStatsRMSData().m_nLostLives, c.dies ? 1 : 0);
+        EXPECT_EQ(round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives, c.dies ? 1 : 0);
         EXPECT_EQ(nomzo_->effectVoltrikTime(), c.dies ? 0.0f : c.voltrik);
     }
 }

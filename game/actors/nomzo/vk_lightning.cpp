@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/anim/animator.h"
 #include "kiln/render/sprite_renderer.h"
@@ -24,7 +25,7 @@ KILN_REGISTER_COMPONENT(VK_Lightning, InteractiveObject) {
 namespace {
 
 EInteractiveObjectType PresentVariation() {
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     return data ? data->GetPresentVariation() : EInteractiveObjectType::NULL_;
 }
 
@@ -44,7 +45,7 @@ bool VK_Lightning::CanAddVoltrikCan() {
     const EInteractiveObjectType v = PresentVariation();
     if (v == EInteractiveObjectType::VOLTRIK_CAN) return true;
     if (v == EInteractiveObjectType::VOLTRIK_CAN_FAKE_FOR_DEMO) {
-        return Logics::s_pRoundStaticRMSData().nNumberOfVoltrikPowerupsUsed <= 0;
+        return round_access::RoundRecord().nNumberOfVoltrikPowerupsUsed <= 0;
     }
     return false;
 }

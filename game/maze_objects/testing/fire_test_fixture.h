@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_move_states.h"
 #include "game/actors/ghosts/ghost_personalities.h"
@@ -42,7 +43,7 @@ protected:
         Logics::ResetStaticsForTests();
         keptSelectedHat_ = HatsGlobalsData::s_selectedHat;
         HatsGlobalsData::s_selectedHat = [] {
-            return Logics::s_pRoundStaticRMSData().eSelectedHatType;
+            return round_access::RoundRecord().eSelectedHatType;
         };
     }
     ~HazardsTest() override {
@@ -130,7 +131,7 @@ protected:
         hats->m_arrHatDataList = {entry};
         HatsGlobalsData::SetForTests(hats.get());
         hats_ = std::move(hats);
-        Logics::s_pRoundStaticRMSData().eSelectedHatType = hat;
+        round_access::RoundRecord().eSelectedHatType = hat;
     }
 
     // Saves the round's objects, makes a fresh round object on the same maze
@@ -144,7 +145,7 @@ protected:
         manager_->LoadFromSave(back);
     }
 
-    int Score() const { return Logics::s_pRoundStaticRMSData().nTotalScoreWithoutBonuses; }
+    int Score() const { return round_access::RoundRecord().nTotalScoreWithoutBonuses; }
 
     GhostsManager* ghosts_ = nullptr;
     Logics* logics_ = nullptr;

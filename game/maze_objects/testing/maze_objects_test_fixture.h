@@ -22,7 +22,7 @@
 #include "game/core/objects/object_pool_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/round/maze/stage_maze.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"

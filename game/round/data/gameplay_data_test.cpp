@@ -8,7 +8,7 @@
 #include "game/round/data/gameplay_data_loader.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/round_static_rms_data.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 

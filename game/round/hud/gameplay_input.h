@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "game/core/objects/zk_behaviour.h"
+#include "game/round/model/round_types.h"
 #include "kiln/core/math.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/record.h"
@@ -65,8 +66,7 @@ class GameplayInput : public ZkBehaviour {
     KILN_COMPONENT(GameplayInput);
 
 public:
-    KILN_NESTED_ENUM(InputTypes, int, NULL_ = -1, SWIPE_LEFT = 0, SWIPE_RIGHT = 1, SWIPE_UP = 2,
-                     SWIPE_DOWN = 3);
+    using InputTypes = ESwipeInput;
     KILN_NESTED_ENUM(InputSensitivities, int, SENSITIVITY_LOW = 0, SENSITIVITY_MEDIUM = 1,
                      SENSITIVITY_HIGH = 2);
 
@@ -119,7 +119,7 @@ public:
     void EndCheckingSwipe() { m_swipeCheckOn = false; }
     bool IsTapOn() const { return m_tapIsOn; }
 
-    static bool IsInputSwipe(int input) { return input >= 0 && input <= 3; }
+    static bool IsInputSwipe(int input) { return IsSwipeInput(input); }
     static bool IsInputSwipe(InputTypes input) { return IsInputSwipe(static_cast<int>(input)); }
     // The direction of a movement: the larger axis wins, ties go vertical.
     static InputTypes SwipeFromDelta(float dx, float dy);

@@ -10,7 +10,7 @@
 #include "game/core/testing/shipped_content.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/round/anim/animations_data.h"
-#include "game/round/hud/coffee_breaks.h"
+#include "game/round/maze/coffee_breaks.h"
 #include "game/round/hud/hud_types.h"
 #include "game/round/hud/text_game_over.h"
 #include "game/round/hud/text_ready.h"

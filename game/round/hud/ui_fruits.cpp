@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/maze_objects/fruit.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/hud_rows.h"
 #include "game/round/level_manager.h"
@@ -24,7 +25,7 @@ KILN_REGISTER_COMPONENT(UIFruits, ZkBehaviour) {
 
 const kiln::Color UIFruits::VOLTRIK_COLOR_SILVER{218.0f / 255.0f, 218.0f / 255.0f, 218.0f / 255.0f,
                                                  1.0f};
-const kiln::Color UIFruits::VOLTRIK_COLOR_RED{210.0f / 255.0f, 0.0f, 60.0f / 255.0f, 1.0f};
+const kiln::Color UIFruits::VOLTRIK_COLOR_RED = Fruit::VOLTRIK_COLOR_RED;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/base/thread_manager.h"
 #include "game/core/base/utils.h"
@@ -13,8 +15,6 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/core/transform.h"
@@ -67,13 +67,12 @@ namespace {
 
 kiln::Handle<StageMaze> s_current;
 
-Logics* LiveLogics() {
-    LogicsManager* manager = LogicsManager::Instance();
-    return manager ? manager->GetLogics() : nullptr;
+const round_access::LiveRound* LiveRound() {
+    return round_access::Live();
 }
 
 GameplayDataManager* Registry() {
-    return GameplayDataManager::Current();
+    return round_access::Data();
 }
 
 // The colour of the first entry of the role, or none.
@@ -103,8 +102,8 @@ std::string TextureKey(const StageMazeData& maze) {
 }  // namespace
 
 StageMaze* StageMaze::Current() {
-    if (Logics* logics = LiveLogics()) {
-        if (StageMaze* maze = logics->GetStageMaze()) return maze;
+    if (const round_access::LiveRound* live = LiveRound()) {
+        if (StageMaze* maze = live->Maze()) return maze;
     }
     return s_current.Get();
 }
@@ -471,13 +470,13 @@ void StageMaze::SetCameraToViewMap() {
 void StageMaze::StepUpdate(float /*fStepDeltaTime*/, float fRealStepDeltaTime) {
     if (roundEndSavePending_) {
         roundEndSavePending_ = false;
-        Logics::SaveRMS(true);
+        round_access::SaveRound(true);
     }
-    Logics* logics = LiveLogics();
-    RoundRules* level = logics ? logics->GetRoundRules() : nullptr;
+    const round_access::LiveRound* live = LiveRound();
+    RoundRules* level = live ? live->Rules() : nullptr;
     if (GameplayDataManager* data = Registry(); data && level) {
         const bool timed = data->GetTimerForTimedLevel() > 0.0f &&
-                           Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_SAGA;
+                           round_access::RoundRecord().eGameType == EGameType::GAME_TYPE_SAGA;
         const bool bonus =
             !timed && data->GetBonusTimeValue() > 0.0f && data->GetBonusTimeBonusPerSecond() > 0;
         const bool timedRuns = timed && level->timedLevelTimer() > 0.0f;
@@ -525,8 +524,8 @@ void StageMaze::OnRoundEnded() {
 }
 
 void StageMaze::StartBlinking() {
-    Logics* logics = LiveLogics();
-    if (InteractiveManager* objects = logics ? logics->GetInteractiveManager() : nullptr)
+    const round_access::LiveRound* live = LiveRound();
+    if (InteractiveManager* objects = live ? live->Objects() : nullptr)
         objects->OnHideNestDoor();
     GameplayDataManager* data = Registry();
     const GameplayGlobalsData defaults;
@@ -655,8 +654,8 @@ bool StageMaze::CheckCollision(std::int32_t nNomzoCrt, std::int32_t nNomzoPrev,
 
 bool StageMaze::CheckCollisionWithNomzo(std::int32_t nObjCrtCellId, std::int32_t nObjPreviousCellId,
                                         kiln::Vec2 pObjCrtPos, kiln::Vec2 pObjPreviousPos) const {
-    Logics* logics = LiveLogics();
-    const Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
+    const round_access::LiveRound* live = LiveRound();
+    const Nomzo* nomzo = live ? live->GetNomzo() : nullptr;
     if (!nomzo) return false;
     return CheckCollision(nomzo->crtCellId(), nomzo->previousCellId(), nomzo->GetPosition(),
                           nomzo->previousPosition(), nObjCrtCellId, nObjPreviousCellId, pObjCrtPos,

@@ -7,10 +7,8 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_type.h"
-#include "game/maze_objects/round_access.h"
+#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 
@@ -19,9 +17,8 @@ namespace nomzo {
 namespace {
 
 Nomzo* LiveNomzo() {
-    LogicsManager* manager = LogicsManager::Instance();
-    Logics* logics = manager ? manager->GetLogics() : nullptr;
-    return logics ? logics->GetNomzo() : nullptr;
+    const round_access::LiveRound* live = round_access::Live();
+    return live ? live->GetNomzo() : nullptr;
 }
 
 bool IsPortal(EInteractiveObjectType type) {

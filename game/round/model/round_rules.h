@@ -4,7 +4,7 @@
 // counters. LevelManager implements it; the code below the round reaches it
 // through round_access::Rules() and never names the level manager, so the
 // rules sit above the characters and objects they judge.
-#include "game/round/round_types.h"
+#include "game/round/model/round_types.h"
 
 namespace nomzo {
 
@@ -33,6 +33,8 @@ public:
     virtual void OnNomzoDeathAnimEnded() = 0;
     // The maze finished blinking after it was cleared.
     virtual void OnEndBlinkingIsFinished() = 0;
+    // The coffee break after a cleared maze is over.
+    virtual void OnCoffeeBreakIsFinished() = 0;
     virtual void GenerateSwipeAnimationEvent() = 0;
     virtual void IncrementNumOfPelletsIgnored(EInteractiveObjectType eInteractiveObjectType,
                                               int increment) = 0;

@@ -23,7 +23,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/round_end_screens.h"
-#include "game/round/saga_levels.h"
+#include "game/round/model/saga_levels.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/round_screen_helpers.h"

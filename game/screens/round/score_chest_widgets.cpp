@@ -11,7 +11,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/saga_world_list.h"
 #include "game/round/logics.h"
-#include "game/round/saga_levels.h"
+#include "game/round/model/saga_levels.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 

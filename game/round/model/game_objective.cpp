@@ -1,8 +1,9 @@
-#include "game/round/game_objective.h"
+#include "game/round/model/game_objective.h"
 
+#include "game/round/model/round_static_rms_data.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo {
 
@@ -112,7 +113,7 @@ const std::string& GameObjective::GetInfoText() {
 }
 
 int GameObjective::GetProgress() {
-    return GetProgress(Logics::gameplayStatsRMSData());
+    return GetProgress(round_access::RoundRecord().pGameplayStatsRMSData);
 }
 
 int GameObjective::GetProgress(const GameplayStatsRMSData& s) {
@@ -154,7 +155,7 @@ int GameObjective::GetProgress(const GameplayStatsRMSData& s) {
 }
 
 EGhostGoalStatus GameObjective::GetGhostGoalStatus(EGhostID eGhostID) {
-    return GetGhostGoalStatus(eGhostID, Logics::gameplayStatsRMSData());
+    return GetGhostGoalStatus(eGhostID, round_access::RoundRecord().pGameplayStatsRMSData);
 }
 
 EGhostGoalStatus GameObjective::GetGhostGoalStatus(EGhostID eGhostID,

@@ -17,6 +17,14 @@ KILN_ENUM(EEndGameType, int, ABANDON = 0, WIN = 1, LOSE = 2);
 // than 1/60 s, so at 60 frames a second now and then a frame runs no step.
 inline constexpr float TIME_STEP_UPDATE = 0.01667f;
 
+// A swipe of the round's input: the head-up display reads it from the finger
+// or the keys, the character turns by it.
+KILN_ENUM(ESwipeInput, int, NULL_ = -1, SWIPE_LEFT = 0, SWIPE_RIGHT = 1, SWIPE_UP = 2,
+          SWIPE_DOWN = 3);
+inline constexpr bool IsSwipeInput(int input) {
+    return input >= 0 && input <= 3;
+}
+
 class Logics;
 class LogicsManager;
 class LevelManager;

@@ -1,4 +1,4 @@
-#include "game/round/round_static_rms_data.h"
+#include "game/round/model/round_static_rms_data.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/maze_objects/variations_scene.h"
+#include "game/round/variations_scene.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/round/data/game_maze_data.h"
-#include "game/round/game_objective.h"
+#include "game/round/model/game_objective.h"
 
 namespace nomzo {
 

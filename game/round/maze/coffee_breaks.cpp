@@ -1,4 +1,4 @@
-#include "game/round/hud/coffee_breaks.h"
+#include "game/round/maze/coffee_breaks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "game/actors/ghosts/ghost_types.h"
 #include "game/progression/game_type.h"
-#include "game/round/round_static_rms_data.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 

@@ -1,4 +1,4 @@
-#include "game/round/saga_levels.h"
+#include "game/round/model/saga_levels.h"
 
 #include <fmt/format.h>
 

@@ -11,7 +11,7 @@
 #include "game/menus/menu_screen_type.h"
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
-#include "game/round/round_types.h"
+#include "game/round/model/round_types.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {

@@ -2,11 +2,10 @@
 // stages and tells the level rules when it is over.
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
-#include "game/round/hud/coffee_breaks.h"
-#include "game/round/level_manager.h"
-#include "game/round/logics.h"
-#include "game/round/logics_manager.h"
+#include "game/round/maze/coffee_breaks.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_rules.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
@@ -52,7 +51,8 @@ void StageMaze::CloseCoffeeBreak() {
             audio->StopBackgroundMusic();
         }
     }
-    if (LevelManager* lm = CurrentLevelManager()) lm->OnCoffeeBreakIsFinished();
+    const round_access::LiveRound* live = round_access::Live();
+    if (RoundRules* rules = live ? live->Rules() : nullptr) rules->OnCoffeeBreakIsFinished();
 }
 
 }  // namespace nomzo

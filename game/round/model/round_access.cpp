@@ -1,0 +1,159 @@
+#include "game/round/model/round_access.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/progression/saga_manager.h"
+#include "game/round/data/gameplay_data_manager.h"
+#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_static_rms_data.h"
+
+namespace nomzo::round_access {
+
+namespace {
+
+Links& TestLinks() {
+    static Links links;
+    return links;
+}
+
+constinit const LiveRound* s_liveRound = nullptr;
+
+}  // namespace
+
+void InstallLiveRound(const LiveRound* round) {
+    s_liveRound = round;
+}
+
+const LiveRound* Live() {
+    return s_liveRound;
+}
+
+void SetLinksForTests(Links links) {
+    TestLinks() = std::move(links);
+}
+
+void ResetLinksForTests() {
+    TestLinks() = Links{};
+}
+
+StageMaze* Maze() {
+    if (StageMaze* maze = TestLinks().maze.Get()) return maze;
+    return s_liveRound ? s_liveRound->Maze() : nullptr;
+}
+
+const StageMazeData* MazeData() {
+    if (StageMaze* maze = Maze()) {
+        if (const StageMazeData* data = maze->mazeData()) return data;
+    }
+    if (TestLinks().mazeData) return TestLinks().mazeData.get();
+    GameplayDataManager* data = Data();
+    return data ? data->GetStageMazeData() : nullptr;
+}
+
+ObjectPoolManager* Pool() {
+    if (ObjectPoolManager* pool = TestLinks().pool.Get()) return pool;
+    return s_liveRound ? s_liveRound->Pool() : nullptr;
+}
+
+InteractiveManager* Objects() {
+    if (InteractiveManager* objects = TestLinks().objects.Get()) return objects;
+    return s_liveRound ? s_liveRound->Objects() : nullptr;
+}
+
+Nomzo* GetNomzo() {
+    if (Nomzo* nomzo = TestLinks().nomzo.Get()) return nomzo;
+    return s_liveRound ? s_liveRound->GetNomzo() : nullptr;
+}
+
+GhostsManager* Ghosts() {
+    if (GhostsManager* ghosts = TestLinks().ghosts.Get()) return ghosts;
+    return s_liveRound ? s_liveRound->Ghosts() : nullptr;
+}
+
+LevelManager* Level() {
+    if (LevelManager* level = TestLinks().level.Get()) return level;
+    return s_liveRound ? s_liveRound->Level() : nullptr;
+}
+
+RoundRules* Rules() {
+    if (RoundRules* rules = TestLinks().rules) return rules;
+    return s_liveRound ? s_liveRound->Rules() : nullptr;
+}
+
+GameplayDataManager* Data() {
+    return GameplayDataManager::Current();
+}
+
+RoundStaticRMSData& RoundRecord() {
+    static RoundStaticRMSData round;
+    return round;
+}
+
+bool IsTutorialStage() {
+    const RoundStaticRMSData& r = RoundRecord();
+    return r.eGameType == EGameType::GAME_TYPE_SAGA && r.nWorldID == 0 && r.nGameID == 0;
+}
+
+bool IsFruitHighlightStage() {
+    const RoundStaticRMSData& r = RoundRecord();
+    if (r.eGameType != EGameType::GAME_TYPE_SAGA) return false;
+    const GameplayDataManager* data = GameplayDataManager::Current();
+    if (!data) return false;
+    // The editor stores the level number as a float: compare it rounded, so a
+    // stored 2.9999 still names level 3.
+    const float stage = data->Globals().m_nFruitHighlightStage;
+    return std::isfinite(stage) && SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID) ==
+                                       static_cast<int>(std::lround(stage));
+}
+
+bool IsInGameplay() {
+    return s_liveRound && s_liveRound->IsInGameplay();
+}
+
+bool LoadRoundDataFromRMS() {
+    return s_liveRound && s_liveRound->LoadRoundDataFromRMS();
+}
+
+NomzoRMSData* SavedNomzo() {
+    return s_liveRound ? s_liveRound->SavedNomzo() : nullptr;
+}
+
+GhostsManagerRMSData* SavedGhosts() {
+    return s_liveRound ? s_liveRound->SavedGhosts() : nullptr;
+}
+
+InteractiveManagerRMSData* SavedObjects() {
+    return s_liveRound ? s_liveRound->SavedObjects() : nullptr;
+}
+
+void SaveRound(bool bInGame) {
+    if (s_liveRound) s_liveRound->SaveRound(bInGame);
+}
+
+StageMazeTile* Tile(int tileId) {
+    if (tileId < 0) return nullptr;
+    StageMaze* maze = Maze();
+    return maze ? maze->GetTile(tileId) : nullptr;
+}
+
+int DrawOrder(EGamplayZOrderType layer, int offset) {
+    return GameplayDataManager::GetDrawOrder(layer, offset);
+}
+
+int DrawOrder(int layer, int offset) {
+    return GameplayDataManager::GetDrawOrder(static_cast<EGamplayZOrderType>(layer), offset);
+}
+
+float AnimFramesTime() {
+    GameplayDataManager* data = Data();
+    return data ? data->GetNomzoAnimFramesTime() : 0.5f;
+}
+
+float TunnelLength() {
+    GameplayDataManager* data = Data();
+    return data ? data->GetTunnelLength() : 2.0f;
+}
+
+}  // namespace nomzo::round_access
