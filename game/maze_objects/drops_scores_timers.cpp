@@ -5,11 +5,11 @@
 
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/item_simple.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"

@@ -1,7 +1,7 @@
 // Fires and dragons on a fixture maze with real ghosts and level rules.
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/fire.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 

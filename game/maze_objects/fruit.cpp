@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost_personalities.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
-#include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/round/model/round_access.h"
+#include "game/maze_objects/vk_lightning.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
@@ -20,7 +18,9 @@
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
@@ -261,8 +261,8 @@ void Fruit::Init(EInteractiveObjectType kind) {
         SetPosition(at);
     }
 
-    const bool highlight =
-        kind == FRUIT && round_access::IsFruitHighlightStage() && TutorialActive(kTutorialFruitHighlight);
+    const bool highlight = kind == FRUIT && round_access::IsFruitHighlightStage() &&
+                           TutorialActive(kTutorialFruitHighlight);
     if (!highlight) {
         if (kiln::SpriteRenderer* h = fruitTutorialHighLightSpriteRenderer.Get()) h->sprite = {};
         fruitTutorialHighLightSpriteRenderer.Reset();

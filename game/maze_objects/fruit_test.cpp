@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/maze_objects/drops_scores_timers.h"
@@ -17,6 +15,8 @@
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo::testing {
 namespace {

@@ -4,11 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
-#include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
@@ -20,16 +18,18 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/portal.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/maze_objects/tile_markers.h"
+#include "game/maze_objects/vk_lightning.h"
 #include "game/online/statistics.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
@@ -221,8 +221,7 @@ void InteractiveManager::MyStart() {
     ClearPerKindLists();
 
     if (round_access::LoadRoundDataFromRMS()) {
-        if (const InteractiveManagerRMSData* saved =
-                round_access::SavedObjects()) {
+        if (const InteractiveManagerRMSData* saved = round_access::SavedObjects()) {
             LoadFromSave(*saved);
         }
     } else {

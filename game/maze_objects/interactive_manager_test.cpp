@@ -6,13 +6,13 @@
 #include <set>
 #include <vector>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/pellets.h"
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/hats_globals_data.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/data/record.h"
 
 namespace nomzo::testing {

@@ -11,6 +11,7 @@
 #include "game/maze_objects/portal.h"
 #include "game/maze_objects/spell.h"
 #include "game/maze_objects/tile_markers.h"
+#include "game/maze_objects/vk_lightning.h"
 #include "game/maze_objects/vortex.h"
 #include "kiln/data/type_registry.h"
 
@@ -21,7 +22,7 @@ void RegisterMazeObjectsTypes() {
                              FastPellet, NestDoor, HidingPlace, SpeedBump, SpeedHigh,
                              TunnelHighLight, TutorialMazeHint, DropReward, InteractiveScore,
                              InteractiveTimer, Fruit, BonusFruitPellet, Portal, Vortex, Fire,
-                             Dragon, Parrot, Spell, Mine, UnlockHatTrigger>();
+                             Dragon, Parrot, Spell, Mine, UnlockHatTrigger, VK_Lightning>();
 }
 
 }  // namespace nomzo

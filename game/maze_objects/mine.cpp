@@ -3,8 +3,8 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/maze_objects/fire.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/progression/hats_globals_data.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 

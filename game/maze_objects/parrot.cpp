@@ -2,9 +2,9 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {

@@ -1,8 +1,8 @@
 // The save a stage clear writes: the eat of the last pellet ends the round
 // in the middle of its own handling, and what the save holds is the stage as
 // the eat leaves it.
-#include "game/round/model/round_static_rms_data.h"
 #include "game/maze_objects/pellets.h"
+#include "game/round/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
@@ -10,6 +9,7 @@
 #include "game/maze_objects/vortex.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo::testing {
 namespace {

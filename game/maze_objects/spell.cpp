@@ -3,11 +3,11 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/maze_objects/fire.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
 #include "kiln/core/transform.h"
 

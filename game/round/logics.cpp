@@ -1,6 +1,5 @@
 #include "game/round/logics.h"
 
-
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"

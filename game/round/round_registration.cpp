@@ -23,7 +23,8 @@ void RegisterRoundTypes() {
     RegisterNomzoTypes();
     RegisterGhostTypes();
     RegisterMazeObjectsTypes();
-    kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager, VariationsQuickStart>();
+    kiln::RegisterComponents<StageMaze, LevelManager, Logics, LogicsManager,
+                             VariationsQuickStart>();
     InstallGameStatsRoundPort();
     ClassicCheckpoints::InstallEconomyHook();
 }

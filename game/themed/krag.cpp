@@ -7,10 +7,10 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 #include "game/themed/themed_tile_predicates.h"
 #include "kiln/render/sprite_renderer.h"
 

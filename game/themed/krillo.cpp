@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
@@ -12,12 +11,13 @@
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "game/themed/themed_round_context.h"
+#include "game/themed/themed_round_rules.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "game/themed/dorar.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
@@ -196,7 +196,8 @@ TEST_F(MirrorNomzoTest, ANormalGhostTouchingItCostsOneLifeAtMostAndOnlyWhenSet) 
         ghost->SetFreezePosition(true);
         StepAll(c.steps);
         EXPECT_EQ(nomzo_->GetCurrentStateType() == ENomzoStateType::DYING, c.dying) << c.what;
-        EXPECT_EQ(round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives, c.livesLost) << c.what;
+        EXPECT_EQ(round_access::RoundRecord().pGameplayStatsRMSData.m_nLostLives, c.livesLost)
+            << c.what;
         EXPECT_EQ(ghost->crtState(), GhostState::NORMAL) << c.what;
     }
 }

@@ -9,11 +9,11 @@
 #include "game/actors/nomzo/nomzo_state_moving.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 #include "game/themed/sucra.h"
 #include "game/themed/themed_tile_predicates.h"
 

@@ -6,12 +6,12 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
-#include "game/themed/themed_round_rules.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
+#include "game/themed/themed_round_rules.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
 
@@ -209,8 +209,7 @@ int PelletsCountedFor(EInteractiveObjectType kind) {
 bool PelletActionDue(EInteractiveObjectType kind, int every, bool full) {
     if (every <= 0) return false;
     if (full) {
-        if (ThemedRoundRules* level = themed::Rules())
-            level->IncrementNumOfPelletsIgnored(kind, 1);
+        if (ThemedRoundRules* level = themed::Rules()) level->IncrementNumOfPelletsIgnored(kind, 1);
         return false;
     }
     return PelletsCountedFor(kind) % every == 0;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "game/round/model/round_access.h"
 #include "game/core/data/editor_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo {

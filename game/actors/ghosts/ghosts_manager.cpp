@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "game/round/model/round_static_rms_data.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/data/global_data_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "game/round/model/saga_levels.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/data/asset.h"

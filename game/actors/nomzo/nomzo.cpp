@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/core/audio/specific_audio_manager.h"
@@ -13,7 +11,9 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"

@@ -2,20 +2,20 @@
 // bolt at every ghost in line, and the magician's spell at one target.
 #include <algorithm>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
-#include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/spell.h"
+#include "game/maze_objects/vk_lightning.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo {
 

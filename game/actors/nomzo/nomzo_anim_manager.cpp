@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/shipped_content.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/data/template.h"
 #include "kiln/render/render_assets.h"

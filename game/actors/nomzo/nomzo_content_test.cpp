@@ -9,10 +9,11 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/nomzo_types_registration.h"
-#include "game/actors/nomzo/vk_lightning.h"
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/core/testing/shipped_content.h"
+#include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/vk_lightning.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/anim/animator.h"
@@ -26,7 +27,10 @@ const std::filesystem::path& kContent = testing::kShippedContent;
 
 class NomzoContentTest : public testing::CoreTest {
 protected:
-    NomzoContentTest() { RegisterNomzoTypes(); }
+    NomzoContentTest() {
+        RegisterNomzoTypes();
+        RegisterMazeObjectsTypes();
+    }
     testing::ShippedContentProviders content_;
 };
 

@@ -2,10 +2,10 @@
 // the fixture maze (see testing/nomzo_test_fixture.h).
 #include <gtest/gtest.h>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo_skin_data.h"
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/render/sprite.h"
 #include "kiln/render/texture.h"
 

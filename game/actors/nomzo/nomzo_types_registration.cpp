@@ -1,13 +1,12 @@
 #include "game/actors/nomzo/nomzo_types_registration.h"
 
 #include "game/actors/nomzo/nomzo.h"
-#include "game/actors/nomzo/vk_lightning.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
 
 void RegisterNomzoTypes() {
-    kiln::RegisterComponents<Nomzo, VK_Lightning>();
+    kiln::RegisterComponents<Nomzo>();
 }
 
 }  // namespace nomzo

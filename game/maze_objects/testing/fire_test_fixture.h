@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_move_states.h"
 #include "game/actors/ghosts/ghost_personalities.h"
@@ -19,6 +18,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/round/round_registration.h"
 
 namespace nomzo::testing {

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/base/thread_manager.h"
 #include "game/core/base/utils.h"
@@ -15,7 +13,9 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
@@ -525,8 +525,7 @@ void StageMaze::OnRoundEnded() {
 
 void StageMaze::StartBlinking() {
     const round_access::LiveRound* live = LiveRound();
-    if (InteractiveManager* objects = live ? live->Objects() : nullptr)
-        objects->OnHideNestDoor();
+    if (InteractiveManager* objects = live ? live->Objects() : nullptr) objects->OnHideNestDoor();
     GameplayDataManager* data = Registry();
     const GameplayGlobalsData defaults;
     const std::int32_t blinks =

@@ -7,10 +7,10 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_type.h"
-#include "game/round/model/round_access.h"
 #include "game/maze_objects/themed_hooks.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo {
 

@@ -1,9 +1,9 @@
 #include "game/round/model/game_objective.h"
 
-#include "game/round/model/round_static_rms_data.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo {
 

@@ -1,5 +1,5 @@
-#include "game/round/model/round_static_rms_data.h"
 #include "game/round/model/game_objective.h"
+#include "game/round/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/round/model/round_access.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/testing/fire_test_fixture.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/model/round_access.h"
 #include "game/themed/themed_family.h"
 #include "game/themed/themed_round_context.h"
 #include "game/themed/themed_types.h"

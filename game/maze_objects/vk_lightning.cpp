@@ -1,10 +1,8 @@
-#include "game/actors/nomzo/vk_lightning.h"
+#include "game/maze_objects/vk_lightning.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_access.h"
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
@@ -12,6 +10,8 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
+#include "game/round/model/round_static_rms_data.h"
 #include "kiln/anim/animator.h"
 #include "kiln/render/sprite_renderer.h"
 
