@@ -65,7 +65,7 @@ namespace {
 
 // The online account's share of the player progress save.
 void InstallAccountSavePort() {
-    AccountSavePort& port = AccountSavePort::Current();
+    AccountSavePort& port = AccountSavePort::Get();
     port.mandatorySettings = []() -> std::vector<RMSMandatorySettingData>* {
         RMSPlayerProgressData* data = PlayerProgressManager::Data();
         return data ? &data->m_pMandatorySettings : nullptr;
@@ -155,10 +155,10 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
-    MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
-    MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
+    MenuAppPort::Get().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
+    MenuAppPort::Get().saveAll = [] { SavePlayerData(); };
     LegalConsentSave() = [] { LegalManager::SaveRMS(); };
-    MenuAppPort::Current().tryAutoOpenMissions = [] {
+    MenuAppPort::Get().tryAutoOpenMissions = [] {
         if (MissionsManager* missions = MissionsManager::Instance()) {
             missions->TryAutoOpenMissionsMenu();
         }
@@ -188,7 +188,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
 }
 
 void AllowLoopbackBackend(kiln::HttpClient& client) {
-    const std::string& address = GameSettings::Current().serverAddress;
+    const std::string& address = GameSettings::Get().serverAddress;
     constexpr std::string_view kHttp = "http://";
     if (!address.starts_with(kHttp)) return;
     // The settings allow plain http only to a loopback host; the origin is

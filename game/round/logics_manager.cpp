@@ -37,7 +37,7 @@ void LogicsManager::SetLogicsForTests(Logics* logics) {
 void LogicsManager::OnCreated() {
     ZkBehaviour::OnCreated();
     s_instance_ = this;
-    MenuGameplayPort& port = MenuGameplayPort::Current();
+    MenuGameplayPort& port = MenuGameplayPort::Get();
     port.areManagersInitialized = [] {
         Logics* logics = CurrentLogics();
         return logics != nullptr && logics->AreManagersInitialized();
@@ -57,7 +57,7 @@ void LogicsManager::OnFirstTick() {
 
 void LogicsManager::OnDestroyed() {
     if (s_instance_ == this) s_instance_ = nullptr;
-    MenuGameplayPort::Current() = MenuGameplayPort{};
+    MenuGameplayPort::Reset();
 }
 
 void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,

@@ -33,7 +33,7 @@ constexpr float kYelviRepeatGuard = 0.5f;
 constexpr std::size_t kMaxClipsListed = 4000;
 
 PlayerSettingsAccess& Settings() {
-    return PlayerSettingsAccess::Current();
+    return PlayerSettingsAccess::Get();
 }
 
 RoundAudioAccess* LiveRound() {
