@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -36,7 +37,7 @@ void LogicsManager::SetLogicsForTests(Logics* logics) {
 
 void LogicsManager::OnCreated() {
     ZkBehaviour::OnCreated();
-    s_instance_ = this;
+    kiln::ClaimInstance(s_instance_, this, kiln::Duplicate::Replace);
     MenuGameplayPort& port = MenuGameplayPort::Get();
     port.areManagersInitialized = [] {
         Logics* logics = CurrentLogics();
@@ -56,7 +57,7 @@ void LogicsManager::OnFirstTick() {
 }
 
 void LogicsManager::OnDestroyed() {
-    if (s_instance_ == this) s_instance_ = nullptr;
+    kiln::ReleaseInstance(s_instance_, this);
     MenuGameplayPort::Reset();
 }
 
