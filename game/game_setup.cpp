@@ -15,7 +15,6 @@
 #include "game/core/settings/game_settings.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/menus/game_menu_bridge.h"
 #include "game/menus/hint_widget.h"
 #include "game/menus/menu_manager.h"
@@ -50,7 +49,9 @@
 #include "game/progression/player_settings_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/round/hint_seconds.h"
+#include "game/round/maze/tile_contents.h"
 #include "game/round/model/saga_levels.h"
+#include "game/round/model/themed_hooks.h"
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/screens/common/common_screens.h"
@@ -162,6 +163,7 @@ constexpr StartupHook kStartupHooks[] = {
     {"AssetBundlesOnlineBridge", [] { return AssetBundlesOnlineBridge::Current() != nullptr; }},
     {"AssetBundlesPopupBridge", [] { return AssetBundlesPopupBridge::Current() != nullptr; }},
     {"ThemedHooks", [] { return ThemedHooks::Current() != nullptr; }},
+    {"TileContents", [] { return TileContents::Current() != nullptr; }},
     {"MissionsOnlinePort", [] { return bool(MissionsOnlinePort::Get().updateConfigurations); }},
     {"MazesOnlinePort", [] { return bool(MazesOnlinePort::Get().onMazesList); }},
     {"GameStatsOnlinePort", [] { return bool(GameStatsOnlinePort::Get().gameStatsBody); }},

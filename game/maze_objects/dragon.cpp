@@ -5,6 +5,7 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/fire.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/round/maze/dragon_fronts.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_access.h"
@@ -31,55 +32,6 @@ SpecificAudioManager* Audio() {
 bool Dragon::IsDragonKind(EInteractiveObjectType kind) {
     return kind == FIRE_DRAGON_UP_ON_OFF || kind == FIRE_DRAGON_DOWN_ON_OFF ||
            kind == FIRE_DRAGON_LEFT_ON_OFF || kind == FIRE_DRAGON_RIGHT_ON_OFF;
-}
-
-bool Dragon::FrontOf(const StageMazeData& maze, EInteractiveObjectType kind, int tile,
-                     Front& front) {
-    // Rows count down the screen: a dragon facing up looks at row - 1.
-    int addRow = 0;
-    int addColumn = 0;
-    switch (kind) {
-        case FIRE_DRAGON_UP_ON_OFF:
-            addRow = -1;
-            front.angle = 180.0f;
-            break;
-        case FIRE_DRAGON_DOWN_ON_OFF:
-            addRow = 1;
-            front.angle = 0.0f;
-            break;
-        case FIRE_DRAGON_LEFT_ON_OFF:
-            addColumn = -1;
-            front.angle = 270.0f;
-            break;
-        case FIRE_DRAGON_RIGHT_ON_OFF:
-            addColumn = 1;
-            front.angle = 90.0f;
-            break;
-        default:
-            return false;
-    }
-    front.first = maze.GetTileIdx_AddRowColumn(tile, addRow, addColumn);
-    front.second =
-        front.first == -1 ? -1 : maze.GetTileIdx_AddRowColumn(front.first, addRow, addColumn);
-    return true;
-}
-
-std::string Dragon::FindDragonWithoutFront(const StageMazeData& maze) {
-    const int count =
-        std::min<int>(maze.TilesCount(), static_cast<int>(maze.m_arrTilesData.size()));
-    for (int tile = 0; tile < count; ++tile) {
-        for (const EInteractiveObjectType kind :
-             maze.m_arrTilesData[static_cast<std::size_t>(tile)].m_arrInteractiveObjects) {
-            Front front;
-            if (!FrontOf(maze, kind, tile, front)) continue;
-            if (front.first == -1 || front.second == -1) {
-                return "tile " + std::to_string(tile) + ": the " +
-                       std::string(InteractiveObjectTypeName(kind)) +
-                       " has no two tiles in front of it inside the grid";
-            }
-        }
-    }
-    return {};
 }
 
 void Dragon::Init(EInteractiveObjectType kind) {
@@ -112,8 +64,8 @@ void Dragon::SetAsContentToMapCell(int mapCellIdx) {
     Fire* breath = pBreathObject.Get();
     const StageMazeData* maze = round_access::MazeData();
     if (!breath || !maze) return;
-    Front front;
-    if (!FrontOf(*maze, type(), mapCellIdx, front)) return;
+    DragonFront front;
+    if (!DragonFrontOf(*maze, type(), mapCellIdx, front)) return;
     // The maze loader refuses a dragon without two tiles in front of it;
     // anything off the grid is skipped rather than written.
     if (StageMaze* stage = round_access::Maze()) {

@@ -53,20 +53,7 @@ public:
     // The end of the unready animation: body and breath both show OFF.
     void OnUnreadyEnd();
 
-    // The tiles in front of a dragon of `kind` on `tile`: the first becomes a
-    // wall, the second holds the breath; -1 where the grid ends. The angle
-    // turns the body to face them. False for a kind that is no dragon.
-    struct Front {
-        int first = -1;
-        int second = -1;
-        float angle = 0.0f;
-    };
-    static bool FrontOf(const StageMazeData& maze, EInteractiveObjectType kind, int tile,
-                        Front& front);
     static bool IsDragonKind(EInteractiveObjectType kind);
-    // The first dragon of the maze data whose two tiles in front leave the
-    // grid, as "tile N: what"; empty when every dragon has them.
-    static std::string FindDragonWithoutFront(const StageMazeData& maze);
 };
 
 }  // namespace nomzo

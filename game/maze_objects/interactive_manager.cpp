@@ -18,18 +18,19 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/portal.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/maze_objects/vk_lightning.h"
 #include "game/online/statistics.h"
 #include "game/progression/game_stats_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
+#include "game/round/maze/dragon_fronts.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
 #include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/themed_hooks.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
@@ -157,7 +158,7 @@ kiln::Expected<void> InteractiveManager::ValidateMazeData(const StageMazeData& m
         return ok;
     }
     // A dragon writes walls on its two tiles ahead; off the grid there are none.
-    if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
+    if (const std::string dragon = FindDragonWithoutFront(maze); !dragon.empty()) {
         return kiln::Unexpected{where, dragon};
     }
     if (auto ok = CheckLunettaClockTiles(maze); !ok)

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/maze_objects/interactive_object_rms_data.h"
-#include "game/maze_objects/interactive_object_type.h"
+#include "game/round/model/interactive_object_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/signal.h"
@@ -224,7 +224,8 @@ private:
 };
 KILN_RECORD(InteractiveManager::InteractiveObjectAssoc, n, type, prefab)
 
-// The component types of the maze objects, for the type registry.
+// The component types of the maze objects, for the type registry; installs
+// the tiles' contents (TileContents) too.
 void RegisterMazeObjectsTypes();
 
 }  // namespace nomzo

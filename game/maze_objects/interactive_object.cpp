@@ -412,8 +412,7 @@ void InteractiveObject::MovingStepUpdate(float fStepDeltaTime, float /*fRealStep
     StageMaze* maze = round_access::Maze();
     if (!nomzo || !maze || markedToDestroy()) return;
     if (!nomzo->CanCollideWithMovingObjects() || !nomzo->CanEat(type())) return;
-    if (maze->CheckCollisionWithNomzo(r.m_crtTileId, r.m_previousTileId, position(),
-                                      r.m_previousPos)) {
+    if (MeetsLiveNomzo(*maze, r.m_crtTileId, r.m_previousTileId, position(), r.m_previousPos)) {
         OnCollidedWithNomzo();
     }
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/core/base/direction_vector2.h"
-#include "game/maze_objects/interactive_object_type.h"
+#include "game/round/model/ghost_types.h"
+#include "game/round/model/interactive_object_type.h"
 #include "kiln/core/math.h"
 #include "kiln/data/math_json.h"
 #include "kiln/data/record.h"

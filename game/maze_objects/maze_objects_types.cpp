@@ -5,6 +5,7 @@
 #include "game/maze_objects/hat_trigger.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/maze_objects/maze_tile_contents.h"
 #include "game/maze_objects/mine.h"
 #include "game/maze_objects/parrot.h"
 #include "game/maze_objects/pellets.h"
@@ -23,6 +24,7 @@ void RegisterMazeObjectsTypes() {
                              TunnelHighLight, TutorialMazeHint, DropReward, InteractiveScore,
                              InteractiveTimer, Fruit, BonusFruitPellet, Portal, Vortex, Fire,
                              Dragon, Parrot, Spell, Mine, UnlockHatTrigger, VK_Lightning>();
+    InstallMazeTileContents();
 }
 
 }  // namespace nomzo

@@ -7,7 +7,7 @@
 // answers false.
 #include <cstddef>
 
-#include "game/maze_objects/interactive_object_type.h"
+#include "game/round/model/interactive_object_type.h"
 
 namespace nomzo {
 

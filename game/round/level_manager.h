@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/objects/zk_behaviour.h"
 #include "game/progression/chests.h"
 #include "game/progression/item_simple.h"
 #include "game/progression/tutorial_type.h"
+#include "game/round/model/ghost_types.h"
 #include "game/round/model/round_types.h"
 #include "game/themed/themed_round_rules.h"
 #include "kiln/core/handle.h"

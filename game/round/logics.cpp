@@ -59,6 +59,9 @@ public:
     GhostsManager* Ghosts() const override { return Get(&Logics::GetGhostsManager); }
     LevelManager* Level() const override { return Get(&Logics::GetLevelManager); }
     RoundRules* Rules() const override { return Get(&Logics::GetRoundRules); }
+    void HideNestDoor() const override {
+        if (InteractiveManager* objects = Objects()) objects->OnHideNestDoor();
+    }
     bool IsInGameplay() const override { return Logics::IsInGameplay(); }
     bool LoadRoundDataFromRMS() const override { return Logics::LoadRoundDataFromRMS(); }
     NomzoRMSData* SavedNomzo() const override { return Logics::GetNomzoRMSDataFromRMS(); }

@@ -3,11 +3,11 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/round_audio_access.h"
-#include "game/maze_objects/interactive_object_type.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/interactive_object_type.h"
 
 namespace nomzo {
 

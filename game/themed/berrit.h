@@ -11,8 +11,8 @@
 // with nothing on the tile and no companion or fruit beside it.
 #include <string>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/round/model/ghost_types.h"
 #include "game/themed/corridor_dropper.h"
 #include "game/themed/themed_family.h"
 #include "kiln/core/handle.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/round/model/ghost_types.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

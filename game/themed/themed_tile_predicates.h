@@ -8,8 +8,8 @@
 // (the negative tests too: "no neighbour holds X" is false off the grid).
 #include <cstddef>
 
-#include "game/maze_objects/interactive_object_type.h"
 #include "game/maze_objects/maze_tile_predicates.h"
+#include "game/round/model/interactive_object_type.h"
 
 namespace nomzo {
 namespace kinds {

@@ -6,8 +6,8 @@
 // from where it leaves again at once; a leaf that catches nobody withers.
 #include <string>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/maze_objects/interactive_object.h"
+#include "game/round/model/ghost_types.h"
 #include "game/themed/corridor_dropper.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"

@@ -12,11 +12,11 @@
 #include "game/core/base/utils.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
+#include "game/round/model/themed_hooks.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/log.h"
 
@@ -838,8 +838,7 @@ void Ghost::CheckMeetingWithNomzo() {
     if (!nomzo->CanEatGhosts(false) && r.m_crtState != EState::NORMAL) return;
     const StageMaze* maze = Maze();
     if (!maze) return;
-    if (maze->CheckCollisionWithNomzo(r.m_crtCellId, r.m_previousCellId, GetPosition(),
-                                      r.m_previousPos)) {
+    if (MeetsLiveNomzo(*maze, r.m_crtCellId, r.m_previousCellId, GetPosition(), r.m_previousPos)) {
         OnCollidedWithNomzo();
     }
 }

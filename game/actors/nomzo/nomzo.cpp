@@ -6,7 +6,6 @@
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
@@ -14,6 +13,7 @@
 #include "game/round/model/round_access.h"
 #include "game/round/model/round_rules.h"
 #include "game/round/model/round_static_rms_data.h"
+#include "game/round/model/themed_hooks.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/log.h"
@@ -319,6 +319,16 @@ bool Nomzo::CanEatGhosts(bool bDontCheckTeleportState) const {
 
 bool Nomzo::CanEat(EInteractiveObjectType type) const {
     return kinds::kEdibleByNomzo.Contains(type) ? CanEatGhosts(true) : true;
+}
+
+bool MeetsLiveNomzo(const StageMaze& maze, int moverCell, int moverPreviousCell,
+                    kiln::Vec2 moverPosition, kiln::Vec2 moverPreviousPosition) {
+    const round_access::LiveRound* live = round_access::Live();
+    const Nomzo* nomzo = live ? live->GetNomzo() : nullptr;
+    if (!nomzo) return false;
+    return maze.CheckCollision(nomzo->crtCellId(), nomzo->previousCellId(), nomzo->GetPosition(),
+                               nomzo->previousPosition(), moverCell, moverPreviousCell,
+                               moverPosition, moverPreviousPosition);
 }
 
 bool Nomzo::CanCollideWithMovingObjects() const {

@@ -16,8 +16,8 @@
 #include "game/actors/nomzo/nomzo_states.h"
 #include "game/actors/nomzo/nomzo_types.h"
 #include "game/core/base/direction_vector2.h"
-#include "game/maze_objects/interactive_object_type.h"
 #include "game/round/anim/game_sprite_data.h"
+#include "game/round/model/interactive_object_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
@@ -195,5 +195,10 @@ private:
     // while the glitch lasts; disables them otherwise.
     void RefreshMorloEffects_();
 };
+
+// Whether a mover on those cells and positions meets the live round's Nomzo
+// on `maze` in this step (StageMaze::CheckCollision); false without one.
+bool MeetsLiveNomzo(const StageMaze& maze, int moverCell, int moverPreviousCell,
+                    kiln::Vec2 moverPosition, kiln::Vec2 moverPreviousPosition);
 
 }  // namespace nomzo

@@ -9,9 +9,9 @@
 #include <typeindex>
 
 #include "game/core/data/editor_data.h"
-#include "game/maze_objects/dragon.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "game/round/maze/dragon_fronts.h"
+#include "game/round/model/themed_hooks.h"
 #include "kiln/bundle/data_asset.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
@@ -291,7 +291,7 @@ std::vector<DataFinding> GameplayDataLoader::ValidateStageMazeData(const StageMa
     tileIds(maze.m_arrMovingFirePositionEndDataList, "m_arrMovingFirePositionEndDataList");
     tileIds(maze.m_arrPortalPositionStartDataList, "m_arrPortalPositionStartDataList");
     tileIds(maze.m_arrPortalPositionEndDataList, "m_arrPortalPositionEndDataList");
-    if (const std::string dragon = Dragon::FindDragonWithoutFront(maze); !dragon.empty()) {
+    if (const std::string dragon = FindDragonWithoutFront(maze); !dragon.empty()) {
         f.Add("m_arrTilesData", dragon);
     }
     if (ThemedHooks* themed = ThemedHooks::Current()) {

@@ -6,11 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/actors/nomzo/nomzo.h"
 #include "game/core/base/thread_manager.h"
 #include "game/core/base/utils.h"
 #include "game/core/data/global_data_manager.h"
-#include "game/maze_objects/interactive_manager.h"
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/model/round_access.h"
@@ -524,8 +522,7 @@ void StageMaze::OnRoundEnded() {
 }
 
 void StageMaze::StartBlinking() {
-    const round_access::LiveRound* live = LiveRound();
-    if (InteractiveManager* objects = live ? live->Objects() : nullptr) objects->OnHideNestDoor();
+    if (const round_access::LiveRound* live = LiveRound()) live->HideNestDoor();
     GameplayDataManager* data = Registry();
     const GameplayGlobalsData defaults;
     const std::int32_t blinks =
@@ -649,16 +646,6 @@ bool StageMaze::CheckCollision(std::int32_t nNomzoCrt, std::int32_t nNomzoPrev,
     CalculateRowCol(nObjPrev, objPrevPos, opr, opc);
     return AreCellsEqual(or_, oc, nr, nc) ||
            (AreCellsEqual(opr, opc, nr, nc) && AreCellsEqual(or_, oc, npr, npc));
-}
-
-bool StageMaze::CheckCollisionWithNomzo(std::int32_t nObjCrtCellId, std::int32_t nObjPreviousCellId,
-                                        kiln::Vec2 pObjCrtPos, kiln::Vec2 pObjPreviousPos) const {
-    const round_access::LiveRound* live = LiveRound();
-    const Nomzo* nomzo = live ? live->GetNomzo() : nullptr;
-    if (!nomzo) return false;
-    return CheckCollision(nomzo->crtCellId(), nomzo->previousCellId(), nomzo->GetPosition(),
-                          nomzo->previousPosition(), nObjCrtCellId, nObjPreviousCellId, pObjCrtPos,
-                          pObjPreviousPos);
 }
 
 // Tunnels ---------------------------------------------------------------------------------------

@@ -129,12 +129,10 @@ public:
     // Whether the tile's type in this round is WALKABLE; false for an id
     // outside the grid.
     bool CanMoveToTile(std::int32_t nTileId) const;
-    // Whether an actor meets Nomzo in this step: in the same cell, or the
-    // two swapped cells (passed through each other).
-    bool CheckCollisionWithNomzo(std::int32_t nObjCrtCellId, std::int32_t nObjPreviousCellId,
-                                 kiln::Vec2 pObjCrtPos, kiln::Vec2 pObjPreviousPos) const;
-    // The same with Nomzo's cells and positions given, for callers that
-    // hold them (and for tests).
+    // Whether an actor meets Nomzo in this step, given Nomzo's cells and
+    // positions: in the same cell, or the two swapped cells (passed through
+    // each other). MeetsLiveNomzo (actors/nomzo/nomzo.h) asks it for the
+    // live round's Nomzo.
     bool CheckCollision(std::int32_t nNomzoCrtCellId, std::int32_t nNomzoPreviousCellId,
                         kiln::Vec2 nomzoCrtPos, kiln::Vec2 nomzoPreviousPos,
                         std::int32_t nObjCrtCellId, std::int32_t nObjPreviousCellId,

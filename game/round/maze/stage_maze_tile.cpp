@@ -2,32 +2,12 @@
 
 #include <algorithm>
 
-#include "game/actors/ghosts/ghost.h"
-#include "game/actors/nomzo/nomzo.h"
-#include "game/maze_objects/interactive_manager.h"
-#include "game/maze_objects/interactive_object.h"
-#include "game/maze_objects/interactive_object_type.h"
-#include "game/maze_objects/themed_hooks.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
+#include "game/round/maze/tile_contents.h"
+#include "game/round/model/themed_hooks.h"
 
 namespace nomzo {
-
-namespace {
-
-Nomzo* LiveNomzo() {
-    const round_access::LiveRound* live = round_access::Live();
-    return live ? live->GetNomzo() : nullptr;
-}
-
-bool IsPortal(EInteractiveObjectType type) {
-    return type == EInteractiveObjectType::PORTAL_1 || type == EInteractiveObjectType::PORTAL_2 ||
-           type == EInteractiveObjectType::PORTAL_3 ||
-           type == EInteractiveObjectType::QUILLO_GLIMRA_VORTEX;
-}
-
-}  // namespace
 
 void StageMazeTile::Init(std::int32_t nTileId, const StageMazeData* maze) {
     m_nTileId = nTileId;
@@ -54,8 +34,8 @@ kiln::Vec2 StageMazeTile::GetSubPosition(ETileSubpositionType subposType) const 
 }
 
 void StageMazeTile::AddContent(InteractiveObject* intObject) {
-    if (!intObject || HasContentOfType(intObject->type())) return;
-    m_contentsList.emplace_back(intObject);
+    TileContents* contents = TileContents::Current();
+    if (intObject && contents) contents->Add(*this, *intObject);
 }
 
 void StageMazeTile::RemoveContent(InteractiveObject* intObject) {
@@ -65,8 +45,8 @@ void StageMazeTile::RemoveContent(InteractiveObject* intObject) {
 }
 
 bool StageMazeTile::HasContentOfType(EInteractiveObjectType intObjectType) const {
-    return std::any_of(m_contentsList.begin(), m_contentsList.end(),
-                       [intObjectType](const auto& h) { return h && h->type() == intObjectType; });
+    const TileContents* contents = TileContents::Current();
+    return contents && contents->Holds(*this, intObjectType);
 }
 
 bool StageMazeTile::HasStartContentOfType(EInteractiveObjectType intObjectType) const {
@@ -77,58 +57,19 @@ bool StageMazeTile::HasStartContentOfType(EInteractiveObjectType intObjectType) 
 }
 
 void StageMazeTile::OnNomzoEnteredMe() {
-    Nomzo* nomzo = LiveNomzo();
-    // Last to first, so a reaction may take its object out of the list.
-    for (std::size_t i = m_contentsList.size(); i-- > 0;) {
-        if (i >= m_contentsList.size()) continue;
-        InteractiveObject* object = m_contentsList[i].Get();
-        if (!object || object->markedToDestroy()) continue;
-        const auto& settings = object->collideWithNomzo();
-        const bool ordinary = settings && settings->m_bCanCollide && !object->collidedWithNomzo() &&
-                              !settings->m_bHasDynamicCollision;
-        if (ordinary ? (nomzo && nomzo->CanEat(object->type())) : IsPortal(object->type())) {
-            object->OnCollidedWithNomzo();
-        }
-    }
+    if (TileContents* contents = TileContents::Current()) contents->OnNomzoEntered(*this);
     if (ThemedHooks* themed = ThemedHooks::Current()) themed->OnNomzoEnteredTile();
 }
 
 void StageMazeTile::OnGhostEnteredMe(Ghost* pGhost) {
     if (!pGhost) return;
-    for (std::size_t i = m_contentsList.size(); i-- > 0;) {
-        if (i >= m_contentsList.size()) continue;
-        InteractiveObject* object = m_contentsList[i].Get();
-        if (!object || object->markedToDestroy()) continue;
-        const auto& settings = object->collideWithGhosts();
-        const bool ordinary = settings && settings->m_bCanCollide &&
-                              static_cast<int>(object->eCollidedWithGhost()) == -1 &&
-                              !settings->m_bHasDynamicCollision;
-        const EInteractiveObjectType type = object->type();
-        if (ordinary || type == EInteractiveObjectType::VORTEX ||
-            type == EInteractiveObjectType::QUILLO_GLIMRA_VORTEX) {
-            object->OnCollidedWithGhost(*pGhost);
-        }
-    }
+    if (TileContents* contents = TileContents::Current()) contents->OnGhostEntered(*this, *pGhost);
     if (ThemedHooks* themed = ThemedHooks::Current()) themed->OnGhostEnteredTile(*pGhost);
 }
 
 void StageMazeTile::OnMovingInteractiveObjectEnteredMe(InteractiveObject* pInteractiveObject) {
-    if (!pInteractiveObject || pInteractiveObject->type() != EInteractiveObjectType::QUILLO_NOMZO) {
-        return;
-    }
-    // First to last over the contents as they were, so that an object that
-    // leaves the list in its reaction does not hide the next one.
-    const auto contents = m_contentsList;
-    for (const auto& handle : contents) {
-        InteractiveObject* object = handle.Get();
-        if (!object) continue;
-        const EInteractiveObjectType type = object->type();
-        if (type == EInteractiveObjectType::PELLET ||
-            type == EInteractiveObjectType::POWER_PELLET || type == EInteractiveObjectType::FRUIT ||
-            type == EInteractiveObjectType::BONUS_FRUIT_PELLET) {
-            object->OnCollidedWithNomzo();
-        }
-    }
+    TileContents* contents = TileContents::Current();
+    if (pInteractiveObject && contents) contents->OnMovingObjectEntered(*this, *pInteractiveObject);
 }
 
 }  // namespace nomzo

@@ -4,8 +4,8 @@
 // ghosts wear an eat-me or don't-eat-me marker by it.
 #include <string>
 
-#include "game/actors/ghosts/ghost_types.h"
 #include "game/progression/game_type.h"
+#include "game/round/model/ghost_types.h"
 #include "game/round/model/round_static_rms_data.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"

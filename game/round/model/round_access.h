@@ -45,6 +45,9 @@ public:
     virtual GhostsManager* Ghosts() const = 0;
     virtual LevelManager* Level() const = 0;
     virtual RoundRules* Rules() const = 0;
+    // The cleared maze starts blinking: the round's maze objects close the
+    // nest door.
+    virtual void HideNestDoor() const = 0;
 
     // The gameplay save: whether a round was in play when it was written,
     // whether this round resumes from it, its records, and writing it.

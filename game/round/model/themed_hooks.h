@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/actors/ghosts/ghost_types.h"
+#include "game/round/model/ghost_types.h"
 #include "kiln/core/service_slot.h"
 
 namespace nomzo {

@@ -1,4 +1,4 @@
-#include "game/maze_objects/interactive_object_type.h"
+#include "game/round/model/interactive_object_type.h"
 
 namespace nomzo {
 
