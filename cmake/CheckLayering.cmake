@@ -180,7 +180,7 @@ foreach(folder actors maze_objects)
     "the actors and maze objects sit on the round's model, below the themed characters and the round; they reach the themed characters through game/round/model/themed_hooks.h and the live round through game/round/model/round_access.h")
 endforeach()
 check_layer(game/themed "${actors_objects}|game/themed/"
-  "the themed characters sit below the round; they reach it through game/round/model/round_access.h and game/themed/themed_round_rules.h")
+  "the themed characters sit below the round; they reach it through game/round/model/round_access.h and game/round/model/themed_round_rules.h")
 check_layer(game/round "${actors_objects}|game/themed/|game/round/"
   "the round sits on the gameplay layer, below the screens" EXCLUDE maze data anim model)
 check_layer(game/screens/common

@@ -16,7 +16,7 @@
 #include "game/progression/tutorial_type.h"
 #include "game/round/model/ghost_types.h"
 #include "game/round/model/round_types.h"
-#include "game/themed/themed_round_rules.h"
+#include "game/round/model/themed_round_rules.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
 #include "kiln/core/signal.h"

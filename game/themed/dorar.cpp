@@ -5,7 +5,7 @@
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/round/model/round_access.h"
-#include "game/themed/themed_round_rules.h"
+#include "game/round/model/themed_round_rules.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {

@@ -9,8 +9,8 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/round/model/round_access.h"
+#include "game/round/model/themed_round_rules.h"
 #include "game/themed/themed_round_context.h"
-#include "game/themed/themed_round_rules.h"
 #include "kiln/render/sprite_renderer.h"
 
 namespace nomzo {

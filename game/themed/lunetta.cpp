@@ -11,8 +11,8 @@
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/maze/stage_maze_tile.h"
 #include "game/round/model/round_access.h"
+#include "game/round/model/themed_round_rules.h"
 #include "game/themed/lunetta_clock.h"
-#include "game/themed/themed_round_rules.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {

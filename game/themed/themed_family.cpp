@@ -11,7 +11,7 @@
 #include "game/round/maze/stage_maze.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_access.h"
-#include "game/themed/themed_round_rules.h"
+#include "game/round/model/themed_round_rules.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
 
