@@ -177,8 +177,8 @@ bool InteractiveObject::OnCollidedWithGhost(Ghost& ghost) {
 }
 
 void InteractiveObject::SetPosition(float x, float y) {
-    const kiln::Vec3 p = transform().position();
-    transform().SetPosition({x, y, p.z});
+    kiln::Transform& t = transform();
+    t.SetPosition({x, y, t.position().z});
     StageMaze* maze = round_access::Maze();
     const int oldTile = crtTileId();
     const int newTile = maze ? maze->GetCellAtPosition(x, y) : -1;

@@ -1,6 +1,7 @@
 #include "kiln/core/transform.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "kiln/core/game_object.h"
 
@@ -9,7 +10,7 @@ namespace kiln {
 namespace {
 
 bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 bool SameBits(Vec3 a, Vec3 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);

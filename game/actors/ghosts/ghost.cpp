@@ -564,14 +564,15 @@ bool Ghost::StepStateTimer(float dt) {
     GhostRMSData& r = m_pGhostRMSData;
     const GhostsManager* manager = GhostsManager::Instance();
     const bool deathFreeze = manager && manager->IsGhostDeathFreezeOn();
-    const float std = GhostTuning::BlinkThreshold();
     const auto normalOrFrightened = [this]() {
         ChangeState(BlueTime() > 0.0f ? EState::FRIGHTENED : EState::NORMAL, false);
     };
     // t is the time left of a themed hold together with blue time.
+    // The threshold is read only here: most steps need none of it.
     const auto blinkHeld = [&](float t) {
+        const float threshold = GhostTuning::BlinkThreshold();
         CheckAndUpdateGhostTimeBlinkInBlueTime(t, dt, -1.0f);
-        if (t > std) SetFrightenedColor(EFrightenedColor::BLUE);
+        if (t > threshold) SetFrightenedColor(EFrightenedColor::BLUE);
     };
     // The parrot's and the fire's own timers; they end in NORMAL even in blue time.
     const auto countToNormal = [&](float& timer) {
