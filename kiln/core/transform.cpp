@@ -104,14 +104,26 @@ const Affine2D& Transform::WorldInverse() const {
     return worldInverse_;
 }
 
+// The actors read and write world places many times a step: the parent's
+// kept matrix is taken here without a call, the same value World() and
+// WorldInverse() return.
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    const GameObject* above = gameObject().parent();
+    if (!above) return localPosition_;
+    const Transform& p = above->transform();
+    const Affine2D& m = (p.kept_ & kWorldKept) ? p.world_ : p.World();
+    return m.TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    const Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
+    const GameObject* above = gameObject().parent();
+    if (!above) {
+        SetLocalPosition(worldPosition);
+        return;
+    }
+    const Transform& p = above->transform();
+    const Affine2D& m = (p.kept_ & kInverseKept) ? p.worldInverse_ : p.WorldInverse();
+    SetLocalPosition(m.TransformPoint(worldPosition));
 }
 
 float Transform::rotation() const {

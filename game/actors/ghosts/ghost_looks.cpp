@@ -457,10 +457,11 @@ void Ghost::StepNivraIce() {
 // Runs every step for every effect, shown or not: a hidden effect still
 // follows the ghost, since its place and tile are part of the saved round.
 // So each effect's maze object is looked up once here, and the ghost's place
-// is read once for all of them.
+// and its cell are found once for all of them.
 void Ghost::UpdateEffects() {
     GhostRMSData& r = m_pGhostRMSData;
     const kiln::Vec2 at = GetPosition();
+    const int cell = InteractiveObject::CellAt(at);
     for (std::size_t i = 0; i < m_arrGhostInteractiveEffects.size(); ++i) {
         GhostInteractiveEffect& effect = *m_arrGhostInteractiveEffects[i];
         const int type = static_cast<int>(effect.GetType());
@@ -526,7 +527,7 @@ void Ghost::UpdateEffects() {
             default:
                 break;
         }
-        if (object && effect.m_pGhost) object->SetPosition(at);
+        if (object && effect.m_pGhost) object->SetPositionInCell(at, cell);
     }
     m_bInitedInteractiveEffects = true;
 }
