@@ -186,8 +186,7 @@ void InteractiveObject::SetPosition(float x, float y) {
 }
 
 void InteractiveObject::SetPositionInCell(kiln::Vec2 point, int newTile) {
-    kiln::Transform& t = transform();
-    t.SetPosition({point.x, point.y, t.position().z});
+    transform().SetPositionXY(point.x, point.y);
     const int oldTile = crtTileId();
     SetCrtTileId(newTile);
     if (isMoving() && newTile != oldTile && newTile != -1) {

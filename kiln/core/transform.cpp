@@ -126,6 +126,20 @@ void Transform::SetPosition(Vec3 worldPosition) {
     SetLocalPosition(m.TransformPoint(worldPosition));
 }
 
+void Transform::SetPositionXY(float x, float y) {
+    const GameObject* above = gameObject().parent();
+    if (!above) {
+        SetLocalPosition({x, y, localPosition_.z});
+        return;
+    }
+    const Transform& p = above->transform();
+    const Affine2D& world = (p.kept_ & kWorldKept) ? p.world_ : p.World();
+    // The depth as position() gives it: the parent's matrix adds its depth.
+    const float z = localPosition_.z + world.tz;
+    const Affine2D& m = (p.kept_ & kInverseKept) ? p.worldInverse_ : p.WorldInverse();
+    SetLocalPosition(m.TransformPoint({x, y, z}));
+}
+
 float Transform::rotation() const {
     if (!(kept_ & kRotationKept)) {
         float r = localRotation_;

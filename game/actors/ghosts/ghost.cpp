@@ -118,8 +118,7 @@ void Ghost::CreateEnterNestRoadPositions() {
 }
 
 void Ghost::PlaceObject(kiln::Vec2 position) {
-    const kiln::Vec3 old = transform().position();
-    transform().SetPosition({position.x, position.y, old.z});
+    transform().SetPositionXY(position.x, position.y);
 }
 
 kiln::Vec2 Ghost::GetPosition() const {
@@ -465,7 +464,8 @@ kiln::Vec2 Ghost::GetRandomTarget() {
 void Ghost::SetPosition(float x, float y) {
     PlaceObject({x, y});
     const int oldCell = m_pGhostRMSData.m_crtCellId;
-    m_pGhostRMSData.m_crtCellId = Maze() ? Maze()->GetCellAtPosition(x, y) : -1;
+    const StageMaze* maze = Maze();
+    m_pGhostRMSData.m_crtCellId = maze ? maze->GetCellAtPosition(x, y) : -1;
     if (m_pGhostRMSData.m_crtCellId != oldCell) OnChangedCurrentCell();
 }
 
