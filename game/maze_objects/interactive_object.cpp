@@ -176,12 +176,18 @@ bool InteractiveObject::OnCollidedWithGhost(Ghost& ghost) {
     return false;
 }
 
+int InteractiveObject::CellAt(kiln::Vec2 point) {
+    const StageMaze* maze = round_access::Maze();
+    return maze ? maze->GetCellAtPosition(point) : -1;
+}
+
 void InteractiveObject::SetPosition(float x, float y) {
-    const kiln::Vec3 p = transform().position();
-    transform().SetPosition({x, y, p.z});
-    StageMaze* maze = round_access::Maze();
+    SetPositionInCell({x, y}, CellAt({x, y}));
+}
+
+void InteractiveObject::SetPositionInCell(kiln::Vec2 point, int newTile) {
+    transform().SetPositionXY(point.x, point.y);
     const int oldTile = crtTileId();
-    const int newTile = maze ? maze->GetCellAtPosition(x, y) : -1;
     SetCrtTileId(newTile);
     if (isMoving() && newTile != oldTile && newTile != -1) {
         if (StageMazeTile* tile = round_access::Tile(newTile)) {

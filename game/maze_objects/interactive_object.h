@@ -165,6 +165,11 @@ public:
     virtual bool OnCollidedWithGhost(Ghost& ghost);
     virtual void SetPosition(float x, float y);
     void SetPosition(kiln::Vec2 point) { SetPosition(point.x, point.y); }
+    // The maze cell SetPosition files a place under (-1 off the maze).
+    static int CellAt(kiln::Vec2 point);
+    // SetPosition with the place's cell found already (by CellAt): an actor
+    // moves all its effects to its own place every step.
+    void SetPositionInCell(kiln::Vec2 point, int cell);
     virtual void SetAsContentToMapCell(int tile);
     virtual void OnGameUnpause() {}
 

@@ -1,6 +1,7 @@
 #include "kiln/core/transform.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "kiln/core/game_object.h"
 
@@ -9,7 +10,7 @@ namespace kiln {
 namespace {
 
 bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 bool SameBits(Vec3 a, Vec3 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
@@ -103,14 +104,40 @@ const Affine2D& Transform::WorldInverse() const {
     return worldInverse_;
 }
 
+// The actors read and write world places many times a step: the parent's
+// kept matrix is taken here without a call, the same value World() and
+// WorldInverse() return.
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    const GameObject* above = gameObject().parent();
+    if (!above) return localPosition_;
+    const Transform& p = above->transform();
+    const Affine2D& m = (p.kept_ & kWorldKept) ? p.world_ : p.World();
+    return m.TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-    const Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
+    const GameObject* above = gameObject().parent();
+    if (!above) {
+        SetLocalPosition(worldPosition);
+        return;
+    }
+    const Transform& p = above->transform();
+    const Affine2D& m = (p.kept_ & kInverseKept) ? p.worldInverse_ : p.WorldInverse();
+    SetLocalPosition(m.TransformPoint(worldPosition));
+}
+
+void Transform::SetPositionXY(float x, float y) {
+    const GameObject* above = gameObject().parent();
+    if (!above) {
+        SetLocalPosition({x, y, localPosition_.z});
+        return;
+    }
+    const Transform& p = above->transform();
+    const Affine2D& world = (p.kept_ & kWorldKept) ? p.world_ : p.World();
+    // The depth as position() gives it: the parent's matrix adds its depth.
+    const float z = localPosition_.z + world.tz;
+    const Affine2D& m = (p.kept_ & kInverseKept) ? p.worldInverse_ : p.WorldInverse();
+    SetLocalPosition(m.TransformPoint({x, y, z}));
 }
 
 float Transform::rotation() const {

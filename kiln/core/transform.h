@@ -28,6 +28,9 @@ public:
 
     Vec3 position() const;
     void SetPosition(Vec3 worldPosition);
+    // SetPosition to (x, y) with the world depth this transform has now: the
+    // same result as reading position() first, in one pass over the parent.
+    void SetPositionXY(float x, float y);
     float rotation() const;
     void SetRotation(float worldDegrees);
     // The product of the scales up the hierarchy, ignoring rotation.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -151,6 +152,47 @@ TEST_F(TransformTest, KeptWorldValuesMatchAFreshWalkToTheLastBit) {
             EXPECT_EQ(x.position(), WalkedPosition(x));
             EXPECT_EQ(x.rotation(), WalkedRotation(x));
             EXPECT_EQ(x.lossyScale(), WalkedScale(x));
+        }
+    }
+}
+
+// A move in the plane lands, to the last bit, where a read of the world depth
+// and a move to it land, with the parent's values forgotten or kept.
+TEST_F(TransformTest, APlaneMoveKeepsTheDepthAsAReadOfItWould) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", &root->transform());
+    GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+    const auto bits = [](Vec3 v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x),
+                                          std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    std::uint32_t state = 777u;
+    const auto value = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) % 4001) / 53.0f - 37.7f;
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (GameObject* o : {root, mid, leaf}) {
+            // Odd placements above, so that the depth and the inverse both
+            // round; they also forget every kept value for the first move.
+            root->transform().SetLocalPosition({value(), value(), value() * 0.013f});
+            root->transform().SetLocalRotation(value() * 3.0f);
+            mid->transform().SetLocalScale({value() / 11.0f, value() / 7.0f, 1.0f});
+            mid->transform().SetLocalPosition({value(), value(), value() * 0.7f});
+            Transform& t = o->transform();
+            for (int move = 0; move < 2; ++move) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", " + o->name() + ", move " +
+                             std::to_string(move));
+                const float x = value();
+                const float y = value();
+                const Vec3 before = t.localPosition();
+                t.SetPositionXY(x, y);
+                const Vec3 got = t.localPosition();
+                t.SetLocalPosition(before);
+                t.SetPosition({x, y, t.position().z});
+                EXPECT_EQ(bits(got), bits(t.localPosition()));
+            }
         }
     }
 }

@@ -219,7 +219,10 @@ void GhostInteractiveEffect::CreateEffectObj() {
 }
 
 void GhostInteractiveEffect::Update() {
-    if (m_pGhost && GetInteractiveObject()) MoveObjectTo(m_pGhost->GetPosition());
+    Ghost* ghost = m_pGhost.Get();
+    if (InteractiveObject* object = ghost ? GetInteractiveObject() : nullptr) {
+        object->SetPosition(ghost->GetPosition());
+    }
 }
 
 namespace {
@@ -282,7 +285,10 @@ void NomzoInteractiveEffect::CreateEffectObj() {
 }
 
 void NomzoInteractiveEffect::Update() {
-    if (m_pNomzo && GetInteractiveObject()) MoveObjectTo(m_pNomzo->GetPosition());
+    Nomzo* nomzo = m_pNomzo.Get();
+    if (InteractiveObject* object = nomzo ? GetInteractiveObject() : nullptr) {
+        object->SetPosition(nomzo->GetPosition());
+    }
 }
 
 }  // namespace nomzo

@@ -115,8 +115,7 @@ void Ghost::CreateEnterNestRoadPositions() {
 }
 
 void Ghost::PlaceObject(kiln::Vec2 position) {
-    const kiln::Vec3 old = transform().position();
-    transform().SetPosition({position.x, position.y, old.z});
+    transform().SetPositionXY(position.x, position.y);
 }
 
 kiln::Vec2 Ghost::GetPosition() const {
@@ -462,7 +461,8 @@ kiln::Vec2 Ghost::GetRandomTarget() {
 void Ghost::SetPosition(float x, float y) {
     PlaceObject({x, y});
     const int oldCell = m_pGhostRMSData.m_crtCellId;
-    m_pGhostRMSData.m_crtCellId = Maze() ? Maze()->GetCellAtPosition(x, y) : -1;
+    const StageMaze* maze = Maze();
+    m_pGhostRMSData.m_crtCellId = maze ? maze->GetCellAtPosition(x, y) : -1;
     if (m_pGhostRMSData.m_crtCellId != oldCell) OnChangedCurrentCell();
 }
 
@@ -561,14 +561,15 @@ bool Ghost::StepStateTimer(float dt) {
     GhostRMSData& r = m_pGhostRMSData;
     const GhostsManager* manager = GhostsManager::Instance();
     const bool deathFreeze = manager && manager->IsGhostDeathFreezeOn();
-    const float std = GhostTuning::BlinkThreshold();
     const auto normalOrFrightened = [this]() {
         ChangeState(BlueTime() > 0.0f ? EState::FRIGHTENED : EState::NORMAL, false);
     };
     // t is the time left of a themed hold together with blue time.
+    // The threshold is read only here: most steps need none of it.
     const auto blinkHeld = [&](float t) {
+        const float threshold = GhostTuning::BlinkThreshold();
         CheckAndUpdateGhostTimeBlinkInBlueTime(t, dt, -1.0f);
-        if (t > std) SetFrightenedColor(EFrightenedColor::BLUE);
+        if (t > threshold) SetFrightenedColor(EFrightenedColor::BLUE);
     };
     // The parrot's and the fire's own timers; they end in NORMAL even in blue time.
     const auto countToNormal = [&](float& timer) {

@@ -454,8 +454,14 @@ void Ghost::StepNivraIce() {
     }
 }
 
+// Runs every step for every effect, shown or not: a hidden effect still
+// follows the ghost, since its place and tile are part of the saved round.
+// So each effect's maze object is looked up once here, and the ghost's place
+// and its cell are found once for all of them.
 void Ghost::UpdateEffects() {
     GhostRMSData& r = m_pGhostRMSData;
+    const kiln::Vec2 at = GetPosition();
+    const int cell = InteractiveObject::CellAt(at);
     for (std::size_t i = 0; i < m_arrGhostInteractiveEffects.size(); ++i) {
         GhostInteractiveEffect& effect = *m_arrGhostInteractiveEffects[i];
         const int type = static_cast<int>(effect.GetType());
@@ -471,28 +477,32 @@ void Ghost::UpdateEffects() {
             effect.Enable((type == kTressaStun && r.m_crtState == EState::FRIGHTENED_TRESSA) ||
                           (type == kNivraFreeze && r.m_crtState == EState::FRIGHTENED_NIVRA));
         }
+        InteractiveObject* object = effect.GetInteractiveObject();
+        const auto show = [object](bool on) {
+            if (object) object->ShowMe(on);
+        };
         const bool dead = r.m_crtState == EState::DEAD;
         switch (type) {
             case kIvoraCharm:
-                effect.Enable(!dead && r.m_eIvoraCharmState != IvoraCharm::EIvoraCharmState::NULL_);
+                show(!dead && r.m_eIvoraCharmState != IvoraCharm::EIvoraCharmState::NULL_);
                 break;
             case kLunettaCharm:
-                effect.Enable(!dead && r.m_bDancingLunetta);
+                show(!dead && r.m_bDancingLunetta);
                 break;
             case kYelviCharm:
-                effect.Enable(!dead && r.m_bDancingYelvi);
+                show(!dead && r.m_bDancingYelvi);
                 break;
             case kFanyaCrosshair:
                 if (!dead && r.m_bCrosshairFanya) {
-                    effect.Enable(true);
+                    show(true);
                 } else {
-                    effect.Enable(false);
+                    show(false);
                     r.m_bCrosshairFanya = false;
                 }
                 break;
             case kMorloEffect:
                 if (r.m_crtState == EState::FRIGHTENED_MORLO) {
-                    effect.Enable(true);
+                    show(true);
                     using S = MorloGlitchEffect::EMorloGlitchEffectState;
                     const DirectionVector2 d = r.m_crtDirection;
                     int anim = -1;
@@ -500,26 +510,24 @@ void Ghost::UpdateEffects() {
                     if (d == DirectionVector2::left) anim = static_cast<int>(S::VFX_LEFT);
                     if (d == DirectionVector2::up) anim = static_cast<int>(S::VFX_UP);
                     if (d == DirectionVector2::down) anim = static_cast<int>(S::VFX_DOWN);
-                    if (anim >= 0) effect.SetState(anim);
+                    if (anim >= 0 && object) object->SetNextAnimState(anim);
                 } else {
-                    effect.Enable(false);
+                    show(false);
                 }
                 break;
             case kOrlenaGhostEffect:
                 if (r.m_crtState == EState::FRIGHTENED_ORLENA_LAMP) {
                     gameObject().SetActive(false);
-                    effect.Enable(true);
-                    if (InteractiveObject* lamp = effect.GetInteractiveObject()) {
-                        lamp->SetLinkedWithObjectID(r.m_nOrlenaLampUniqueID);
-                    }
+                    show(true);
+                    if (object) object->SetLinkedWithObjectID(r.m_nOrlenaLampUniqueID);
                 } else {
-                    effect.Enable(false);
+                    show(false);
                 }
                 break;
             default:
                 break;
         }
-        effect.Update();
+        if (object && effect.m_pGhost) object->SetPositionInCell(at, cell);
     }
     m_bInitedInteractiveEffects = true;
 }

@@ -266,8 +266,7 @@ kiln::Vec2 Nomzo::GetPosition() const {
 }
 
 void Nomzo::SetPosition(float x, float y) {
-    const kiln::Vec3 old = transform().position();
-    transform().SetPosition({x, y, old.z});
+    transform().SetPositionXY(x, y);
     StageMaze* maze = NomzoRound::Maze();
     const int tile = maze ? maze->GetCellAtPosition(x, y) : -1;
     if (tile == m_pNomzoRMSData.m_crtCellId) return;

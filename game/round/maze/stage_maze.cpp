@@ -550,14 +550,19 @@ kiln::Vec3 StageMaze::GetMapCenterPos() const {
 std::int32_t StageMaze::GetCellAtPosition(float x, float y) const {
     if (!maze_) return -1;
     // Compared as floats before any cast: a position from a file may be any
-    // float, and one beyond the integer range cannot be converted.
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    if (!(fx >= 0.0f && fx < static_cast<float>(maze_->m_nWidth))) return -1;
-    if (!(fy >= 0.0f && fy < static_cast<float>(maze_->m_nHeight))) return -1;
-    const auto column = static_cast<std::int32_t>(fx);
-    const std::int32_t row = maze_->m_nHeight - static_cast<std::int32_t>(fy) - 1;
-    return maze_->GetTileIdx(row, column);
+    // float (NaN fails both tests), and one beyond the integer range cannot be
+    // converted. Against whole bounds the floor changes no answer, and on
+    // the non-negative side the cast truncates to it, so neither is taken:
+    // every actor and effect asks this each step.
+    const std::int32_t width = maze_->m_nWidth;
+    const std::int32_t height = maze_->m_nHeight;
+    if (!(x >= 0.0f && x < static_cast<float>(width))) return -1;
+    if (!(y >= 0.0f && y < static_cast<float>(height))) return -1;
+    const auto column = static_cast<std::int32_t>(x);
+    const std::int32_t row = height - static_cast<std::int32_t>(y) - 1;
+    // Past 2^24 a bound rounds as a float: the index is checked as well.
+    if (column >= width || row < 0) return -1;
+    return column + row * width;
 }
 
 namespace {

@@ -142,6 +142,11 @@ TEST_F(StageMazeTest, CellsAndVirtualCells) {
     EXPECT_EQ(stage->GetCellAtPosition(-0.2f, 5.0f), -1);
     EXPECT_EQ(stage->GetCellAtPosition(28.0f, 5.0f), -1);
     EXPECT_EQ(stage->GetCellAtPosition(27.9f, 0.1f), 867);
+    // Negative zero lies on the maze (the bottom-left cell); the top bound
+    // and anything below zero do not.
+    EXPECT_EQ(stage->GetCellAtPosition(-0.0f, -0.0f), 840);
+    EXPECT_EQ(stage->GetCellAtPosition(5.0f, 31.0f), -1);
+    EXPECT_EQ(stage->GetCellAtPosition(5.0f, -1e-6f), -1);
     // Positions from a file may be any float: none beyond the integer range
     // or not a number names a tile.
     const float inf = std::numeric_limits<float>::infinity();
