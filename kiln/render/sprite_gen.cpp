@@ -185,6 +185,40 @@ struct Shape {
         }
         return 1e30;
     }
+
+    // The pixels the shape may cover at all: every pixel centre outside lies
+    // farther from the outline than the anti-aliasing and half the stroke
+    // reach (with a pixel to spare for rounding), so painting it adds nothing.
+    IntRect Reach() const {
+        const double margin = 1.5 + (stroke ? strokeWidth * 0.5 : 0.0);
+        P lo, hi;
+        switch (kind) {
+            case Circle:
+            case Wedge: {
+                const double r = std::max(radius, 0.0);
+                lo = {center.x - r, center.y - r};
+                hi = {center.x + r, center.y + r};
+                break;
+            }
+            case Box:
+                lo = boxMin;
+                hi = boxMax;
+                break;
+            case Polygon:
+                lo = hi = points.front();
+                for (const P& q : points) {
+                    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+                    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+                }
+                break;
+        }
+        // Coordinates are bounded when read, so these fit an int.
+        const int x0 = static_cast<int>(std::floor(lo.x - margin));
+        const int y0 = static_cast<int>(std::floor(lo.y - margin));
+        const int x1 = static_cast<int>(std::ceil(hi.x + margin));
+        const int y1 = static_cast<int>(std::ceil(hi.y + margin));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 Shape ParseShape(const nlohmann::json& j, const std::string& where) {
@@ -260,8 +294,9 @@ struct Canvas {
     }
 
     void Paint(const Shape& s) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        const IntRect area = s.Reach().Intersect({0, 0, w, h});
+        for (int y = area.y; y < area.yMax(); ++y) {
+            for (int x = area.x; x < area.xMax(); ++x) {
                 const P p{x + 0.5, y + 0.5};
                 const double d = s.Distance(p);
                 if (s.fill) {

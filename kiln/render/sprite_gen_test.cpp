@@ -53,6 +53,22 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
          10,
          10,
          10},
+        // Strokes wider than the shapes reach well beyond the shapes' bounds.
+        {{{"type", "circle"},
+          {"center", {10, 10}},
+          {"radius", 2},
+          {"stroke", {{"width", 8}, {"color", "#ff0000"}}}},
+         14,
+         10,
+         17,
+         10},
+        {{{"type", "polygon"},
+          {"points", {{8, 8}, {12, 8}, {8, 12}}},
+          {"stroke", {{"width", 8}, {"color", "#ff0000"}}}},
+         14,
+         8,
+         19,
+         19},
     };
     for (const Case& c : cases) {
         auto drawn = DrawShapes(OneShape(c.shape));
