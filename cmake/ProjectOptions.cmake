@@ -17,6 +17,11 @@ if(NOMZO_COMPRESS_DEBUG)
   target_compile_options(nomzo_options INTERFACE -gz)
   target_link_options(nomzo_options INTERFACE -gz)
 endif()
+# Line tables are all a test run needs (sanitizer reports and backtraces name
+# file and line); full debug info costs about a fifth of each compile.
+if(NOMZO_DEBUG_LINES_ONLY)
+  target_compile_options(nomzo_options INTERFACE -g1)
+endif()
 target_include_directories(nomzo_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(nomzo_options INTERFACE
   NOMZO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

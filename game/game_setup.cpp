@@ -1,21 +1,44 @@
 #include "game/game_setup.h"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include <fmt/ranges.h>
+
+#include "game/core/audio/round_audio_access.h"
 #include "game/core/data/editor_data_asset.h"
 #include "game/core/game_types.h"
+#include "game/core/ports/ab_game_bridge.h"
+#include "game/core/ports/menu_bridge.h"
+#include "game/core/ports/player_settings_access.h"
 #include "game/core/settings/game_settings.h"
 #include "game/maze_objects/drops_scores_timers.h"
 #include "game/maze_objects/interactive_manager.h"
+#include "game/maze_objects/themed_hooks.h"
 #include "game/menus/game_menu_bridge.h"
+#include "game/menus/hint_widget.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/top_bar_inventory.h"
+#include "game/online/account/account_ports.h"
 #include "game/online/account/legal_manager.h"
 #include "game/online/account/online_mandatory.h"
+#include "game/online/account/player_events.h"
+#include "game/online/analytics/analytics_manager.h"
 #include "game/online/legal_settings_data.h"
 #include "game/online/online_bundle_bridge.h"
+#include "game/online/purchases/iap_manager_game_specific.h"
+#include "game/online/request_leaderboard.h"
 #include "game/online/request_manager.h"
+#include "game/online/request_missions.h"
+#include "game/online/request_statistics.h"
+#include "game/online/requests/request_mazes_list.h"
+#include "game/online/requests/request_promotion.h"
+#include "game/online/requests/request_shop.h"
+#include "game/online/statistics.h"
 #include "game/progression/achievements_manager.h"
 #include "game/progression/economy_manager.h"
+#include "game/progression/game_stats_round_port.h"
 #include "game/progression/hint_texts.h"
 #include "game/progression/item_settings.h"
 #include "game/progression/item_simple.h"
@@ -65,7 +88,7 @@ namespace {
 
 // The online account's share of the player progress save.
 void InstallAccountSavePort() {
-    AccountSavePort& port = AccountSavePort::Current();
+    AccountSavePort& port = AccountSavePort::Get();
     port.mandatorySettings = []() -> std::vector<RMSMandatorySettingData>* {
         RMSPlayerProgressData* data = PlayerProgressManager::Data();
         return data ? &data->m_pMandatorySettings : nullptr;
@@ -120,7 +143,55 @@ int AddDataAssetFolderProvider(kiln::AssetDatabase& database, std::filesystem::p
         });
 }
 
+// What the set-up fills for the layers below it, each with its test: a port
+// by a member its installer always sets, a slot by being installed. The
+// menus' round port is left out: the live round fills it, not the set-up.
+struct StartupHook {
+    std::string_view name;
+    bool (*filled)();
+};
+
+constexpr StartupHook kStartupHooks[] = {
+    {"MenuBridge", [] { return MenuBridge::Current() != nullptr; }},
+    {"MenuAppPort", [] { return bool(MenuAppPort::Get().saveAll); }},
+    {"LegalConsentSave", [] { return bool(LegalConsentSave()); }},
+    {"AccountSavePort", [] { return bool(AccountSavePort::Get().save); }},
+    {"AccountScreensPort", [] { return bool(AccountScreensPort::Get().initMandatoryPopup); }},
+    {"AccountProgressPort", [] { return bool(AccountProgressPort::Get().playerId); }},
+    {"RoundAudioAccess", [] { return RoundAudioAccess::Current() != nullptr; }},
+    {"AssetBundlesOnlineBridge", [] { return AssetBundlesOnlineBridge::Current() != nullptr; }},
+    {"AssetBundlesPopupBridge", [] { return AssetBundlesPopupBridge::Current() != nullptr; }},
+    {"ThemedHooks", [] { return ThemedHooks::Current() != nullptr; }},
+    {"MissionsOnlinePort", [] { return bool(MissionsOnlinePort::Get().updateConfigurations); }},
+    {"MazesOnlinePort", [] { return bool(MazesOnlinePort::Get().onMazesList); }},
+    {"GameStatsOnlinePort", [] { return bool(GameStatsOnlinePort::Get().gameStatsBody); }},
+    {"LeaderboardsOnlinePort", [] { return bool(LeaderboardsOnlinePort::Get().onMyScores); }},
+    {"GameStatsRoundPort", [] { return bool(GameStatsRoundPort::Get().roundInfo); }},
+    {"PlayerSettingsAccess",
+     [] { return dynamic_cast<InMemoryPlayerSettings*>(&PlayerSettingsAccess::Get()) == nullptr; }},
+    {"MenuHintPort", [] { return bool(MenuHintPort::Get().fillDescription); }},
+    {"HintSecondsSource", [] { return bool(HintSecondsSource()); }},
+    {"TopBarInventoryPort", [] { return bool(TopBarInventoryPort::Get().amountToDisplay); }},
+    {"InboxPort", [] { return bool(InboxPort::Get().tokenAmount); }},
+    {"StatisticsPort", [] { return bool(StatisticsPort::Get().gameTypeName); }},
+    {"AnalyticsPort", [] { return bool(AnalyticsPort::Get().loadedPlayerId); }},
+    {"PurchasesPort", [] { return bool(PurchasesPort::Get().validPlayerId); }},
+    {"ShopOnlinePort", [] { return bool(ShopOnlinePort::Get().applyOffersAnswer); }},
+    {"PromotionOnlinePort",
+     [] { return bool(PromotionOnlinePort::Get().unlockPromotionGroupWithUI); }},
+    {"MazesGamePort", [] { return bool(MazesGamePort::Get().buildEntity); }},
+    {"TournamentRoundPort", [] { return bool(TournamentRoundPort::Get().startGame); }},
+};
+
 }  // namespace
+
+std::vector<std::string_view> EmptyStartupHooks() {
+    std::vector<std::string_view> empty;
+    for (const StartupHook& hook : kStartupHooks) {
+        if (!hook.filled()) empty.push_back(hook.name);
+    }
+    return empty;
+}
 
 kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     if (auto settings = GameSettings::LoadDefault(); !settings) {
@@ -155,10 +226,10 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
     InstallGameMenuBridge();
-    MenuAppPort::Current().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
-    MenuAppPort::Current().saveAll = [] { SavePlayerData(); };
+    MenuAppPort::Get().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
+    MenuAppPort::Get().saveAll = [] { SavePlayerData(); };
     LegalConsentSave() = [] { LegalManager::SaveRMS(); };
-    MenuAppPort::Current().tryAutoOpenMissions = [] {
+    MenuAppPort::Get().tryAutoOpenMissions = [] {
         if (MissionsManager* missions = MissionsManager::Instance()) {
             missions->TryAutoOpenMissionsMenu();
         }
@@ -184,11 +255,14 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallMazeObjectsAccess();
     AddGameContentProviders(kiln::AssetDatabase::Main(), contentFolder);
     AddDataAssetFolderProvider(kiln::AssetDatabase::Main(), contentFolder / "data");
+    if (const std::vector<std::string_view> empty = EmptyStartupHooks(); !empty.empty()) {
+        kiln::Log::Warning("left empty after set-up: {}", fmt::join(empty, ", "));
+    }
     return {};
 }
 
 void AllowLoopbackBackend(kiln::HttpClient& client) {
-    const std::string& address = GameSettings::Current().serverAddress;
+    const std::string& address = GameSettings::Get().serverAddress;
     constexpr std::string_view kHttp = "http://";
     if (!address.starts_with(kHttp)) return;
     // The settings allow plain http only to a loopback host; the origin is

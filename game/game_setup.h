@@ -3,6 +3,8 @@
 // component types, the bridges between layers and the content providers.
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kiln/services/expected.h"
 
@@ -16,6 +18,10 @@ namespace nomzo {
 // a missing or damaged settings file stops the start-up with a clear message
 // instead of failing at the first save.
 kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder);
+
+// The names of the ports, slots and hooks that the set-up should have filled
+// and that are empty; SetUpGame logs them as one warning.
+std::vector<std::string_view> EmptyStartupHooks();
 
 // Lets `client` reach the backend of the settings when that is a plain-http
 // loopback address (a test server on this machine); https needs nothing.

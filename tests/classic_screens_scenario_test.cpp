@@ -147,10 +147,15 @@ TEST_F(ClassicScreensScenario, AGameGoesToTheResultsOnToTheIntroAndIntoASecondGa
     EXPECT_EQ(menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     const json shown = StateIn(results, "ClassicResultsMenu");
     EXPECT_EQ(shown["state"], "NO_REWARDS_LEFT") << "offline: no checkpoints, no safes";
+    // With no checkpoint at all neither screen claims a safe: no "every safe
+    // is yours" after the game, no "next safe at stage 0" before the next.
+    EXPECT_EQ(shown["noSafeLeftShown"], false);
     ASSERT_EQ(shown["statistics"].size(), 8u);
     EXPECT_EQ(shown["statistics"][1][1], std::to_string(shown["score"].get<int>()));
     const json intro = StateIn(results, "ClassicIntroMenu");
     EXPECT_EQ(intro["startStages"], json::array({1}));
+    EXPECT_EQ(intro["nextSafeShown"], false);
+    EXPECT_EQ(intro["noMoreSafesShown"], false);
     // The second game started from the intro, which it returns to, and its
     // screen took the first game's score as the best.
     const json screen = StateIn(results, "GameScreenMenu");

@@ -418,6 +418,44 @@ inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& r
     return std::system(cmd.c_str()) == 0;
 }
 
+// The introductions a maze object or a themed character gives the first time
+// it is in play (ETutorialType values), with the sponsor can's (1301), whose
+// first can heads for Nomzo.
+inline std::vector<int> VariationIntroductionTypes() {
+    std::vector<int> types = {101, 102, 103, 104, 105, 106, 107, 108,
+                              109, 110, 111, 120, 121, 122, 1301};
+    for (int type = 1402; type <= 1429; ++type) types.push_back(type);
+    return types;
+}
+
+// A first start's progress save in the data folder `data`, except that every
+// variation's introduction has been shown already: a play that is about the
+// variation itself then goes on without its popup. A progress save already
+// there is kept. False when the save inspector refuses it.
+inline bool WriteIntroductionsShownSave(const std::filesystem::path& data,
+                                        const std::filesystem::path& scratch) {
+    if (std::filesystem::exists(data / "playerProgress.qzh")) return true;
+    nlohmann::json shown = nlohmann::json::array();
+    for (int type : VariationIntroductionTypes()) {
+        shown.push_back({{"m_eType", type}, {"m_nCount", 1}});
+    }
+    return WriteSave(data / "playerProgress.qzh",
+                     {{"VER", 3}, {"m_arrTutorialEntityProgress", shown}}, scratch);
+}
+
+// The saves that make the mazes game type start catalogue maze `mazeId` in
+// the data folder `data`, its introductions already shown (see
+// WriteIntroductionsShownSave); `scratch` is a folder for the records' text.
+inline bool WriteMazeStartSaves(const std::filesystem::path& data, int mazeId,
+                                const std::filesystem::path& scratch) {
+    const nlohmann::json mazes = {{"VER", 1},
+                                  {"mazes", nlohmann::json::array()},
+                                  {"lastPlayedMazeID", mazeId},
+                                  {"mazeRecentlyCompleted", false}};
+    return WriteSave(data / "mazes.qzh", mazes, scratch / "mazes.json") &&
+           WriteIntroductionsShownSave(data, scratch / "progress.json");
+}
+
 // The test backend's JSON answer to `method` on `path`.
 inline void ServeJson(kiln::LoopbackHttpServer& server, const std::string& method,
                       const std::string& path, const nlohmann::json& body, int status = 200,
@@ -510,8 +548,9 @@ inline std::map<int, nlohmann::json> MazeObjectRecordsInDump(const nlohmann::jso
 }
 
 // One headless play of catalogue maze `mazeId` through the mazes game type,
-// from a fresh data folder in `dir`, with the input script `script` for
-// `frames` frames; the dump and a screenshot are <dir>/<name>.json and .png.
+// from a fresh data folder in `dir` (its introductions already shown), with
+// the input script `script` for `frames` frames; the dump and a screenshot
+// are <dir>/<name>.json and .png.
 struct ShowcasePlay {
     HeadlessRun run;
     bool saved = false;  // the mazes save could be written
@@ -522,11 +561,7 @@ inline ShowcasePlay PlayShowcaseMaze(const std::filesystem::path& dir, int mazeI
                                      const std::string& script) {
     ShowcasePlay play;
     const std::filesystem::path data = dir / "data";
-    const nlohmann::json mazes = {{"VER", 1},
-                                  {"mazes", nlohmann::json::array()},
-                                  {"lastPlayedMazeID", mazeId},
-                                  {"mazeRecentlyCompleted", false}};
-    play.saved = WriteSave(data / "mazes.qzh", mazes, dir / "mazes.json");
+    play.saved = WriteMazeStartSaves(data, mazeId, dir);
     if (!play.saved) return play;
     const std::filesystem::path input = dir / (name + ".txt");
     std::ofstream(input) << script;

@@ -25,11 +25,7 @@ constexpr int kHubboFly = 5;  // Hubbo::EHubboState::FLY
 class ThemedCharactersScenario : public ::testing::Test {
 protected:
     void StartMaze(int id) {
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", id},
-                            {"mazeRecentlyCompleted", false}};
-        ASSERT_TRUE(nomzo::testing::WriteSave(Data() / "mazes.qzh", mazes, dir_.path() / "m.json"));
+        ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(Data(), id, dir_.path()));
     }
 
     fs::path Data() const { return dir_.path() / "data"; }

@@ -43,11 +43,7 @@ protected:
     // when empty) and returns the dump.
     json Play(int mazeId, int frames, const std::string& script) {
         const fs::path data = dir_ / "data";
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", mazeId},
-                            {"mazeRecentlyCompleted", false}};
-        EXPECT_TRUE(t::WriteSave(data / "mazes.qzh", mazes, dir_ / "m.json"));
+        EXPECT_TRUE(t::WriteMazeStartSaves(data, mazeId, dir_));
         std::string input;
         if (!script.empty()) {
             std::ofstream(dir_ / "input.txt") << script;

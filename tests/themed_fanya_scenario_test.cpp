@@ -52,11 +52,7 @@ TEST_P(FanyaTressaScenario, TheCharacterActsAndNoGhostStaysHeldAfterADeath) {
     const ShowcaseCase& c = GetParam();
     const fs::path dir = nomzo::testing::FreshTestFolder("nomzo-themed-fanya");
     const fs::path data = dir / "data";
-    const json mazes = {{"VER", 1},
-                        {"mazes", json::array()},
-                        {"lastPlayedMazeID", c.mazeId},
-                        {"mazeRecentlyCompleted", false}};
-    ASSERT_TRUE(nomzo::testing::WriteSave(data / "mazes.qzh", mazes, dir / "m.json"));
+    ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(data, c.mazeId, dir));
     const fs::path script = dir / "walk.txt";
     std::ofstream(script) << nomzo::testing::RoamingScript(c.frames);
     const fs::path dump = dir / (std::string(c.name) + ".json");

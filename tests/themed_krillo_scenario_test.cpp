@@ -28,11 +28,7 @@ constexpr int kGorvik = 530;
 class ThemedKrilloScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", 540},
-                            {"mazeRecentlyCompleted", false}};
-        ASSERT_TRUE(nomzo::testing::WriteSave(Data() / "mazes.qzh", mazes, dir_.path() / "m.json"));
+        ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(Data(), 540, dir_.path()));
     }
 
     fs::path Data() const { return dir_.path() / "data"; }

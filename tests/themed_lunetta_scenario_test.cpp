@@ -92,11 +92,7 @@ protected:
 };
 
 TEST_F(LunettaScenario, TheShoeEatenMakesEveryGhostDanceUntilTheClockRunsOut) {
-    const json mazes = {{"VER", 1},
-                        {"mazes", json::array()},
-                        {"lastPlayedMazeID", kLunettaKind},
-                        {"mazeRecentlyCompleted", false}};
-    ASSERT_TRUE(nomzo::testing::WriteSave(dir_ / "data" / "mazes.qzh", mazes, dir_ / "m.json"));
+    ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(dir_ / "data", kLunettaKind, dir_));
 
     // Back to the right once Nomzo stands at the row's left wall.
     const json dancing = Play("dance", 1000, "640 key_down right\n650 key_up right\n");

@@ -26,11 +26,7 @@ constexpr int kStunnedByQuizzet = 2;  // EStunnedBy::QUILLO_QUIZZET
 class ThemedQuizzetScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", kQuizzet},
-                            {"mazeRecentlyCompleted", false}};
-        ASSERT_TRUE(nomzo::testing::WriteSave(Data() / "mazes.qzh", mazes, dir_.path() / "m.json"));
+        ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(Data(), kQuizzet, dir_.path()));
     }
 
     fs::path Data() const { return dir_.path() / "data"; }

@@ -30,11 +30,7 @@ protected:
     // A fresh data folder per game (a used one resumes its saved round).
     fs::path NewGame(int mazeId, const std::string& tag) {
         const fs::path data = dir_ / ("data_" + tag);
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", mazeId},
-                            {"mazeRecentlyCompleted", false}};
-        EXPECT_TRUE(nomzo::testing::WriteSave(data / "mazes.qzh", mazes, dir_ / "m.json"));
+        EXPECT_TRUE(nomzo::testing::WriteMazeStartSaves(data, mazeId, dir_));
         return data;
     }
     fs::path Script(const std::string& name, const std::string& text) {

@@ -30,11 +30,7 @@ class ThemedWallsScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         // The catalogue starts the last played maze.
-        const json mazes = {{"VER", 1},
-                            {"mazes", json::array()},
-                            {"lastPlayedMazeID", 501},
-                            {"mazeRecentlyCompleted", false}};
-        ASSERT_TRUE(nomzo::testing::WriteSave(Data() / "mazes.qzh", mazes, dir_.path() / "m.json"));
+        ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(Data(), 501, dir_.path()));
     }
 
     fs::path Data() const { return dir_.path() / "data"; }

@@ -34,6 +34,11 @@ using Objects = std::map<int, std::tuple<int, int, float>>;
 
 class VariationsScenario : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_TRUE(nomzo::testing::WriteIntroductionsShownSave(dir_.path() / "data",
+                                                                dir_.path() / "progress.json"));
+    }
+
     nomzo::testing::HeadlessRun Run(const std::string& args) const {
         return nomzo::testing::RunHeadless("--seed 3 --scene sc_Variations --data-dir " +
                                                (dir_.path() / "data").string() + " " + args,

@@ -312,7 +312,7 @@ kiln::Vec2 Fire::GetWantedTargetToReach() {
 
 float Fire::GetCurrentSpeed() {
     // The ghosts' tuning holds the round's frightened speed and globals.
-    const GhostTuning& ghosts = GhostTuning::Current();
+    const GhostTuning& ghosts = GhostTuning::Get();
     if (type() != FIRE__MOVING_BLUE_GHOSTS) return ghosts.speedFrightened;
     return ghosts.speedFrightened * GhostTuning::Globals().m_fMovingFireSpeedMultiplier;
 }

@@ -22,18 +22,20 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/data/editor_data_asset.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/signal.h"
+#include "kiln/data/asset.h"
 #include "kiln/data/record.h"
 #include "kiln/data/template.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/expected.h"
 
 namespace nomzo {
+
+class EditorData;
 
 class Ghost;
 class InteractiveObject;

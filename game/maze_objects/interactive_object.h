@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "game/core/base/direction_vector2.h"
-#include "game/core/data/editor_data_asset.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/maze_objects/interactive_object_type.h"
 #include "kiln/core/component.h"
@@ -30,6 +29,8 @@ class SpriteRenderer;
 }
 
 namespace nomzo {
+
+class EditorData;
 
 class Ghost;
 class InteractiveManager;

@@ -114,7 +114,7 @@ void HintWidget::Tick() {
     kiln::Text* description = m_pDescriptionText.Get();
     if (description == nullptr) return;
     std::string text = TextOf(m_pDescriptionTxtToReplace);
-    if (const auto& fill = MenuHintPort::Current().fillDescription) {
+    if (const auto& fill = MenuHintPort::Get().fillDescription) {
         text = fill(m_eTutorialType, text, -1);
     }
     description->SetText(text);
@@ -134,7 +134,7 @@ void HintWidget::FillDescription(const TutorialSettingsData& data, int nParam1) 
     std::string text = TextOf(data.m_sDescriptionKey);
     if (m_eTutorialType == hint_types::kSagaLevel2SelectHatHint) {
         text = TextOf("TUTORIAL_SAGA_INTRO_LEVEL2_RECOMMENDED_HAT");
-    } else if (const auto& fill = MenuHintPort::Current().fillDescription) {
+    } else if (const auto& fill = MenuHintPort::Get().fillDescription) {
         text = fill(m_eTutorialType, text, nParam1);
     }
     if (m_eTutorialType == hint_types::kSagaLevel1StartHint) {
@@ -173,7 +173,7 @@ void HintWidget::Init(int eType, bool bHasButton, std::function<void()> ev,
     if (kiln::Text* title = m_pTitleText.Get(); title != nullptr && !data->m_sTitleKey.empty()) {
         std::string text = TextOf(data->m_sTitleKey);
         if (IsVariationHint(eType)) {
-            const auto& name = MenuHintPort::Current().tutorialTypeName;
+            const auto& name = MenuHintPort::Get().tutorialTypeName;
             Utils::ReplaceAll(text, "$VARIATION$",
                               TextOf("TUTORIAL_TITLE_GAMEPLAY_VAR_" + (name ? name(eType) : "")));
         }

@@ -19,6 +19,7 @@
 #include "game/core/objects/zk_behaviour.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
@@ -48,17 +49,12 @@ constexpr int kFreeChestTimerHint = 1102;
 
 // What the bubble asks of the layers above: the progression layer (and the
 // round, for tuning values) installs it. Empty slots leave texts as written.
-struct MenuHintPort {
+struct MenuHintPort : kiln::Port<MenuHintPort> {
     // A hint's description with "$X$", "$ITEM$", "$ITEMS$" and "$TIMER$"
     // filled for its tutorial type and number (a saga world index, or -1).
     std::function<std::string(int eType, const std::string& text, int nParam1)> fillDescription;
     // The value name of a tutorial type ("PORTAL" for 110).
     std::function<std::string(int eType)> tutorialTypeName;
-
-    static MenuHintPort& Current() {
-        static MenuHintPort port;
-        return port;
-    }
 };
 
 struct HintArrowProperties {

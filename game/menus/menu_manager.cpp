@@ -96,7 +96,7 @@ void MenuManager::OnCreated() {
     }
     kiln::Time::SetTargetFrameRate(60);
     kiln::Time::SetTimeScale(1.0f);
-    if (const auto& load = MenuAppPort::Current().loadProgress) load();
+    if (const auto& load = MenuAppPort::Get().loadProgress) load();
     m_bAwaked = true;
 
     for (const kiln::Error& error : CheckScreenList()) {
@@ -328,7 +328,7 @@ void MenuManager::OnBack(bool withoutFade) {
 
 void MenuManager::GoToIntroScreen(int worldIndex, int sagaMazeIndex,
                                   EMenuScreenType eFromMenuScreenType) {
-    if (const auto& prepare = MenuGameplayPort::Current().setSagaGameToPlay) {
+    if (const auto& prepare = MenuGameplayPort::Get().setSagaGameToPlay) {
         prepare(eFromMenuScreenType, worldIndex, sagaMazeIndex);
     }
     switch (eFromMenuScreenType) {
@@ -493,7 +493,7 @@ void MenuManager::UpdateStartGame() {
             m_eStartGameState = EStartGameState::WAIT_LOGICS;
             break;
         case EStartGameState::WAIT_LOGICS: {
-            const auto& ready = MenuGameplayPort::Current().areManagersInitialized;
+            const auto& ready = MenuGameplayPort::Get().areManagersInitialized;
             if (ready && ready()) {
                 UnsetShouldStartGameplay();
                 SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, false);
@@ -521,9 +521,9 @@ void MenuManager::OnAppQuitting() {
 }
 
 void MenuManager::ApplyPause(bool pause) {
-    if (const auto& forward = MenuGameplayPort::Current().applyPause) forward(pause);
+    if (const auto& forward = MenuGameplayPort::Get().applyPause) forward(pause);
     if (!pause) return;
-    if (const auto& save = MenuAppPort::Current().saveAll) save();
+    if (const auto& save = MenuAppPort::Get().saveAll) save();
 }
 
 void MenuManager::SetRestoreCommand() {

@@ -33,6 +33,7 @@
 #include "game/menus/menu_screen_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/dump.h"
@@ -45,23 +46,18 @@
 namespace nomzo {
 
 // What the menus ask of the live round; the round launcher installs it.
-struct MenuGameplayPort {
+struct MenuGameplayPort : kiln::Port<MenuGameplayPort> {
     // The live round object's managers are initialised (false without one).
     std::function<bool()> areManagersInitialized;
     // Forwards an application pause or resume to the live round object.
     std::function<void(bool)> applyPause;
     // Makes a saga level the game to play, returning to `from` afterwards.
     std::function<void(EMenuScreenType from, int worldIndex, int sagaMazeIndex)> setSagaGameToPlay;
-
-    static MenuGameplayPort& Current() {
-        static MenuGameplayPort port;
-        return port;
-    }
 };
 
 // What the menus ask of the layers that own the player's data; installed at
 // start-up.
-struct MenuAppPort {
+struct MenuAppPort : kiln::Port<MenuAppPort> {
     // Loads the player's progress (at the manager's creation).
     std::function<void()> loadProgress;
     // Writes every save file of the player's data, in their order.
@@ -69,11 +65,6 @@ struct MenuAppPort {
     // Opens the missions screen when it is due; asked every frame by the
     // screens that carry a missions button.
     std::function<void()> tryAutoOpenMissions;
-
-    static MenuAppPort& Current() {
-        static MenuAppPort port;
-        return port;
-    }
 };
 
 // One queued navigation step.

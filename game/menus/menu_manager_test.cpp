@@ -228,7 +228,7 @@ TEST_F(MenuManagerTest, AScreenShownAgainBeforeItsUnloadStays) {
 
 TEST_F(MenuManagerTest, TheRoundStartHandshakeOpensTheInGameScreenOnceTheRoundIsReady) {
     bool ready = false;
-    MenuGameplayPort::Current().areManagersInitialized = [&] { return ready; };
+    MenuGameplayPort::Get().areManagersInitialized = [&] { return ready; };
     MenuManager* menus = MakeManager(DefaultScreens());
     menus->SetNextScreen(T::MENU_SCREEN_MAIN, false, true);
     Settle();

@@ -86,7 +86,7 @@ void MenuScreen::OnDeactivated() {
 void MenuScreen::Tick() {
     KeepHintPlaced_();
     if (m_pMissionsButton.Get() != nullptr) {
-        if (const auto& open = MenuAppPort::Current().tryAutoOpenMissions) open();
+        if (const auto& open = MenuAppPort::Get().tryAutoOpenMissions) open();
     }
 }
 

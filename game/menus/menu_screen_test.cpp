@@ -69,7 +69,7 @@ TEST_F(MenuScreenTest, DeactivationClearsThePlayOnVisibleRequest) {
 TEST_F(MenuScreenTest, AScreenWithAMissionsButtonLetsTheMissionsOpenWhenDue) {
     MenuManager* menus = MakeManager(DefaultScreens());
     int asked = 0;
-    MenuAppPort::Current().tryAutoOpenMissions = [&] { ++asked; };
+    MenuAppPort::Get().tryAutoOpenMissions = [&] { ++asked; };
     MenuScreen* plain = menus->GetScreen(EMenuScreenType::MENU_SETTINGS, true);
     MenuScreen* withButton = menus->GetScreen(EMenuScreenType::MENU_SCREEN_STORE, true);
     ASSERT_NE(plain, nullptr);

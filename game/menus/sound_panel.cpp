@@ -30,15 +30,15 @@ void ButtonSound() {
 }  // namespace
 
 bool TogglesPanel::CheckMusic() {
-    return !PlayerSettingsAccess::Current().GetBackgroundMusicIsOff();
+    return !PlayerSettingsAccess::Get().GetBackgroundMusicIsOff();
 }
 
 bool TogglesPanel::CheckSounds() {
-    return !PlayerSettingsAccess::Current().GetAllSoundsAreOff();
+    return !PlayerSettingsAccess::Get().GetAllSoundsAreOff();
 }
 
 bool TogglesPanel::CheckNotif() {
-    return PlayerSettingsAccess::Current().GetNotificationsAreOn();
+    return PlayerSettingsAccess::Get().GetNotificationsAreOn();
 }
 
 void TogglesPanel::Init(EMenuScreenType screen) {
@@ -83,7 +83,7 @@ void TogglesPanel::OnMusicTogglePressed() {
     } else {
         // Without the audio service there is no music to stop or start, but
         // the setting still changes.
-        PlayerSettingsAccess& s = PlayerSettingsAccess::Current();
+        PlayerSettingsAccess& s = PlayerSettingsAccess::Get();
         s.SetBackgroundMusicIsOff(!s.GetBackgroundMusicIsOff());
     }
     ButtonSound();
@@ -93,14 +93,14 @@ void TogglesPanel::OnSoundsTogglePressed() {
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
         audio->OnToggleSounds(false);
     } else {
-        PlayerSettingsAccess& s = PlayerSettingsAccess::Current();
+        PlayerSettingsAccess& s = PlayerSettingsAccess::Get();
         s.SetAllSoundsAreOff(!s.GetAllSoundsAreOff());
     }
     ButtonSound();
 }
 
 void TogglesPanel::OnNotificationsTogglePressed() {
-    PlayerSettingsAccess& s = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& s = PlayerSettingsAccess::Get();
     s.SetNotificationsAreOn(!s.GetNotificationsAreOn());
     ButtonSound();
 }

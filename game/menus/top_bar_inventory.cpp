@@ -48,12 +48,12 @@ KILN_REGISTER_COMPONENT(TopBarInventoryItem, kiln::Component) {
 namespace {
 
 int AmountToDisplay(int currency) {
-    const auto& read = TopBarInventoryPort::Current().amountToDisplay;
+    const auto& read = TopBarInventoryPort::Get().amountToDisplay;
     return read ? read(currency) : 0;
 }
 
 std::shared_ptr<kiln::Sprite> MenuSprite(int currency) {
-    const auto& read = TopBarInventoryPort::Current().menuSprite;
+    const auto& read = TopBarInventoryPort::Get().menuSprite;
     return read ? read(currency) : nullptr;
 }
 
@@ -163,7 +163,7 @@ void ButtonTopBarInventory::RefreshPlusSign() {
     const MenuScreen* screen = gameObject().GetComponentInParent<MenuScreen>();
     if (screen == nullptr) return;
     m_eScreenType = screen->m_eType;
-    const TopBarInventoryPort& port = TopBarInventoryPort::Current();
+    const TopBarInventoryPort& port = TopBarInventoryPort::Get();
     bool plus = false;
     if (m_eInventoryItemType == TopBarCurrency::TOKEN) {
         plus = Allows(port.canAccessStore, m_eScreenType);
@@ -191,12 +191,12 @@ void ButtonTopBarInventory::OnClick() {
     }
     MenuManager* menus = MenuManager::Instance();
     if (popup != EMenuScreenType::MENU_SCREEN_NONE) {
-        if (const auto& prepare = TopBarInventoryPort::Current().prepareCurrencyPopup) {
+        if (const auto& prepare = TopBarInventoryPort::Get().prepareCurrencyPopup) {
             prepare(popup);
         }
         if (menus != nullptr) menus->SetNextScreen(popup, true, false);
     } else if (m_eInventoryItemType == TopBarCurrency::TOKEN &&
-               Allows(TopBarInventoryPort::Current().canAccessStore, m_eScreenType)) {
+               Allows(TopBarInventoryPort::Get().canAccessStore, m_eScreenType)) {
         if (menus != nullptr) menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_STORE, true, true);
     }
     ButtonSound();
@@ -217,8 +217,7 @@ void TopBarInventory::OnCreated() {
         if (i < m_arrPropEvents_.size()) prop.m_pEvent = m_arrPropEvents_[i];
         m_arrProp.push_back(std::move(prop));
     }
-    const bool hats =
-        TopBarInventoryPort::Current().isHats && TopBarInventoryPort::Current().isHats();
+    const bool hats = TopBarInventoryPort::Get().isHats && TopBarInventoryPort::Get().isHats();
     for (const TopBarInventoryButtonPropr& record : m_arrTopBarButtons) {
         PrefabInstance* holder = record.m_pObjParentBtn.Get();
         if (holder == nullptr) continue;
@@ -421,7 +420,7 @@ void TopBarInventory::OnSettingsButtonClicked() {
 }
 
 void TopBarInventory::OnProfileButtonClick() {
-    if (const auto& request = TopBarInventoryPort::Current().requestPlayerStatistics) request();
+    if (const auto& request = TopBarInventoryPort::Get().requestPlayerStatistics) request();
 }
 
 // TopBarInventoryItem -----------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "kiln/anim/animator.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/render/sprite.h"
@@ -49,7 +50,7 @@ inline constexpr int TOKEN = 8;
 
 // What the bar reads of the progress, economy and screens above the menus;
 // installed at start-up. Unset entries read as 0, no sprite, false.
-struct TopBarInventoryPort {
+struct TopBarInventoryPort : kiln::Port<TopBarInventoryPort> {
     // PlayerProgressManager.GetCurrencyInventoryAmountToDisplay.
     std::function<int(int currency)> amountToDisplay;
     // The currency's menu sprite (the local item settings' spriteAssocMenu).
@@ -65,11 +66,6 @@ struct TopBarInventoryPort {
     std::function<void(EMenuScreenType popup)> prepareCurrencyPopup;
     // RequestManager.Request_PlayerStatistics_Get.
     std::function<void()> requestPlayerStatistics;
-
-    static TopBarInventoryPort& Current() {
-        static TopBarInventoryPort port;
-        return port;
-    }
 };
 
 struct TopBarInventoryButtonPropr {

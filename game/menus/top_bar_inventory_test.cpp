@@ -39,11 +39,10 @@ protected:
     TopBarTest() {
         LogicEventManager::InitEventNames();
         menus_ = MakeManager(DefaultScreens());
-        TopBarInventoryPort::Current().amountToDisplay = [this](int c) { return amounts_[c]; };
-        TopBarInventoryPort::Current().isHats = [this] { return hats_; };
+        TopBarInventoryPort::Get().amountToDisplay = [this](int c) { return amounts_[c]; };
+        TopBarInventoryPort::Get().isHats = [this] { return hats_; };
         button_ = MakeTemplate("CurrencyButton", kButtonDocument);
     }
-    ~TopBarTest() override { TopBarInventoryPort::Current() = {}; }
 
     // A bar of the given currencies in a row 400 wide; `animated`: with its
     // animator and tag.

@@ -108,7 +108,7 @@ void RequestMyScores::ProcessResponse(bool success) {
     }
     try {
         const auto answer = kiln::ReadRecord<MyLeaderboardScoresReceivedData>(GetResponsePayload());
-        const LeaderboardsOnlinePort& port = LeaderboardsOnlinePort::Current();
+        const LeaderboardsOnlinePort& port = LeaderboardsOnlinePort::Get();
         if (port.onMyScores) port.onMyScores(answer);
     } catch (const std::exception& error) {
         m_bExecutedWithSuccess = false;

@@ -17,6 +17,7 @@
 
 #include "game/menus/loading_manager.h"
 #include "game/online/request_base.h"
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 
@@ -67,13 +68,8 @@ KILN_RECORD(MyLeaderboardScoresReceivedData, scores)
 // How a page request ended. KILLED: stopped before its answer counted.
 KILN_ENUM(ELeaderboardAnswer, int, OK = 0, FAILED = 1, KILLED = 2);
 
-struct LeaderboardsOnlinePort {
+struct LeaderboardsOnlinePort : kiln::Port<LeaderboardsOnlinePort> {
     std::function<void(const MyLeaderboardScoresReceivedData&)> onMyScores;
-
-    static LeaderboardsOnlinePort& Current() {
-        static LeaderboardsOnlinePort port;
-        return port;
-    }
 };
 
 // What the two page requests share: GET "leaderboard" + their parameters,

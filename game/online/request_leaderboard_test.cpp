@@ -21,10 +21,7 @@ protected:
         OnlineTest::SetUp();
         LoadingManager::ResetForTests();
     }
-    void TearDown() override {
-        LeaderboardsOnlinePort::Current() = {};
-        OnlineTest::TearDown();
-    }
+    void TearDown() override { OnlineTest::TearDown(); }
     void Answer(const std::string& path, const std::string& body, int status = 200) {
         AnswerJson("GET", path, body, status);
     }
@@ -74,7 +71,7 @@ TEST_F(RequestLeaderboardTest, ABoardsRankingAndTheOwnScoresUseTheirAddresses) {
             if (answer) playerRank = answer->playerRank;
         }));
     std::vector<MyScoreReceivedData> mine;
-    LeaderboardsOnlinePort::Current().onMyScores = [&](const MyLeaderboardScoresReceivedData& a) {
+    LeaderboardsOnlinePort::Get().onMyScores = [&](const MyLeaderboardScoresReceivedData& a) {
         mine = a.scores;
     };
     requests_->Request_MyScores_Get();

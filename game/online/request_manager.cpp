@@ -63,7 +63,7 @@ void RequestManager::OnCreated() {
         return;
     }
     RequestErrorsManager::Instance().Init();
-    TopBarInventoryPort::Current().requestPlayerStatistics = [] {
+    TopBarInventoryPort::Get().requestPlayerStatistics = [] {
         if (RequestManager* requests = RequestManager::Instance()) {
             requests->Request_PlayerStatistics_Get();
         }

@@ -15,7 +15,7 @@ namespace nomzo {
 namespace {
 
 const MissionsOnlinePort& Port() {
-    return MissionsOnlinePort::Current();
+    return MissionsOnlinePort::Get();
 }
 
 std::optional<ELoadingObjType> LoadingIf(bool add, ELoadingObjType reason) {

@@ -15,6 +15,7 @@
 
 #include "game/menus/loading_manager.h"
 #include "game/online/request_base.h"
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 
@@ -101,7 +102,7 @@ KILN_RECORD_DERIVED(MissionsCheckReceiveData, MissionsConfigurationsReceiveData)
 struct MissionsClaimReceiveData : MissionsConfigurationsReceiveData {};
 KILN_RECORD_DERIVED(MissionsClaimReceiveData, MissionsConfigurationsReceiveData)
 
-struct MissionsOnlinePort {
+struct MissionsOnlinePort : kiln::Port<MissionsOnlinePort> {
     std::function<void(MissionConfigurations)> updateConfigurations;
     std::function<void(MissionConfigurations)> updateConfigurationsSimulated;
     // Raises the missions' auto-open flag when a received mission is ready.
@@ -114,11 +115,6 @@ struct MissionsOnlinePort {
     // The statistics queue as the check's body, after the running game's
     // record is brought up to date.
     std::function<std::string()> statisticsForCheck;
-
-    static MissionsOnlinePort& Current() {
-        static MissionsOnlinePort port;
-        return port;
-    }
 };
 
 // What the three missions requests share: the method and body, an optional

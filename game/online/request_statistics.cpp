@@ -29,7 +29,7 @@ RequestScore::RequestScore(RequestManager* controller, bool bHasLoading)
 
 void RequestScore::StartRequest() {
     NetRequestBase::StartRequest();
-    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
     std::optional<std::string> body = port.gameStatsBody ? port.gameStatsBody() : std::nullopt;
     SetRequest(MethodEnum::post, body ? std::move(*body) : std::string(emptyPayload));
 }
@@ -75,7 +75,7 @@ void RequestScore::ProcessResponse(bool success) {
         Notify(false, nullptr);
         return;
     }
-    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
     if (port.onScoreAnswer) port.onScoreAnswer(answer, answerText);
     const std::optional<std::vector<std::int64_t>> rewards = answer.RewardsToReport();
     Notify(true, rewards ? &*rewards : nullptr);
@@ -85,7 +85,7 @@ void RequestScore::ProcessResponse(bool success) {
 
 bool RequestManager::Request_GameStats_Post(bool bAddLoading) {
     if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) return false;
-    const GameStatsOnlinePort& port = GameStatsOnlinePort::Current();
+    const GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
     if (!port.gameStatsBody || !port.gameStatsBody()) return false;
     TryExecuteRequest(std::make_shared<RequestScore>(this, bAddLoading), bAddLoading, false);
     return true;

@@ -18,6 +18,7 @@
 
 #include "game/online/request_base.h"
 #include "game/online/request_missions.h"
+#include "kiln/core/port.h"
 #include "kiln/core/signal.h"
 #include "kiln/data/record.h"
 
@@ -98,16 +99,11 @@ struct ScoreReceiveData : MissionsConfigurationsReceiveData {
 };
 KILN_RECORD_DERIVED(ScoreReceiveData, MissionsConfigurationsReceiveData, scores)
 
-struct GameStatsOnlinePort {
+struct GameStatsOnlinePort : kiln::Port<GameStatsOnlinePort> {
     // The queue as the upload's body; nullopt when there is nothing to send.
     std::function<std::optional<std::string>()> gameStatsBody;
     // A good answer, parsed, with its text (for the economy's parts).
     std::function<void(const ScoreReceiveData& answer, const std::string& payload)> onScoreAnswer;
-
-    static GameStatsOnlinePort& Current() {
-        static GameStatsOnlinePort port;
-        return port;
-    }
 };
 
 class RequestScore final : public NetRequestBase {

@@ -213,7 +213,7 @@ void Statistics::SetStartStageInfos(int gameMode, int gameId, int nFirstRound, i
     s.gameDuration = 0.0f;
     s.fruitsShowed = 0;
     s.bonusFruitsShowed = 0;
-    const StatisticsPort& port = StatisticsPort::Current();
+    const StatisticsPort& port = StatisticsPort::Get();
     PlayedNoRow();
     Log(E::gameStart,
         {Call(port.gameTypeName, s.game_mode), std::to_string(s.game_id),
@@ -231,7 +231,7 @@ void Statistics::OnEventGameEnded(int eEndGameType, const GameEndedInfo& info) {
     kiln::Log::Info(
         "analytics: game end mode={} game={} end={} pellets={} ghosts={} score={} stage={}",
         s.game_mode, s.game_id, end, info.pellets, info.ghostsEaten, info.totalScore, s.stage_id);
-    const StatisticsPort& port = StatisticsPort::Current();
+    const StatisticsPort& port = StatisticsPort::Get();
     const auto text = [](auto n) { return std::to_string(n); };
     Log(E::gameEnd,
         {Call(port.gameTypeName, s.game_mode), text(s.game_id), std::string("swipe"),
@@ -249,7 +249,7 @@ void Statistics::OnEventTutorial(int eTutorialType, bool bDisplay) {
     const E kind = variation ? (bDisplay ? E::variation_display_hint : E::variation_dismiss_hint)
                              : (bDisplay ? E::display_hint : E::dismiss_hint);
     const StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
-    const StatisticsPort& port = StatisticsPort::Current();
+    const StatisticsPort& port = StatisticsPort::Get();
     Log(kind, {std::to_string(s.game_id), Call(port.tutorialName, eTutorialType),
                std::to_string(s.last_level_id), Call(port.gameTypeName, s.game_mode),
                std::to_string(s.stage_id)});

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 #include "kiln/services/enum.h"
 
@@ -68,7 +69,7 @@ struct GameEndedInfo {
 
 // What the front reads above the online services: value names of the
 // round's enumerations and the facts of the game being started.
-struct StatisticsPort {
+struct StatisticsPort : kiln::Port<StatisticsPort> {
     std::function<std::string(int eGameType)> gameTypeName;
     std::function<std::string(int eTutorialType)> tutorialName;
     // The screen's name in EMenuScreenType where play was pressed.
@@ -79,11 +80,6 @@ struct StatisticsPort {
     std::function<int()> tournamentStamina;
     // The selected tournament's price; -1 without one.
     std::function<int()> tournamentPrice;
-
-    static StatisticsPort& Current() {
-        static StatisticsPort port;
-        return port;
-    }
 };
 
 // One parameter value: a number or a text, with its own text form.

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/data/editor_data_asset.h"
 #include "game/core/saves/rms_files.h"
 #include "game/menus/menu_screen_type.h"
 #include "game/progression/currency.h"
@@ -25,6 +24,8 @@
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
+
+class EditorData;
 
 // A store product of the backend.
 struct IapProduct {

@@ -55,8 +55,7 @@ TEST_F(EconomyManagerTest, MergesKeepLocalLooksAndSaveOnceOnTheNextFrame) {
 
 TEST_F(EconomyManagerTest, ServerListsMarkTheirMandatorySettingValidAndAreCut) {
     std::vector<RMSMandatorySettingData> stored;
-    const AccountSavePort saved = AccountSavePort::Current();
-    AccountSavePort::Current().mandatorySettings = [&stored] { return &stored; };
+    AccountSavePort::Get().mandatorySettings = [&stored] { return &stored; };
     EconomyManager* economy = StartEconomy();
     using S = EOnlineMandatorySettings;
     const std::vector<nlohmann::json> none;
@@ -80,7 +79,6 @@ TEST_F(EconomyManagerTest, ServerListsMarkTheirMandatorySettingValidAndAreCut) {
     const RMSEconomyData* data = economy->Data();
     EXPECT_EQ(data->m_arrContinueSettings.size(), list_caps::kContinueSettings);
     EXPECT_EQ(data->m_arrClassicSettings.size(), 40u);
-    AccountSavePort::Current() = saved;
 }
 
 TEST_F(EconomyManagerTest, AReplacingOfferHidesItsBaseInItsOwnConfiguration) {

@@ -27,7 +27,7 @@ std::unique_ptr<GameStatsManager>& Slot() {
 }
 
 GameStatsRoundInfo RoundInfo() {
-    const GameStatsRoundPort& port = GameStatsRoundPort::Current();
+    const GameStatsRoundPort& port = GameStatsRoundPort::Get();
     return port.roundInfo ? port.roundInfo() : GameStatsRoundInfo{};
 }
 
@@ -282,7 +282,7 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
     bool matched = false;
     if (answer.scores) {
         LeaderboardManager& store = LeaderboardManager::Instance();
-        const GameStatsRoundPort& port = GameStatsRoundPort::Current();
+        const GameStatsRoundPort& port = GameStatsRoundPort::Get();
         bool mazesChanged = false;
         const std::size_t count = std::min(answer.scores->size(), list_caps::kStatisticsScores);
         for (const ScoreReceiveData_Score& received : std::span(*answer.scores).first(count)) {

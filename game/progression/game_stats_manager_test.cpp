@@ -37,7 +37,7 @@ protected:
         OnlineTest::SetUp();
         ResetAll();
         InstallStatisticsOnlinePort();
-        GameStatsRoundPort& port = GameStatsRoundPort::Current();
+        GameStatsRoundPort& port = GameStatsRoundPort::Get();
         port.roundInfo = [this] { return round_; };
         round_.resources =
             GameStatsRoundSkins{"fruits_default", "ghosts_default", "pellets_default"};
@@ -45,9 +45,6 @@ protected:
 
     void TearDown() override {
         ResetAll();
-        GameStatsRoundPort::Current() = {};
-        GameStatsOnlinePort::Current() = {};
-        LeaderboardsOnlinePort::Current() = {};
         OnlineTest::TearDown();
     }
 

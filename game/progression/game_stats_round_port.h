@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kiln/core/port.h"
+
 namespace nomzo {
 
 // The names of the round's fruit, ghost and pellet resource sets.
@@ -29,15 +31,10 @@ struct GameStatsRoundInfo {
     std::optional<GameStatsRoundSkins> resources;
 };
 
-struct GameStatsRoundPort {
+struct GameStatsRoundPort : kiln::Port<GameStatsRoundPort> {
     std::function<GameStatsRoundInfo()> roundInfo;
     // The player's classic progress from a statistics answer.
     std::function<void(const nlohmann::json& classic)> syncClassic;
-
-    static GameStatsRoundPort& Current() {
-        static GameStatsRoundPort port;
-        return port;
-    }
 };
 
 }  // namespace nomzo

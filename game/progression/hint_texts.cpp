@@ -78,7 +78,7 @@ std::string HintNumberText(float value) {
 }
 
 void InstallHintTexts() {
-    MenuHintPort& port = MenuHintPort::Current();
+    MenuHintPort& port = MenuHintPort::Get();
     port.fillDescription = FillDescription;
     port.tutorialTypeName = [](int eType) {
         return std::string(kiln::EnumName(static_cast<ETutorialType>(eType)));

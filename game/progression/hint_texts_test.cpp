@@ -12,14 +12,15 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/testing/rewards_test_fixture.h"
 #include "game/progression/testing/saga_world_list_fixture.h"
+#include "kiln/core/slot_resets.h"
 
 namespace nomzo {
 namespace {
 
 TEST(HintTexts, NamesTypesAndFillsTheChestHint) {
     InstallHintTexts();
-    const MenuHintPort port = MenuHintPort::Current();
-    MenuHintPort::Current() = MenuHintPort{};
+    const MenuHintPort port = MenuHintPort::Get();
+    kiln::ResetAllServiceSlots();
     ASSERT_TRUE(port.tutorialTypeName && port.fillDescription);
     EXPECT_EQ(port.tutorialTypeName(110), "PORTAL");
     EXPECT_EQ(port.tutorialTypeName(122), "GOLDENFISH");
@@ -58,7 +59,6 @@ protected:
     }
     void TearDown() override {
         HintSecondsSource() = nullptr;
-        MenuHintPort::Current() = MenuHintPort{};
         GlobalTextsManager::ResetForTests();
         RewardsTest::TearDown();
     }
@@ -82,7 +82,7 @@ TEST_F(HintFills, TimesAndGateItemsFillTheirHints) {
         {801, 1, "$X$ more $ITEMS$ ($ITEM$)", "2 more berries (berry)"},
         {802, 1, "Needs $X$ $ITEMS$", "Needs 3 berries"},
     };
-    const MenuHintPort port = MenuHintPort::Current();
+    const MenuHintPort port = MenuHintPort::Get();
     ASSERT_TRUE(port.fillDescription);
     for (const Case& c : cases) {
         EXPECT_EQ(port.fillDescription(c.type, c.text, c.param), c.filled) << c.type;

@@ -440,12 +440,12 @@ void LeaderboardManager::TryGetLeaderboard_Social(EGameType eGameType, int nExtr
 // The online services' ports -----------------------------------------------------------
 
 void InstallStatisticsOnlinePort() {
-    GameStatsOnlinePort& stats = GameStatsOnlinePort::Current();
+    GameStatsOnlinePort& stats = GameStatsOnlinePort::Get();
     stats.gameStatsBody = [] { return GameStatsManager::Instance().GameStatsBody(); };
     stats.onScoreAnswer = [](const ScoreReceiveData& answer, const std::string& payload) {
         GameStatsManager::Instance().OnScoreAnswer(answer, payload);
     };
-    LeaderboardsOnlinePort::Current().onMyScores = [](const MyLeaderboardScoresReceivedData& a) {
+    LeaderboardsOnlinePort::Get().onMyScores = [](const MyLeaderboardScoresReceivedData& a) {
         LeaderboardManager::Instance().OnMyScoresAnswer(a);
     };
 }

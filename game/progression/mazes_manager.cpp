@@ -69,7 +69,7 @@ void RMSMazes::AfterLoad() {
 }
 
 bool RMSMazes::GameStarted() {
-    const MazesGamePort& port = MazesGamePort::Current();
+    const MazesGamePort& port = MazesGamePort::Get();
     if (port.isInGameplay && port.isInGameplay()) return true;
     const MenuManager* menus = MenuManager::Instance();
     return menus != nullptr && menus->shouldStartGameplay();
@@ -77,7 +77,7 @@ bool RMSMazes::GameStarted() {
 
 void RMSMazes::PrepareSave() {
     if (!pRMSData) return;
-    const MazesGamePort& port = MazesGamePort::Current();
+    const MazesGamePort& port = MazesGamePort::Get();
     bool mazesGame = false;
     if (port.isInGameplay && port.isInGameplay()) {
         mazesGame = port.roundGameType && port.roundGameType() == EGameType::GAME_TYPE_MAZES;
@@ -89,11 +89,6 @@ void RMSMazes::PrepareSave() {
 }
 
 // ---- the manager ---------------------------------------------------------------------------
-
-MazesGamePort& MazesGamePort::Current() {
-    static MazesGamePort port;
-    return port;
-}
 
 MazesManager& MazesManager::Instance() {
     if (!Slot()) Slot() = std::make_unique<MazesManager>();
@@ -386,7 +381,7 @@ void MazesManager::ChooseMazeAction() {
         LoadingManager::Instance().RemoveLoading(
             ELoadingObjType::PREPARE_MAZE_SELECTED_TO_PLAY_RESOURCES);
         if (entry->IsLocked()) {
-            if (const auto& prepare = MazesGamePort::Current().prepareBuyScreen) prepare(*entry);
+            if (const auto& prepare = MazesGamePort::Get().prepareBuyScreen) prepare(*entry);
             if (MenuManager* menus = MenuManager::Instance()) {
                 menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAZES_BUY, true, true,
                                      EMenuScreenType::MENU_SCREEN_NONE);
@@ -394,7 +389,7 @@ void MazesManager::ChooseMazeAction() {
         } else {
             SetLastPlayedMazeID(mid);
             const EDifficultyUIType difficulty = entry->difficulty;
-            if (const auto& start = MazesGamePort::Current().startGame) {
+            if (const auto& start = MazesGamePort::Get().startGame) {
                 start(mid, difficulty);
                 // On disk before play, so that a kill mid-round still finds
                 // the maze of the saved round at the next start.
@@ -436,7 +431,7 @@ void MazesManager::UnlockPromotionGroupWithUI(int promotionGroupId) {
         return;
     }
     // Prepared before the unlock, so that it still reads as a maze unlocked now.
-    if (const auto& prepare = MazesGamePort::Current().prepareUnlockedPopup) prepare(*maze);
+    if (const auto& prepare = MazesGamePort::Get().prepareUnlockedPopup) prepare(*maze);
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, true, false,
                              EMenuScreenType::MENU_SCREEN_NONE);
@@ -446,7 +441,7 @@ void MazesManager::UnlockPromotionGroupWithUI(int promotionGroupId) {
 
 void MazesManager::ResetGameplay() {
     SetLastPlayedMazeID(-1);
-    const MazesGamePort& port = MazesGamePort::Current();
+    const MazesGamePort& port = MazesGamePort::Get();
     const bool inGame = port.isInGameplay && port.isInGameplay();
     if (inGame && port.roundGameType && port.roundGameType() == EGameType::GAME_TYPE_MAZES &&
         port.resetGameplaySave) {
@@ -495,7 +490,7 @@ bool OnMazesListAnswer(const std::string* body) {
 }  // namespace
 
 void InstallMazesOnlinePort() {
-    MazesOnlinePort::Current().onMazesList = &OnMazesListAnswer;
+    MazesOnlinePort::Get().onMazesList = &OnMazesListAnswer;
 }
 
 }  // namespace nomzo

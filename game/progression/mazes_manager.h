@@ -28,6 +28,7 @@
 #include "game/progression/mazes_rms.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
@@ -46,7 +47,7 @@ struct MazeGameEntitySlot {
 
 // The round's side of the catalogue; empty functions are a round that does
 // not exist (nothing starts, no game is in progress).
-struct MazesGamePort {
+struct MazesGamePort : kiln::Port<MazesGamePort> {
     // The entity of a maze whose bundle is loaded: from its GameMazeData
     // document named `entry.resources.game`. A document that cannot be read
     // gives a slot without maze data.
@@ -67,8 +68,6 @@ struct MazesGamePort {
     std::function<void(const MazeElemReceivedData& maze)> prepareUnlockedPopup;
     // MazeBuyMenu.Init with the maze, before the buy screen is opened.
     std::function<void(const MazeElemReceivedData& maze)> prepareBuyScreen;
-
-    static MazesGamePort& Current();
 };
 
 // The bundle manager as the catalogue uses it. Names reach it only after the
@@ -96,7 +95,7 @@ public:
 
     // The access in use: the registered AssetBundlesManager unless a test
     // installed another (null restores the default).
-    static MazesBundleAccess& Current();
+    static MazesBundleAccess& Get();
     static void Install(std::unique_ptr<MazesBundleAccess> access);
 };
 

@@ -103,7 +103,7 @@ std::unique_ptr<MazesBundleAccess>& AccessSlot() {
 
 }  // namespace
 
-MazesBundleAccess& MazesBundleAccess::Current() {
+MazesBundleAccess& MazesBundleAccess::Get() {
     if (!AccessSlot()) AccessSlot() = std::make_unique<AssetBundlesMazesAccess>();
     return *AccessSlot();
 }
@@ -129,7 +129,7 @@ void MazesManager::OnHostDestroyed(MazesManagerObject* host) {
 }
 
 ABGameStates MazesManager::BundleGameState_() const {
-    return MazesBundleAccess::Current().GetGameState();
+    return MazesBundleAccess::Get().GetGameState();
 }
 
 bool MazesManager::SharedStep_(EMazeManagerState eState) {
@@ -186,7 +186,7 @@ void MazesManager::Tick() {
             SetState(EMazeManagerState::WAITING_TO_LOAD_GAMEPLAY_FROM_SAVE);
             break;
         case EMazeManagerState::WAITING_TO_LOAD_GAMEPLAY_FROM_SAVE: {
-            const MazesGamePort& port = MazesGamePort::Current();
+            const MazesGamePort& port = MazesGamePort::Get();
             if (port.isProgressLoaded && !port.isProgressLoaded()) break;
             // Asking loads the round save, whose after-load step reports it.
             if (port.isInGameplay) {
@@ -212,7 +212,7 @@ void MazesManager::CheckLoadFromSave_() {
     const int mid = LastPlayedMazeID();
     const MazeElemReceivedData* entry = FindEntry_(mid);
     bool unusable = entry == nullptr || entry->resources.game.empty();
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     // While the bundle manager is busy, or not up yet, the maze is kept.
     savedMazeKept_ = false;
     if (!unusable && bundles.IsReadyToUse() && bundles.GetGameState() == ABGameStates::ABG_IDLE) {
@@ -227,7 +227,7 @@ void MazesManager::CheckLoadFromSave_() {
 void MazesManager::LoadKeptSavedMaze_() {
     if (!savedMazeKept_) return;
     savedMazeKept_ = false;
-    const MazesGamePort& port = MazesGamePort::Current();
+    const MazesGamePort& port = MazesGamePort::Get();
     const bool mazesRound = port.isInGameplay && port.isInGameplay() && port.roundGameType &&
                             port.roundGameType() == EGameType::GAME_TYPE_MAZES;
     const int mid = LastPlayedMazeID();
@@ -244,7 +244,7 @@ void MazesManager::LoadKeptSavedMaze_() {
 
 void MazesManager::OnWaitingForAssetBundles() {
     m_bStartWaitForAssetBundles = false;
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (!bundles.Exists() || bundles.GetGameState() != ABGameStates::ABG_IDLE ||
         bundles.NeedToUpdateResourcesList()) {
         return;
@@ -267,7 +267,7 @@ void MazesManager::OnWaitingForAssetBundles() {
 void MazesManager::PopulateMIDToDownloadList() {
     const std::vector<MazeElemReceivedData>* list = GetMazesList();
     if (list == nullptr) return;
-    const MazesGamePort& port = MazesGamePort::Current();
+    const MazesGamePort& port = MazesGamePort::Get();
     EMenuScreenType screen = EMenuScreenType::MENU_SCREEN_NONE;
     if (port.currentScreen) {
         screen = port.currentScreen();
@@ -347,7 +347,7 @@ void MazesManager::OnIdle() {
         const std::vector<int> ids = std::exchange(m_arrMazesIdsToUpdate, {});
         RefreshUI(ids);
     }
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (m_bStartWaitForAssetBundles && bundles.Exists() && bundles.IsReadyToUse()) {
         SetState(EMazeManagerState::WAITING_FOR_ASSET_BUNDLES_MANAGER);
         if (m_eState != EMazeManagerState::IDLE) return;
@@ -412,7 +412,7 @@ kiln::Routine MazesManager::PreloadMazeResources() {
     for (const int id : ids) {
         MazesManager* m = self();
         if (m == nullptr) co_return;
-        MazesBundleAccess& bundles = MazesBundleAccess::Current();
+        MazesBundleAccess& bundles = MazesBundleAccess::Get();
         const bool none = m->m_eMazesAllowToProcessType == EMazesAllowToProcessType::NONE;
         const bool featuredOnly =
             m->m_eMazesAllowToProcessType == EMazesAllowToProcessType::FEATURED_ONLY &&
@@ -431,7 +431,7 @@ kiln::Routine MazesManager::PreloadMazeResources() {
             m = self();
             if (m == nullptr) co_return;
             std::erase(m->m_arrMazesIdsToPreload, id);
-            MazesBundleAccess::Current().SetGameState(ABGameStates::ABG_IDLE);
+            MazesBundleAccess::Get().SetGameState(ABGameStates::ABG_IDLE);
             if (m->m_bNeedToRestartPreload) {
                 m->m_bPreloadStarted = false;
                 co_return;
@@ -440,7 +440,7 @@ kiln::Routine MazesManager::PreloadMazeResources() {
         if (m->m_nSelectedMazeToPlay != -1) {
             m->m_bPreloadStarted = false;
             m->SetState(EMazeManagerState::IDLE);
-            MazesBundleAccess::Current().SetGameState(ABGameStates::ABG_IDLE);
+            MazesBundleAccess::Get().SetGameState(ABGameStates::ABG_IDLE);
             m->ChooseMazeAction();
             co_return;
         }
@@ -454,7 +454,7 @@ void MazesManager::StopPreloadRoutine_() {
         host->StopRoutine(preloadRoutine_);
         // A routine stopped inside a load would hold the bundle manager's
         // lock for good.
-        MazesBundleAccess& bundles = MazesBundleAccess::Current();
+        MazesBundleAccess& bundles = MazesBundleAccess::Get();
         if (bundles.GetGameState() == ABGameStates::LOAD_MAZES_ASYNC) {
             bundles.SetGameState(ABGameStates::ABG_IDLE);
         }
@@ -471,7 +471,7 @@ bool MazesManager::AreMazesResourcesAvailable(int nMazeId, bool /*bCheckAvailabi
     if (entry == nullptr || entry->resources.game.empty()) return false;
     // Names from outside reach the bundle manager only when they are plain.
     if (!IsUsableBundleName(entry->resources.game)) return false;
-    return MazesBundleAccess::Current().AreGameResourcesOK(entry->resources);
+    return MazesBundleAccess::Get().AreGameResourcesOK(entry->resources);
 }
 
 namespace {
@@ -480,7 +480,7 @@ namespace {
 // lacks.
 GameResourcesData ListedResources(const GameResourcesData& resources) {
     GameResourcesData out = resources;
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     for (std::string* name :
          {&out.game, &out.coffeebreaks, &out.fruits, &out.ghosts, &out.pellets, &out.nomzo}) {
         if (!name->empty() && (!IsUsableBundleName(*name) || !bundles.IsListed(*name))) {
@@ -496,7 +496,7 @@ bool MazesManager::NeedToDownloadResources(int mid) {
     const MazeElemReceivedData* entry = FindEntry_(mid);
     if (entry == nullptr) return false;
     const GameResourcesData listed = ListedResources(entry->resources);
-    return !listed.game.empty() && MazesBundleAccess::Current().NeedsDownload(listed);
+    return !listed.game.empty() && MazesBundleAccess::Get().NeedsDownload(listed);
 }
 
 std::optional<GameResourcesData> MazesManager::GetGameResourcesForRound(int mazeId) {
@@ -526,7 +526,7 @@ MazeGameEntitySlot* MazesManager::LoadMaze(const MazeElemReceivedData* entry) {
         return &it->second;
     }
     const std::string& name = entry->resources.game;
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     // The asynchronous load in progress may be reading this very bundle: a
     // second load of it now would fail and stay cached as unloadable.
     if (!asyncLoadingBundle_.empty() && asyncLoadingBundle_ == name) {
@@ -536,7 +536,7 @@ MazeGameEntitySlot* MazesManager::LoadMaze(const MazeElemReceivedData* entry) {
     const bool held =
         IsUsableBundleName(name) && bundles.IsListed(name) && bundles.LoadMazeAsset(name);
     MazeGameEntitySlot slot;
-    const auto& build = MazesGamePort::Current().buildEntity;
+    const auto& build = MazesGamePort::Get().buildEntity;
     if (held && build) slot = build(*entry);
     MazeGameEntitySlot& stored = m_dictMazesGameEntitites[id] = std::move(slot);
     m_arrMazesIdsToUpdate.push_back(id);
@@ -551,7 +551,7 @@ kiln::Task<void> MazesManager::LoadMazeASync(int nMazeId) {
     const MazeElemReceivedData* entry = FindEntry_(nMazeId);
     if (entry == nullptr || m_dictMazesGameEntitites.contains(nMazeId)) co_return;
     const std::string name = entry->resources.game;
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (IsUsableBundleName(name) && bundles.IsListed(name)) {
         // The bundle comes in over frames; the synchronous load then finds it.
         asyncLoadingBundle_ = name;
@@ -575,7 +575,7 @@ void MazesManager::StartDownload_() {
     const MazeElemReceivedData* entry = FindEntry_(id);
     if (entry == nullptr) return;
     m_dictMazesGameEntitites.erase(id);
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (!bundles.Exists()) return;
     bundles.DownloadGameResources(ListedResources(entry->resources));
 }
@@ -589,7 +589,7 @@ void MazesManager::OnDownloadMazeResources() {
         SetState(EMazeManagerState::IDLE);
         return;
     }
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (!bundles.Exists() || bundles.GetGameState() == ABGameStates::DOWNLOAD_GAME) return;
     const std::uint64_t entries = stateEntries_;
     const int id = m_arrMazesIdsToDownload.front();
@@ -718,7 +718,7 @@ void MazesManager::ForceStop(bool bStopAssetBundleManager) {
     if (static_cast<int>(m_eState) >= static_cast<int>(EMazeManagerState::IDLE)) {
         SetState(EMazeManagerState::STOPPED);
     }
-    MazesBundleAccess& bundles = MazesBundleAccess::Current();
+    MazesBundleAccess& bundles = MazesBundleAccess::Get();
     if (bStopAssetBundleManager && bundles.Exists() && !bundles.IsCompletelyStopped()) {
         bundles.ForceStop();
     }

@@ -90,7 +90,7 @@ protected:
         bundles_ = fake.get();
         MazesBundleAccess::Install(std::move(fake));
         registry_ = kiln::GameObject::Create("data")->AddComponent<GlobalDataManager>();
-        MazesGamePort& port = MazesGamePort::Current();
+        MazesGamePort& port = MazesGamePort::Get();
         port = {};
         port.buildEntity = [this](const MazeElemReceivedData& entry) {
             MazeGameEntitySlot slot;
@@ -116,7 +116,6 @@ protected:
     }
     ~MazesTest() override {
         MazesManager::ResetForTests();
-        MazesGamePort::Current() = {};
         LoadingManager::ResetForTests();
         MenuCustomPopupsBuilder::ResetForTests();
     }
@@ -151,7 +150,7 @@ protected:
         if (host_) kiln::DestroyImmediate(&host_->gameObject());
         host_ = nullptr;
         MazesBundleAccess::Install(std::make_unique<FakeBundles>());
-        bundles_ = static_cast<FakeBundles*>(&MazesBundleAccess::Current());
+        bundles_ = static_cast<FakeBundles*>(&MazesBundleAccess::Get());
     }
     void Start() { host_ = kiln::GameObject::Create("mazes")->AddComponent<MazesManagerObject>(); }
     // Frames until the manager settles past its start-up.
@@ -311,12 +310,11 @@ TEST_F(MazesTest, TheBackendsMazeListTextIsReadOrRefused) {
         bundles_->listed = {"GameMazeData_T30", "GameMazeData_T31"};
         StartWith({Maze(1), Maze(2)});
         RunUntilIdle();
-        EXPECT_EQ(MazesOnlinePort::Current().onMazesList(&c.body), c.usable);
+        EXPECT_EQ(MazesOnlinePort::Get().onMazesList(&c.body), c.usable);
         EXPECT_EQ(Ids(*M().GetMazesList()), c.catalogue);
         EXPECT_EQ(MenuCustomPopupsBuilder::m_pErrorPopupProperties.has_value(), c.popup);
         EXPECT_EQ(log.Sink().Contains("Error parsing response for mazes API Call"), c.popup);
     }
-    MazesOnlinePort::Current() = {};
 }
 
 TEST_F(MazesTest, AMazeMissingFromTheBundleListIsHiddenButKeptInTheSave) {

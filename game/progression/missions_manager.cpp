@@ -324,7 +324,7 @@ kiln::Routine MissionsManager::CheckCanGetMissions() {
 }
 
 void InstallMissionsOnlinePort() {
-    MissionsOnlinePort& port = MissionsOnlinePort::Current();
+    MissionsOnlinePort& port = MissionsOnlinePort::Get();
     port.updateConfigurations = [](MissionConfigurations list) {
         if (MissionsManager* m = MissionsManager::Instance()) {
             m->UpdateConfigurations(std::move(list));

@@ -79,7 +79,6 @@ protected:
 
     void TearDown() override {
         server_.Stop();
-        MissionsOnlinePort::Current() = MissionsOnlinePort{};
         MissionsManager::ResetForTests();
         LeaderboardManager::ResetForTests();
         GameStatsManager::ResetForTests();

@@ -33,7 +33,7 @@ TEST_F(PlayerSettingsManagerTest, FirstReadLoadsTheDefaultsAndWritesTheFile) {
 }
 
 TEST_F(PlayerSettingsManagerTest, CoreChangesSurviveARestart) {
-    PlayerSettingsAccess& port = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& port = PlayerSettingsAccess::Get();
     port.SetGraphicsQuality(7);
     port.SetBackgroundMusicIsOff(true);
     port.SetAllSoundsAreOff(true);

@@ -176,7 +176,7 @@ void TournamentManager::Tick() {
 void TournamentManager::OnWaitingForLoadFromSave() {
     if (!bLoadedFromSave) {
         if (PlayerProgressManager::Data() == nullptr) return;
-        const TournamentRoundPort& port = TournamentRoundPort::Current();
+        const TournamentRoundPort& port = TournamentRoundPort::Get();
         if (port.isInGameplay) {
             port.isInGameplay();
         }
@@ -207,7 +207,7 @@ void TournamentManager::OnCheckingWhatHasBeenLoadedFromSave() {
         std::string("TournamentManager:OnCheckingWhatHasBeenLoadedFromSave: reset gameplay (") +
         problem + ")");
     m_pSelectedTournament.reset();
-    const TournamentRoundPort& port = TournamentRoundPort::Current();
+    const TournamentRoundPort& port = TournamentRoundPort::Get();
     if (port.isTournamentGameInProgress && port.isTournamentGameInProgress() &&
         port.discardSavedRound) {
         port.discardSavedRound();
@@ -562,7 +562,7 @@ void TournamentManager::StartPlay() {
     const TournamentData* data =
         m_pSelectedTournament ? m_pSelectedTournament->GetTournamentData() : nullptr;
     if (data == nullptr) return;
-    const TournamentRoundPort& port = TournamentRoundPort::Current();
+    const TournamentRoundPort& port = TournamentRoundPort::Get();
     if (!port.startGame) {
         kiln::Log::Error("TournamentManager: no round launcher to start tournament {}", data->Tid);
         return;

@@ -21,6 +21,7 @@
 #include "game/online/request_tournament.h"
 #include "game/progression/tournament_data.h"
 #include "kiln/core/component.h"
+#include "kiln/core/port.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
@@ -45,7 +46,7 @@ KILN_ENUM(TournamentsErrorsPopupState, int, OLD_NONE = 0, NONE = 1,
 
 // What the manager asks of the round, which sits above it; installed at
 // set-up. An empty slot is skipped (as in tests without a round).
-struct TournamentRoundPort {
+struct TournamentRoundPort : kiln::Port<TournamentRoundPort> {
     // Loads the round save when needed; whether it holds a game in progress.
     std::function<bool()> isInGameplay;
     // Whether the game in progress is a tournament game.
@@ -54,11 +55,6 @@ struct TournamentRoundPort {
     std::function<void()> discardSavedRound;
     // Starts a round: the return screen, the tournament id and difficulty.
     std::function<void(EMenuScreenType from, int nTid, EDifficultyUIType eDifficulty)> startGame;
-
-    static TournamentRoundPort& Current() {
-        static TournamentRoundPort port;
-        return port;
-    }
 };
 
 class TournamentManager {

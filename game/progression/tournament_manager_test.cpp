@@ -332,8 +332,8 @@ TEST_F(TournamentManagerTest, ASavedRoundWhoseMazeCannotBeLoadedIsDiscardedAtSta
     for (const std::string game : {"tmaze", "absent", ""}) {
         SCOPED_TRACE(game);
         int discarded = 0;
-        TournamentRoundPort::Current().isTournamentGameInProgress = [] { return true; };
-        TournamentRoundPort::Current().discardSavedRound = [&] { ++discarded; };
+        TournamentRoundPort::Get().isTournamentGameInProgress = [] { return true; };
+        TournamentRoundPort::Get().discardSavedRound = [&] { ++discarded; };
         TournamentRMSData saved;
         saved.m_pTournament = Record(3, 1, 600, game).get<TournamentReceivedData_Tournament>();
         saved.m_nLocalTimestamp = kiln::UtcClock::NowEpochSeconds();
@@ -349,7 +349,6 @@ TEST_F(TournamentManagerTest, ASavedRoundWhoseMazeCannotBeLoadedIsDiscardedAtSta
             EXPECT_NE(Manager().GetSelectedTournament()->TournamentMaze, nullptr);
         }
     }
-    TournamentRoundPort::Current() = {};
 }
 
 TEST_F(TournamentManagerTest, TheListIsFetchedAgainAfter300sAndAfter100sWhenItFailed) {

@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -36,8 +37,8 @@ void LogicsManager::SetLogicsForTests(Logics* logics) {
 
 void LogicsManager::OnCreated() {
     ZkBehaviour::OnCreated();
-    s_instance_ = this;
-    MenuGameplayPort& port = MenuGameplayPort::Current();
+    kiln::ClaimInstance(s_instance_, this, kiln::Duplicate::Replace);
+    MenuGameplayPort& port = MenuGameplayPort::Get();
     port.areManagersInitialized = [] {
         Logics* logics = CurrentLogics();
         return logics != nullptr && logics->AreManagersInitialized();
@@ -56,8 +57,8 @@ void LogicsManager::OnFirstTick() {
 }
 
 void LogicsManager::OnDestroyed() {
-    if (s_instance_ == this) s_instance_ = nullptr;
-    MenuGameplayPort::Current() = MenuGameplayPort{};
+    kiln::ReleaseInstance(s_instance_, this);
+    MenuGameplayPort::Reset();
 }
 
 void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,

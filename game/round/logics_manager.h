@@ -21,7 +21,7 @@ public:
     kiln::AssetRef<kiln::Template> m_pLogicsTemplate;
 
     // Set when the scene object is created; null before.
-    static LogicsManager* Instance() { return s_instance_; }
+    static LogicsManager* Instance() { return s_instance_.Get(); }
 
     void SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
                          int worldID, int gameID, ESpeedDifficultyID difficulty,
@@ -42,13 +42,13 @@ public:
     void OnFirstTick() override;
     void OnDestroyed() override;
 
-    static void ResetForTests() { s_instance_ = nullptr; }
+    static void ResetForTests() { s_instance_.Reset(); }
     // Makes a round object built by a test the live one.
     void SetLogicsForTests(Logics* logics);
 
 private:
     kiln::Handle<Logics> m_pLogics;
-    static inline LogicsManager* s_instance_ = nullptr;
+    static inline kiln::Handle<LogicsManager> s_instance_;
 };
 
 // The live round object, through the launcher; null between games.

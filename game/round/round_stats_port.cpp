@@ -11,7 +11,7 @@
 namespace nomzo {
 
 void InstallGameStatsRoundPort() {
-    GameStatsRoundPort& port = GameStatsRoundPort::Current();
+    GameStatsRoundPort& port = GameStatsRoundPort::Get();
     port.roundInfo = [] {
         const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
         GameStatsRoundInfo info;

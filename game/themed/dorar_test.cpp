@@ -60,7 +60,7 @@ protected:
     // tuning in the round's data.
     void UseLevelStep() {
         GameplayDataManager::SetGameplayGlobalsOverride(
-            std::make_shared<GameplayGlobalsData>(globals_));
+            std::make_shared<GameplayGlobalsData>(WholeGlobals()));
         EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
             nullptr, ESpeedDifficultyID::SPEED_ORIGINAL, 0));
         nomzo_ = AddNomzo(1, 1);

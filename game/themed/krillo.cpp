@@ -50,7 +50,7 @@ SpecificAudioManager* Audio() {
 }
 
 auto& Table() {
-    return ThemedRoundContext::Current().s_arrKrilloValues;
+    return ThemedRoundContext::Get().s_arrKrilloValues;
 }
 
 void DropTable() {
@@ -219,11 +219,11 @@ float Krillo::GetCurrentSpeed() {
             return 0.0f;
         case S::GHOST:
             return Speed(&GameplayDataManager::GetGhostSpeedNormal,
-                         GhostTuning::Current().speedNormal) *
+                         GhostTuning::Get().speedNormal) *
                    g.m_fQuilloKrilloGhostMoveSpeed;
         default:
             return Speed(&GameplayDataManager::GetGhostSpeedFrightened,
-                         GhostTuning::Current().speedFrightened);
+                         GhostTuning::Get().speedFrightened);
     }
 }
 

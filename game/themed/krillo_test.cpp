@@ -315,7 +315,7 @@ TEST_F(KrilloTest, TheCountdownStopsInAGhostDeathFreezeWhileTheBlinkGoesOn) {
     // data to scale it.
     GameplayDataManager* data = GameplayDataManager::Current();
     GameplayDataManager::SetCurrent(nullptr);
-    GhostTuning::Current().ghostTimeBlinkInBlueTime = 2.0f;
+    GhostTuning::Get().ghostTimeBlinkInBlueTime = 2.0f;
     bug->SetBlueTotalTimer(0.5f);
     ghosts_->SetTimerGhostDeath(EGhostState::FRIGHTENED);
     EXPECT_TRUE(ghosts_->IsGhostDeathFreezeOn());
@@ -352,7 +352,7 @@ TEST_F(KrilloTest, BugsKeepTheirSlotsUnderTheirRestoredIdsAndSpawningGoesOn) {
 
     std::vector<Krillo*> bugs = Bugs();
     ASSERT_EQ(bugs.size(), 2u);
-    const auto& table = ThemedRoundContext::Current().s_arrKrilloValues;
+    const auto& table = ThemedRoundContext::Get().s_arrKrilloValues;
     ASSERT_TRUE(table.has_value());
     for (const Krillo* bug : bugs) {
         EXPECT_NE(std::find(table->begin(), table->end(), bug->uniqueID()), table->end())

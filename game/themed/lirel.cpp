@@ -169,7 +169,7 @@ void LirelFrog::Init(EInteractiveObjectType kind) {
     SetNeedUpdate(true);
     SetIsMoving(true);
     SetIgnoreBlockers(false);
-    int& count = ThemedRoundContext::Current().s_nFrogCount;
+    int& count = ThemedRoundContext::Get().s_nFrogCount;
     const int layer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_LIREL_FROG) +
                       std::clamp(count, 0, maxFrogCount - 1);
     ++count;

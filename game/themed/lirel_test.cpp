@@ -117,11 +117,11 @@ TEST_F(LirelTest, EveryGhostGetsOneFrogInItsOwnDrawLayer) {
         EXPECT_EQ(frog->m_eNormalLayer,
                   static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_LIREL_FROG) + i);
     }
-    EXPECT_EQ(ThemedRoundContext::Current().s_nFrogCount, 4);
+    EXPECT_EQ(ThemedRoundContext::Get().s_nFrogCount, 4);
     // A new round counts its frogs from 0 again.
     NewRound();
     LinkRound();
-    EXPECT_EQ(ThemedRoundContext::Current().s_nFrogCount, 0);
+    EXPECT_EQ(ThemedRoundContext::Get().s_nFrogCount, 0);
 }
 
 TEST_F(LirelTest, TouchingAFrogEatsItUntilItsGhostShowsAndThenKills) {

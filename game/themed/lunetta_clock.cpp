@@ -202,7 +202,7 @@ void LunettaCharm::ShowMe(bool bEnableShow) {
 }
 
 void LunettaCharm::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
-    ThemedRoundContext& context = ThemedRoundContext::Current();
+    ThemedRoundContext& context = ThemedRoundContext::Get();
     if (!m_bSyncMaster && context.s_fSyncedFrameID >= 0) {
         SetAnimFrameCount(context.s_fSyncedFrameID);
     }

@@ -37,7 +37,7 @@ protected:
 
     void UseHalls() {
         GameplayDataManager::SetGameplayGlobalsOverride(
-            std::make_shared<GameplayGlobalsData>(globals_));
+            std::make_shared<GameplayGlobalsData>(WholeGlobals()));
         UseThemedRound(kHalls, kMirrorLetters);
         EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
             nullptr, ESpeedDifficultyID::SPEED_ORIGINAL, 0));

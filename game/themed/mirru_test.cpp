@@ -51,7 +51,7 @@ protected:
         globals_.m_fQuilloMirruBubbleDuration = 10.0f;
         globals_.m_fQuilloMirruBubbleBurstFreeGhostTime = 1.0f;
         globals_.m_nQuilloMirruBubblePoints = 100;
-        GhostTuning::Globals() = globals_;
+        GhostTuning::Globals() = WholeGlobals();
     }
 
     Mirru* TheMirru() const { return First<Mirru>(QUILLO_MIRRU); }

@@ -41,7 +41,7 @@ protected:
         globals_.m_fQuilloOrlenaLampShakeDuration = 2.0f;
         globals_.m_fQuilloOrlenaLampBlueTime = 6.0f;
         globals_.m_nQuilloOrlenaLampPoints = 200;
-        GhostTuning::Globals() = globals_;
+        GhostTuning::Globals() = WholeGlobals();
     }
 
     Orlena* TheOrlena() const { return First<Orlena>(QUILLO_ORLENA); }
@@ -276,7 +276,7 @@ TEST_F(OrlenaTest, AGhostThatDiesInsideIsNotLetOutAgain) {
 TEST_F(OrlenaTest, EatingALampKillsTheGhostInsideAndFrightensTheOthers) {
     UseThemedRound(kCorridor);
     GameplayDataManager::SetGameplayGlobalsOverride(
-        std::make_shared<GameplayGlobalsData>(globals_));
+        std::make_shared<GameplayGlobalsData>(WholeGlobals()));
     EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
         nullptr, ESpeedDifficultyID::SPEED_ORIGINAL, 0));
     for (const bool withGhost : {true, false}) {

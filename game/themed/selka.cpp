@@ -164,17 +164,17 @@ void Selka::FairyShot(int fairyColor) {
 // ---- SelkaFairy ---------------------------------------------------------------------------------
 
 int SelkaFairy::fairiesCount() {
-    return ThemedRoundContext::Current().s_nFairyCount;
+    return ThemedRoundContext::Get().s_nFairyCount;
 }
 
 void SelkaFairy::ResetFairiesCount() {
-    ThemedRoundContext::Current().s_nFairyCount = 0;
+    ThemedRoundContext::Get().s_nFairyCount = 0;
 }
 
 void SelkaFairy::Init(EInteractiveObjectType kind) {
     InteractiveObject::Init(kind);
     SetNeedUpdate(true);
-    int& count = ThemedRoundContext::Current().s_nFairyCount;
+    int& count = ThemedRoundContext::Get().s_nFairyCount;
     m_eNormalLayer = static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_SELKA) + count;
     m_eBackLayer = m_eNormalLayer;
     themed::ApplyStateNow(*this, static_cast<int>(EFairyState::FAIRY_COLOR_IDLE));

@@ -140,7 +140,7 @@ TEST_F(SkarnTest, AGemBlinksThenExpiresAndWhenEatenRestartsFrightenedTime) {
 
     // Eaten during frightened time: it starts again with the gem's length.
     GameplayDataManager::SetGameplayGlobalsOverride(
-        std::make_shared<GameplayGlobalsData>(globals_));
+        std::make_shared<GameplayGlobalsData>(WholeGlobals()));
     EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
         nullptr, ESpeedDifficultyID::SPEED_ORIGINAL, 0));
     auto* eaten = manager_->AddInteractiveObject(QUILLO_SKARN_GEM, Tile(1, 4));

@@ -27,21 +27,21 @@ constexpr std::string_view kRandomDomain = "themed";
 
 namespace {
 
-const GameplayGlobalsData*& GlobalsForTests() {
-    static const GameplayGlobalsData* globals = nullptr;
+const GameplayGlobalsThemedData*& GlobalsForTests() {
+    static const GameplayGlobalsThemedData* globals = nullptr;
     return globals;
 }
 
 }  // namespace
 
 const GameplayGlobalsThemedData& Globals() {
-    if (const GameplayGlobalsData* forTests = GlobalsForTests()) return *forTests;
+    if (const GameplayGlobalsThemedData* forTests = GlobalsForTests()) return *forTests;
     if (const GameplayDataManager* data = round_access::Data()) return data->Globals();
     static const GameplayGlobalsData defaults;
     return defaults;
 }
 
-void SetGlobalsForTests(const GameplayGlobalsData* globals) {
+void SetGlobalsForTests(const GameplayGlobalsThemedData* globals) {
     GlobalsForTests() = globals;
 }
 

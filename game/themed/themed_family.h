@@ -31,7 +31,6 @@
 namespace nomzo {
 
 class Ghost;
-struct GameplayGlobalsData;
 struct GameplayGlobalsThemedData;
 
 namespace themed {
@@ -93,7 +92,7 @@ struct Alias {
 // The gameplay globals of the round (the record's defaults outside a round).
 const GameplayGlobalsThemedData& Globals();
 // Tests stand globals of their own in (null: the round's again).
-void SetGlobalsForTests(const GameplayGlobalsData* globals);
+void SetGlobalsForTests(const GameplayGlobalsThemedData* globals);
 // Nomzo's normal speed of the round (1 outside a round).
 float NomzoSpeedNormal();
 

@@ -306,14 +306,14 @@ TEST_F(ThemedFamilyTest, BlinkTogglesEveryNinthOfTheWindow) {
 }
 
 TEST_F(ThemedFamilyTest, RoundContextIsFreshForEveryRoundObject) {
-    ThemedRoundContext::Current().s_nFrogCount = 3;
-    ThemedRoundContext::Current().s_fSyncedFrameID = 5;
-    EXPECT_EQ(ThemedRoundContext::Current().s_nFrogCount, 3);
+    ThemedRoundContext::Get().s_nFrogCount = 3;
+    ThemedRoundContext::Get().s_fSyncedFrameID = 5;
+    EXPECT_EQ(ThemedRoundContext::Get().s_nFrogCount, 3);
     NewRound();
     LinkRound();
-    EXPECT_EQ(ThemedRoundContext::Current().s_nFrogCount, 0);
-    EXPECT_EQ(ThemedRoundContext::Current().s_fSyncedFrameID, -1);
-    EXPECT_FALSE(ThemedRoundContext::Current().s_arrKrilloValues.has_value());
+    EXPECT_EQ(ThemedRoundContext::Get().s_nFrogCount, 0);
+    EXPECT_EQ(ThemedRoundContext::Get().s_fSyncedFrameID, -1);
+    EXPECT_FALSE(ThemedRoundContext::Get().s_arrKrilloValues.has_value());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ ThemedRoundContext& Stored() {
 
 }  // namespace
 
-ThemedRoundContext& ThemedRoundContext::Current() {
+ThemedRoundContext& ThemedRoundContext::Get() {
     ThemedRoundContext& context = Stored();
     InteractiveManager* manager = round_access::Objects();
     // A handle to a manager that is gone reads as empty, so a new round's

@@ -29,7 +29,7 @@ struct ThemedRoundContext {
     // The context of the live round: a fresh one whenever the round's
     // manager is not the one the context was made for. Outside a round, a
     // context of its own that no round shares.
-    static ThemedRoundContext& Current();
+    static ThemedRoundContext& Get();
     // Forgets the context (tests).
     static void ResetForTests();
 

@@ -161,7 +161,7 @@ TEST_F(WiyanaTest, ALeafThatCatchesNobodyWithersAndNomzoPassesOverIt) {
 TEST_F(WiyanaTest, AGhostWalkingOverALeafIsCaughtOnTheWay) {
     UseThemedRound(kGlade, kWiyanaLetters);
     globals_.m_fQuilloWiyanaLeafDuration = 100.0f;
-    GhostTuning::Current().speedNormal = 7.0f;
+    GhostTuning::Get().speedNormal = 7.0f;
     Ghost* ghost = GhostAt(EGhostID::KEMMO, 1, 14);
     WiyanaLeaf* leaf = LeafAt(1, 8);
     ASSERT_TRUE(ghost && leaf);

@@ -14,22 +14,14 @@
 // OnCreated; a second copy follows the class's duplicate rule, named where
 // the class claims it.
 #include <cstdlib>
-#include <vector>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/slot_resets.h"
 #include "kiln/core/type_name.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
-
-namespace detail {
-// The resets of every slot installed so far, for ResetAllServiceSlots.
-inline std::vector<void (*)()>& ServiceSlotResets() {
-    static std::vector<void (*)()> resets;
-    return resets;
-}
-}  // namespace detail
 
 template <typename T>
 class ServiceSlot {
@@ -62,11 +54,6 @@ public:
 private:
     static inline T* slot_ = nullptr;
 };
-
-// Empties every service slot that was ever installed: for tests.
-inline void ResetAllServiceSlots() {
-    for (void (*reset)() : detail::ServiceSlotResets()) reset();
-}
 
 // What a second copy of a scene singleton does when the slot is taken.
 enum class Duplicate {

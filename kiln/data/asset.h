@@ -34,16 +34,18 @@ private:
 std::string TypeDisplayName(std::type_index type);
 
 // A field that refers to an asset by name. It shares ownership, so an asset
-// in use stays alive when its database lets go of it.
+// in use stays alive when its database lets go of it. A header may hold one
+// of a type it only declares: the type is checked where an asset is put in
+// or read.
 template <typename T>
 class AssetRef {
-    static_assert(std::is_base_of_v<Asset, T>, "AssetRef<T>: T must derive from kiln::Asset");
-
 public:
     AssetRef() = default;
-    AssetRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-    AssetRef(std::shared_ptr<T> asset)
-        : asset_(std::move(asset)) {}  // NOLINT(google-explicit-constructor)
+    AssetRef(std::nullptr_t) {}         // NOLINT(google-explicit-constructor)
+    AssetRef(std::shared_ptr<T> asset)  // NOLINT(google-explicit-constructor)
+        : asset_(std::move(asset)) {
+        CheckType();
+    }
 
     T* get() const { return asset_.get(); }
     T* operator->() const { return asset_.get(); }
@@ -52,12 +54,17 @@ public:
     const std::shared_ptr<T>& shared() const { return asset_; }
     // The asset's name, or empty when there is none.
     std::string_view name() const {
+        CheckType();
         return asset_ ? std::string_view(asset_->name()) : std::string_view();
     }
     bool operator==(const AssetRef& o) const { return asset_ == o.asset_; }
     void Reset() { asset_.reset(); }
 
 private:
+    static constexpr void CheckType() {
+        static_assert(std::is_base_of_v<Asset, T>, "AssetRef<T>: T must derive from kiln::Asset");
+    }
+
     std::shared_ptr<T> asset_;
 };
 

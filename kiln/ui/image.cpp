@@ -162,7 +162,7 @@ void AddFilled(UiMeshBuilder& mesh, Rect rect, Rect uv, Color32 color, Image::Fi
 
 }  // namespace ImageGeometry
 
-Image::Built Image::Current() const {
+Image::Built Image::SettingsNow() const {
     Built b;
     b.sprite = sprite.get();
     if (b.sprite) b.border = b.sprite->border;
@@ -178,7 +178,7 @@ Image::Built Image::Current() const {
 }
 
 bool Image::DetectChanges() {
-    const Built now = Current();
+    const Built now = SettingsNow();
     if (now == built_) return false;
     if (now.sprite != built_.sprite || now.type != built_.type || now.border != built_.border ||
         now.pixelsPerUnitMultiplier != built_.pixelsPerUnitMultiplier) {
@@ -192,7 +192,7 @@ const Texture* Image::mainTexture() const {
 }
 
 void Image::OnPopulateMesh(UiMeshBuilder& mesh) {
-    built_ = Current();
+    built_ = SettingsNow();
     const RectTransform& rt = rectTransform();
     const Rect rect = rt.rect();
     const Color32 c = Color32::From(color);

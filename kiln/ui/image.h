@@ -85,7 +85,7 @@ private:
         float pixelsPerUnitMultiplier = 1.0f;
         bool operator==(const Built&) const = default;
     };
-    Built Current() const;
+    Built SettingsNow() const;
     Built built_;
 };
 

@@ -318,9 +318,13 @@ Report CheckShippedMazes(const std::filesystem::path& contentFolder,
             }
         }
         const auto& preview = (*game)->document().value("m_preview", nlohmann::json());
-        if (preview.is_string() && !(*bundle)->LoadAsset<kiln::Sprite>(preview.get<std::string>()))
+        if (!preview.is_string()) {
+            // The browser would show every such maze with one stand-in picture.
+            finding(name, "m_preview", "the game names no preview (mazegen --preview makes one)");
+        } else if (!(*bundle)->LoadAsset<kiln::Sprite>(preview.get<std::string>())) {
             finding(name, "m_preview",
                     "the bundle lacks the preview sprite " + preview.get<std::string>());
+        }
         auto loaded = GameplayDataLoader::LoadGameMazeData(name);
         if (!loaded) {
             AddError(report, loaded.error());

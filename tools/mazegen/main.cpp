@@ -8,13 +8,18 @@
 //       art/previews/), and data/MazesData.json for its catalogue mazes;
 //   mazegen --plan PLAN.json --bundles
 //       prints the plan's bundles, the entries of content/bundles.json's GAME
-//       group.
+//       group;
+//   mazegen --preview SUFFIX [--content DIR]
+//       writes art/previews/Preview_SUFFIX.json for a maze made by hand
+//       (data/StageMaze_SUFFIX.json), the picture the mazes browser shows.
 // The generated content is checked in; the build does not run this tool.
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <set>
 #include <string>
 
+#include "kiln/data/record.h"
 #include "kiln/services/files.h"
 #include "tools/mazegen/maze_generator.h"
 
@@ -23,7 +28,8 @@ namespace {
 int Usage() {
     std::cerr << "usage: mazegen --seed S [--width W] [--height H] [--sparseness F] [--loops F]\n"
                  "               [--tunnels N] [--power N] [--palette P] [--tutorial]\n"
-                 "       mazegen --plan PLAN.json [--content DIR] [--bundles]\n";
+                 "       mazegen --plan PLAN.json [--content DIR] [--bundles]\n"
+                 "       mazegen --preview SUFFIX [--content DIR]\n";
     return 2;
 }
 
@@ -86,12 +92,44 @@ int FromPlan(const std::filesystem::path& planFile, const std::filesystem::path&
     return 0;
 }
 
+int PreviewOf(const std::string& suffix, const std::filesystem::path& content) {
+    const nomzo::mazegen::GameNames names{suffix};
+    const auto mazeFile = content / "data" / (names.StageMaze() + ".json");
+    const auto text = kiln::Files::ReadText(mazeFile);
+    if (!text.Ok()) {
+        std::cerr << "cannot read " << mazeFile << ": " << text.error << "\n";
+        return 1;
+    }
+    nomzo::StageMazeData maze;
+    try {
+        maze = kiln::ReadRecord<nomzo::StageMazeData>(text.value);
+    } catch (const std::exception& e) {
+        std::cerr << mazeFile << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (maze.m_nWidth <= 0 || maze.m_nHeight <= 0 ||
+        maze.m_arrTilesData.size() !=
+            static_cast<std::size_t>(maze.m_nWidth) * static_cast<std::size_t>(maze.m_nHeight)) {
+        std::cerr << mazeFile << ": its tiles do not fill its width and height\n";
+        return 1;
+    }
+    const auto out = content / "art" / "previews" / (names.Preview() + ".json");
+    const std::string body = nomzo::mazegen::BuildPreviewDescription(names, maze).dump() + "\n";
+    if (auto wrote = kiln::Files::WriteText(out, body); !wrote.Ok()) {
+        std::cerr << "cannot write " << out << ": " << wrote.error << "\n";
+        return 1;
+    }
+    std::cout << out.string() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     nomzo::mazegen::Options options;
     std::filesystem::path plan;
     std::filesystem::path content = NOMZO_SOURCE_DIR "/content";
+    std::string preview;
     bool bundles = false;
     bool seeded = false;
     for (int i = 1; i < argc; ++i) {
@@ -122,10 +160,13 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (arg == "--bundles") {
             bundles = true;
+        } else if (arg == "--preview" && more) {
+            preview = argv[++i];
         } else {
             return Usage();
         }
     }
+    if (!preview.empty()) return PreviewOf(preview, content);
     if (!plan.empty()) return FromPlan(plan, content, bundles);
     if (!seeded) return Usage();
     auto layout = nomzo::mazegen::GenerateLayout(options);

@@ -466,8 +466,8 @@ def backdrop(color=(0.04, 0.06, 0.16, 1.0)):
     return image(color=color, raycast=True)
 
 
-def hint_holder():
-    return obj("HintHolder", rt(amin=(0, 1), size=(460, 160), pivot=(0, 1)),
+def hint_holder(size=(460, 160)):
+    return obj("HintHolder", rt(amin=(0, 1), size=size, pivot=(0, 1)),
                [{"type": "PrefabInstance", "prefab": "HintBubble"}], active=False)
 
 
@@ -851,18 +851,24 @@ def gameplay_tutorial_popup():
 
 
 
-VARIATION_TUTORIALS = (101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 120, 121, 122)
+# The maze objects' introductions, then one per themed character.
+VARIATION_TUTORIALS = ((101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 120, 121, 122)
+                       + tuple(range(1402, 1430)))
 
 
 def gameplay_variation_popup():
     """The first meeting with a gameplay variation: its hint, with its title,
     text and OK, in the middle of the screen over a dimmed round."""
     p = "TutorialGameplayVariationPopupMenu"
-    hints = [hint(t, "Anchor", 0, 0, button=True) for t in VARIATION_TUTORIALS]
+    # A character's introduction runs to a few sentences, hence the larger
+    # bubble; it is centred over the anchor, its left edge half its width and
+    # half the anchor's (10) left of the anchor's corner.
+    size = (620, 320)
+    hints = [hint(t, "Anchor", 1, 0, hoff=size[0] // 2 + 5, button=True) for t in VARIATION_TUTORIALS]
     comp = {"type": p, "m_eType": 17, "m_bIsPopup": True,
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"), "m_arrHintWidgetsProperties": hints}
     root = obj(p, rt(**FULL), [image(color=(0, 0, 0, 0.55), raycast=True), comp], [
-        obj("Anchor", rt(size=(10, 10), pos=(0, 120)), []), hint_holder()], active=False)
+        obj("Anchor", rt(size=(10, 10), pos=(0, 120)), []), hint_holder(size)], active=False)
     write("templates/screens/saga/TutorialGameplayVariationPopupMenu.json", {"objects": [root]})
 
 

@@ -138,7 +138,7 @@ void Ghost::Init(const GhostData& pGhostData, int nUniqueID) {
     r.m_nCurrentGlitchApplied = -1;
     r.m_nLastGlitchApplied = -1;
 
-    const GhostTuning& tuning = GhostTuning::Current();
+    const GhostTuning& tuning = GhostTuning::Get();
     r.m_fSpeedNormal = tuning.speedNormal;
     r.m_fSpeedFrightened = tuning.speedFrightened;
     r.m_fSpeedOnASpeedSlowTile = tuning.speedOnASpeedSlowTile;

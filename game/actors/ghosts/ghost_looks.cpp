@@ -199,7 +199,7 @@ const LookSprites* SpritesOf(BodyLook look, bool white) {
 void Ghost::UpdateFrameAnim() {
     const GhostRMSData& r = m_pGhostRMSData;
     LookFrame f;
-    f.looks = GhostTuning::Current().ghostsData.get();
+    f.looks = GhostTuning::Get().ghostsData.get();
     f.manager = GhostsManager::Instance();
     f.managerFrame = f.manager ? f.manager->animFrameCount() : 0;
     f.stunned = r.m_bStunEffect;
@@ -215,7 +215,7 @@ void Ghost::UpdateFrameAnim() {
     // stunned, and on any ghost Quizzet stunned.
     bool outline = false;
     if (f.look == BodyLook::Frightened) {
-        outline = (!GhostTuning::Current().classicGame && !f.stunned) || f.quizzet;
+        outline = (!GhostTuning::Get().classicGame && !f.stunned) || f.quizzet;
     } else if (f.look == BodyLook::Normal) {
         outline = f.quizzet;
     }
@@ -268,7 +268,7 @@ void Ghost::ShowZeusStun(const LookFrame& f, bool zeus) {
     }
     if (zm) {
         Apply(mf, zm);
-        zm->color = mf ? GhostTuning::Current().roadColor : kiln::Color::Clear();
+        zm->color = mf ? GhostTuning::Get().roadColor : kiln::Color::Clear();
     }
 }
 
@@ -356,7 +356,7 @@ void Ghost::ShowGoalMarkers(const LookFrame& f, bool outline) {
         }
     }
     SetAlphaAtMost(m_pSpriteRenderer.Get(), alpha);
-    if (outline && !GhostTuning::Current().classicGame) {
+    if (outline && !GhostTuning::Get().classicGame) {
         SetAlphaAtMost(m_pStrokeSpriteRenderer.Get(), alpha);
     }
     SetAlphaAtMost(m_pEyeSpriteRenderer.Get(), alpha);

@@ -29,7 +29,7 @@ std::vector<std::string> Corridor() {
 
 TEST_P(GhostSpeed, TheSituationGivesTheSpeed) {
     const SpeedCase& c = GetParam();
-    GhostTuning& t = GhostTuning::Current();
+    GhostTuning& t = GhostTuning::Get();
     t.speedNormal = 4.0f;
     t.speedFrightened = 2.0f;
     t.speedDead = 8.0f;

@@ -25,7 +25,7 @@ GameplayGlobalsData& GlobalsStorage() {
 
 }  // namespace
 
-GhostTuning& GhostTuning::Current() {
+GhostTuning& GhostTuning::Get() {
     return Storage();
 }
 

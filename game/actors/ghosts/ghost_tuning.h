@@ -37,7 +37,7 @@ struct GhostTuning {
     kiln::Color roadColor = kiln::Color::Black();
     std::shared_ptr<const GhostsData> ghostsData;
 
-    static GhostTuning& Current();
+    static GhostTuning& Get();
     // The round's globals as the ghosts read them, copied with the rest of
     // the tuning (held apart, so this header does not need the whole record).
     static GameplayGlobalsData& Globals();

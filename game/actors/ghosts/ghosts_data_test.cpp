@@ -57,7 +57,7 @@ TEST(GhostsDataTest, LookupsWrapFramesAndRefuseIndexesOutsideTheLists) {
 
 TEST_F(GhostTest, ASpeedUpListTakesTheStageThresholdsInAGhostsOwnCopy) {
     UseMaze(NestMazeRows());
-    GhostTuning& tuning = GhostTuning::Current();
+    GhostTuning& tuning = GhostTuning::Get();
     GhostSpeedUpNotEatenPelletsCounterData entry;
     entry.m_eGhostId = EGhostID::DRAVO;
     entry.m_arrSpeedUpDataList = {{99, 0.9f}, {98, 1.0f}, {97, 1.1f}};

@@ -68,7 +68,7 @@ void GhostsManager::OnDestroyed() {
 kiln::Expected<void> GhostsManager::MyStart() {
     kiln::ClaimInstance(s_instance, this, kiln::Duplicate::Replace);
     GhostTuning::LoadFromRound();
-    const GhostTuning& tuning = GhostTuning::Current();
+    const GhostTuning& tuning = GhostTuning::Get();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
     ReadNestDoorTiles();
     r.m_nestExitGhostOrderIdx = 0;
@@ -137,7 +137,7 @@ Ghost* GhostsManager::CreateGhost(const GhostData& data, const kiln::Template* g
 // --- Scatter and chase -------------------------------------------------------------
 
 void GhostsManager::StartAttackSequence() {
-    const GhostTuning& tuning = GhostTuning::Current();
+    const GhostTuning& tuning = GhostTuning::Get();
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
     r.m_crtAttackSequenceIsAttack = !tuning.restMode;
     if (tuning.attackSequence.empty()) return;
@@ -153,7 +153,7 @@ void GhostsManager::StepAttackSequence(float dt) {
     r.m_crtAttackSequenceIsAttack = !r.m_crtAttackSequenceIsAttack;
     ChangeDirectionsToGhosts();
     ++r.m_crtAttackSequenceIdx;
-    const GhostTuning& tuning = GhostTuning::Current();
+    const GhostTuning& tuning = GhostTuning::Get();
     if (r.m_crtAttackSequenceIdx >= 0 &&
         static_cast<std::size_t>(r.m_crtAttackSequenceIdx) < tuning.attackSequence.size()) {
         r.m_crtAttackSequenceTimer =
@@ -180,7 +180,7 @@ void GhostsManager::ChangeDirectionsToGhosts() {
 void GhostsManager::ReadGhostsNestExitOrder() {
     auto& order = m_pGhostsManagerRMSData.m_arrNestExitGhostsInOrder;
     order.clear();
-    for (EGhostID id : GhostTuning::Current().orderOfNestExit) {
+    for (EGhostID id : GhostTuning::Get().orderOfNestExit) {
         if (const Ghost* ghost = GetGhostById(id)) order.push_back(ghost->uniqueID());
     }
 }
@@ -211,7 +211,7 @@ void GhostsManager::CheckGhostForExitingTheNest() {
 
 void GhostsManager::OnPelletEaten() {
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
-    r.m_nestExitNoEatTimer = GhostTuning::Current().nestExitNoEatTime;
+    r.m_nestExitNoEatTimer = GhostTuning::Get().nestExitNoEatTime;
     if (r.m_nestExitGlobalCounter >= 0) {
         ++r.m_nestExitGlobalCounter;
         OnNestExitGlobalCounterUpdated();
@@ -225,7 +225,7 @@ void GhostsManager::OnPelletEaten() {
 
 void GhostsManager::OnNestExitGlobalCounterUpdated() {
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
-    const GhostTuning& tuning = GhostTuning::Current();
+    const GhostTuning& tuning = GhostTuning::Get();
     const auto& values = tuning.nestExitGlobalValues;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] != r.m_nestExitGlobalCounter) continue;
@@ -253,7 +253,7 @@ void GhostsManager::StepNoEatTimer(float dt) {
     if (r.m_nestExitNoEatTimer <= 0.0f) {
         if (Ghost* preferred = GetPreferdGhostToExitNest()) {
             OnGhostExitTheNest(preferred);
-            r.m_nestExitNoEatTimer = GhostTuning::Current().nestExitNoEatTime;
+            r.m_nestExitNoEatTimer = GhostTuning::Get().nestExitNoEatTime;
         }
     }
 }
@@ -365,7 +365,7 @@ void GhostsManager::EndGhostsFrightened() {
 void GhostsManager::ResetAfterNomzoDeath() {
     GhostsManagerRMSData& r = m_pGhostsManagerRMSData;
     r.m_nestExitGhostOrderIdx = 0;
-    r.m_nestExitNoEatTimer = GhostTuning::Current().nestExitNoEatTime;
+    r.m_nestExitNoEatTimer = GhostTuning::Get().nestExitNoEatTime;
     StartAttackSequence();
     ShowGhosts();
     for (const auto& handle : m_ghostsList) {

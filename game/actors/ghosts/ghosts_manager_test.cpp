@@ -17,7 +17,7 @@ class GhostsManagerTest : public GhostTest {
 protected:
     void MakeFour() {
         UseMaze(NestMazeRows());
-        GhostTuning& t = GhostTuning::Current();
+        GhostTuning& t = GhostTuning::Get();
         t.orderOfNestExit = {EGhostID::DRAVO, EGhostID::SOLLO, EGhostID::KEMMO, EGhostID::CORLET};
         t.nestExitPelletsCounterList = {
             {EGhostID::SOLLO, 0}, {EGhostID::KEMMO, 30}, {EGhostID::CORLET, 60}};
@@ -40,8 +40,8 @@ protected:
 
 TEST_F(GhostsManagerTest, PhasesAlternateWithAReversalAtEachChange) {
     UseMaze(NestMazeRows());
-    GhostTuning::Current().attackSequence = {7.0f, 20.0f, 7.0f, 20.0f};
-    GhostTuning::Current().restMode = true;
+    GhostTuning::Get().attackSequence = {7.0f, 20.0f, 7.0f, 20.0f};
+    GhostTuning::Get().restMode = true;
     Ghost* ghost = MakeGhost<GhostDravo>(EGhostID::DRAVO);
     ghost->SetFreezePosition(true);  // it keeps its reverse flag until we look
     Manager().StartAttackSequence();
@@ -80,7 +80,7 @@ TEST_F(GhostsManagerTest, PhasesAlternateWithAReversalAtEachChange) {
 
 TEST_F(GhostsManagerTest, RestModeOffStartsInChaseAndAnEmptyListNeverChanges) {
     UseMaze(NestMazeRows());
-    GhostTuning::Current().restMode = false;
+    GhostTuning::Get().restMode = false;
     Manager().StartAttackSequence();
     EXPECT_TRUE(Manager().crtAttackSequenceIsAttack());
     for (int i = 0; i < 100; ++i) Manager().StepUpdate(1.0f, 1.0f);
@@ -107,7 +107,7 @@ TEST_F(GhostsManagerTest, GhostsLeaveByTheirPersonalCounters) {
 
 TEST_F(GhostsManagerTest, AfterALostLifeTheGlobalCounterReleasesTheGhosts) {
     MakeFour();
-    GhostTuning::Current().nestExitGlobalValues = {0, 7, 17, 32};
+    GhostTuning::Get().nestExitGlobalValues = {0, 7, 17, 32};
     Manager().CheckGhostForExitingTheNest();
     EatPellets(5);  // Kemmo's own counter is down to 25
     Manager().ResetAfterNomzoDeath();
@@ -132,7 +132,7 @@ TEST_F(GhostsManagerTest, AfterALostLifeTheGlobalCounterReleasesTheGhosts) {
 
 TEST_F(GhostsManagerTest, TheNoEatTimerForcesTheNextGhostOut) {
     MakeFour();
-    GhostTuning::Current().nestExitNoEatTime = 4.0f;
+    GhostTuning::Get().nestExitNoEatTime = 4.0f;
     Manager().CheckGhostForExitingTheNest();
     Manager().OnPelletEaten();
     const float dt = 0.1f;
@@ -163,7 +163,7 @@ TEST_F(GhostsManagerTest, BlueTimeFrightensAllAndRestartsTheBlueLook) {
 
 TEST_F(GhostsManagerTest, TheBlinkTurnsWhiteBelowTheThresholdThenEveryNinth) {
     MakeFour();
-    GhostTuning::Current().ghostTimeBlinkInBlueTime = 2.0f;
+    GhostTuning::Get().ghostTimeBlinkInBlueTime = 2.0f;
     sollo->ChangeState(EState::FRIGHTENED, true);
     const float dt = 1.0f / 60.0f;
     sollo->CheckAndUpdateGhostTimeBlinkInBlueTime(2.5f, dt, -1.0f);

@@ -208,7 +208,7 @@ void AudioManager::ContinueBackgroundMusic(float fadeInTime) {
 
 void AudioManager::ChangeBackgroundMusic(std::shared_ptr<kiln::AudioClip> clip, float fadeOutTime,
                                          float fadeInTime, bool loop, float volume) {
-    if (!clip || PlayerSettingsAccess::Current().GetBackgroundMusicIsOff()) return;
+    if (!clip || PlayerSettingsAccess::Get().GetBackgroundMusicIsOff()) return;
     EnsureChannels();
     const bool playing = m_backgroundMusic->IsPlaying();
     if (playing && m_backgroundMusic->GetClip() == clip) return;
@@ -225,7 +225,7 @@ void AudioManager::ChangeBackgroundMusic(std::shared_ptr<kiln::AudioClip> clip, 
 
 int AudioManager::PlaySound(std::shared_ptr<kiln::AudioClip> clip, bool loop, float volume,
                             float fadeInTime) {
-    if (!clip || PlayerSettingsAccess::Current().GetAllSoundsAreOff()) return kNoSound;
+    if (!clip || PlayerSettingsAccess::Get().GetAllSoundsAreOff()) return kNoSound;
     EnsureChannels();
     for (std::size_t i = 0; i < m_listSounds.size(); ++i) {
         if (!m_listSounds[i]->IsPlaying()) {

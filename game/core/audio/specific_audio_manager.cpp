@@ -7,6 +7,7 @@
 #include "game/core/base/zk_debug.h"
 #include "game/core/ports/player_settings_access.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/service_slot.h"
 #include "kiln/core/time.h"
 
 namespace nomzo {
@@ -33,7 +34,7 @@ constexpr float kYelviRepeatGuard = 0.5f;
 constexpr std::size_t kMaxClipsListed = 4000;
 
 PlayerSettingsAccess& Settings() {
-    return PlayerSettingsAccess::Current();
+    return PlayerSettingsAccess::Get();
 }
 
 RoundAudioAccess* LiveRound() {
@@ -240,15 +241,15 @@ SpecificAudioManager* SpecificAudioManager::Instance() {
                      "--- SpecificAudioManager instance is null - and someone is trying to "
                      "access it ---");
     }
-    return m_instance;
+    return m_instance.Get();
 }
 
 void SpecificAudioManager::OnActivated() {
-    m_instance = this;
+    kiln::ClaimInstance(m_instance, this, kiln::Duplicate::Replace);
 }
 
 void SpecificAudioManager::OnDeactivated() {
-    if (m_instance == this) m_instance = nullptr;
+    kiln::ReleaseInstance(m_instance, this);
 }
 
 void SpecificAudioManager::Tick() {

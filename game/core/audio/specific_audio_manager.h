@@ -42,7 +42,7 @@ public:
     static SpecificAudioManager* Instance();
     // The active instance without the log, for callers to whom its absence
     // is normal (tests, tools, a round without the main scene).
-    static SpecificAudioManager* InstanceOrNull() { return m_instance; }
+    static SpecificAudioManager* InstanceOrNull() { return m_instance.Get(); }
 
     void OnActivated() override;
     void OnDeactivated() override;
@@ -344,7 +344,7 @@ private:
     void StopTileLoops();
     void StartMusic(const ClipRef& clip);
 
-    static inline SpecificAudioManager* m_instance = nullptr;
+    static inline kiln::Handle<SpecificAudioManager> m_instance;
 
     HeldPlays heldPlays_;
     std::map<std::string, int, std::less<>> eventCounts_;

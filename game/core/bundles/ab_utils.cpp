@@ -183,11 +183,11 @@ std::uint64_t AssetBundlesUtilsAbstract::GetAvailableSpace() {
 }
 
 bool AssetBundlesUtilsAbstract::InternetReachability() {
-    return GameSettings::Current().Reachability() != ENetworkReachability::NOT_REACHABLE;
+    return GameSettings::Get().Reachability() != ENetworkReachability::NOT_REACHABLE;
 }
 
 bool AssetBundlesUtilsAbstract::InternetReachabilityViaMobileData() {
-    return GameSettings::Current().Reachability() == ENetworkReachability::MOBILE_DATA;
+    return GameSettings::Get().Reachability() == ENetworkReachability::MOBILE_DATA;
 }
 
 std::int64_t AssetBundlesUtilsAbstract::GetCurrentTime() {
@@ -210,7 +210,7 @@ std::optional<std::uint64_t> AssetBundlesUtilsAbstract::CheckedSizeSum(
 }
 
 std::string AssetBundlesUtils::GetEncriptionKey() const {
-    return GameSettings::Current().bundleScrambleKey;
+    return GameSettings::Get().bundleScrambleKey;
 }
 
 }  // namespace nomzo

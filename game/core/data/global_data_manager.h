@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "game/core/data/editor_data_asset.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/asset.h"
@@ -22,6 +21,8 @@
 #include "kiln/render/sprite.h"
 
 namespace nomzo {
+
+class EditorData;
 
 // The legal texts of the online services, built from the legal settings
 // asset; the online services define it and install the way to get it.

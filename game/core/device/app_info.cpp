@@ -89,13 +89,13 @@ std::string AppInfo::CompleteVersionName() {
 }
 
 EAppSuportedLanguage AppInfo::GetCurrentLanguageID() {
-    PlayerSettingsAccess& settings = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& settings = PlayerSettingsAccess::Get();
     settings.SetTextLanguage(EAppSuportedLanguage::EN);
     return settings.GetTextLanguage();
 }
 
 void AppInfo::ChangeCurrentLanguage(EAppSuportedLanguage lang) {
-    PlayerSettingsAccess::Current().SetTextLanguage(lang);
+    PlayerSettingsAccess::Get().SetTextLanguage(lang);
 }
 
 std::string AppInfo::GetLanguageAcronym(EAppSuportedLanguage /*lang*/) {
@@ -112,16 +112,16 @@ std::string AppInfo::GetCurrentLanguageAcronym() {
 }
 
 std::string AppInfo::ServerAddress() {
-    return GameSettings::Current().serverAddress;
+    return GameSettings::Get().serverAddress;
 }
 
 const std::array<std::string, GameSettings::kServerSaltCount>& AppInfo::m_arrServerSaltList() {
-    return GameSettings::Current().serverSaltList;
+    return GameSettings::Get().serverSaltList;
 }
 
 bool AppInfo::IsConnectedToNetwork(EInternetPopupType popupType) {
     const bool reachable =
-        GameSettings::Current().Reachability() != ENetworkReachability::NOT_REACHABLE;
+        GameSettings::Get().Reachability() != ENetworkReachability::NOT_REACHABLE;
     if (reachable || popupType == EInternetPopupType::NONE) return reachable;
 
     MenuBridge* menus = MenuBridge::Current();

@@ -28,7 +28,7 @@ DeviceGraphicsQuality* DeviceGraphicsQuality::Instance() {
 }
 
 void DeviceGraphicsQuality::SetGraphicsQuality(EGraphicsQuality eQuality, bool fade) {
-    PlayerSettingsAccess& settings = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& settings = PlayerSettingsAccess::Get();
     if (static_cast<int>(eQuality) == settings.GetGraphicsQuality()) return;
     m_bRefreshGraphicsQuality = true;
     m_bFade = fade;
@@ -85,7 +85,7 @@ void DeviceGraphicsQuality::GetDefaultQualityInfo(float& fDefaultScalingFactor,
 
 void DeviceGraphicsQuality::CheckIfIsLowEndDevice() {
     m_fResolutionFactor = m_vActualScreenSize.x * m_vActualScreenSize.y / 1000000.0f;
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSettings::Get();
     m_nGraphicalMemorySize = settings.graphicsMemoryMB;
     m_nCpuNo = static_cast<int>(std::thread::hardware_concurrency());
     m_nCpuFreq = settings.cpuFrequencyMHz;
@@ -95,7 +95,7 @@ void DeviceGraphicsQuality::CheckIfIsLowEndDevice() {
 
 void DeviceGraphicsQuality::ChangeGraphicsQuality() {
     const float scale =
-        static_cast<float>(PlayerSettingsAccess::Current().GetGraphicsQuality()) / 10.0f;
+        static_cast<float>(PlayerSettingsAccess::Get().GetGraphicsQuality()) / 10.0f;
     m_fScalingFactor = scale;
     // The engine draws into a target of the scaled screen size and shows it
     // over the whole window.
@@ -112,7 +112,7 @@ void DeviceGraphicsQuality::OnCreated() {
                            static_cast<float>(kiln::Screen::height())};
     CheckIfIsLowEndDevice();
 
-    PlayerSettingsAccess& settings = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& settings = PlayerSettingsAccess::Get();
     auto option = static_cast<EGraphicsQuality>(settings.GetGraphicsQuality());
     if (option == EGraphicsQuality::NONE) {
         option = ScalingFactorToQualityOption(GetDefaultQualityScalingFactor());

@@ -16,7 +16,7 @@ PlayerSettingsAccess*& Installed() {
 
 }  // namespace
 
-PlayerSettingsAccess& PlayerSettingsAccess::Current() {
+PlayerSettingsAccess& PlayerSettingsAccess::Get() {
     PlayerSettingsAccess* installed = Installed();
     return installed != nullptr ? *installed : Fallback();
 }

@@ -35,7 +35,7 @@ public:
     virtual void SetNotificationsAreOn(bool on) = 0;
 
     // The installed access, or the in-memory one.
-    static PlayerSettingsAccess& Current();
+    static PlayerSettingsAccess& Get();
     // Installs `access` (not owned) and returns the one it replaces; null
     // brings back the in-memory one.
     static PlayerSettingsAccess* Install(PlayerSettingsAccess* access);

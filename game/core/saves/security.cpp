@@ -15,7 +15,7 @@ std::uint64_t Security::s_nSettingsGeneration = 0;
 const Security::AESSettings* Security::SettingsFor(ESecurityType type) {
     const std::uint64_t generation = GameSettings::Generation();
     if (!m_bInitAESSettings || s_nSettingsGeneration != generation) {
-        const GameSettings& settings = GameSettings::Current();
+        const GameSettings& settings = GameSettings::Get();
         for (std::size_t i = 0; i < m_arrAESSettings.size(); ++i) {
             const auto slotType = static_cast<ESecurityType>(i);
             const CipherSetting& cipher = settings.Cipher(slotType);

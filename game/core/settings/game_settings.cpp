@@ -308,7 +308,7 @@ std::filesystem::path GameSettings::DefaultFile() {
     return kiln::Files::Get().ContentFolder() / kDevelopmentFile;
 }
 
-const GameSettings& GameSettings::Current() {
+const GameSettings& GameSettings::Get() {
     CurrentState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.settings) {

@@ -107,9 +107,9 @@ public:
     // the same error and lets it stop cleanly. The reference
     // stays valid until the next Install or Reset, which belong to start-up
     // and tests, on the main thread.
-    static const GameSettings& Current();
+    static const GameSettings& Get();
     static void Install(GameSettings settings);
-    // Forgets the installed settings, so the next Current loads again.
+    // Forgets the installed settings, so the next Get loads again.
     static void Reset();
     // Bumped by every Install and Reset, so that caches built from the
     // settings (the cipher keys) know when to rebuild.

@@ -27,6 +27,7 @@
 #include "kiln/bundle/bundle_writer.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
+#include "kiln/core/slot_resets.h"
 #include "kiln/core/time.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/kiln_types.h"
@@ -143,7 +144,9 @@ protected:
         kiln::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterAssetBundlesTypes();
+        kiln::ResetAllServiceSlots();
     }
+    ~AssetBundlesTest() override { kiln::ResetAllServiceSlots(); }
 
     void SetUp() override {
         AssetBundlesManager::ResetForTests();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/settings/game_settings.h"
+#include "kiln/core/slot_resets.h"
 #include "kiln/services/files.h"
 #include "kiln/testing/temp_folder.h"
 
@@ -72,6 +73,9 @@ private:
 class SaveFolderTest : public ::testing::Test {
 protected:
     using Path = std::filesystem::path;
+
+    SaveFolderTest() { kiln::ResetAllServiceSlots(); }
+    ~SaveFolderTest() override { kiln::ResetAllServiceSlots(); }
 
     void SetUp() override {
         folder_.emplace("nomzo-saves");

@@ -37,7 +37,7 @@ protected:
         RegisterGhostTypes();
         RegisterRoundTypes();
         GhostTuning::ResetForTests();
-        GhostTuning::Current().speedFrightened = 4.0f;
+        GhostTuning::Get().speedFrightened = 4.0f;
         GhostsManager::ResetInstance();
         Logics::ResetStaticsForTests();
         keptSelectedHat_ = HatsGlobalsData::s_selectedHat;

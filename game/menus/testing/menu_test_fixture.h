@@ -25,8 +25,6 @@ inline void ResetMenuStatics() {
     MenuManager::ResetForTests();
     LoadingManager::ResetForTests();
     MenuCustomPopupsBuilder::ResetForTests();
-    MenuGameplayPort::Current() = MenuGameplayPort{};
-    MenuAppPort::Current() = MenuAppPort{};
 }
 
 class MenuTest : public CoreTest {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -24,7 +25,7 @@ struct RMSMandatorySettingData {
 KILN_RECORD(RMSMandatorySettingData, s, v)
 
 // The player progress save's share of the online account.
-struct AccountSavePort {
+struct AccountSavePort : kiln::Port<AccountSavePort> {
     // The stored mandatory settings list; null while no save is loaded.
     std::function<std::vector<RMSMandatorySettingData>*()> mandatorySettings;
     // The app version a forced update was demanded for ("" for none); null
@@ -32,11 +33,6 @@ struct AccountSavePort {
     std::function<std::string*()> forceUpdateVersion;
     // Writes the player progress save.
     std::function<void()> save;
-
-    static AccountSavePort& Current() {
-        static AccountSavePort port;
-        return port;
-    }
 };
 
 // The contents of the blocking one-button popup (MENU_POPUP_MANDATORY).
@@ -50,7 +46,7 @@ struct MandatoryPopupContent {
 };
 
 // The start-up screens, as the account services reach them.
-struct AccountScreensPort {
+struct AccountScreensPort : kiln::Port<AccountScreensPort> {
     // Fills the blocking popup; the caller opens it.
     std::function<void(MandatoryPopupContent)> initMandatoryPopup;
     // Gives the legal page screen the page to show (null: none).
@@ -59,11 +55,6 @@ struct AccountScreensPort {
     std::function<int()> titleState;
     // Moves the title screen to a state.
     std::function<void(int)> setTitleState;
-
-    static AccountScreensPort& Current() {
-        static AccountScreensPort port;
-        return port;
-    }
 };
 
 struct AccountInfo;
@@ -72,7 +63,7 @@ struct AccountInfo;
 // progress save and its record, the economy, missions, achievements,
 // leaderboards and the round's state. The login answer is handed on as
 // JSON; each hook reads the records it owns. An empty hook is skipped.
-struct AccountProgressPort {
+struct AccountProgressPort : kiln::Port<AccountProgressPort> {
     std::function<void()> checkAchievements;
     // The initial server wallet, once per player progress save.
     std::function<void(const nlohmann::json& currenciesSettings)> initialServerWalletOnce;
@@ -112,11 +103,6 @@ struct AccountProgressPort {
     std::function<int()> age;
     std::function<void(int)> setAge;
     std::function<int()> noAdsAmount;
-
-    static AccountProgressPort& Current() {
-        static AccountProgressPort port;
-        return port;
-    }
 };
 
 // Ends the application through the engine's normal quit path.

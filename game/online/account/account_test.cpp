@@ -18,14 +18,12 @@ protected:
         SaveFolderTest::SetUp();
         LegalManager::ResetForTests();
         ForceUpdateManager::ResetForTests();
-        AccountSavePort& port = AccountSavePort::Current();
-        saved_ = port;
+        AccountSavePort& port = AccountSavePort::Get();
         port.mandatorySettings = [this] { return &stored_; };
         port.forceUpdateVersion = [this] { return &demand_; };
         port.save = [this] { ++saves_; };
     }
     void TearDown() override {
-        AccountSavePort::Current() = saved_;
         LegalManager::ResetForTests();
         ForceUpdateManager::ResetForTests();
         SaveFolderTest::TearDown();
@@ -39,7 +37,6 @@ protected:
     std::vector<RMSMandatorySettingData> stored_;
     std::string demand_;
     int saves_ = 0;
-    AccountSavePort saved_;
 };
 
 TEST_F(AccountTest, AllSettingsValidDropsTheUnknownEntries) {

@@ -14,12 +14,12 @@ namespace nomzo {
 namespace {
 
 std::string* StoredVersion() {
-    const auto& get = AccountSavePort::Current().forceUpdateVersion;
+    const auto& get = AccountSavePort::Get().forceUpdateVersion;
     return get ? get() : nullptr;
 }
 
 int TitleState() {
-    const auto& get = AccountScreensPort::Current().titleState;
+    const auto& get = AccountScreensPort::Get().titleState;
     return get ? get() : -1;
 }
 
@@ -90,7 +90,7 @@ void ForceUpdateManager::CheckAndSetForceUpdatePopup() {
         TitleState() <= kTitleAgeGateState) {
         return;
     }
-    const auto& init = AccountScreensPort::Current().initMandatoryPopup;
+    const auto& init = AccountScreensPort::Get().initMandatoryPopup;
     if (!init) {
         kiln::Log::Error("forced update: no popup to show it with");
         return;
@@ -105,7 +105,7 @@ void ForceUpdateManager::CheckAndSetForceUpdatePopup() {
 }
 
 void ForceUpdateManager::OnPopupAction() {
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSettings::Get();
     const std::string* page = &settings.storePageWeb;
     if (AppInfo::AppId() == EAppId::ANDROID_GOOGLE_PLAY) page = &settings.storePageAndroid;
     if (AppInfo::AppId() == EAppId::IOS_LITE) page = &settings.storePageIosLite;

@@ -91,7 +91,7 @@ std::vector<std::uint8_t> LegacyAESCrypt::HexToByte(const std::vector<std::uint8
 
 std::optional<std::vector<std::uint8_t>> LegacyAESCrypt::Decrypt(
     const std::vector<std::uint8_t>& cipher) const {
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSettings::Get();
     if (settings.legacyProfileKey.empty() || settings.legacyProfileIv.empty()) return std::nullopt;
     const std::vector<std::uint8_t> key = HexSetting(settings.legacyProfileKey);
     const std::vector<std::uint8_t> iv = HexSetting(settings.legacyProfileIv);

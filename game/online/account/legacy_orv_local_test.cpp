@@ -55,7 +55,7 @@ class LegacyProfileTest : public testing_support::SaveFolderTest {
 protected:
     void SetUp() override {
         SaveFolderTest::SetUp();
-        GameSettings settings = GameSettings::Current();
+        GameSettings settings = GameSettings::Get();
         settings.legacyProfileKey = kKey;
         settings.legacyProfileIv = kIv;
         scoped_ = std::make_unique<GameSettings::Scoped>(settings);

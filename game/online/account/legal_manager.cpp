@@ -104,14 +104,14 @@ void LegalManager::SetNextEula() {
     if (!menus || menus->GetCurrentScreenType() != EMenuScreenType::MENU_SCREEN_EULA) return;
     RefreshLegalData(nullptr);
     menus->RemoveScreenFromStack(EMenuScreenType::MENU_SCREEN_EULA);
-    if (const auto& setTitle = AccountScreensPort::Current().setTitleState) {
+    if (const auto& setTitle = AccountScreensPort::Get().setTitleState) {
         setTitle(kTitleCheckingMandatoryAssetBundle);
     }
 }
 
 void LegalManager::ShowEulaPage() {
     if (!m_pCurrentEula) return;
-    if (const auto& init = AccountScreensPort::Current().initEulaPage) {
+    if (const auto& init = AccountScreensPort::Get().initEulaPage) {
         init(&*m_pCurrentEula);
     } else {
         kiln::Log::Warning("legal: no legal page screen to show the page on");

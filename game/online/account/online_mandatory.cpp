@@ -28,12 +28,12 @@ void QuitApplication() {
 namespace {
 
 std::vector<RMSMandatorySettingData>* StoredList() {
-    const auto& get = AccountSavePort::Current().mandatorySettings;
+    const auto& get = AccountSavePort::Get().mandatorySettings;
     return get ? get() : nullptr;
 }
 
 void SaveProgress() {
-    if (const auto& save = AccountSavePort::Current().save) save();
+    if (const auto& save = AccountSavePort::Get().save) save();
 }
 
 const MandatorySettingData* FindRow(EOnlineMandatorySettings eSetting) {
@@ -214,7 +214,7 @@ kiln::Routine OnlineMandatory::CheckRoutine() {
         switch (m_eManagerState) {
             case St::INIT:
                 if (Online()) {
-                    if (const auto& send = MandatoryGroupRequests::Current().sendAnonymousMetrics) {
+                    if (const auto& send = MandatoryGroupRequests::Get().sendAnonymousMetrics) {
                         send();
                     }
                     SetState(St::CHECK_SETTINGS);
@@ -264,7 +264,7 @@ void OnlineMandatory::UpdateSettings() {
 
 void OnlineMandatory::UpdateGroup(EOnlineMandatorySettingsGroups currentGroup,
                                   EOnlineMandatorySettingsGroups nextGroup) {
-    const auto& running = MandatoryGroupRequests::Current().isRunning;
+    const auto& running = MandatoryGroupRequests::Get().isRunning;
     if (running && running(currentGroup)) return;
     if (IsGroupValid(currentGroup)) {
         m_bWasSettingRequested = false;
@@ -279,7 +279,7 @@ void OnlineMandatory::UpdateGroup(EOnlineMandatorySettingsGroups currentGroup,
 void OnlineMandatory::StartGetSettingsFromServer(EOnlineMandatorySettingsGroups eGroup) {
     m_bMandatoryPageIsSet = false;
     m_bWasSettingRequested = true;
-    if (const auto& send = MandatoryGroupRequests::Current().send) {
+    if (const auto& send = MandatoryGroupRequests::Get().send) {
         send(eGroup);
     } else {
         kiln::Log::Warning("mandatory settings: no request brings the group {}",
@@ -295,7 +295,7 @@ void OnlineMandatory::SetMandatoryPopup() {
         ForceUpdateManager::Instance().CheckAndSetForceUpdatePopup();
         return;
     }
-    const auto& init = AccountScreensPort::Current().initMandatoryPopup;
+    const auto& init = AccountScreensPort::Get().initMandatoryPopup;
     MenuManager* menus = MenuManager::Instance();
     if (!init || !menus) {
         kiln::Log::Error("mandatory settings: no popup to block the game with");

@@ -14,6 +14,7 @@
 #include "game/online/account/account_ports.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/core/routine.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
@@ -34,16 +35,11 @@ KILN_RECORD_DERIVED(MandatorySettingData, RMSMandatorySettingData, g)
 
 // The backend requests that bring a group's settings: the login for PLAYER,
 // the mazes list for MAZES. The account and catalogue requests install them.
-struct MandatoryGroupRequests {
+struct MandatoryGroupRequests : kiln::Port<MandatoryGroupRequests> {
     std::function<bool(EOnlineMandatorySettingsGroups)> isRunning;
     std::function<void(EOnlineMandatorySettingsGroups)> send;
     // Posts the buffered anonymous metrics (the player manager).
     std::function<void()> sendAnonymousMetrics;
-
-    static MandatoryGroupRequests& Current() {
-        static MandatoryGroupRequests port;
-        return port;
-    }
 };
 
 class OnlineMandatory : public kiln::Component {

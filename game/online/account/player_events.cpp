@@ -58,7 +58,7 @@ bool PlayerEvent::IsOffline() const {
 }
 
 std::vector<DailyGiftStep> PlayerEventTimed::BuildDailyGiftSteps() const {
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     std::vector<DailyGiftStep> days;
     int smallest = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -94,7 +94,7 @@ bool PlayerEventTimed::Show() {
         return false;
     }
     if (eventSubType != ETimedEventSubType::DAILY) return true;
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     if (!port.showDailyGift) {
         InboxDebug("timed event not shown: no daily gift screen");
         return false;
@@ -104,7 +104,7 @@ bool PlayerEventTimed::Show() {
 }
 
 bool PlayerEventTournament::Show() {
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     if (!port.hasItemBundle || !port.hasItemBundle(itemBundleId) || !port.showTournamentReward) {
         InboxDebug("tournament event not shown: unknown reward bundle");
         return false;
@@ -114,7 +114,7 @@ bool PlayerEventTournament::Show() {
 }
 
 bool PlayerEventFirstLogin::Show() {
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     if (!port.hasItemBundle || !port.hasItemBundle(reward) || !port.showFirstLoginReward) {
         InboxDebug("first-login event not shown: unknown reward bundle");
         return false;
@@ -133,7 +133,7 @@ void PlayerEventsPopup::Show() {
     }
     PlayerEvent& first = *m_arrPlayerEventsToDisplay.front();
     if (first.IsOffline()) {
-        const InboxPort& port = InboxPort::Current();
+        const InboxPort& port = InboxPort::Get();
         if (!port.showOfflineRewards) return;
         port.showOfflineRewards(m_arrPlayerEventsToDisplay);
     } else {

@@ -19,6 +19,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
@@ -159,7 +160,7 @@ using PlayerEventPtr = std::shared_ptr<PlayerEvent>;
 
 // What the inbox asks of the layers above. An empty hook is a service that
 // does not exist: an event that needs it is not shown.
-struct InboxPort {
+struct InboxPort : kiln::Port<InboxPort> {
     // Tokens (currency 8) of an item bundle; 0 for an unknown one.
     std::function<int(std::int64_t bundleId)> tokenAmount;
     std::function<bool(std::int64_t bundleId)> hasItemBundle;
@@ -174,11 +175,6 @@ struct InboxPort {
     // mazes, and the tournament claim popup leaves the stack. False when the
     // answer's records do not read.
     std::function<bool(const ClaimReceivedData& claim)> applyClaim;
-
-    static InboxPort& Current() {
-        static InboxPort port;
-        return port;
-    }
 };
 
 // One popup to show: one event, or a run of offline events.

@@ -58,7 +58,7 @@ void RequestPlayerEvents::ProcessResponse(bool success) {
             inbox->SetPlayerEvents(&*answer.events);
         }
     }
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     if (answer.itemBundles && port.addItemBundles) port.addItemBundles(*answer.itemBundles);
 }
 
@@ -109,7 +109,7 @@ void RequestPlayerEventsClaim::ProcessResponse(bool success) {
                              sRequestName(), error.what());
         }
     }
-    const InboxPort& port = InboxPort::Current();
+    const InboxPort& port = InboxPort::Get();
     if (claim && success) {
         if (port.applyClaim && !port.applyClaim(*claim)) m_bExecutedWithSuccess = false;
         ReleaseInbox();

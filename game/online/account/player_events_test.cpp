@@ -32,8 +32,7 @@ protected:
         MenuCustomPopupsBuilder::ResetForTests();
         kiln::RegisterComponents<PlayerEventsManager>();
         inbox_ = kiln::GameObject::Create("Inbox")->AddComponent<PlayerEventsManager>();
-        saved_ = InboxPort::Current();
-        InboxPort& port = InboxPort::Current();
+        InboxPort& port = InboxPort::Get();
         port.tokenAmount = [](std::int64_t bundle) { return static_cast<int>(bundle % 1000); };
         port.hasItemBundle = [](std::int64_t) { return true; };
         port.showDailyGift = [this](std::int64_t id, const std::vector<DailyGiftStep>& days) {
@@ -55,7 +54,6 @@ protected:
         };
     }
     void TearDown() override {
-        InboxPort::Current() = saved_;
         GlobalTextsManager::ResetForTests();
         PlayerEventsManager::ResetForTests();
         MenuCustomPopupsBuilder::ResetForTests();
@@ -68,7 +66,6 @@ protected:
     }
 
     PlayerEventsManager* inbox_ = nullptr;
-    InboxPort saved_;
     std::vector<std::string> shown_;
     std::vector<std::string> claimed_;
     std::vector<DailyGiftStep> days_;

@@ -86,7 +86,7 @@ const char* AnonymousScreenName(int screen) {
 }  // namespace
 
 bool PlayerManager::RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccountsToo) {
-    const AccountProgressPort& port = AccountProgressPort::Current();
+    const AccountProgressPort& port = AccountProgressPort::Get();
     if (!m_pNewPlayerReceivedAggregator) return false;
     // Keeps the answer alive while the steps below may drop the kept one.
     const std::unique_ptr<LoginAnswer> answer = std::move(m_pNewPlayerReceivedAggregator);
@@ -128,7 +128,7 @@ bool PlayerManager::RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccount
 }
 
 void PlayerManager::Switch_LocalUser_With_NewUserReceivedFromServer() {
-    if (const auto& post = AccountProgressPort::Current().postGameStats) post();
+    if (const auto& post = AccountProgressPort::Get().postGameStats) post();
     EraseLocalPlayerSave();
     RefreshPlayerWithInfoFromServer(true);
     m_eSocialLoginType = ESocialLoginType::NONE;
@@ -137,20 +137,20 @@ void PlayerManager::Switch_LocalUser_With_NewUserReceivedFromServer() {
 
 void PlayerManager::EraseLocalPlayerSave() {
     LegacyOrvLocal::Delete();
-    if (const auto& erase = AccountProgressPort::Current().eraseLocalSaves) erase();
+    if (const auto& erase = AccountProgressPort::Get().eraseLocalSaves) erase();
     OnlineMandatory::ForceClearRMS();
 }
 
 void PlayerManager::ForceStopManagers() {
     if (OnlineMandatory* mandatory = OnlineMandatory::Instance()) mandatory->ForceStop();
-    if (const auto& stop = AccountProgressPort::Current().forceStopTournamentsAndMazes) stop();
+    if (const auto& stop = AccountProgressPort::Get().forceStopTournamentsAndMazes) stop();
     if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) bundles->ForceStop();
     if (RequestManager* requests = RequestManager::Instance()) requests->ForceStop();
 }
 
 void PlayerManager::ForceStartManagers() {
     if (AssetBundlesManager* bundles = AssetBundlesManager::Instance()) bundles->ForceStart();
-    if (const auto& start = AccountProgressPort::Current().forceStartTournamentsAndMazes) start();
+    if (const auto& start = AccountProgressPort::Get().forceStartTournamentsAndMazes) start();
 }
 
 std::optional<SwitchAccountsInfo> PlayerManager::DecodeSwitchJwt(const std::string& switchJwt) {
@@ -174,24 +174,24 @@ std::optional<SwitchAccountsInfo> PlayerManager::DecodeSwitchJwt(const std::stri
 }
 
 bool PlayerManager::PlayerHasNoAdsBought() const {
-    const AccountProgressPort& port = AccountProgressPort::Current();
+    const AccountProgressPort& port = AccountProgressPort::Get();
     return port.hasValidPid && port.hasValidPid() && port.noAdsAmount && port.noAdsAmount() > 0;
 }
 
 void PlayerManager::ConfirmAge(bool ok) {
-    const AccountProgressPort& port = AccountProgressPort::Current();
+    const AccountProgressPort& port = AccountProgressPort::Get();
     if (port.setAge) port.setAge(ok ? MINIMUM_LEGALLY_AGE : 1);
-    if (const auto& save = AccountSavePort::Current().save) save();
+    if (const auto& save = AccountSavePort::Get().save) save();
 }
 
 bool PlayerManager::PlayerConfirmedIsUnderAge() const {
-    const auto& age = AccountProgressPort::Current().age;
+    const auto& age = AccountProgressPort::Get().age;
     const int value = age ? age() : AGE_NOT_PROCESSED;
     return value != AGE_NOT_PROCESSED && value < MINIMUM_LEGALLY_AGE;
 }
 
 bool PlayerManager::PlayerConfirmedLegalAge() const {
-    const auto& age = AccountProgressPort::Current().age;
+    const auto& age = AccountProgressPort::Get().age;
     return age && age() > MINIMUM_LEGALLY_AGE - 1;
 }
 
@@ -213,7 +213,7 @@ void PlayerManager::SendAllAnonymousMetrics() {
 }
 
 void PlayerManager::OpenStoreForBrutoApp() const {
-    const std::string& page = GameSettings::Current().companionAppStorePage;
+    const std::string& page = GameSettings::Get().companionAppStorePage;
     if (page.empty()) return;
     if (!kiln::OpenWebAddress(page))
         kiln::Log::Warning("the companion app's store page did not open");
@@ -230,7 +230,7 @@ kiln::Routine PlayerManager::FirstLoginRoutine() {
 
 void PlayerManager::OnAppPaused(bool pause) {
     if (pause || !AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) return;
-    const auto& inGameplay = AccountProgressPort::Current().isInGameplay;
+    const auto& inGameplay = AccountProgressPort::Get().isInGameplay;
     if (inGameplay && inGameplay()) return;
     AttemptFirstLogin(true);
     // Game Center signs its player in silently; its result comes back through

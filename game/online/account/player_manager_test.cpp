@@ -36,8 +36,7 @@ protected:
         kiln::RegisterComponents<PlayerEventsManager>();
         account_ = kiln::GameObject::Create("Player")->AddComponent<PlayerManager>();
         inbox_ = kiln::GameObject::Create("Inbox")->AddComponent<PlayerEventsManager>();
-        saved_ = AccountProgressPort::Current();
-        AccountProgressPort& port = AccountProgressPort::Current();
+        AccountProgressPort& port = AccountProgressPort::Get();
         port = {};
         port.checkAchievements = [this] { steps_.push_back("achievements"); };
         port.initialServerWalletOnce = [this](const nlohmann::json&) {
@@ -63,7 +62,6 @@ protected:
         port.setAge = [this](int age) { age_ = age; };
     }
     void TearDown() override {
-        AccountProgressPort::Current() = saved_;
         RateMeManager::ResetForTests();
         PlayerManager::ResetForTests();
         PlayerEventsManager::ResetForTests();
@@ -75,7 +73,6 @@ protected:
 
     PlayerManager* account_ = nullptr;
     PlayerEventsManager* inbox_ = nullptr;
-    AccountProgressPort saved_;
     RateMeInfoRMSData rateMe_;
     std::vector<std::string> steps_;
     bool inGameplay_ = false;
@@ -149,7 +146,7 @@ TEST_F(PlayerAccountTest, TheManagersStopAndStartInTheirOrder) {
     const auto bundlesState = [bundles] {
         return bundles->GetGameState() == ABGameStates::STOPPED ? "stopped" : "running";
     };
-    AccountProgressPort& port = AccountProgressPort::Current();
+    AccountProgressPort& port = AccountProgressPort::Get();
     port.forceStopTournamentsAndMazes = [&] {
         steps_.push_back(std::string("stop tournaments and mazes, bundles ") + bundlesState());
     };

@@ -92,7 +92,7 @@ RequestPlayer::RequestPlayer(RequestManager* controller)
 
 void RequestPlayer::StartRequest() {
     NetRequestBase::StartRequest();
-    const auto& playerId = AccountProgressPort::Current().playerId;
+    const auto& playerId = AccountProgressPort::Get().playerId;
     const std::string id = playerId ? playerId() : std::string("0");
     std::string body;
     if (IsNoId(id)) {
@@ -184,7 +184,7 @@ void RequestSwitchAccounts::ProcessResponse(bool success) {
     const LoginAnswer* kept = account->KeptAnswer();
     if (ok && kept && kept->player && kept->player->HasValidPid()) {
         if (linked) {
-            if (const auto& add = AccountProgressPort::Current().addSocialAccount) add(*linked);
+            if (const auto& add = AccountProgressPort::Get().addSocialAccount) add(*linked);
         }
         account->TrySetState(PlayerManager::EState::RESPONSE_SWITCH_ACCOUNTS_OK, -1);
         return;
@@ -223,7 +223,7 @@ void RequestPlayerGet::ProcessResponse(bool success) {
         m_bExecutedWithSuccess = false;
         return;
     }
-    if (const auto& take = AccountProgressPort::Current().takePlayerIdentity) take(player);
+    if (const auto& take = AccountProgressPort::Get().takePlayerIdentity) take(player);
 }
 
 // RequestPlayerInventory ------------------------------------------------------------------------
@@ -252,7 +252,7 @@ void RequestPlayerInventory::ProcessResponse(bool success) {
         return;
     }
     if (!success) return;
-    const auto& refresh = AccountProgressPort::Current().refreshInventory;
+    const auto& refresh = AccountProgressPort::Get().refreshInventory;
     if (refresh && !refresh(currencies)) {
         m_bExecutedWithSuccess = false;
         return;

@@ -81,7 +81,7 @@ void RequestGameSettings::ProcessResponse(bool success) {
                          error.what());
         return;
     }
-    if (const auto& apply = AccountProgressPort::Current().applyGameSettings) {
+    if (const auto& apply = AccountProgressPort::Get().applyGameSettings) {
         apply(answer.continueSettings ? &*answer.continueSettings : nullptr,
               answer.classicSettings ? &*answer.classicSettings : nullptr);
     } else if (answer.continueSettings || answer.classicSettings) {

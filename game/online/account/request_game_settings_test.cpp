@@ -71,9 +71,8 @@ class GameSettingsRequestTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        saved_ = AccountProgressPort::Current();
-        AccountProgressPort::Current().applyGameSettings = [this](const nlohmann::json* cont,
-                                                                  const nlohmann::json* classic) {
+        AccountProgressPort::Get().applyGameSettings = [this](const nlohmann::json* cont,
+                                                              const nlohmann::json* classic) {
             applied_.push_back((cont ? cont->dump() : "-") + " " +
                                (classic ? classic->dump() : "-"));
         };
@@ -81,7 +80,6 @@ protected:
         RateMeManager::SetRecordSource([this] { return &rateMe_; });
     }
     void TearDown() override {
-        AccountProgressPort::Current() = saved_;
         RateMeManager::ResetForTests();
         OnlineTest::TearDown();
     }
@@ -92,7 +90,6 @@ protected:
         EXPECT_FALSE(LoadingManager::Instance().HasLoading(ELoadingObjType::REQ_GAME_SETTINGS));
     }
 
-    AccountProgressPort saved_;
     RateMeInfoRMSData rateMe_;
     std::vector<std::string> applied_;
 };

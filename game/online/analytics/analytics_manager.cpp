@@ -31,7 +31,7 @@ std::string Pair(const std::string& name, const std::string& value) {
 }
 
 const char* NetType() {
-    switch (GameSettings::Current().Reachability()) {
+    switch (GameSettings::Get().Reachability()) {
         case ENetworkReachability::LOCAL_NETWORK:
             return "wifi";
         case ENetworkReachability::MOBILE_DATA:
@@ -130,7 +130,7 @@ void TransportORV::AddEventORV(std::string sName, std::string sParams, std::int6
 }
 
 std::string TransportORV::GetORVSpecificParams() {
-    const AnalyticsPort& port = AnalyticsPort::Current();
+    const AnalyticsPort& port = AnalyticsPort::Get();
     std::string pid = "0";
     std::string tokens = "0";
     const std::optional<std::string> loaded =
@@ -229,7 +229,7 @@ void TransportORV::OnUpdate(float dt) {
         static_cast<int>(m_pEventsORVRMSData.m_arrEvents.size()) >= m_nMinNoOfMetricsToSend ||
         m_fSendMetricsCurrentDT >= m_fSendMetricsMaxDT;
     if (!enough) return;
-    const auto& valid = AnalyticsPort::Current().hasValidPid;
+    const auto& valid = AnalyticsPort::Get().hasValidPid;
     if (!valid || !valid() || !AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) return;
     MenuManager* menus = MenuManager::Instance();
     if (menus && menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_INGAME) {
@@ -243,7 +243,7 @@ void TransportORV::OnUpdate(float dt) {
 void TransportORV::SyncMetrics() {
     RequestManager* requests = RequestManager::Instance();
     auto& queue = m_pEventsORVRMSData.m_arrEvents;
-    const auto& valid = AnalyticsPort::Current().hasValidPid;
+    const auto& valid = AnalyticsPort::Get().hasValidPid;
     if (!requests || m_bSendingMetrics || queue.empty() || !valid || !valid() ||
         !AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE) ||
         requests->IsSameTypeOfRequestInProgress(typeid(RequestMetricsSave))) {

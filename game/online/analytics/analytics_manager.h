@@ -26,13 +26,14 @@
 #include "game/online/statistics.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
+#include "kiln/core/port.h"
 #include "kiln/data/type_registry.h"
 
 namespace nomzo {
 
 // What the transports read above the online services. Empty hooks read as
 // no player, no tokens and unknown device texts.
-struct AnalyticsPort {
+struct AnalyticsPort : kiln::Port<AnalyticsPort> {
     // The loaded player record's id; none while no progress save is loaded.
     std::function<std::optional<std::string>()> loadedPlayerId;
     std::function<std::optional<int>()> loadedTokens;
@@ -40,11 +41,6 @@ struct AnalyticsPort {
     // valid ids only; for a transport that runs before the save is loaded.
     std::function<std::pair<std::string, std::string>()> playerFromSaveFile;
     std::function<bool()> hasValidPid;
-
-    static AnalyticsPort& Current() {
-        static AnalyticsPort port;
-        return port;
-    }
 };
 
 class TransportBase {

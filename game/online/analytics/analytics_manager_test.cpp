@@ -24,13 +24,11 @@ protected:
         TransportORV::ResetForTests();
         Statistics::ResetForTests();
         kiln::RegisterComponents<AnalyticsManager>();
-        saved_ = AnalyticsPort::Current();
-        AnalyticsPort::Current().loadedPlayerId = [] { return std::optional<std::string>("p\"1"); };
-        AnalyticsPort::Current().hasValidPid = [] { return true; };
+        AnalyticsPort::Get().loadedPlayerId = [] { return std::optional<std::string>("p\"1"); };
+        AnalyticsPort::Get().hasValidPid = [] { return true; };
         analytics_ = kiln::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
     }
     void TearDown() override {
-        AnalyticsPort::Current() = saved_;
         RateMeManager::ResetForTests();
         AnalyticsManager::ResetForTests();
         TransportORV::ResetForTests();
@@ -43,7 +41,6 @@ protected:
 
     kiln::FakeUtcClock clock_{std::int64_t{1'800'000'000'000}};
     AnalyticsManager* analytics_ = nullptr;
-    AnalyticsPort saved_;
 };
 
 TEST_F(AnalyticsTest, NothingIsKeptBeforeTheStartAndEventsThenReachBothTransports) {

@@ -190,7 +190,7 @@ void IAPListener::BuyProduct(const std::string& szProductId, const std::string& 
                                         ? EPromotionGroupId::NONE
                                         : IAPManagerGameSpecific::GroupOfProduct(szProductId);
     if (group != EPromotionGroupId::NONE) {
-        if (const auto& unlock = PurchasesPort::Current().unlockPromotionGroupWithUI) unlock(group);
+        if (const auto& unlock = PurchasesPort::Get().unlockPromotionGroupWithUI) unlock(group);
         return;
     }
     // A product that sells no maze pack (a currency offer): the store has
@@ -204,7 +204,7 @@ void IAPListener::RestoreTransaction(const std::string& szProductId) {
     if (szProductId.empty()) return;
     const EPromotionGroupId group = IAPManagerGameSpecific::GroupOfProduct(szProductId);
     if (group == EPromotionGroupId::NONE) return;
-    if (const auto& unlock = PurchasesPort::Current().unlockPromotionGroup) unlock(group);
+    if (const auto& unlock = PurchasesPort::Get().unlockPromotionGroup) unlock(group);
 }
 
 void IAPListener::RestorePurchases(const std::string& /*context*/, const std::string& errorDescr,
@@ -262,7 +262,7 @@ void RegisterPurchasesTypes() {
     MenuCustomPopupsBuilder::PurchaseHooks& hooks = MenuCustomPopupsBuilder::Hooks();
     hooks.onRestoreDone = [] { IAPManagerGameSpecific::Instance().OnRestoreDone(); };
     hooks.requestPlayerInventory = [] {
-        if (const auto& inventory = PurchasesPort::Current().requestPlayerInventory) inventory();
+        if (const auto& inventory = PurchasesPort::Get().requestPlayerInventory) inventory();
     };
 }
 

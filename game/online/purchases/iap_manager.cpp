@@ -197,7 +197,7 @@ void IAPManager::OnCreated() {
     kiln::ClaimInstance(ms_instance, this, kiln::Duplicate::Replace);
     kiln::Engine::Get().DontDestroyOnLoad(&gameObject());
     if (!m_user) m_user = gameObject().GetComponent<IAPManagerUser>();
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSettings::Get();
     if (validationKey.empty()) validationKey = settings.storeValidationKey;
     if (validationServer_LIVE.empty()) validationServer_LIVE = settings.storeValidationServer;
     if (environment.empty()) environment = settings.storeEnvironment;

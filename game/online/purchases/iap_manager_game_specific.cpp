@@ -34,14 +34,14 @@ void IAPManagerGameSpecific::ResetForTests() {
 }
 
 GameSpecificData IAPManagerGameSpecific::Context(std::string offerId) const {
-    const auto& validPid = PurchasesPort::Current().validPlayerId;
+    const auto& validPid = PurchasesPort::Get().validPlayerId;
     return GameSpecificData(validPid ? validPid() : std::string(),
                             static_cast<std::int32_t>(AppInfo::AppId()), AppInfo::AppVersion(),
                             IsApplicationInSandBox() ? "yes" : "no", std::move(offerId));
 }
 
 bool IAPManagerGameSpecific::Buy(const Offer* offer, bool restore) {
-    const PurchasesPort& port = PurchasesPort::Current();
+    const PurchasesPort& port = PurchasesPort::Get();
     if (!port.validPlayerId || port.validPlayerId().empty()) return false;
     if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::FLOATING_TEXT)) return true;
     lastBuyWasRestore = restore;
@@ -101,7 +101,7 @@ void IAPManagerGameSpecific::ShowRestoreLockPopup() const {
         if (MenuManager* menus = MenuManager::Instance()) {
             menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
         }
-        if (const auto& inventory = PurchasesPort::Current().requestPlayerInventory) inventory();
+        if (const auto& inventory = PurchasesPort::Get().requestPlayerInventory) inventory();
     };
     std::string title = texts.RESTORE_IAP_DENY_MINUTES_SW.str();
     if (const std::size_t at = title.find("$X$"); at != std::string::npos) {

@@ -14,11 +14,13 @@
 
 #include "game/online/purchases/iap_records.h"
 
+#include "kiln/core/port.h"
+
 namespace nomzo {
 
 struct Offer;
 
-struct PurchasesPort {
+struct PurchasesPort : kiln::Port<PurchasesPort> {
     // The player's backend id when the player record has a valid one (an id
     // and a token, neither empty nor "0"); "" otherwise.
     std::function<std::string()> validPlayerId;
@@ -32,11 +34,6 @@ struct PurchasesPort {
     std::function<void(EPromotionGroupId)> unlockPromotionGroupWithUI;
     // Asks the backend for the player's inventory.
     std::function<void()> requestPlayerInventory;
-
-    static PurchasesPort& Current() {
-        static PurchasesPort port;
-        return port;
-    }
 };
 
 class IAPManagerGameSpecific {

@@ -48,7 +48,7 @@ protected:
         library->AddComponent<IAPManagerUser>();
         library_ = library->AddComponent<IAPManager>();
         library->AddComponent<IAPListener>();
-        PurchasesPort& port = PurchasesPort::Current();
+        PurchasesPort& port = PurchasesPort::Get();
         port.validPlayerId = [this] { return pid_; };
         port.unlockPromotionGroup = [this](EPromotionGroupId g) {
             unlocked_.push_back(static_cast<int>(g));
@@ -67,7 +67,6 @@ protected:
         IAPManager::ResetForTests();
         IAPListener::ResetForTests();
         IAPManagerGameSpecific::ResetForTests();
-        PurchasesPort::Current() = {};
         MenuCustomPopupsBuilder::ResetForTests();
         LoadingManager::Instance().RemoveLoading(ELoadingObjType::WAITING_FOR_IAP_LIBRARY_CALLBACK);
     }

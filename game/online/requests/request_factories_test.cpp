@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         MenuBridge::Install(previous_);
-        MazesOnlinePort::Current() = {};
         MenuCustomPopupsBuilder::ResetForTests();
         OnlineTest::TearDown();
     }
@@ -79,7 +78,7 @@ TEST_F(RequestFactoriesTest, OfflineFactoriesSendNothingAndReactAsTheirOwnersNee
     SetReachability(ENetworkReachability::NOT_REACHABLE);
     std::vector<ETournamentsAnswer> tournaments;
     int mazesHeard = 0;
-    MazesOnlinePort::Current().onMazesList = [&](const std::string*) {
+    MazesOnlinePort::Get().onMazesList = [&](const std::string*) {
         ++mazesHeard;
         return false;
     };
@@ -117,7 +116,7 @@ TEST_F(RequestFactoriesTest, TheMazesListAsksForTheGameGroupsAndHandsOverTheAnsw
     AnswerJson("GET", "/api/v1.0/maze/1/Android", R"({"mazes": []})");
     std::vector<std::string> heard;
     bool usable = true;
-    MazesOnlinePort::Current().onMazesList = [&](const std::string* body) {
+    MazesOnlinePort::Get().onMazesList = [&](const std::string* body) {
         heard.push_back(body ? *body : "<failed>");
         return usable = false;  // an empty catalogue is refused
     };

@@ -22,7 +22,7 @@ void RequestMazesList::StartRequest() {
 void RequestMazesList::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
-    const MazesOnlinePort& port = MazesOnlinePort::Current();
+    const MazesOnlinePort& port = MazesOnlinePort::Get();
     if (m_eRequestState == ERequestState::KILL || !success) {
         m_bExecutedWithSuccess = false;
         if (port.onMazesList) port.onMazesList(nullptr);

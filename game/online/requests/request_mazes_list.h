@@ -9,18 +9,15 @@
 
 #include "game/online/request_base.h"
 
+#include "kiln/core/port.h"
+
 namespace nomzo {
 
-struct MazesOnlinePort {
+struct MazesOnlinePort : kiln::Port<MazesOnlinePort> {
     // The answer text of a good exchange, or null when the request failed
     // or was stopped. Returns whether the answer held a usable catalogue: an
     // unreadable answer or one without mazes counts as a failure.
     std::function<bool(const std::string* body)> onMazesList;
-
-    static MazesOnlinePort& Current() {
-        static MazesOnlinePort port;
-        return port;
-    }
 };
 
 class RequestMazesList final : public NetRequestBase {

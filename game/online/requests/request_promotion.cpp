@@ -63,7 +63,7 @@ void RequestPromotionUnlockCode::StartRequest() {
 
 void RequestPromotionUnlockCode::ShowErrorAndHide(const std::string& text) const {
     ShowRequestErrorPopup(text);
-    if (const auto& hide = PromotionOnlinePort::Current().hideCodeInput) hide();
+    if (const auto& hide = PromotionOnlinePort::Get().hideCodeInput) hide();
 }
 
 void RequestPromotionUnlockCode::ProcessResponse(bool success) {
@@ -90,10 +90,10 @@ void RequestPromotionUnlockCode::ProcessResponse(bool success) {
         ShowErrorAndHide(texts.ERROR_UNEXPECTED.str());
         return;
     }
-    if (const auto& unlock = PromotionOnlinePort::Current().unlockPromotionGroupWithUI) {
+    if (const auto& unlock = PromotionOnlinePort::Get().unlockPromotionGroupWithUI) {
         unlock(answer->group->id);
     }
-    if (const auto& hide = PromotionOnlinePort::Current().hideCodeInput) hide();
+    if (const auto& hide = PromotionOnlinePort::Get().hideCodeInput) hide();
 }
 
 void RequestManager::Request_PromotionUnlockCode_Get(const std::string& code) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/online/request_base.h"
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -33,7 +34,7 @@ struct PromotionUnlockReceivedData {
 KILN_RECORD(PromotionUnlockReceivedData, code, group)
 
 // What the answer needs of the layers above.
-struct PromotionOnlinePort {
+struct PromotionOnlinePort : kiln::Port<PromotionOnlinePort> {
     // The mazes catalogue unlocks the group with its popup.
     std::function<void(int groupId)> unlockPromotionGroupWithUI;
     // The promotion code popup clears its code and closes the keyboard.
@@ -41,11 +42,6 @@ struct PromotionOnlinePort {
     // Prepares the promotion code popup for a 12-character code in three
     // fields and opens it over the current screen.
     std::function<void()> openCodePopup;
-
-    static PromotionOnlinePort& Current() {
-        static PromotionOnlinePort port;
-        return port;
-    }
 };
 
 class RequestPromotionUnlockCode final : public NetRequestBase {

@@ -35,8 +35,7 @@ Json Currencies(const Json& answer) {
 }
 
 void RefreshInventory(const Json& answer) {
-    if (const auto& refresh = ShopOnlinePort::Current().refreshInventory)
-        refresh(Currencies(answer));
+    if (const auto& refresh = ShopOnlinePort::Get().refreshInventory) refresh(Currencies(answer));
 }
 
 // A buy answer (an offer's or a continue's): the body as a JSON object, its
@@ -61,7 +60,7 @@ int MazeId(const Json& maze) {
 }
 
 std::optional<Json> CatalogueMaze(int mazeId) {
-    const auto& find = ShopOnlinePort::Current().catalogueMaze;
+    const auto& find = ShopOnlinePort::Get().catalogueMaze;
     return find ? find(mazeId) : std::nullopt;
 }
 
@@ -90,7 +89,7 @@ void RequestPlayerOffers::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
     if (!success) return;
-    const auto& apply = ShopOnlinePort::Current().applyOffersAnswer;
+    const auto& apply = ShopOnlinePort::Get().applyOffersAnswer;
     if (!apply) {
         kiln::Log::Warning("offers arrived with no economy to take them");
         return;
@@ -113,7 +112,7 @@ RequestBuyIngameOffer::RequestBuyIngameOffer(RequestManager* controller, bool bS
 
 void RequestBuyIngameOffer::StartRequest() {
     NetRequestBase::StartRequest();
-    const auto& find = ShopOnlinePort::Current().ingameOffer;
+    const auto& find = ShopOnlinePort::Get().ingameOffer;
     std::optional<Json> offer = find ? find(m_nOfferId) : std::nullopt;
     SetRequest(MethodEnum::post,
                offer ? Json{{"offer", *offer}}.dump() : std::string(emptyPayload));
@@ -124,14 +123,14 @@ void RequestBuyIngameOffer::ProcessResponse(bool success) {
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
     const Json answer = TakeBuyAnswer(GetResponsePayload(), sRequestName(), m_bExecutedWithSuccess);
     if (const auto maze = answer.find("maze"); maze != answer.end() && maze->is_object()) {
-        const auto& copy = ShopOnlinePort::Current().copyIntoCatalogue;
+        const auto& copy = ShopOnlinePort::Get().copyIntoCatalogue;
         if (CatalogueMaze(MazeId(*maze)) && copy) copy(*maze);
     }
     if (m_bExecutedWithSuccess) {
-        const auto& buy = ShopOnlinePort::Current().executeLocalBuy;
+        const auto& buy = ShopOnlinePort::Get().executeLocalBuy;
         if (!buy || !buy(m_nOfferId)) m_bExecutedWithSuccess = false;
     } else if (eResponseHeaderXCode == EHeaderXCode::INSUFFICIENT_FUNDS) {
-        if (const auto& funds = ShopOnlinePort::Current().showNotEnoughFundsForOffer) {
+        if (const auto& funds = ShopOnlinePort::Get().showNotEnoughFundsForOffer) {
             funds(m_nOfferId);
         }
         if (m_aMenuCallback) m_aMenuCallback(false);
@@ -185,7 +184,7 @@ void RequestBuyMaze::ProcessResponse(bool success) {
         LogParseError(sRequestName(), error.what());
     }
     if (answer) RefreshInventory(*answer);
-    const ShopOnlinePort& port = ShopOnlinePort::Current();
+    const ShopOnlinePort& port = ShopOnlinePort::Get();
     // An answer for another maze than the one bought leaves the bought one
     // locked: showing it unlocked would be a lie, so it is an unexpected error.
     const bool mazeMatches = maze && MazeId(*maze) == m_nMazeID;
@@ -226,7 +225,7 @@ void RequestBuyMaze::ReactToFailure() {
                     }
                 }
             }
-            if (const auto& funds = ShopOnlinePort::Current().showNotEnoughTokens) funds(tokens);
+            if (const auto& funds = ShopOnlinePort::Get().showNotEnoughTokens) funds(tokens);
             return;
         }
         default:
@@ -239,7 +238,7 @@ void RequestBuyMaze::ReactToFailure() {
 
 void RequestBuyMaze::NeedRefreshMazeList() {
     MenuCustomPopupsBuilder::GetPopupCloseAction()();
-    if (const auto& refresh = ShopOnlinePort::Current().refreshMazeList) refresh();
+    if (const auto& refresh = ShopOnlinePort::Get().refreshMazeList) refresh();
 }
 
 // --- continue buy -------------------------------------------------------------------------
@@ -250,13 +249,13 @@ RequestBuyContinue::RequestBuyContinue(RequestManager* controller, bool bShowPop
 }
 
 std::string RequestBuyContinue::sRequestName() const {
-    const auto& step = ShopOnlinePort::Current().continueStep;
+    const auto& step = ShopOnlinePort::Get().continueStep;
     return "continue/buy/" + std::to_string(step ? step() : 0);
 }
 
 void RequestBuyContinue::StartRequest() {
     NetRequestBase::StartRequest();
-    const auto& body = ShopOnlinePort::Current().continueBuyBody;
+    const auto& body = ShopOnlinePort::Get().continueBuyBody;
     SetRequest(MethodEnum::post, body ? body() : std::string(emptyPayload));
 }
 
@@ -276,7 +275,7 @@ void RequestBuyContinue::ProcessResponse(bool success) {
     } else if (eResponseHeaderXCode == EHeaderXCode::DATA_UNSYNCED) {
         status = 3;
     }
-    if (const auto& result = ShopOnlinePort::Current().onContinueResult) result(status);
+    if (const auto& result = ShopOnlinePort::Get().onContinueResult) result(status);
 }
 
 // --- factories ----------------------------------------------------------------------------

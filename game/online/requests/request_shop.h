@@ -14,11 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/online/request_base.h"
+#include "kiln/core/port.h"
 #include "kiln/services/expected.h"
 
 namespace nomzo {
 
-struct ShopOnlinePort {
+struct ShopOnlinePort : kiln::Port<ShopOnlinePort> {
     using Json = nlohmann::json;
 
     // Reads an offers answer (the login answer's offer configurations, item
@@ -50,11 +51,6 @@ struct ShopOnlinePort {
     std::function<int()> continueStep;
     std::function<std::string()> continueBuyBody;
     std::function<void(int status)> onContinueResult;
-
-    static ShopOnlinePort& Current() {
-        static ShopOnlinePort port;
-        return port;
-    }
 };
 
 class RequestPlayerOffers final : public NetRequestBase {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         MenuCustomPopupsBuilder::ResetForTests();
-        ShopOnlinePort& shop = ShopOnlinePort::Current();
+        ShopOnlinePort& shop = ShopOnlinePort::Get();
         shop.catalogueMaze = [this](int id) -> std::optional<Json> {
             for (const Json& m : catalogue_) {
                 if (m["id"] == id) return m;
@@ -35,13 +35,11 @@ protected:
         shop.showNotEnoughTokens = [this](int tokens) { fundsAsked_.push_back(tokens); };
         shop.refreshMazeList = [this] { ++refreshes_; };
         shop.refreshInventory = [this](const Json& c) { wallet_.push_back(c); };
-        PromotionOnlinePort& promotion = PromotionOnlinePort::Current();
+        PromotionOnlinePort& promotion = PromotionOnlinePort::Get();
         promotion.unlockPromotionGroupWithUI = [this](int g) { groups_.push_back(g); };
         promotion.hideCodeInput = [this] { ++hides_; };
     }
     void TearDown() override {
-        ShopOnlinePort::Current() = {};
-        PromotionOnlinePort::Current() = {};
         MenuCustomPopupsBuilder::ResetForTests();
         OnlineTest::TearDown();
     }

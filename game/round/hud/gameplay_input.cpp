@@ -62,7 +62,7 @@ void GameplayInput::MyStart(float fDpi, float fScalingFactor) {
 }
 
 void GameplayInput::UpdateSensitivity() {
-    UpdateSensitivity(PlayerSettingsAccess::Current().GetSwipeSensitivity());
+    UpdateSensitivity(PlayerSettingsAccess::Get().GetSwipeSensitivity());
 }
 
 void GameplayInput::UpdateSensitivity(int eSensitivity) {

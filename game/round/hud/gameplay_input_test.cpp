@@ -62,7 +62,7 @@ TEST_F(GameplayInputTest, MinimumDistanceFollowsDpiScaleAndSensitivity) {
         {1, 0.0f, 1.0f, 15.0f},  // a screen that reports no density
     };
     for (const Case& c : cases) {
-        PlayerSettingsAccess::Current().SetSwipeSensitivity(c.sensitivity);
+        PlayerSettingsAccess::Get().SetSwipeSensitivity(c.sensitivity);
         input_->MyStart(c.dpi, c.scale);
         EXPECT_NEAR(input_->m_minSwipeDistPX, c.expected, 1e-3f)
             << "sensitivity " << c.sensitivity << " dpi " << c.dpi;
@@ -71,7 +71,7 @@ TEST_F(GameplayInputTest, MinimumDistanceFollowsDpiScaleAndSensitivity) {
     input_->MinSwipeDistInch = 0.3f;
     input_->UpdateSensitivity(7);
     EXPECT_FLOAT_EQ(input_->MinSwipeDistInch, 0.3f);
-    PlayerSettingsAccess::Current().SetSwipeSensitivity(1);
+    PlayerSettingsAccess::Get().SetSwipeSensitivity(1);
 }
 
 TEST_F(GameplayInputTest, FingerPathsGiveTheirSwipes) {

@@ -135,7 +135,7 @@ EHatType LevelUnlockingHat() {
 }
 
 void HideIntroHints() {
-    if (const auto& hide = HatScreensPort::Current().hideAllIntroHints) hide();
+    if (const auto& hide = HatScreensPort::Get().hideAllIntroHints) hide();
 }
 
 void ClickSound() {
@@ -311,7 +311,7 @@ void HatIntroUI::PressUnlocked(bool bFromTouch) {
                   free ? EHatPopupType::OUT_OF_MAGIC_DUST_FREE : EHatPopupType::OUT_OF_MAGIC_DUST);
         return;
     }
-    const auto& level2 = HatScreensPort::Current().isSagaLevel2IntroTutorialActive;
+    const auto& level2 = HatScreensPort::Get().isSagaLevel2IntroTutorialActive;
     const bool tutorial = level2 && level2() &&
                           PlayerProgressManager::IsTutorialEntityActive(
                               ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT, true);
@@ -364,7 +364,7 @@ void HatIntroUI::Press(bool bFromTouch) {
     EventData data;
     data.valueInt = static_cast<int>(round.eSelectedHatType);
     LogicEventManager::TriggerEvent(ELogicEventType::BUTTON_HAT_INTRO_SELECTED, data);
-    const HatScreensPort& port = HatScreensPort::Current();
+    const HatScreensPort& port = HatScreensPort::Get();
     if (port.unpressUnselectedHats) port.unpressUnselectedHats(round.eSelectedHatType);
     const int selected = static_cast<int>(round.eSelectedHatType);
     if (port.setPlayButtonInteractable)
@@ -711,7 +711,7 @@ void HatPopupMenu::OnActionPopup() {
             break;
     }
     if (Logics::IsInGameplay()) return;
-    const auto& select = HatScreensPort::Current().setSelectedHatButton;
+    const auto& select = HatScreensPort::Get().setSelectedHatButton;
     if (LevelUnlockingHat() != EHatType::HAT_NONE) {
         if (select) select(EHatType::HAT_NONE);
         return;
@@ -745,7 +745,7 @@ void HatPopupMenu::HatRechargeCallback(bool success) {
     if (!success) return;
     const EHatType hat = m_eSelectedHatTypePopup;
     RaiseFuelEvent();
-    if (const auto& select = HatScreensPort::Current().setSelectedHatButton) select(hat);
+    if (const auto& select = HatScreensPort::Get().setSelectedHatButton) select(hat);
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
 }
 
@@ -755,7 +755,7 @@ void HatPopupMenu::FreeHatRechargeCallback(bool success) {
         PlayerProgressManager::DoTutorialEntityDisplayed(ETutorialType::FREE_CHARGE_HAT_HINT);
         PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
         RaiseFuelEvent();
-        if (const auto& select = HatScreensPort::Current().setSelectedHatButton) select(hat);
+        if (const auto& select = HatScreensPort::Get().setSelectedHatButton) select(hat);
     }
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
 }
@@ -771,7 +771,7 @@ void HatPopupMenu::UnlockHatDismiss() {
         Statistics::OnEventTutorial(static_cast<int>(tut), false);
         PlayerProgressManager::DoTutorialEntityDisplayed(tut);
     }
-    if (const auto& end = HatScreensPort::Current().endHatUnlockPause) end();
+    if (const auto& end = HatScreensPort::Get().endHatUnlockPause) end();
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
 }
 

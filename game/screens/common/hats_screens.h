@@ -28,6 +28,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"
+#include "kiln/core/port.h"
 #include "kiln/data/record.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"
@@ -40,7 +41,7 @@ namespace nomzo {
 
 // What the hats ask of the screens above them. Unset entries do nothing
 // (and the level-2 test reads false).
-struct HatScreensPort {
+struct HatScreensPort : kiln::Port<HatScreensPort> {
     // SagaMazeIntroMenu.HideAlllHints.
     std::function<void()> hideAllIntroHints;
     // SagaMazeIntroMenu.UnpressUnselectedHats.
@@ -54,11 +55,6 @@ struct HatScreensPort {
     // The end of the in-round hat unlock: the READY text's Hide then
     // ShowAfterPause, and GameScreenMenu.RefreshUI.
     std::function<void()> endHatUnlockPause;
-
-    static HatScreensPort& Current() {
-        static HatScreensPort port;
-        return port;
-    }
 };
 
 // One hat's pictures in menus (registry list hatSpriteMenuAssocList).

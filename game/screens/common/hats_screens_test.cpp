@@ -21,11 +21,9 @@ protected:
         Bundle(31, {Item(ECurrencyID::MAGIC_DUST_PIRATE, 5)});
         IngameOffers({{300, 30, 31}});
         registry_->allowedTutorialTypes = {902, 1002};
-        HatScreensPort::Current() = {};
-        HatScreensPort::Current().setPlayButtonInteractable = [this](bool b) { playable_ = b; };
+        HatScreensPort::Get().setPlayButtonInteractable = [this](bool b) { playable_ = b; };
     }
     void TearDown() override {
-        HatScreensPort::Current() = {};
         Logics::s_pRoundStaticRMSData() = RoundStaticRMSData{};
         CommonScreensTest::TearDown();
     }
@@ -123,7 +121,7 @@ TEST_F(HatsTest, DuringTheLevelTwoTutorialOnlyThePirateHatCanBePicked) {
     PlayerProgressManager::UnlockHat(EHatType::HAT_ZEUS);
     SetAmount(ECurrencyID::MAGIC_DUST_PIRATE, 10);
     SetAmount(ECurrencyID::MAGIC_DUST_ZEUS, 10);
-    HatScreensPort::Current().isSagaLevel2IntroTutorialActive = [] { return true; };
+    HatScreensPort::Get().isSagaLevel2IntroTutorialActive = [] { return true; };
     Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
     HatIntroUI* zeus = MakeSelector(EHatType::HAT_ZEUS);
     HatIntroUI* pirate = MakeSelector(EHatType::HAT_PIRATE);

@@ -255,7 +255,7 @@ void OpenCurrencyPopupToPlay(EMenuScreenType host, int price) {
 }
 
 void InstallCurrencyPopupTopBarHook() {
-    TopBarInventoryPort::Current().prepareCurrencyPopup = [](EMenuScreenType type) {
+    TopBarInventoryPort::Get().prepareCurrencyPopup = [](EMenuScreenType type) {
         MenuManager* menus = MenuManager::Instance();
         if (menus == nullptr) return;
         if (auto* popup = menus->GetScreenAs<StaminaPopupMenu>(type)) {

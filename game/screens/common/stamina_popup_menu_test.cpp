@@ -143,7 +143,7 @@ protected:
         refill->m_pButtonRefill->m_pOnClick.Invoke();
         Settle();
     }
-    EMenuScreenType Current() { return menus_->GetCurrentScreenType(); }
+    EMenuScreenType ScreenOnTop() { return menus_->GetCurrentScreenType(); }
     bool BelowMarked() {
         return menus_->GetScreen(EMenuScreenType::MENU_SCREEN_MAZES, false)->m_bPlayOnVisible;
     }
@@ -173,7 +173,7 @@ TEST_P(HostChoiceTest, TheHostShowsThePanelThatFitsTheWallet) {
     }
     Build(c.kinds);
     Open(1);
-    ASSERT_EQ(Current(), EMenuScreenType::MENU_POPUP_QUARTERS);
+    ASSERT_EQ(ScreenOnTop(), EMenuScreenType::MENU_POPUP_QUARTERS);
     EXPECT_EQ(Host()->GetCurrentPopupType(), c.shown);
     EXPECT_TRUE(Shown(c.shown));
     EXPECT_EQ(Backdrop(), c.backdrop);
@@ -212,16 +212,16 @@ TEST_P(PlayAfterTest, ARefillForAPendingPlayMarksTheScreenBelowAndClosesTheHost)
     EXPECT_EQ(Amount(ECurrencyID::TOKEN), 48);
     EXPECT_EQ(BelowMarked(), c.spend > 0) << "only a pending play marks the screen below";
     if (c.closes) {
-        EXPECT_EQ(Current(), EMenuScreenType::MENU_SCREEN_MAZES);
+        EXPECT_EQ(ScreenOnTop(), EMenuScreenType::MENU_SCREEN_MAZES);
         return;
     }
-    ASSERT_EQ(Current(), EMenuScreenType::MENU_POPUP_QUARTERS);
+    ASSERT_EQ(ScreenOnTop(), EMenuScreenType::MENU_POPUP_QUARTERS);
     EXPECT_EQ(Host()->GetCurrentPopupType(), c.shownAfter);
     EXPECT_TRUE(Shown(c.shownAfter));
     // The player closes what is left; the host goes back.
     PressBack();
     Settle();
-    EXPECT_EQ(Current(), EMenuScreenType::MENU_SCREEN_MAZES);
+    EXPECT_EQ(ScreenOnTop(), EMenuScreenType::MENU_SCREEN_MAZES);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refills, PlayAfterTest,
@@ -270,10 +270,10 @@ TEST_F(CurrencyPopupTest, TheBackKeyOnTheTournamentHostDropsAPendingTournamentPl
     TournamentManager::Instance().SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
     OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, 1);
     Settle();
-    ASSERT_EQ(Current(), EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS);
+    ASSERT_EQ(ScreenOnTop(), EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS);
     PressBack();
     Settle();
-    EXPECT_EQ(Current(), EMenuScreenType::MENU_SCREEN_MAZES);
+    EXPECT_EQ(ScreenOnTop(), EMenuScreenType::MENU_SCREEN_MAZES);
     EXPECT_EQ(TournamentManager::Instance().GetTournamentPlayFrom(), TournamentPlayFrom::NONE);
 }
 
@@ -283,7 +283,7 @@ TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
     PressBack();
     Settle();
     InstallCommonScreensHooks();
-    TopBarInventoryPort::Current().prepareCurrencyPopup(EMenuScreenType::MENU_POPUP_QUARTERS);
+    TopBarInventoryPort::Get().prepareCurrencyPopup(EMenuScreenType::MENU_POPUP_QUARTERS);
     EXPECT_EQ(Host()->m_nSpendCurrencyAndPlayAfter, -1);
     for (Type t : {Type::AVAILABLE, Type::OUT, Type::OUT_FREE, Type::FULL}) {
         EXPECT_EQ(Host()->GetPopup(t)->m_nSpendCurrencyAndPlayAfter, -1);

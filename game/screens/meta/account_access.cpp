@@ -102,7 +102,7 @@ void EraseLocalSaves() {
 }
 
 void InstallAccountProgressPort() {
-    AccountProgressPort& port = AccountProgressPort::Current();
+    AccountProgressPort& port = AccountProgressPort::Get();
     port.checkAchievements = [] { AchievementsManager::CheckIfLoadAchievementsNeeded(); };
     port.initialServerWalletOnce = &InitialServerWalletOnce;
     port.copyPlayer = &CopyPlayer;
@@ -177,7 +177,7 @@ void InstallAccountProgressPort() {
 }
 
 void InstallStatisticsPort() {
-    StatisticsPort& port = StatisticsPort::Current();
+    StatisticsPort& port = StatisticsPort::Get();
     port.gameTypeName = [](int type) {
         return std::string(kiln::EnumName(static_cast<EGameType>(type)));
     };
@@ -207,7 +207,7 @@ void InstallStatisticsPort() {
 }
 
 void InstallAnalyticsPort() {
-    AnalyticsPort& port = AnalyticsPort::Current();
+    AnalyticsPort& port = AnalyticsPort::Get();
     port.loadedPlayerId = []() -> std::optional<std::string> {
         const PlayerInfoRMSData* player = PlayerProgressManager::pPlayerInfoRMSData();
         if (!player) return std::nullopt;

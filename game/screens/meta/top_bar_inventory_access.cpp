@@ -10,7 +10,7 @@
 namespace nomzo {
 
 void InstallTopBarInventoryAccess() {
-    TopBarInventoryPort& port = TopBarInventoryPort::Current();
+    TopBarInventoryPort& port = TopBarInventoryPort::Get();
     port.amountToDisplay = [](int currency) {
         return PlayerProgressManager::GetCurrencyInventoryAmountToDisplay(
             static_cast<ECurrencyID>(currency));

@@ -104,9 +104,9 @@ void WidgetsFixtureScreen::Tick() {
     if (SwitchBar* bar = m_pSwitchBar_.Get()) {
         std::vector<Properties_Switch_Option_Properties> options;
         for (int v = 2; v >= 0; --v) options.emplace_back(v, kSensitivityTexts[v]);
-        bar->Init(std::move(options), PlayerSettingsAccess::Current().GetSwipeSensitivity(),
+        bar->Init(std::move(options), PlayerSettingsAccess::Get().GetSwipeSensitivity(),
                   [self](int value) {
-                      PlayerSettingsAccess::Current().SetSwipeSensitivity(value);
+                      PlayerSettingsAccess::Get().SetSwipeSensitivity(value);
                       if (WidgetsFixtureScreen* s = self.Get()) s->RefreshStatus();
                   });
     }
@@ -159,7 +159,7 @@ void WidgetsFixtureScreen::OnTransactionAnimFinished(int eEntity) {
 void WidgetsFixtureScreen::RefreshStatus() {
     kiln::Text* text = m_pTxtStatus_.Get();
     if (text == nullptr) return;
-    PlayerSettingsAccess& s = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& s = PlayerSettingsAccess::Get();
     const int sensitivity = s.GetSwipeSensitivity();
     std::string line =
         std::string("Music ") + (s.GetBackgroundMusicIsOff() ? "off" : "on") + "  Sounds " +
@@ -171,7 +171,7 @@ void WidgetsFixtureScreen::RefreshStatus() {
 }
 
 void WidgetsFixtureScreen::DumpState(nlohmann::json& state) const {
-    PlayerSettingsAccess& s = PlayerSettingsAccess::Current();
+    PlayerSettingsAccess& s = PlayerSettingsAccess::Get();
     state["reports"] = reports_;
     state["starts"] = starts_;
     state["refused"] = refused_;

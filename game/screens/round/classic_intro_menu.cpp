@@ -153,8 +153,11 @@ void ClassicIntroMenu::RefreshUI() {
     const int a = checkpoints.GetNextStageToComplete();
     const int b = checkpoints.LastCompletedStage();
     const bool next = a != 0 || b <= 0;
-    if (kiln::GameObject* panel = m_pPanelNextChest.Get()) panel->SetActive(next);
-    if (kiln::GameObject* panel = m_pPanelNoMmoreChests.Get()) panel->SetActive(!next);
+    // Without checkpoints (the backend never sent any, as offline) there is
+    // no next safe to name, nor one collected: neither panel shows.
+    const bool any = !checkpoints.checkpoints().empty();
+    if (kiln::GameObject* panel = m_pPanelNextChest.Get()) panel->SetActive(any && next);
+    if (kiln::GameObject* panel = m_pPanelNoMmoreChests.Get()) panel->SetActive(any && !next);
     if (next) {
         if (kiln::Text* t = m_pTxtStageNo.Get()) {
             t->SetText(ReplaceToken(Txt("STAGE_NO"), "$X$", std::to_string(a)));
@@ -279,6 +282,8 @@ void ClassicIntroMenu::DumpState(nlohmann::json& state) const {
     if (const kiln::Text* t = m_pTxtCheckPoint.Get()) state["startStage"] = t->text;
     const kiln::GameObject* next = m_pPanelNextChest.Get();
     state["nextSafeShown"] = next != nullptr && next->activeSelf();
+    const kiln::GameObject* none = m_pPanelNoMmoreChests.Get();
+    state["noMoreSafesShown"] = none != nullptr && none->activeSelf();
 }
 
 // --- Safes list -----------------------------------------------------------------

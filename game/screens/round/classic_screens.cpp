@@ -372,7 +372,10 @@ void ClassicResultsMenu::SetState(EState state) {
             return;
         case EState::NO_REWARDS_LEFT:
             ShowNavigation(true);
-            SetShown(m_pPanelNoChestLeft, true);
+            // Without checkpoints (the backend never sent any, as offline)
+            // there is no safe to have collected: saying every safe is won
+            // would be false.
+            SetShown(m_pPanelNoChestLeft, !ClassicCheckpoints::Instance().checkpoints().empty());
             return;
     }
 }
@@ -539,6 +542,8 @@ void ClassicResultsMenu::DumpState(nlohmann::json& state) const {
     state["score"] = Logics::s_pRoundStaticRMSData().nTotalScore;
     state["prizeTokens"] = m_nPrizeTokensReceived;
     state["safesOpened"] = m_bSafeOppened;
+    const kiln::GameObject* noneLeft = m_pPanelNoChestLeft.Get();
+    state["noSafeLeftShown"] = noneLeft != nullptr && noneLeft->activeSelf();
     if (const StatisticsTable* table = m_pStatisticsTable.Get()) {
         nlohmann::json lines = nlohmann::json::array();
         for (const auto& line : table->m_pLines) {

@@ -151,7 +151,7 @@ void GameScreenMenu::OnCreated() {
         if (GameScreenMenu* screen = me.Get()) screen->OnGameWin();
     };
     // The end of a hat unlocked during play: READY blinks the round back on.
-    HatScreensPort::Current().endHatUnlockPause = [me] {
+    HatScreensPort::Get().endHatUnlockPause = [me] {
         if (LevelManager* level = CurrentLevelManager()) {
             if (TextReady* ready = level->textReady.Get()) {
                 ready->Hide();
@@ -169,7 +169,7 @@ void GameScreenMenu::OnDestroyed() {
     StageMaze::s_viewLayoutSource = nullptr;
     StageMaze::s_viewPanelsSink = nullptr;
     StageMaze::s_onGameWin = nullptr;
-    HatScreensPort::Current().endHatUnlockPause = nullptr;
+    HatScreensPort::Get().endHatUnlockPause = nullptr;
 }
 
 void GameScreenMenu::OnFirstTick() {

@@ -52,14 +52,14 @@ bool CatalogueReady() {
         default:
             break;
     }
-    return !(mazes.startWaitForAssetBundles() && MazesBundleAccess::Current().Exists());
+    return !(mazes.startWaitForAssetBundles() && MazesBundleAccess::Get().Exists());
 }
 
 }  // namespace
 
 void SetUpMazesGame() {
     kiln::RegisterComponents<MazesManagerObject, MazesQuickStart>();
-    MazesGamePort& port = MazesGamePort::Current();
+    MazesGamePort& port = MazesGamePort::Get();
     port.buildEntity = &BuildMazeEntity;
     port.startGame = [](int mazeId, EDifficultyUIType difficulty) {
         LogicsManager* launcher = LogicsManager::Instance();

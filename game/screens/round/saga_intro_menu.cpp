@@ -71,7 +71,7 @@ void SagaMazeIntroMenu::OnCreated() {
 // The hat selectors live below the round screens and reach this screen
 // through their port while it exists.
 void SagaMazeIntroMenu::InstallHatsPort() {
-    HatScreensPort& port = HatScreensPort::Current();
+    HatScreensPort& port = HatScreensPort::Get();
     port.hideAllIntroHints = [this] { HideAlllHints(); };
     port.unpressUnselectedHats = [this](EHatType hat) { UnpressUnselectedHats(hat); };
     port.setPlayButtonInteractable = [this](bool b) { SetPlayButtonInteractable(b); };
@@ -102,7 +102,7 @@ InfoGoalUI* SagaMazeIntroMenu::GetInfoGoalUI() {
 }
 
 void SagaMazeIntroMenu::OnDestroyed() {
-    HatScreensPort& port = HatScreensPort::Current();
+    HatScreensPort& port = HatScreensPort::Get();
     port.hideAllIntroHints = nullptr;
     port.unpressUnselectedHats = nullptr;
     port.setPlayButtonInteractable = nullptr;

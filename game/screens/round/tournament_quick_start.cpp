@@ -32,7 +32,7 @@ Tournament* SelectedFor(int gameID) {
 }  // namespace
 
 void InstallTournamentRound() {
-    TournamentRoundPort& port = TournamentRoundPort::Current();
+    TournamentRoundPort& port = TournamentRoundPort::Get();
     port.isInGameplay = [] { return Logics::IsInGameplay(); };
     port.isTournamentGameInProgress = [] {
         return Logics::IsInGameplay() &&

@@ -273,17 +273,18 @@ void InstallTutorialGameplayHooks() {
         return type > static_cast<int>(ETutorialType::info_GAMEPLAY_INDEX_START) &&
                type <= static_cast<int>(ETutorialType::SAGA_LEVEL_1_V2_START_HINT);
     };
-    // Only the tutorial level's hints are asked for during play. A
-    // variation's introduction would pause the round behind a popup that
-    // does not yet draw in the maze, so those stay off until it does.
     InteractiveManager::SetTutorialHooks(
-        {[isLevelHint](int type) {
-             return isLevelHint(type) && PlayerProgressManager::IsTutorialEntityActive(
-                                             static_cast<ETutorialType>(type), true);
+        {[](int type) {
+             return PlayerProgressManager::IsTutorialEntityActive(static_cast<ETutorialType>(type),
+                                                                  true);
          },
+         // Maze objects ask only during play: the tutorial level's hints
+         // go to its popup, every other one is a variation's introduction.
          [isLevelHint](int type) {
              if (isLevelHint(type)) {
                  TutorialGameplayPopupMenu::Show(static_cast<ETutorialType>(type), false);
+             } else {
+                 TutorialGameplayVariationPopupMenu::Show(static_cast<ETutorialType>(type));
              }
          },
          [](int type, bool inPause) {

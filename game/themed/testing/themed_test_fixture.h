@@ -13,11 +13,15 @@
 
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/testing/fire_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round/data/gameplay_globals_themed_data.h"
 #include "game/themed/themed_family.h"
 #include "game/themed/themed_round_context.h"
 #include "game/themed/themed_types.h"
 #include "kiln/data/record.h"
+
+namespace nomzo {
+struct GameplayGlobalsData;
+}
 
 namespace nomzo::testing {
 
@@ -136,7 +140,16 @@ protected:
         return nullptr;
     }
 
-    GameplayGlobalsData globals_;
+    // The whole record, with the test's themed tuning, for the tests that
+    // hand the record on (they include its header).
+    template <typename Whole = GameplayGlobalsData>
+    Whole WholeGlobals() const {
+        Whole whole;
+        static_cast<GameplayGlobalsThemedData&>(whole) = globals_;
+        return whole;
+    }
+
+    GameplayGlobalsThemedData globals_;
 };
 
 }  // namespace nomzo::testing

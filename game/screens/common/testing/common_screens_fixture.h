@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         ResetMenus();
         TournamentManager::ResetForTests();
-        TopBarInventoryPort::Current() = {};
         kiln::Input::Get().SetKey(kiln::Key::Back, false);
         kiln::Input::Get().BeginFrame();
         RewardsTest::TearDown();

@@ -21,7 +21,7 @@ KILN_REGISTER_COMPONENT(MazeUnlockedPopup, MenuScreen) {
 }
 
 void InstallMazeUnlockedPopupPort() {
-    MazesGamePort::Current().prepareUnlockedPopup = [](const MazeElemReceivedData& maze) {
+    MazesGamePort::Get().prepareUnlockedPopup = [](const MazeElemReceivedData& maze) {
         MenuManager* menus = MenuManager::Instance();
         auto* popup = menus ? menus->Get_MazeUnlockedPopup() : nullptr;
         if (popup != nullptr) popup->Init(maze);

@@ -318,7 +318,7 @@ void OfflineRewardsMenu::PreInitAllPrefabInstances() {
 }
 
 int OfflineRewardsMenu::GetTokensAmount(std::int64_t rewardID) {
-    const auto& amount = InboxPort::Current().tokenAmount;
+    const auto& amount = InboxPort::Get().tokenAmount;
     return amount ? amount(rewardID) : 0;
 }
 
@@ -359,7 +359,7 @@ void OfflineRewardsMenu::Redraw() {
         kiln::Text* text = panel.m_pTxtAmount.Get();
         if (text == nullptr) continue;
         text->SetText(TextWith("AMOUNT_IMAGE", "$X$", std::to_string(amounts[i])));
-        if (const auto& sprite = TopBarInventoryPort::Current().menuSprite) {
+        if (const auto& sprite = TopBarInventoryPort::Get().menuSprite) {
             TextImage::AddImageInText(text, sprite(static_cast<int>(ECurrencyID::TOKEN)), 1.5f,
                                       panel.m_pImgAmount);
         }

@@ -70,7 +70,7 @@ bool ApplyClaim(const ClaimReceivedData& claim) {
 }  // namespace
 
 void InstallInboxPort() {
-    InboxPort& port = InboxPort::Current();
+    InboxPort& port = InboxPort::Get();
     port.tokenAmount = [](std::int64_t bundle) {
         ItemBundleManager* bundles = ItemBundleManager::Instance();
         return bundles ? bundles->GetAmount(bundle, EItemType::CURRENCY,

@@ -179,7 +179,7 @@ void RateMePopup::OnActivated() {
 }
 
 std::string RateMePopup::RatingAddress() {
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSettings::Get();
     switch (AppInfo::AppId()) {
         case EAppId::ANDROID_GOOGLE_PLAY:
             return settings.storePageAndroid;

@@ -48,7 +48,7 @@ void ShopFixtureScreen::OnCreated() {
 void ShopFixtureScreen::OnFirstTick() {
     if (offersApplied_ || !data_.contains("offers")) return;
     offersApplied_ = true;
-    if (const auto& apply = ShopOnlinePort::Current().applyOffersAnswer) {
+    if (const auto& apply = ShopOnlinePort::Get().applyOffersAnswer) {
         if (auto applied = apply(data_["offers"].dump()); !applied) {
             kiln::Log::Error("shop fixture: {}", applied.error().Describe());
         }

@@ -49,7 +49,7 @@ RequestManager* Requests() {
 }
 
 void InstallPurchasesPort() {
-    PurchasesPort& port = PurchasesPort::Current();
+    PurchasesPort& port = PurchasesPort::Get();
     port.validPlayerId = []() -> std::string {
         const PlayerInfoRMSData* player = PlayerProgressManager::pPlayerInfoRMSData();
         return player != nullptr && player->HasValidPid() ? player->id : std::string();
@@ -124,7 +124,7 @@ void InstallMazeAnswers(ShopOnlinePort& port) {
     port.showMazeUnlocked = [](const Json& received) {
         auto maze = FromJsonValue<MazeElemReceivedData>(received);
         if (!maze) return;
-        if (const auto& prepare = MazesGamePort::Current().prepareUnlockedPopup) prepare(*maze);
+        if (const auto& prepare = MazesGamePort::Get().prepareUnlockedPopup) prepare(*maze);
         if (MenuManager* menus = MenuManager::Instance()) {
             menus->SetNextScreen(EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, true, false,
                                  EMenuScreenType::MENU_SCREEN_NONE);
@@ -184,7 +184,7 @@ void InstallOffersHooks() {
 }
 
 void InstallPromotionPort() {
-    PromotionOnlinePort& port = PromotionOnlinePort::Current();
+    PromotionOnlinePort& port = PromotionOnlinePort::Get();
     port.unlockPromotionGroupWithUI = [](int group) {
         MazesManager::Instance().UnlockPromotionGroupWithUI(group);
     };
@@ -205,7 +205,7 @@ void RegisterShopScreensTypes() {
                              PromotionCodeInputArea, PromotionCodePopupMenu,
                              PromotionUnlockedCodePopup, ShopFixtureScreen>();
     InstallPurchasesPort();
-    ShopOnlinePort& shop = ShopOnlinePort::Current();
+    ShopOnlinePort& shop = ShopOnlinePort::Get();
     InstallOffersAnswers(shop);
     InstallMazeAnswers(shop);
     InstallContinueAnswers(shop);

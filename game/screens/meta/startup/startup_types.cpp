@@ -12,7 +12,7 @@ namespace {
 
 // The start-up screens, as the account services reach them.
 void InstallAccountScreensPort() {
-    AccountScreensPort& port = AccountScreensPort::Current();
+    AccountScreensPort& port = AccountScreensPort::Get();
     port.initMandatoryPopup = [](MandatoryPopupContent content) {
         MenuManager* menus = MenuManager::Instance();
         MandatoryPopup* popup = menus ? menus->Get_MandatoryPopup() : nullptr;

@@ -146,7 +146,7 @@ void MazeBuyMenu::OnBuyIapButton() {
 }
 
 void MazeBuyMenu::OnPromotionInputCodeButton() {
-    if (const auto& open = PromotionOnlinePort::Current().openCodePopup) open();
+    if (const auto& open = PromotionOnlinePort::Get().openCodePopup) open();
 }
 
 void MazeBuyMenu::OnBuyButton() {

@@ -12,7 +12,7 @@ namespace nomzo {
 void RegisterMazeScreensTypes() {
     kiln::RegisterComponents<UpsellMazePreview, UpsellText, MazePauseMenu, MazeResultsMenu,
                              MazeBuyMenu, MazeIntroMenu>();
-    MazesGamePort::Current().prepareBuyScreen = [](const MazeElemReceivedData& maze) {
+    MazesGamePort::Get().prepareBuyScreen = [](const MazeElemReceivedData& maze) {
         MenuManager* menus = MenuManager::Instance();
         if (auto* buy = menus ? menus->Get_MazeBuyMenu() : nullptr) buy->Init(maze);
     };
