@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<kiln::GeneratedAtlas>& atlas = *generated;
     kiln::fuzz::Check(atlas->texture != nullptr && atlas->sheet != nullptr,
                       "an atlas without its texture or sheet");
+    // The atlas is painted at its first use; the painting is what is fuzzed.
+    atlas->texture->EnsurePainted();
     const auto sheet = kiln::ReadSpriteTable(atlas->table, atlas->texture);
     kiln::fuzz::Check(sheet.has_value(), "a generated sprite table does not read back");
     kiln::fuzz::Check((*sheet)->sprites.size() == atlas->sheet->sprites.size(),

@@ -4,8 +4,9 @@
 //
 //  - a sprite table with its atlas PNG beside it (what tools/spritegen
 //    writes): its sprites by name, its atlas as a Texture;
-//  - a shape description (kiln/render/sprite_gen.h): drawn into an atlas at
-//    load time, then served like a table;
+//  - a shape description (kiln/render/sprite_gen.h): checked and packed into
+//    an atlas at load time (painted at its first use), then served like a
+//    table;
 //  - {"meshes": {"<name>": {"vertices": [[x, y], ...], "uv": [[u, v], ...],
 //    "colors": ["#rrggbbaa", ...], "triangles": [0, 1, 2, ...]}}};
 //  - {"materials": {"<name>": {"texture": "<texture or atlas name>",

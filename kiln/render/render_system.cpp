@@ -58,7 +58,12 @@ void RenderSystem::Render() {
     stats_.masks = static_cast<int>(list_.masks().size());
     stats_.hiddenByMask = list_.hiddenByMask();
     masks_.clear();
-    for (const DrawList::Mask& m : list_.masks()) masks_.push_back(m.shape);
+    for (const DrawList::Mask& m : list_.masks()) {
+        // Art painted on first use is painted here, on the drawing thread,
+        // before any device reads it.
+        if (m.shape.texture) m.shape.texture->EnsurePainted();
+        masks_.push_back(m.shape);
+    }
 
     device_->BeginFrame(frame);
     device_->SetMasks(masks_);
@@ -108,6 +113,7 @@ void RenderSystem::Flush() {
     }
     pending_.vertices = batchVertices_;
     pending_.indices = batchIndices_;
+    if (pending_.texture) pending_.texture->EnsurePainted();
     device_->Draw(pending_);
     ++stats_.batches;
     batchVertices_.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,21 @@ TEST_F(RenderSystemTest, NullDeviceCountsBatchesOfSharedTexturesAndSkipsWhatIsOf
     system_.Render();
     EXPECT_EQ(system_.lastFrame().items, 0);
     EXPECT_EQ(device_.lastFrame().clearColor, RenderSystem::kDefaultClear);
+}
+
+TEST_F(RenderSystemTest, APaintedTextureIsPaintedWhenFirstDrawnEvenByTheNullDevice) {
+    auto paint = [](std::span<Color32> pixels, int) {
+        std::fill(pixels.begin(), pixels.end(), Color32{255, 255, 255, 255});
+    };
+    auto shown = Texture::CreatePainted(4, 4, "shown", paint);
+    auto hidden = Texture::CreatePainted(4, 4, "hidden", paint);
+    Add(1, 0)->sprite = Sprite::Create(shown, {0.5f, 0.5f}, 4.0f);
+    SpriteRenderer* off = Add(2, 0);
+    off->sprite = Sprite::Create(hidden, {0.5f, 0.5f}, 4.0f);
+    off->SetEnabled(false);
+    system_.Render();
+    EXPECT_TRUE(shown->painted());
+    EXPECT_FALSE(hidden->painted());
 }
 
 TEST_F(RenderSystemTest, MasksApplyByRangeAndInsideOnlyRenderersHideWithoutOne) {

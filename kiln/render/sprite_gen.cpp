@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "kiln/data/asset_files.h"
@@ -131,6 +133,8 @@ struct Shape {
     P center;
     double radius = 0;
     double from = 0, to = 360;  // wedge, degrees
+    double span = 360;          // wedge: the opening, in (0, 360]
+    P ray0, ray1;               // wedge: unit rays at its two sides
     P boxMin, boxMax;
     std::vector<P> points;
     std::optional<Paint> fill;
@@ -143,15 +147,11 @@ struct Shape {
                 return Len(p - center) - radius;
             case Wedge: {
                 const double dc = Len(p - center) - radius;
-                double span = std::fmod(to - from, 360.0);
-                if (span <= 0) span += 360.0;
                 if (to - from >= 360.0) return dc;
-                const double a0 = from * std::numbers::pi / 180.0;
-                const double a1 = (from + span) * std::numbers::pi / 180.0;
-                const P u0{std::cos(a0), std::sin(a0)}, u1{std::cos(a1), std::sin(a1)};
                 const P d = p - center;
-                const double s0 = -Cross(u0, d);  // inside lies counter-clockwise of the first ray
-                const double s1 = Cross(u1, d);   // and clockwise of the second
+                const double s0 =
+                    -Cross(ray0, d);               // inside lies counter-clockwise of the first ray
+                const double s1 = Cross(ray1, d);  // and clockwise of the second
                 const double ds = span <= 180.0 ? std::max(s0, s1) : std::min(s0, s1);
                 return std::max(dc, ds);
             }
@@ -185,6 +185,40 @@ struct Shape {
         }
         return 1e30;
     }
+
+    // The pixels the shape may cover at all: every pixel centre outside lies
+    // farther from the outline than the anti-aliasing and half the stroke
+    // reach (with a pixel to spare for rounding), so painting it adds nothing.
+    IntRect Reach() const {
+        const double margin = 1.5 + (stroke ? strokeWidth * 0.5 : 0.0);
+        P lo, hi;
+        switch (kind) {
+            case Circle:
+            case Wedge: {
+                const double r = std::max(radius, 0.0);
+                lo = {center.x - r, center.y - r};
+                hi = {center.x + r, center.y + r};
+                break;
+            }
+            case Box:
+                lo = boxMin;
+                hi = boxMax;
+                break;
+            case Polygon:
+                lo = hi = points.front();
+                for (const P& q : points) {
+                    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+                    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+                }
+                break;
+        }
+        // Coordinates are bounded when read, so these fit an int.
+        const int x0 = static_cast<int>(std::floor(lo.x - margin));
+        const int y0 = static_cast<int>(std::floor(lo.y - margin));
+        const int x1 = static_cast<int>(std::ceil(hi.x + margin));
+        const int y1 = static_cast<int>(std::ceil(hi.y + margin));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 Shape ParseShape(const nlohmann::json& j, const std::string& where) {
@@ -200,6 +234,12 @@ Shape ParseShape(const nlohmann::json& j, const std::string& where) {
         if (s.kind == Shape::Wedge) {
             s.from = Number(Need(j, "from", where), where + ".from");
             s.to = Number(Need(j, "to", where), where + ".to");
+            s.span = std::fmod(s.to - s.from, 360.0);
+            if (s.span <= 0) s.span += 360.0;
+            const double a0 = s.from * std::numbers::pi / 180.0;
+            const double a1 = (s.from + s.span) * std::numbers::pi / 180.0;
+            s.ray0 = {std::cos(a0), std::sin(a0)};
+            s.ray1 = {std::cos(a1), std::sin(a1)};
         }
     } else if (type == "box") {
         const auto& r = Need(j, "rect", where);
@@ -254,8 +294,9 @@ struct Canvas {
     }
 
     void Paint(const Shape& s) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        const IntRect area = s.Reach().Intersect({0, 0, w, h});
+        for (int y = area.y; y < area.yMax(); ++y) {
+            for (int x = area.x; x < area.xMax(); ++x) {
                 const P p{x + 0.5, y + 0.5};
                 const double d = s.Distance(p);
                 if (s.fill) {
@@ -271,35 +312,40 @@ struct Canvas {
         }
     }
 
-    std::shared_ptr<Texture> ToTexture() const {
-        auto t = std::make_shared<Texture>(w, h);
+    // Straight 8-bit colour into `out`, a canvas-sized block of rows
+    // `stride` pixels apart.
+    void Store(Color32* out, int stride) const {
         auto to8 = [](double v) {
             return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
         };
         for (int y = 0; y < h; ++y) {
+            Color32* dst = out + static_cast<std::size_t>(y) * stride;
             for (int x = 0; x < w; ++x) {
                 const Rgba& c = px[static_cast<std::size_t>(y) * w + x];
                 if (c.a <= 0) continue;
-                t->row(y)[x] = {to8(c.r / c.a), to8(c.g / c.a), to8(c.b / c.a), to8(c.a)};
+                dst[x] = {to8(c.r / c.a), to8(c.g / c.a), to8(c.b / c.a), to8(c.a)};
             }
         }
-        BleedColour(*t);
-        return t;
+        BleedColour(out, stride);
     }
 
     // Gives fully transparent pixels next to ink the ink's colour (alpha
     // stays 0), so bilinear filtering at edges does not darken them.
-    static void BleedColour(Texture& t) {
-        std::vector<Color32> copy(t.GetPixels32().begin(), t.GetPixels32().end());
-        for (int y = 0; y < t.height(); ++y) {
-            for (int x = 0; x < t.width(); ++x) {
-                if (copy[static_cast<std::size_t>(y) * t.width() + x].a != 0) continue;
+    void BleedColour(Color32* out, int stride) const {
+        std::vector<Color32> copy(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(out + static_cast<std::size_t>(y) * stride, w,
+                        copy.data() + static_cast<std::size_t>(y) * w);
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (copy[static_cast<std::size_t>(y) * w + x].a != 0) continue;
                 int r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= t.width() || ny >= t.height()) continue;
-                        const Color32 c = copy[static_cast<std::size_t>(ny) * t.width() + nx];
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const Color32 c = copy[static_cast<std::size_t>(ny) * w + nx];
                         if (c.a == 0) continue;
                         r += c.r;
                         g += c.g;
@@ -308,27 +354,76 @@ struct Canvas {
                     }
                 }
                 if (n > 0) {
-                    t.row(y)[x] = {static_cast<std::uint8_t>(r / n),
-                                   static_cast<std::uint8_t>(g / n),
-                                   static_cast<std::uint8_t>(b / n), 0};
+                    out[static_cast<std::size_t>(y) * stride + x] = {
+                        static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                        static_cast<std::uint8_t>(b / n), 0};
                 }
             }
         }
     }
 };
 
+// One sprite's size and shapes, checked and ready to paint.
+struct SpriteShapes {
+    int width = 1;
+    int height = 1;
+    std::vector<Shape> shapes;
+
+    // Paints into a block of rows `stride` pixels apart, which must be
+    // transparent black.
+    void PaintInto(Color32* out, int stride) const {
+        Canvas canvas(width, height);
+        for (const Shape& shape : shapes) canvas.Paint(shape);
+        canvas.Store(out, stride);
+    }
+};
+
+using PlacedShapes = std::vector<std::pair<IntRect, SpriteShapes>>;
+
+// The shapes of every generated atlas alive, by texture id, so that one
+// sprite can be painted without its atlas.
+class AtlasShapes final : public Texture::Observer {
+public:
+    static AtlasShapes& Get() {
+        static AtlasShapes* shapes = [] {
+            auto* s = new AtlasShapes;
+            Texture::AddObserver(s);
+            return s;
+        }();
+        return *shapes;
+    }
+    void Add(std::uint64_t id, std::shared_ptr<const PlacedShapes> shapes) {
+        std::lock_guard lock(mutex_);
+        byTexture_[id] = std::move(shapes);
+    }
+    std::shared_ptr<const PlacedShapes> Find(std::uint64_t id) {
+        std::lock_guard lock(mutex_);
+        auto it = byTexture_.find(id);
+        return it == byTexture_.end() ? nullptr : it->second;
+    }
+    void OnTextureDestroyed(std::uint64_t id) override {
+        std::lock_guard lock(mutex_);
+        byTexture_.erase(id);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<const PlacedShapes>> byTexture_;
+};
+
 struct SpritePlan {
     std::string name;
-    std::shared_ptr<Texture> pixels;
+    SpriteShapes pixels;
     double pivotX = 0.5, pivotY = 0.5;
     double ppu = 100;
     nlohmann::json border;  // for sliced drawing; ReadSpriteTable checks it
     IntRect placed;
 };
 
-// `work` counts what the description has painted so far, across its sprites.
-std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& where,
-                              std::int64_t& work) {
+// Checks a sprite description and reads its shapes. `work` counts what the
+// description paints in all, across its sprites.
+SpriteShapes ReadShapes(const nlohmann::json& sprite, const std::string& where,
+                        std::int64_t& work) {
     if (!sprite.is_object()) throw Fail{where + ": a sprite is an object"};
     const auto& size = Need(sprite, "size", where);
     if (!size.is_array() || size.size() != 2) throw Fail{where + ".size: expected [width, height]"};
@@ -337,28 +432,61 @@ std::shared_ptr<Texture> Draw(const nlohmann::json& sprite, const std::string& w
         h != std::floor(h)) {
         throw Fail{where + ".size: whole numbers from 1 to " + std::to_string(kMaxSpriteSide)};
     }
-    Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+    SpriteShapes out;
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
     const auto& shapes = Need(sprite, "shapes", where);
     if (!shapes.is_array() || shapes.size() > kMaxShapes)
         throw Fail{where + ".shapes: expected an array"};
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const std::string at = where + ".shapes[" + std::to_string(i) + "]";
-        const Shape shape = ParseShape(shapes[i], at);
+        Shape shape = ParseShape(shapes[i], at);
         const auto perPixel =
             static_cast<std::int64_t>(std::max<std::size_t>(1, shape.points.size()));
-        work += static_cast<std::int64_t>(canvas.w) * canvas.h * perPixel;
+        work += static_cast<std::int64_t>(out.width) * out.height * perPixel;
         if (work > kMaxPaintWork) throw Fail{at + ": the description is too much work to draw"};
-        canvas.Paint(shape);
+        out.shapes.push_back(std::move(shape));
     }
-    return canvas.ToTexture();
+    return out;
 }
 
 }  // namespace
 
+std::shared_ptr<Texture> CutOutSprite(const Sprite& sprite, std::string name) {
+    if (!sprite.texture()) return nullptr;
+    const Texture& atlas = *sprite.texture();
+    const Rect r = sprite.rect();
+    const IntRect rect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                       static_cast<int>(std::lround(r.width)),
+                       static_cast<int>(std::lround(r.height))};
+    if (rect.empty()) return nullptr;
+    auto out = Texture::Create(rect.width, rect.height, std::move(name));
+    if (!atlas.painted()) {
+        if (auto shapes = AtlasShapes::Get().Find(atlas.id())) {
+            for (const auto& [placed, pixels] : *shapes) {
+                if (placed != rect) continue;
+                // A sprite paints only within its own rect, so alone it comes
+                // out as it does in the atlas.
+                pixels.PaintInto(out->row(0), out->width());
+                return out;
+            }
+        }
+    }
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            out->SetPixel32(x, y, atlas.GetPixel32(rect.x + x, rect.y + y));
+        }
+    }
+    return out;
+}
+
 Expected<std::shared_ptr<Texture>> DrawShapes(const nlohmann::json& sprite) {
     try {
         std::int64_t work = 0;
-        return Draw(sprite, "sprite", work);
+        const SpriteShapes shapes = ReadShapes(sprite, "sprite", work);
+        auto texture = std::make_shared<Texture>(shapes.width, shapes.height);
+        shapes.PaintInto(texture->row(0), texture->width());
+        return texture;
     } catch (const Fail& f) {
         return Unexpected{"", f.message};
     } catch (const nlohmann::json::exception& e) {
@@ -408,8 +536,8 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::js
             if (s.contains("ppu")) plan.ppu = Number(s["ppu"], named + ".ppu");
             if (plan.ppu <= 0) throw Fail{named + ".ppu: must be positive"};
             if (s.contains("border")) plan.border = s["border"];
-            plan.pixels = Draw(s, named, work);
-            if (plan.pixels->width() + 2 * padding > maxWidth)
+            plan.pixels = ReadShapes(s, named, work);
+            if (plan.pixels.width + 2 * padding > maxWidth)
                 throw Fail{named + ": wider than maxWidth"};
             plans.push_back(std::move(plan));
         }
@@ -419,13 +547,13 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::js
         std::vector<std::size_t> order(plans.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const int ha = plans[a].pixels->height(), hb = plans[b].pixels->height();
+            const int ha = plans[a].pixels.height, hb = plans[b].pixels.height;
             return ha != hb ? ha > hb : plans[a].name < plans[b].name;
         });
         int x = padding, y = padding, shelf = 0, width = 1;
         for (std::size_t i : order) {
             SpritePlan& s = plans[i];
-            const int w = s.pixels->width(), h = s.pixels->height();
+            const int w = s.pixels.width, h = s.pixels.height;
             if (x + w + padding > maxWidth) {
                 x = padding;
                 y += shelf + padding;
@@ -440,13 +568,9 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::js
         if (height > kMaxAtlasSide)
             throw Fail{"the sprites do not fit in a " + std::to_string(kMaxAtlasSide) + " atlas"};
 
-        out->texture = Texture::Create(width, height, out->name);
         nlohmann::json sprites = nlohmann::json::array();
-        for (const SpritePlan& s : plans) {
-            for (int row = 0; row < s.placed.height; ++row) {
-                std::copy_n(s.pixels->row(row), s.placed.width,
-                            out->texture->row(s.placed.y + row) + s.placed.x);
-            }
+        auto painted = std::make_shared<PlacedShapes>();
+        for (SpritePlan& s : plans) {
             nlohmann::json entry = {{"name", s.name},
                                     {"rect",
                                      {{"x", s.placed.x},
@@ -457,7 +581,19 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::js
                                     {"ppu", s.ppu}};
             if (!s.border.is_null()) entry["border"] = s.border;
             sprites.push_back(std::move(entry));
+            painted->emplace_back(s.placed, std::move(s.pixels));
         }
+        // Every shape is checked above; the pixels are painted when the
+        // atlas is first read or drawn.
+        out->texture = Texture::CreatePainted(
+            width, height, out->name, [painted](std::span<Color32> pixels, int stride) {
+                for (const auto& [placed, shapes] : *painted) {
+                    shapes.PaintInto(
+                        pixels.data() + static_cast<std::size_t>(placed.y) * stride + placed.x,
+                        stride);
+                }
+            });
+        AtlasShapes::Get().Add(out->texture->id(), painted);
         out->table = {{"texture", out->name + ".png"},
                       {"width", width},
                       {"height", height},

@@ -28,6 +28,9 @@
 // "#rrggbb" or "#rrggbbaa", or a linear gradient between colour stops. Edges
 // are anti-aliased over one pixel by signed distance.
 //
+// The description is checked whole when it is read, but the atlas is
+// painted only when it is first read or drawn (see Texture::CreatePainted).
+//
 // The sprites are packed into one atlas (shelves, `padding` transparent
 // pixels between sprites) and described by a sprite table that
 // LoadSpriteSheet reads: {"texture": "<name>.png", "width", "height",
@@ -58,6 +61,11 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(
     const std::filesystem::path& descriptionFile);
 // Writes "<name>.png" and "<name>.json" into the folder (atomically each).
 Expected<void> WriteSpriteAtlas(const GeneratedAtlas& atlas, const std::filesystem::path& folder);
+
+// One sprite's pixels as a texture of their own, named `name`, as if copied
+// out of its atlas: of a generated atlas not painted yet, only that sprite
+// is painted. Null for a sprite without pixels.
+std::shared_ptr<Texture> CutOutSprite(const Sprite& sprite, std::string name);
 
 // Draws the shapes of one sprite description ({"size", "shapes"}) alone.
 Expected<std::shared_ptr<Texture>> DrawShapes(const nlohmann::json& sprite);

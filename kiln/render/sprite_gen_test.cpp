@@ -53,6 +53,22 @@ TEST(SpriteGenTest, ShapesCoverTheirInsideAndAntiAliasTheirEdge) {
          10,
          10,
          10},
+        // Strokes wider than the shapes reach well beyond the shapes' bounds.
+        {{{"type", "circle"},
+          {"center", {10, 10}},
+          {"radius", 2},
+          {"stroke", {{"width", 8}, {"color", "#ff0000"}}}},
+         14,
+         10,
+         17,
+         10},
+        {{{"type", "polygon"},
+          {"points", {{8, 8}, {12, 8}, {8, 12}}},
+          {"stroke", {{"width", 8}, {"color", "#ff0000"}}}},
+         14,
+         8,
+         19,
+         19},
     };
     for (const Case& c : cases) {
         auto drawn = DrawShapes(OneShape(c.shape));
@@ -165,6 +181,57 @@ TEST(SpriteGenTest, AtlasPacksWithoutOverlapAndItsTableReadsBack) {
     auto again = ReadSpriteTable(atlas->table, atlas->texture);
     ASSERT_TRUE(again);
     EXPECT_EQ((*again)->Find("s11")->rect(), atlas->sheet->Find("s11")->rect());
+}
+
+TEST(SpriteGenTest, AnAtlasIsPaintedAtItsFirstReadWithEachSpriteAsDrawnAlone) {
+    const nlohmann::json sprites = {
+        {{"name", "mouth"},
+         {"size", {17, 15}},
+         {"shapes",
+          {{{"type", "wedge"},
+            {"center", {8, 7}},
+            {"radius", 7},
+            {"from", 200},
+            {"to", 100},
+            {"fill", "#ffd23f"},
+            {"stroke", {{"width", 1.5}, {"color", "#80400080"}}}}}}},
+        {{"name", "arrow"},
+         {"size", {12, 20}},
+         {"shapes",
+          {{{"type", "polygon"},
+            {"points", {{1, 1}, {11, 10}, {1, 19}}},
+            {"fill",
+             {{"linear",
+               {{"from", {0, 0}},
+                {"to", {12, 20}},
+                {"stops", {{0, "#203080"}, {1, "#4060ff"}}}}}}}},
+           {{"type", "box"}, {"rect", {0, 0, 12, 4}}, {"radius", 2}, {"fill", "#ff000080"}}}}}};
+    auto generated = GenerateSpriteAtlas({{"name", "pair"}, {"padding", 0}, {"sprites", sprites}});
+    ASSERT_TRUE(generated) << generated.error().Describe();
+    const GeneratedAtlas& atlas = **generated;
+    EXPECT_FALSE(atlas.texture->painted());
+    // A sprite cut out of the atlas before it is painted leaves it unpainted.
+    const std::shared_ptr<Texture> cut = CutOutSprite(*atlas.sheet->Find("arrow"), "cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->name(), "cut");
+    EXPECT_FALSE(atlas.texture->painted());
+    for (const auto& description : sprites) {
+        auto alone = DrawShapes(description);
+        ASSERT_TRUE(alone) << alone.error().Describe();
+        const std::string name = description["name"].get<std::string>();
+        const Rect r = atlas.sheet->Find(name)->rect();
+        for (int y = 0; y < (*alone)->height(); ++y) {
+            for (int x = 0; x < (*alone)->width(); ++x) {
+                const Color32 inAtlas =
+                    atlas.texture->GetPixel32(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y);
+                ASSERT_EQ(inAtlas, (*alone)->GetPixel32(x, y)) << name << " at " << x << ", " << y;
+                if (name == "arrow") ASSERT_EQ(inAtlas, cut->GetPixel32(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    // Once the atlas is painted a cut-out copies it.
+    EXPECT_EQ(CutOutSprite(*atlas.sheet->Find("arrow"), "again")->GetPixels32()[5],
+              cut->GetPixels32()[5]);
 }
 
 TEST(MaskGeometryTest, TexelRectsPartitionTheRegionByCutoff) {

@@ -18,9 +18,11 @@ struct ObserverList {
     std::vector<Texture::Observer*> observers;
 };
 
+// Never destroyed: textures held by other statics (the asset database) go
+// away at exit after this list would have, and still tell it.
 ObserverList& Observers() {
-    static ObserverList list;
-    return list;
+    static ObserverList* list = new ObserverList;
+    return *list;
 }
 
 int ClampSize(int v) {
@@ -72,7 +74,30 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
     return t;
 }
 
+std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::string name,
+                                                Painter paint) {
+    auto t = Create(width, height, std::move(name));
+    if (paint) {
+        t->painter_ = std::move(paint);
+        t->painted_.store(false, std::memory_order_release);
+    }
+    return t;
+}
+
+void Texture::PaintNow() const {
+    std::lock_guard lock(paintMutex_);
+    if (painted_.load(std::memory_order_relaxed)) return;
+    Painter paint = std::move(painter_);
+    painter_ = nullptr;
+    // The pixels are the texture's own storage; only the painting state
+    // makes a const texture's first read write them, once.
+    auto& pixels = const_cast<std::vector<Color32>&>(pixels_);
+    paint(pixels, width_);
+    painted_.store(true, std::memory_order_release);
+}
+
 Color32 Texture::GetPixel32(int x, int y) const {
+    EnsurePainted();
     x = Wrap(x, width_, wrapMode);
     y = Wrap(y, height_, wrapMode);
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
@@ -80,16 +105,19 @@ Color32 Texture::GetPixel32(int x, int y) const {
 
 void Texture::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsurePainted();
     pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
 bool Texture::SetPixels32(std::span<const Color32> pixels) {
     if (pixels.size() != pixels_.size()) return false;
+    EnsurePainted();
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
     return true;
 }
 
 void Texture::Fill(Color32 c) {
+    EnsurePainted();
     std::fill(pixels_.begin(), pixels_.end(), c);
 }
 
@@ -97,6 +125,7 @@ void Texture::Resize(int width, int height, Color32 fill) {
     width = ClampSize(width);
     height = ClampSize(height);
     if (width == width_ && height == height_) return;
+    EnsurePainted();
     std::vector<Color32> next(static_cast<std::size_t>(width) * height, fill);
     const int w = std::min(width, width_);
     const int h = std::min(height, height_);
@@ -177,6 +206,7 @@ Expected<std::shared_ptr<Texture>> Texture::LoadPng(const std::filesystem::path&
 }
 
 Bytes Texture::EncodePng() const {
+    EnsurePainted();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width_);

@@ -7,9 +7,16 @@
 // Drawing devices that keep their own copy (the window's GPU textures) take
 // the pixels when Apply() has bumped the version; the software target reads
 // the CPU pixels directly, so it sees writes even before Apply().
+//
+// A texture may be made with a painter instead of pixels (CreatePainted):
+// the painter runs once, on whichever thread first reads or writes a pixel
+// or draws the texture, so art that a run never shows is never painted.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +80,17 @@ public:
     ~Texture() override;
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {},
                                            Color32 fill = {});
+    // A texture whose pixels, transparent black at first, are handed to
+    // `paint` (row by row from the bottom, `width` a row) on their first use.
+    using Painter = std::function<void(std::span<Color32> pixels, int width)>;
+    static std::shared_ptr<Texture> CreatePainted(int width, int height, std::string name,
+                                                  Painter paint);
+    // Runs the painter if it has not run yet; every pixel access does this.
+    // Safe from any thread: a second caller waits for the first.
+    void EnsurePainted() const {
+        if (!painted_.load(std::memory_order_acquire)) PaintNow();
+    }
+    bool painted() const { return painted_.load(std::memory_order_acquire); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -92,14 +110,24 @@ public:
     void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
 
     // Every pixel, row by row from the bottom.
-    std::span<const Color32> GetPixels32() const { return pixels_; }
+    std::span<const Color32> GetPixels32() const {
+        EnsurePainted();
+        return pixels_;
+    }
     // False (and nothing changes) unless `pixels` holds exactly width*height.
     bool SetPixels32(std::span<const Color32> pixels);
-    std::span<Color32> pixels() { return pixels_; }
+    std::span<Color32> pixels() {
+        EnsurePainted();
+        return pixels_;
+    }
     const Color32* row(int y) const {
+        EnsurePainted();
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
-    Color32* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    Color32* row(int y) {
+        EnsurePainted();
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     void Fill(Color32 c);
     // Resizes, keeping the pixels that still fit at the same place and
     // filling the rest.
@@ -123,11 +151,16 @@ public:
     static void RemoveObserver(Observer* observer);
 
 private:
+    void PaintNow() const;
+
     int width_;
     int height_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;
     std::vector<Color32> pixels_;
+    mutable std::atomic<bool> painted_{true};
+    mutable std::mutex paintMutex_;
+    mutable Painter painter_;
 };
 
 }  // namespace kiln

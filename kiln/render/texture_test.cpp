@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "kiln/render/sprite.h"
 
@@ -37,6 +39,35 @@ TEST(TextureTest, ApplyAndResizeBumpTheVersionAndResizeKeepsPixels) {
     EXPECT_EQ(t.GetPixel32(1, 0), (Color32{9, 9, 9, 9}));
     EXPECT_EQ(t.GetPixel32(2, 0), (Color32{}));
     EXPECT_NE(Texture(1, 1).id(), Texture(1, 1).id());
+}
+
+TEST(TextureTest, APaintedTextureIsPaintedOnceAtItsFirstUseFromAnyThread) {
+    std::atomic<int> runs{0};
+    auto t = Texture::CreatePainted(3, 2, "lazy", [&](std::span<Color32> pixels, int width) {
+        ++runs;
+        EXPECT_EQ(width, 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = {std::uint8_t(i), 0, 0, 255};
+    });
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->name(), "lazy");
+    EXPECT_FALSE(t->painted());
+    EXPECT_EQ(runs, 0);
+    // Two first readers at once: one paints, the other waits and sees its pixels.
+    Color32 seen[2];
+    std::thread other([&] { seen[0] = t->GetPixel32(2, 1); });
+    seen[1] = t->row(1)[2];
+    other.join();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(t->painted());
+    EXPECT_EQ(seen[0], (Color32{5, 0, 0, 255}));
+    EXPECT_EQ(seen[1], (Color32{5, 0, 0, 255}));
+    // Writes land on the painted pixels, not under a later painting.
+    auto written = Texture::CreatePainted(2, 1, "w", [](std::span<Color32> pixels, int) {
+        pixels[0] = {1, 1, 1, 1};
+    });
+    written->SetPixel32(1, 0, {2, 2, 2, 2});
+    EXPECT_EQ(written->GetPixel32(0, 0), (Color32{1, 1, 1, 1}));
+    EXPECT_EQ(written->GetPixel32(1, 0), (Color32{2, 2, 2, 2}));
 }
 
 TEST(TextureTest, PngRoundTripKeepsEveryPixel) {

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "game/core/texts/texts_data.h"
 #include "kiln/data/asset_files.h"
@@ -48,30 +51,37 @@ int AddEditorDataFolderProvider(kiln::AssetDatabase& database, std::filesystem::
 }
 
 int AddTemplateFolderProvider(kiln::AssetDatabase& database, std::filesystem::path folder) {
-    return database.AddProvider(
-        [folder = std::move(folder)](std::string_view name,
-                                     std::type_index type) -> std::shared_ptr<kiln::Asset> {
-            if (type != typeid(kiln::Template) || !kiln::Files::IsPlainName(name)) return nullptr;
-            // Templates are grouped in subfolders by subsystem; a name is
-            // looked for in each, and the first file of that name serves it.
-            const std::string fileName = std::string(name) + ".json";
-            std::filesystem::path found;
+    // Templates are grouped in subfolders by subsystem; the folder is walked
+    // once, at the first lookup, and the first file of a name serves it.
+    struct Index {
+        std::filesystem::path folder;
+        bool listed = false;
+        std::unordered_map<std::string, std::filesystem::path> files;
+    };
+    auto index = std::make_shared<Index>();
+    index->folder = std::move(folder);
+    return database.AddProvider([index](std::string_view name,
+                                        std::type_index type) -> std::shared_ptr<kiln::Asset> {
+        if (type != typeid(kiln::Template) || !kiln::Files::IsPlainName(name)) return nullptr;
+        if (!index->listed) {
+            index->listed = true;
             std::error_code ec;
-            for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+            for (auto it = std::filesystem::recursive_directory_iterator(index->folder, ec);
                  !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-                if (it->is_regular_file(ec) && it->path().filename() == fileName) {
-                    found = it->path();
-                    break;
+                if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+                    index->files.emplace(it->path().filename().string(), it->path());
                 }
             }
-            if (found.empty()) return nullptr;
-            auto templ = kiln::Template::Load(found);
-            if (!templ) {
-                kiln::Log::Error("template: {}", templ.error().Describe());
-                return nullptr;
-            }
-            return *templ;
-        });
+        }
+        const auto found = index->files.find(std::string(name) + ".json");
+        if (found == index->files.end()) return nullptr;
+        auto templ = kiln::Template::Load(found->second);
+        if (!templ) {
+            kiln::Log::Error("template: {}", templ.error().Describe());
+            return nullptr;
+        }
+        return *templ;
+    });
 }
 
 void AddGameContentProviders(kiln::AssetDatabase& database,

@@ -9,6 +9,7 @@
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
 #include "game/round/data/gameplay_globals_data.h"
+#include "kiln/data/template.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 
@@ -110,6 +111,23 @@ TEST_F(GlobalDataManagerTest, EditorDataNestedTooDeepIsRefusedByName) {
     ASSERT_FALSE(parsed.has_value());
     EXPECT_NE(parsed.error().Describe().find("StageMaze_Deep.json"), std::string::npos);
     EXPECT_NE(parsed.error().Describe().find("nests deeper than"), std::string::npos);
+}
+
+TEST_F(GlobalDataManagerTest, TemplatesAreFoundByNameInAnySubfolder) {
+    const auto templates = folder_ / "templates";
+    const std::string one = R"({"objects": [{"name": "Root"}]})";
+    ASSERT_TRUE(kiln::Files::CreateFolder(templates / "menus" / "cards").Ok());
+    ASSERT_TRUE(kiln::Files::CreateFolder(templates / "hud").Ok());
+    ASSERT_TRUE(kiln::Files::WriteText(templates / "menus" / "cards" / "Card.json", one).Ok());
+    ASSERT_TRUE(kiln::Files::WriteText(templates / "hud" / "Bar.json", one).Ok());
+    ASSERT_TRUE(kiln::Files::WriteText(templates / "hud" / "Bar.txt", one).Ok());
+    auto card = assets_.Find<kiln::Template>("Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(std::filesystem::path(card->source()).filename(), "Card.json");
+    EXPECT_NE(assets_.Find<kiln::Template>("Bar"), nullptr);
+    for (const char* missing : {"Nope", "hud", "Bar.txt", "cards/Card"}) {
+        EXPECT_EQ(assets_.Find<kiln::Template>(missing), nullptr) << missing;
+    }
 }
 
 TEST_F(GlobalDataManagerTest, FieldsAreReadFromTheSceneByAssetName) {

@@ -16,6 +16,7 @@
 #include "kiln/data/asset.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/render/sprite.h"
+#include "kiln/render/sprite_gen.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
@@ -192,18 +193,9 @@ void CheckStage(Findings& f, const MazePerStageData& stage, const std::string& f
 std::shared_ptr<kiln::Texture> SheetTexture(const std::string& name) {
     if (auto texture = Database().Find<kiln::Texture>(name)) return texture;
     auto sprite = Database().Find<kiln::Sprite>(name);
-    if (!sprite || !sprite->texture()) return nullptr;
-    const kiln::Texture& atlas = *sprite->texture();
-    const kiln::Rect r = sprite->rect();
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    const int w = static_cast<int>(std::lround(r.width));
-    const int h = static_cast<int>(std::lround(r.height));
-    if (w <= 0 || h <= 0) return nullptr;
-    auto sheet = kiln::Texture::Create(w, h, name);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) sheet->SetPixel32(x, y, atlas.GetPixel32(x0 + x, y0 + y));
-    }
+    if (!sprite) return nullptr;
+    auto sheet = kiln::CutOutSprite(*sprite, name);
+    if (!sheet) return nullptr;
     sheet->filterMode = kiln::FilterMode::Point;
     return sheet;
 }
