@@ -225,7 +225,9 @@ TEST(SpriteGenTest, AnAtlasIsPaintedAtItsFirstReadWithEachSpriteAsDrawnAlone) {
                 const Color32 inAtlas =
                     atlas.texture->GetPixel32(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y);
                 ASSERT_EQ(inAtlas, (*alone)->GetPixel32(x, y)) << name << " at " << x << ", " << y;
-                if (name == "arrow") ASSERT_EQ(inAtlas, cut->GetPixel32(x, y)) << x << ", " << y;
+                if (name == "arrow") {
+                    ASSERT_EQ(inAtlas, cut->GetPixel32(x, y)) << x << ", " << y;
+                }
             }
         }
     }
