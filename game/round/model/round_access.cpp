@@ -38,6 +38,14 @@ void ResetLinksForTests() {
     TestLinks() = Links{};
 }
 
+LogicsManager* Launcher() {
+    return s_liveRound ? s_liveRound->Launcher() : nullptr;
+}
+
+Logics* RoundObject() {
+    return s_liveRound ? s_liveRound->RoundObject() : nullptr;
+}
+
 StageMaze* Maze() {
     if (StageMaze* maze = TestLinks().maze.Get()) return maze;
     return s_liveRound ? s_liveRound->Maze() : nullptr;
@@ -99,7 +107,7 @@ bool IsTutorialStage() {
 bool IsFruitHighlightStage() {
     const RoundStaticRMSData& r = RoundRecord();
     if (r.eGameType != EGameType::GAME_TYPE_SAGA) return false;
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = Data();
     if (!data) return false;
     // The editor stores the level number as a float: compare it rounded, so a
     // stored 2.9999 still names level 3.
