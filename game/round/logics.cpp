@@ -42,10 +42,7 @@ KILN_REGISTER_COMPONENT(Logics, ZkBehaviour) {
 class LogicsLiveRound final : public round_access::LiveRound {
 public:
     LogicsManager* Launcher() const override { return LogicsManager::Instance(); }
-    Logics* RoundObject() const override {
-        LogicsManager* launcher = Launcher();
-        return launcher ? launcher->GetLogics() : nullptr;
-    }
+    Logics* RoundObject() const override { return LiveObject(); }
     StageMaze* Maze() const override { return Get(&Logics::GetStageMaze); }
     ObjectPoolManager* Pool() const override { return Get(&Logics::GetObjectPoolManager); }
     InteractiveManager* Objects() const override { return Get(&Logics::GetInteractiveManager); }
@@ -70,8 +67,12 @@ public:
 private:
     template <typename T>
     static T* Get(T* (Logics::*getter)() const) {
-        const Logics* logics = round_access::RoundObject();
+        const Logics* logics = LiveObject();
         return logics ? (logics->*getter)() : nullptr;
+    }
+    static Logics* LiveObject() {
+        LogicsManager* launcher = LogicsManager::Instance();
+        return launcher ? launcher->GetLogics() : nullptr;
     }
 };
 
