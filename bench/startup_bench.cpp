@@ -27,6 +27,7 @@
 #include "game/game_setup.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"
@@ -66,7 +67,7 @@ double Seconds(clockid_t clock) {
 }
 
 bool RoundIsUp() {
-    const nomzo::Logics* logics = nomzo::CurrentLogics();
+    const nomzo::Logics* logics = nomzo::round_access::RoundObject();
     return logics != nullptr && logics->AreManagersInitialized();
 }
 

@@ -76,6 +76,7 @@ InteractiveManager::InteractiveManager() = default;
 InteractiveManager::~InteractiveManager() = default;
 
 InteractiveManager* InteractiveManager::Instance() {
+    if (InteractiveManager* live = round_access::Objects()) return live;
     return s_instance.Get();
 }
 

@@ -61,7 +61,9 @@ public:
     InteractiveManager();
     ~InteractiveManager() override;
 
-    // The manager of the live round, or null.
+    // The manager of the live round as round_access::Objects() answers (a
+    // test's link, else the round object's); before the round object has
+    // wired it, or without one, the manager the scene created last; or null.
     static InteractiveManager* Instance();
     static void ResetInstance();
 

@@ -39,6 +39,7 @@
 #include "game/round/maze/coffee_breaks.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/interactive_object_type.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/saga_levels.h"
 #include "game/round/model/themed_hooks.h"
 #include "game/round/round_end_screens.h"
@@ -85,7 +86,7 @@ void LevelManager::MyInit() {
     }
     RoundEndScreens::OnRoundStart();
 
-    if (Logics::LoadRoundDataFromRMS()) {
+    if (round_access::LoadRoundDataFromRMS()) {
         if (const LevelManagerRMSData* saved = Logics::GetLevelManagerRMSDataFromRMS()) {
             LoadFromSave(*saved);
         }
@@ -142,7 +143,7 @@ void LevelManager::LoadFromSave(const LevelManagerRMSData& pLevelManagerRMSData)
 }
 
 void LevelManager::ExecuteMyInitOnUpdate() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (m_pTextGameOverTemplate) {
         if (kiln::GameObject* copy = kiln::Instantiate(*m_pTextGameOverTemplate, &transform())) {
             textGameOver = copy->GetComponentInChildren<TextGameOver>(true);
@@ -217,7 +218,7 @@ void LevelManager::MyUpdate() {
     // The tutorial level's start hint asks for its popup while READY idles
     // or blinks, which is only while paused; it is asked once per tutorial
     // round, at the round's start, in pause mode.
-    if (m_bShowStartHint && Logics::IsTutorialStage() && Round().nRoundToStart == 0 &&
+    if (m_bShowStartHint && round_access::IsTutorialStage() && Round().nRoundToStart == 0 &&
         IsGameInPause() && textReady &&
         (textReady->crtState() == TextReady::EStates::IDLE ||
          textReady->crtState() == TextReady::EStates::BLINK)) {
@@ -237,7 +238,7 @@ void LevelManager::MyUpdate() {
 }
 
 void LevelManager::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     Logics* logics = launcher ? launcher->GetLogics() : nullptr;
     if (logics == nullptr || Data() == nullptr) return;
     Nomzo* nomzo = logics->GetNomzo();
@@ -334,7 +335,7 @@ void LevelManager::StepUpdate(float fStepDeltaTime, float fRealStepDeltaTime) {
         maze->StepUpdate(step, realStep);
     }
 
-    if (Logics::IsTutorialStage() && nomzo->isVisible()) TutorialStep(fRealStepDeltaTime);
+    if (round_access::IsTutorialStage() && nomzo->isVisible()) TutorialStep(fRealStepDeltaTime);
 }
 
 void LevelManager::TutorialStep(float fRealStepDeltaTime) {
@@ -352,7 +353,7 @@ void LevelManager::TutorialStep(float fRealStepDeltaTime) {
     if (m_fTunnelHintDisplayTimer > 0.0f) {
         m_fTunnelHintDisplayTimer = std::max(0.0f, m_fTunnelHintDisplayTimer - fRealStepDeltaTime);
     }
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     const Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     if (Round().nRoundToStart == 0 && nomzo != nullptr &&
         nomzo->GetCurrentStateType() == ENomzoStateType::WAITING) {
@@ -384,19 +385,19 @@ void LevelManager::StartGamePause() {
 }
 
 void LevelManager::EndGamePause() {
-    if (Logics::IsTutorialStage() && MenuManager::Instance() &&
+    if (round_access::IsTutorialStage() && MenuManager::Instance() &&
         MenuManager::Instance()->GetCurrentScreenType() ==
             EMenuScreenType::MENU_POPUP_TUTORIAL_GAMEPLAY) {
         return;
     }
     m_pLevelManagerRMSData->m_gameIsInPause = false;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (InteractiveManager* objects = logics->GetInteractiveManager()) objects->OnGameUnpause();
     }
 }
 
 void LevelManager::TryResumeGame() {
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         StageMaze* maze = logics->GetStageMaze();
         if (maze != nullptr && maze->m_bIsInCoffeebreak) maze->CloseCoffeeBreak();
     }
@@ -409,7 +410,7 @@ void LevelManager::CanProcessResumeGame() {
 }
 
 void LevelManager::OnResumeGame() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     const RoundStaticRMSData& r = Round();
     const bool lostGame =
@@ -456,7 +457,7 @@ void LevelManager::OnClosePopup() {
 }
 
 void LevelManager::OnReadyToStart() {
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (Nomzo* nomzo = logics->GetNomzo()) nomzo->OnReadyToStart();
         if (GhostsManager* ghosts = logics->GetGhostsManager()) {
             ghosts->SetFreezeGhostsInPosition(false);
@@ -489,7 +490,7 @@ void LevelManager::SetFreezeAll(EFreezeBy freezeBy) {
 
 void LevelManager::AddTimeToTimedLevelTimer(float timeToAdd) {
     Round().m_fTimedLevelTimer += timeToAdd;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (InteractiveManager* objects = logics->GetInteractiveManager()) {
             objects->ForceUpdateInteractiveTimer();
         }
@@ -501,7 +502,7 @@ void LevelManager::GenerateSwipeAnimationEvent() {
 }
 
 void LevelManager::LateTick() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (logics == nullptr || !logics->AreManagersInitialized() || IsGameInPause()) return;
     if (GameplayInput* input = logics->GetGameplayInput()) input->MyLateUpdate();
 }
@@ -509,7 +510,7 @@ void LevelManager::LateTick() {
 void LevelManager::OnInputDone(EventData data) {
     // Only the live round object's level manager takes input.
     if (CurrentLevelManager() != this) return;
-    Nomzo* nomzo = CurrentLogics() ? CurrentLogics()->GetNomzo() : nullptr;
+    Nomzo* nomzo = round_access::RoundObject() ? round_access::RoundObject()->GetNomzo() : nullptr;
     if (nomzo == nullptr) return;
     if (!IsGameInPause()) {
         nomzo->On_InputDone(data.valueInt);

@@ -5,7 +5,7 @@
 // lost life, the cleared maze, the next round, the won and the lost game).
 //
 // A component of the round object. Gameplay objects read its state and call
-// it through LogicsManager::Instance()->GetLogics()->GetLevelManager().
+// it through round_access::Level() (the rules, round_access::Rules()).
 #include <memory>
 #include <vector>
 

@@ -41,6 +41,7 @@
 #include "game/round/maze/coffee_breaks.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/interactive_object_type.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/saga_levels.h"
 #include "game/round/model/themed_hooks.h"
 #include "game/round/round_end_screens.h"
@@ -124,13 +125,13 @@ int LevelManager::GetCrtLifesNum() const {
 void LevelManager::StartBlueTime(float duration) {
     if (duration > std::numeric_limits<float>::epsilon()) {
         m_pLevelManagerRMSData->m_blueTimeTimer = duration;
-        if (Logics* logics = CurrentLogics()) {
+        if (Logics* logics = round_access::RoundObject()) {
             if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->MakeGhostsFrightened();
         }
         if (SpecificAudioManager* audio = Audio()) audio->OnBlueTimeStarted();
     }
     // The themed kinds hear of it even when no time was added.
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         InteractiveManager* objects = logics->GetInteractiveManager();
         if (ThemedHooks* themed = ThemedHooks::Current(); themed && objects) {
             themed->OnBlueTimeStarted(*objects);
@@ -140,7 +141,7 @@ void LevelManager::StartBlueTime(float duration) {
 
 void LevelManager::EndBlueTime() {
     m_pLevelManagerRMSData->m_blueTimeTimer = -1.0f;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->EndGhostsFrightened();
     }
     if (SpecificAudioManager* audio = Audio()) audio->OnBlueTimeEnded();
@@ -149,7 +150,7 @@ void LevelManager::EndBlueTime() {
 void LevelManager::PelletEaten(int nTileId) {
     m_fTutorialEatAllTime = 0.0f;
     m_pLevelManagerRMSData->m_crtNumOfPelletsEaten += 1;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (InteractiveManager* objects = logics->GetInteractiveManager()) {
             objects->OnPelletEaten(nTileId);
         }
@@ -164,7 +165,7 @@ void LevelManager::PelletEaten(int nTileId) {
 
 namespace {
 void SetMovementDelay(float delay) {
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetFreezeTime(delay);
     }
 }
@@ -203,7 +204,7 @@ void LevelManager::OnBonusFruitPelletEaten(int nTileId) {
         AddScore(data->GetPelletBonusFruitScore());
         SetMovementDelay(data->GetPelletBonusFruitMovementFreezeTime());
     }
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     StageMaze* maze = logics ? logics->GetStageMaze() : nullptr;
     if (nTileId >= 0 && maze != nullptr) {
         GetAndProcessDropReward(EInteractiveObjectType::BONUS_FRUIT_PELLET,
@@ -218,7 +219,7 @@ void LevelManager::PowerItemEaten() {
         SetMovementDelay(data->GetPelletPowerMovementFreezeTime());
     }
     m_pLevelManagerRMSData->m_numberOfGhostKilled = 0;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->ChangeDirectionsToGhosts();
     }
 }
@@ -233,13 +234,13 @@ void LevelManager::OnPowerPelletEaten(int nTileId) {
         SetMovementDelay(data->GetPelletPowerMovementFreezeTime());
     }
     m_pLevelManagerRMSData->m_numberOfGhostKilled = 0;
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->ChangeDirectionsToGhosts();
     }
     if (data != nullptr) StartBlueTime(data->GetCurrentMaze_BlueTime());
     r.pGameplayStatsRMSData.m_nEatenPowerPellets += 1;
 
-    if (Logics::IsTutorialStage() && r.pGameplayStatsRMSData.EatenGhostsTotal() == 0 &&
+    if (round_access::IsTutorialStage() && r.pGameplayStatsRMSData.EatenGhostsTotal() == 0 &&
         data != nullptr) {
         const int count = r.pGameplayStatsRMSData.m_nEatenPowerPellets;
         const int every = std::max(1, data->GetNbOfPowerPelletsForHint());
@@ -298,7 +299,7 @@ void LevelManager::OnUnlockHatTriggerEaten(EInteractiveObjectType eUnlockHatTrig
     StartGamePause();
     Round().eSelectedHatType = hat;
     Round().nSelectedHatNumberOfPellets = HatsGlobalsData::GetNbOfPelletsAfterUnlock(hat);
-    if (Logics::IsTutorialStage()) {
+    if (round_access::IsTutorialStage()) {
         Statistics::OnEventTutorial(static_cast<int>(ETutorialType::SAGA_LEVEL_1_V2_HAT_REACHED),
                                     true);
     }
@@ -327,7 +328,7 @@ void LevelManager::OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool b
             break;
         case EInteractiveObjectType::MOVING_BAD_FRUIT:
             if (bByNomzo) {
-                Logics* logics = CurrentLogics();
+                Logics* logics = round_access::RoundObject();
                 Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
                 if (nomzo != nullptr && Data() != nullptr) {
                     nomzo->SetEffectFromMovingBadFruitsTime(Data()->GetMovingBadFruitsEffectTime());
@@ -339,7 +340,7 @@ void LevelManager::OnFruitEaten(InteractiveObject* pFruit, bool bByNomzo, bool b
         case EInteractiveObjectType::VOLTRIK_CAN:
             if (bByNomzo) {
                 r.nNumberOfVoltrikPowerupsUsed += 1;
-                Logics* logics = CurrentLogics();
+                Logics* logics = round_access::RoundObject();
                 if (Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr) {
                     nomzo->SetEffectVoltrikTime(VK_Lightning::GetVoltrikEffectDuration());
                 }
@@ -398,7 +399,7 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
         if (death.runAdvanced) AddScore(0);
     } else {
         AddScore(points);
-        Logics* logics = CurrentLogics();
+        Logics* logics = round_access::RoundObject();
         if (StageMaze* maze = logics ? logics->GetStageMaze() : nullptr) {
             const kiln::Vec2 at =
                 maze->GetAnyCellCenterPos(ghost->crtCellId(), ghost->GetPosition());
@@ -453,7 +454,7 @@ void LevelManager::OnGhostDied(Ghost* ghost, EGhostState eGhostOldState, bool bS
 IngameDropRewardChestResult LevelManager::GetIngameDropRewardChestGifts(
     EInteractiveObjectType eInteractiveObjectType) const {
     IngameDropRewardChestResult result;
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     if (r.eGameType != EGameType::GAME_TYPE_SAGA) return result;
     const EconomySettingsData* economy = EconomySettingsData::Current();
     const IngameDropRewardChest* chest = FindIngameDropRewardChest(

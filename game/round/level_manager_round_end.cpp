@@ -42,6 +42,7 @@
 #include "game/round/maze/coffee_breaks.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/interactive_object_type.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/saga_levels.h"
 #include "game/round/model/themed_hooks.h"
 #include "game/round/round_end_screens.h"
@@ -59,7 +60,7 @@ using level_manager_shared::Round;
 // --- Death, round end, win and loss --------------------------------------------
 
 void LevelManager::OnNomzoDied() {
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (InteractiveManager* objects = logics->GetInteractiveManager()) objects->OnNomzoDied();
     }
     if (SpecificAudioManager* audio = Audio()) audio->OnNomzoDied();
@@ -70,7 +71,7 @@ void LevelManager::OnNomzoDeathAnimEnded() {
         RestartAfterNomzoDied();
         return;
     }
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (Nomzo* nomzo = logics->GetNomzo()) nomzo->SetVisibility(false);
     }
     if (textGameOver) {
@@ -87,7 +88,7 @@ void LevelManager::RestartAfterNomzoDied() {
     r.bAddBonusFruitRunFactor = false;
     r.bAddBonusGhostRunFactor = false;
     RemoveLife();
-    if (Logics* logics = CurrentLogics()) {
+    if (Logics* logics = round_access::RoundObject()) {
         if (InteractiveManager* objects = logics->GetInteractiveManager()) {
             objects->ResetAfterNomzoDeath();
         }
@@ -117,7 +118,7 @@ void LevelManager::OnGameOverFinishedTimeToShow() {
 }
 
 void LevelManager::OnGameContinueOK() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     if (!IsNomzoIn(nomzo, {ENomzoStateType::STARTING, ENomzoStateType::MOVING,
                            ENomzoStateType::WAITING})) {
@@ -137,7 +138,7 @@ void LevelManager::OnGameContinueOK() {
 }
 
 void LevelManager::OnRoundEnded(bool win) {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (logics != nullptr) {
         if (Nomzo* nomzo = logics->GetNomzo()) nomzo->OnRoundEnded();
         if (GhostsManager* ghosts = logics->GetGhostsManager()) ghosts->OnRoundEnded();
@@ -167,7 +168,7 @@ void LevelManager::OnEndBlinkingIsFinished() {
 
 bool LevelManager::OnTryToStartCoffeeBreak() {
     const GameplayDataManager* data = Data();
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     StageMaze* maze = logics ? logics->GetStageMaze() : nullptr;
     if (data == nullptr || maze == nullptr) return false;
     if (crtLevelRound() >= data->GetNumberOfStages() - 1) return false;
@@ -209,7 +210,7 @@ void LevelManager::StartNextRound() {
 void LevelManager::StartRound(int roundIdx) {
     Logics::ResetGameplaySave(false, false);
     Round().SetRoundToStart(roundIdx);
-    if (LogicsManager* launcher = LogicsManager::Instance()) {
+    if (LogicsManager* launcher = round_access::Launcher()) {
         launcher->DestroyLogicsObject();
         launcher->PrepareStartGame(false, false);
     }
@@ -221,7 +222,7 @@ void LevelManager::StartRound(int roundIdx) {
 namespace {
 
 GameEndedInfo EndInfo() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     const GameplayStatsRMSData& s = r.pGameplayStatsRMSData;
     GameEndedInfo info;
     info.fruitsEaten = s.m_nEatenFruits;
@@ -321,7 +322,7 @@ void LevelManager::GameWin() {
     PlayerProgressManager::SaveRMS();
     Logics::ResetGameplaySave(false, true);
     const EGameType type = r.eGameType;
-    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     if (MenuManager* menus = MenuManager::Instance()) {
         const EMenuScreenType screen = EndScreen(type, true);
         if (screen != EMenuScreenType::MENU_SCREEN_NONE) menus->SetNextScreen(screen, false, true);
@@ -392,7 +393,7 @@ void LevelManager::OnGameLose() {
         const EMenuScreenType screen = EndScreen(type, false);
         if (screen != EMenuScreenType::MENU_SCREEN_NONE) menus->SetNextScreen(screen, false, true);
     }
-    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     if (SpecificAudioManager* audio = Audio()) audio->OnFromGameplayToMenu();
 }
 

@@ -8,12 +8,13 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_static_rms_data.h"
 
 namespace nomzo::level_manager_shared {
 
 inline RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
+    return round_access::RoundRecord();
 }
 
 inline SpecificAudioManager* Audio() {

@@ -29,6 +29,7 @@
 #include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/round/round_registration.h"
 #include "kiln/core/engine.h"
 #include "kiln/testing/temp_folder.h"
@@ -73,7 +74,7 @@ protected:
         data.m_pMazePerStageData = &progress_->m_arrMazePerStage[0];
     }
 
-    RoundStaticRMSData& Round() { return Logics::s_pRoundStaticRMSData(); }
+    RoundStaticRMSData& Round() { return round_access::RoundRecord(); }
 
     kiln::testing::TempFolder folder_{"nomzo-level"};
     kiln::Files files_;

@@ -37,21 +37,12 @@ KILN_REGISTER_COMPONENT(Logics, ZkBehaviour) {
     KILN_FIELD(m_pNomzoTemplate);
 }
 
-namespace {
-
-std::unique_ptr<RMSGameplay>& SaveSlot() {
-    static std::unique_ptr<RMSGameplay> save;
-    return save;
-}
-
-RoundStaticRMSData& RoundSlot() {
-    return round_access::RoundRecord();
-}
-
 // The live round as the code below the round reaches it: the launcher's
 // round object and the statics of Logics.
 class LogicsLiveRound final : public round_access::LiveRound {
 public:
+    LogicsManager* Launcher() const override { return LogicsManager::Instance(); }
+    Logics* RoundObject() const override { return LiveObject(); }
     StageMaze* Maze() const override { return Get(&Logics::GetStageMaze); }
     ObjectPoolManager* Pool() const override { return Get(&Logics::GetObjectPoolManager); }
     InteractiveManager* Objects() const override { return Get(&Logics::GetInteractiveManager); }
@@ -76,10 +67,25 @@ public:
 private:
     template <typename T>
     static T* Get(T* (Logics::*getter)() const) {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = LiveObject();
         return logics ? (logics->*getter)() : nullptr;
     }
+    static Logics* LiveObject() {
+        LogicsManager* launcher = LogicsManager::Instance();
+        return launcher ? launcher->GetLogics() : nullptr;
+    }
 };
+
+namespace {
+
+std::unique_ptr<RMSGameplay>& SaveSlot() {
+    static std::unique_ptr<RMSGameplay> save;
+    return save;
+}
+
+RoundStaticRMSData& RoundSlot() {
+    return round_access::RoundRecord();
+}
 
 // Installed with the round's code, before any round object exists.
 [[maybe_unused]] const bool kLiveRoundInstalled = [] {
@@ -101,9 +107,6 @@ Logics::~Logics() = default;
 
 RMSGameplay* Logics::pRMSGameplay() {
     return SaveSlot().get();
-}
-RoundStaticRMSData& Logics::s_pRoundStaticRMSData() {
-    return RoundSlot();
 }
 void Logics::SetRoundStaticRMSData(const RoundStaticRMSData& data) {
     RoundSlot() = data;
@@ -178,7 +181,7 @@ bool Logics::IsFruitHighlightStage() {
 }
 
 GameplayDataManager* Logics::GetGameplayDataManager() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     return logics ? logics->m_pGameplayDataManager.get() : nullptr;
 }
 
@@ -208,7 +211,7 @@ void Logics::OnCreated() {
     // The live character's record; the save's copy only before it exists
     // (it is written at saves and would lag the running stun).
     GameplayDataManager::SetZeusHatStunTimeSource([] {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = round_access::RoundObject();
         if (const Nomzo* live = logics ? logics->GetNomzo() : nullptr) {
             return live->effectZeusHatStunTime();
         }
@@ -296,7 +299,7 @@ void Logics::InitManagers_Step1() {
     facts.nRoundToStart = r.nRoundToStart;
     facts.eSelectedHatType = r.eSelectedHatType;
     if (auto prepared = m_pGameplayDataManager->PrepareData(facts); !prepared) {
-        if (LogicsManager* launcher = LogicsManager::Instance()) {
+        if (LogicsManager* launcher = round_access::Launcher()) {
             launcher->AbandonBrokenRound(prepared.error());
         }
         return;
@@ -308,7 +311,7 @@ void Logics::InitManagers_Step1() {
 
     pStageMaze = self.GetComponent<StageMaze>();
     if (!pStageMaze) {
-        if (LogicsManager* launcher = LogicsManager::Instance()) {
+        if (LogicsManager* launcher = round_access::Launcher()) {
             launcher->AbandonBrokenRound({"round object", "the round template has no StageMaze"});
         }
         return;
@@ -331,7 +334,7 @@ void Logics::InitManagers_Step2() {
         if (auto checked =
                 ValidateRestoredRoundAgainstMaze(*pRMSGameplay()->pRMSData, maze ? *maze : none);
             !checked) {
-            if (LogicsManager* launcher = LogicsManager::Instance()) {
+            if (LogicsManager* launcher = round_access::Launcher()) {
                 launcher->AbandonBrokenRound(checked.error());
             }
             return;
@@ -345,7 +348,7 @@ void Logics::InitManagers_Step2() {
     }
     if (pNomzo) {
         if (auto started = pNomzo->MyStart(); !started) {
-            if (LogicsManager* launcher = LogicsManager::Instance()) {
+            if (LogicsManager* launcher = round_access::Launcher()) {
                 launcher->AbandonBrokenRound(started.error());
             }
             return;
@@ -354,7 +357,7 @@ void Logics::InitManagers_Step2() {
     pGhostsManager = self.GetComponent<GhostsManager>();
     if (pGhostsManager) {
         if (auto started = pGhostsManager->MyStart(); !started) {
-            if (LogicsManager* launcher = LogicsManager::Instance()) {
+            if (LogicsManager* launcher = round_access::Launcher()) {
                 launcher->AbandonBrokenRound(started.error());
             }
             return;
@@ -378,7 +381,7 @@ void Logics::CheckManagersInitializationFinished() {
     }
     if (!pStageMaze) return;
     if (!pStageMaze->preparationError().empty()) {
-        if (LogicsManager* launcher = LogicsManager::Instance()) {
+        if (LogicsManager* launcher = round_access::Launcher()) {
             launcher->AbandonBrokenRound({"stage maze", pStageMaze->preparationError()});
         }
         return;
@@ -417,7 +420,7 @@ void Logics::OnAppPaused(bool pauseStatus) {
     }
     if (m_eManagersHaveBeenInitialized != EManagersHaveBeenInitializedType::TYPE_ENABLE_UPDATE)
         return;
-    Logics* live = CurrentLogics();
+    Logics* live = round_access::RoundObject();
     if (live != nullptr && live->pLevelManager && live->gameObject().activeInHierarchy() &&
         !m_bPauseRoutinePending_) {
         m_bPauseRoutinePending_ = true;

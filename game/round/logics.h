@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/core/objects/zk_behaviour.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/round_static_rms_data.h"
 #include "game/round/model/round_types.h"
 #include "kiln/core/handle.h"
@@ -93,11 +94,10 @@ public:
 
     // --- The gameplay save and the round data --------------------------------
     static RMSGameplay* pRMSGameplay();
-    static RoundStaticRMSData& s_pRoundStaticRMSData();
     // Replaces the round data (the save's after-load step publishes its own).
     static void SetRoundStaticRMSData(const RoundStaticRMSData& data);
     static GameplayStatsRMSData& gameplayStatsRMSData() {
-        return s_pRoundStaticRMSData().pGameplayStatsRMSData;
+        return round_access::RoundRecord().pGameplayStatsRMSData;
     }
 
     static void LoadRMS();

@@ -11,6 +11,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"
@@ -21,13 +22,8 @@ KILN_REGISTER_COMPONENT(LogicsManager, ZkBehaviour) {
     KILN_FIELD(m_pLogicsTemplate);
 }
 
-Logics* CurrentLogics() {
-    LogicsManager* launcher = LogicsManager::Instance();
-    return launcher ? launcher->GetLogics() : nullptr;
-}
-
 LevelManager* CurrentLevelManager() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     return logics ? logics->GetLevelManager() : nullptr;
 }
 
@@ -40,7 +36,7 @@ void LogicsManager::OnCreated() {
     kiln::ClaimInstance(s_instance_, this, kiln::Duplicate::Replace);
     MenuGameplayPort& port = MenuGameplayPort::Get();
     port.areManagersInitialized = [] {
-        Logics* logics = CurrentLogics();
+        Logics* logics = round_access::RoundObject();
         return logics != nullptr && logics->AreManagersInitialized();
     };
     // No applyPause: the engine tells the round object itself of a pause,
@@ -76,7 +72,7 @@ void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, E
                                   int worldID, int gameID, ESpeedDifficultyID difficulty,
                                   int nDifficultyUIType, int round) {
     Logics::ResetGameplaySave(true, true);
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& r = round_access::RoundRecord();
     r.eMenuScreenWhereUserPressedPlay = EMenuScreenType::MENU_SCREEN_NONE;
     if (MenuManager* menus = MenuManager::Instance()) {
         r.eMenuScreenWhereUserPressedPlay = menus->GetCurrentScreenType();
@@ -108,7 +104,7 @@ void LogicsManager::PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSep
             audio->OnFromMenuToGameplay();
         }
     }
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     const int gameId = r.eGameType == EGameType::GAME_TYPE_SAGA
                            ? SagaManager::Instance().GetLevelId(r.nWorldID, r.nGameID)
                            : r.nGameID;

@@ -20,9 +20,6 @@ public:
     // Editor data: the round template (a template whose root holds Logics).
     kiln::AssetRef<kiln::Template> m_pLogicsTemplate;
 
-    // Set when the scene object is created; null before.
-    static LogicsManager* Instance() { return s_instance_.Get(); }
-
     void SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
                          int worldID, int gameID, ESpeedDifficultyID difficulty,
                          int nDifficultyUIType, int round);
@@ -47,13 +44,19 @@ public:
     void SetLogicsForTests(Logics* logics);
 
 private:
+    // Set when the scene object is created; null before. Everything else
+    // reaches the launcher through round_access::Launcher(), which the round's
+    // LiveRound answers from here.
+    static LogicsManager* Instance() { return s_instance_.Get(); }
+    friend class LogicsLiveRound;
+
     kiln::Handle<Logics> m_pLogics;
     static inline kiln::Handle<LogicsManager> s_instance_;
 };
 
-// The live round object, through the launcher; null between games.
-Logics* CurrentLogics();
-// The live round object's level manager; null without one.
+// The live round object's level manager; null without one. Unlike
+// round_access::Level() it ignores the test links: the round's own checks
+// (is this the live level manager?) mean the round object's.
 LevelManager* CurrentLevelManager();
 
 }  // namespace nomzo

@@ -7,6 +7,7 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/round/rms_gameplay.h"
 #include "kiln/core/engine.h"
 #include "kiln/data/dump.h"
@@ -26,7 +27,7 @@ nlohmann::json Plain(const T& record) {
 nlohmann::json RecordsOf(kiln::Component& c) {
     nlohmann::json records;
     if (auto* logics = dynamic_cast<Logics*>(&c)) {
-        records["RoundStaticRMSData"] = Plain(Logics::s_pRoundStaticRMSData());
+        records["RoundStaticRMSData"] = Plain(round_access::RoundRecord());
         records["managersState"] = std::string(kiln::EnumName(logics->managersInitializedState()));
         if (const RMSGameplay* save = Logics::pRMSGameplay(); save && save->pRMSData) {
             records["IS_IN_GAMEPLAY"] = save->pRMSData->IS_IN_GAMEPLAY;

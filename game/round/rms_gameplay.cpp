@@ -15,6 +15,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo {
 
@@ -45,11 +46,11 @@ void RMSGameplay::PrepareSave() {
         const int ver = pRMSData->VER;
         pRMSData = std::make_unique<RMSGameplayData>();
         pRMSData->VER = ver;
-        pRMSData->s_pRoundStaticRMSData = Logics::s_pRoundStaticRMSData();
+        pRMSData->s_pRoundStaticRMSData = round_access::RoundRecord();
         return;
     }
-    pRMSData->s_pRoundStaticRMSData = Logics::s_pRoundStaticRMSData();
-    if (Logics* logics = CurrentLogics()) {
+    pRMSData->s_pRoundStaticRMSData = round_access::RoundRecord();
+    if (Logics* logics = round_access::RoundObject()) {
         if (LevelManager* level = logics->GetLevelManager()) {
             pRMSData->m_pLevelManagerRMSData = *level->PrepareForSave();
         }

@@ -11,6 +11,7 @@
 #include "game/core/testing/save_test_support.h"
 #include "game/round/logics.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/round_access.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {
@@ -67,7 +68,7 @@ TEST_F(GameplaySaveTest, TheFileFollowsItsTable) {
 
 TEST_F(GameplaySaveTest, ARoundInProgressSurvivesARestartEnciphered) {
     Logics::LoadRMS();
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& r = round_access::RoundRecord();
     r.eGameType = EGameType::GAME_TYPE_CLASSIC;
     r.nGameID = 3;
     r.nTotalScore = 1230;
@@ -79,15 +80,15 @@ TEST_F(GameplaySaveTest, ARoundInProgressSurvivesARestartEnciphered) {
     Restart();
     EXPECT_TRUE(Logics::IsInGameplay());
     EXPECT_TRUE(Logics::LoadRoundDataFromRMS());
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nTotalScore, 1230);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nNomzoCrtLifesNum, 2);
+    EXPECT_EQ(round_access::RoundRecord().nTotalScore, 1230);
+    EXPECT_EQ(round_access::RoundRecord().nNomzoCrtLifesNum, 2);
 }
 
 TEST_F(GameplaySaveTest, APlainSaveIsReadAndItsManagersRecordsAreHandedOut) {
     WritePlain(RoundInProgress());
     Restart();
     ASSERT_TRUE(Logics::IsInGameplay());
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nRoundToStart, 2);
+    EXPECT_EQ(round_access::RoundRecord().nRoundToStart, 2);
     ASSERT_NE(Logics::GetLevelManagerRMSDataFromRMS(), nullptr);
     EXPECT_EQ(Logics::GetLevelManagerRMSDataFromRMS()->m_crtNumOfPelletsEaten, 57);
     EXPECT_NE(Logics::GetNomzoRMSDataFromRMS(), nullptr);
@@ -101,7 +102,7 @@ TEST_F(GameplaySaveTest, AFinishedGameLeavesOnlyDefaults) {
     WritePlain(data);
     Restart();
     EXPECT_FALSE(Logics::IsInGameplay());
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     EXPECT_EQ(r.nWorldID, -1);
     EXPECT_EQ(r.eSpeedDifficultyToStart, ESpeedDifficultyID::SPEED_ORIGINAL);
     EXPECT_EQ(r.nBonusesScoreFactor, 100);
@@ -111,13 +112,13 @@ TEST_F(GameplaySaveTest, AFinishedGameLeavesOnlyDefaults) {
 
 TEST_F(GameplaySaveTest, ANotInARoundWriteKeepsTheRoundDataInMemoryOnly) {
     Logics::LoadRMS();
-    Logics::s_pRoundStaticRMSData().nTotalScore = 999;
+    round_access::RoundRecord().nTotalScore = 999;
     Logics::ResetGameplaySave(false, true);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nTotalScore, 999);
-    EXPECT_FALSE(Logics::s_pRoundStaticRMSData().bLoadRoundDataFromRMS);
+    EXPECT_EQ(round_access::RoundRecord().nTotalScore, 999);
+    EXPECT_FALSE(round_access::RoundRecord().bLoadRoundDataFromRMS);
     Restart();
     EXPECT_FALSE(Logics::IsInGameplay());
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nTotalScore, 0);
+    EXPECT_EQ(round_access::RoundRecord().nTotalScore, 0);
 }
 
 // A round save the game wrote before its maze objects were stored compact
@@ -221,7 +222,7 @@ TEST_P(DroppedSaveTest, IsDroppedAndStaysDropped) {
     }
     Restart();
     EXPECT_FALSE(Logics::IsInGameplay()) << c.name;
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().nTotalScore, 0) << c.name;
+    EXPECT_EQ(round_access::RoundRecord().nTotalScore, 0) << c.name;
     // The next start does not meet it again.
     Restart();
     EXPECT_FALSE(Logics::IsInGameplay()) << c.name;

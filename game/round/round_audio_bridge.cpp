@@ -8,6 +8,7 @@
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/interactive_object_type.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo {
 
@@ -16,7 +17,7 @@ namespace {
 class LiveRoundAudioAccess final : public RoundAudioAccess {
 public:
     bool IsRoundLive() override {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = round_access::RoundObject();
         return logics != nullptr && logics->GetLevelManager() != nullptr &&
                logics->GetStageMaze() != nullptr && logics->GetNomzo() != nullptr &&
                logics->GetGhostsManager() != nullptr;
@@ -32,7 +33,7 @@ public:
         return state == ENomzoStateType::DYING || state == ENomzoStateType::END;
     }
     bool IsAnyGhostDead() override {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = round_access::RoundObject();
         const GhostsManager* ghosts = logics != nullptr ? logics->GetGhostsManager() : nullptr;
         return ghosts != nullptr && ghosts->IsAnyGhostDead();
     }
@@ -66,11 +67,11 @@ public:
 
 private:
     static const StageMaze* Maze() {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = round_access::RoundObject();
         return logics != nullptr ? logics->GetStageMaze() : nullptr;
     }
     static const Nomzo* GetNomzo() {
-        const Logics* logics = CurrentLogics();
+        const Logics* logics = round_access::RoundObject();
         return logics != nullptr ? logics->GetNomzo() : nullptr;
     }
 };

@@ -6,6 +6,7 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -13,7 +14,7 @@ namespace nomzo {
 void InstallGameStatsRoundPort() {
     GameStatsRoundPort& port = GameStatsRoundPort::Get();
     port.roundInfo = [] {
-        const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+        const RoundStaticRMSData& r = round_access::RoundRecord();
         GameStatsRoundInfo info;
         info.score = r.GetScore();
         info.totalScore = r.nTotalScore;

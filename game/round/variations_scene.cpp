@@ -9,6 +9,7 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -45,13 +46,13 @@ void VariationsQuickStart::OnFirstTick() {
         });
 
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("variations: the scene has no round launcher");
         return;
     }
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
-    if (Logics::IsInGameplay() && r.eGameType == EGameType::GAME_TYPE_MAZES &&
+    RoundStaticRMSData& r = round_access::RoundRecord();
+    if (round_access::IsInGameplay() && r.eGameType == EGameType::GAME_TYPE_MAZES &&
         r.nGameID == mazeId) {
         // A round of this maze was in progress when the app stopped.
         launcher->PrepareStartGame(false, true);

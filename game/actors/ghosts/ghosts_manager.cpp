@@ -42,11 +42,8 @@ GhostsManager::GhostsManager() = default;
 GhostsManager::~GhostsManager() = default;
 
 GhostsManager* GhostsManager::Instance() {
+    if (GhostsManager* live = round_access::Ghosts()) return live;
     return s_instance.Get();
-}
-
-void GhostsManager::SetInstance(GhostsManager* manager) {
-    s_instance = manager;
 }
 
 void GhostsManager::ResetInstance() {

@@ -40,9 +40,11 @@ public:
     GhostsManager();
     ~GhostsManager() override;
 
-    // The manager of the running round; null without one.
+    // The manager of the running round as round_access::Ghosts() answers
+    // (a test's link, else the round object's); before the round object has
+    // wired it, or without one, the manager the scene created last. Null
+    // without either.
     static GhostsManager* Instance();
-    static void SetInstance(GhostsManager* manager);
     static void ResetInstance();
 
     void OnCreated() override;

@@ -61,7 +61,6 @@ protected:
         InteractiveManager::ResetInstance();
         kiln::GameObject* round = kiln::GameObject::Create("round");
         ghosts_ = round->AddComponent<GhostsManager>();
-        GhostsManager::SetInstance(ghosts_);
         objects_ = round->AddComponent<InteractiveManager>();
         auto parsed = kiln::Template::Parse(
             "ghost", R"({"objects": [{"name": "Ghost", "components": [{"type": "Ghost"}]}]})",

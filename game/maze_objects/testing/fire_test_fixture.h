@@ -66,7 +66,6 @@ protected:
     // After NewRound (a resumed round's fresh objects), links the rest again.
     void LinkRound() {
         ghosts_ = round_->AddComponent<GhostsManager>();
-        GhostsManager::SetInstance(ghosts_);
         logics_ = round_->AddComponent<Logics>();
         level_ = round_->AddComponent<LevelManager>();
         logics_->pLevelManager = level_;

@@ -8,6 +8,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -22,7 +23,7 @@ std::unique_ptr<ClassicCheckpoints>& Slot() {
 // The live round's side of a finished game.
 ClassicCheckpoints::GameEnd LiveGameEnd() {
     ClassicCheckpoints::GameEnd end;
-    RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& round = round_access::RoundRecord();
     end.eGameType = round.eGameType;
     const LevelManager* lm = CurrentLevelManager();
     end.crtLevelRound = lm ? lm->crtLevelRound() : round.nRoundToStart;

@@ -3,6 +3,7 @@
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 
 namespace nomzo {
 
@@ -20,7 +21,7 @@ void GameplayInputZone::OnPointerDown(kiln::PointerEventData& /*data*/) {
 }
 
 void GameplayUI::OnTapOnGameplayInputZone() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     GameplayInput* input = logics ? logics->GetGameplayInput() : nullptr;
     if (input && CustomInput::IsClickPressed(true)) input->m_inputIsOn = true;
 }

@@ -10,6 +10,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/themed_hooks.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/renderer.h"
@@ -157,7 +158,7 @@ void TextReady::ShowForLevelRoundStart(bool firstRound) {
 void TextReady::ShowAfterPause() {
     SetState(EStates::BLINK);
     LevelManager* lm = CurrentLevelManager();
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     if (lm && round.nFirstRound == round.nRoundToStart && !lm->nomzoShowed()) ShowActors();
 }
 
@@ -181,7 +182,7 @@ void TextReady::OnAnimEventEndBlinking() {
 }
 
 void TextReady::EndReady(bool bCallReadyToStartOnce) {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (UIFruits* fruits = logics ? logics->pUIFruits.Get() : nullptr) {
         fruits->UpdateCurrentRoundVoltrikFruitColor(true);
     }
@@ -201,7 +202,7 @@ void TextReady::EndReady(bool bCallReadyToStartOnce) {
 }
 
 void TextReady::ShowActors() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (UIFruits* fruits = logics ? logics->pUIFruits.Get() : nullptr) {
         fruits->UpdateCurrentRoundVoltrikFruitColor(true);
     }

@@ -9,6 +9,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/services/log.h"
@@ -45,14 +46,14 @@ std::shared_ptr<kiln::Sprite> Shared(const kiln::Sprite* sprite) {
 }  // namespace
 
 void UIFruits::MyStart() {
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     if (!data) {
         kiln::Log::Warning("fruit row: no round data");
         return;
     }
     RowData row;
     const LevelManager* lm = CurrentLevelManager();
-    row.nCurrentRound = lm ? lm->crtLevelRound() : Logics::s_pRoundStaticRMSData().nRoundToStart;
+    row.nCurrentRound = lm ? lm->crtLevelRound() : round_access::RoundRecord().nRoundToStart;
     row.nMaxSlots = data->GetMaxNbOfFruitsShowOnUI();
     row.bVoltrikFruitsActive = data->bVoltrikFruitsActive;
     row.nNumberOfStages = data->GetNumberOfStages();

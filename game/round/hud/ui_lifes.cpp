@@ -9,6 +9,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/services/log.h"
@@ -25,14 +26,14 @@ KILN_REGISTER_COMPONENT(UILifes, ZkBehaviour) {
 }
 
 void UILifes::MyStart() {
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = round_access::Data();
     const NomzoSkinData* skin = data ? data->GetNomzoData() : nullptr;
     BuildLifes(skin ? skin->GetLifeSprite() : nullptr);
     if (const StageMaze* maze = StageMaze::Current()) {
         const kiln::Rect& r = maze->getStageMazeRect();
         transform().SetPosition({r.xMin(), r.yMin(), 0.0f});
     }
-    ShowLifes(Logics::s_pRoundStaticRMSData().nNomzoCrtLifesNum);
+    ShowLifes(round_access::RoundRecord().nNomzoCrtLifesNum);
     if (!aUpdateLifesListener) {
         aUpdateLifesListener = true;
         LogicEventManager::StartListening(ELogicEventType::UI_LIVES,
@@ -41,7 +42,7 @@ void UILifes::MyStart() {
 }
 
 void UILifes::OnUpdateLifes(EventData /*data*/) {
-    ShowLifes(Logics::s_pRoundStaticRMSData().nNomzoCrtLifesNum);
+    ShowLifes(round_access::RoundRecord().nNomzoCrtLifesNum);
 }
 
 void UILifes::BuildLifes(const GameSpriteData* lifeSprite) {

@@ -100,9 +100,7 @@ std::string TextureKey(const StageMazeData& maze) {
 }  // namespace
 
 StageMaze* StageMaze::Current() {
-    if (const round_access::LiveRound* live = LiveRound()) {
-        if (StageMaze* maze = live->Maze()) return maze;
-    }
+    if (StageMaze* maze = round_access::Maze()) return maze;
     return s_current.Get();
 }
 

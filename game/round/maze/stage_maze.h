@@ -78,7 +78,9 @@ public:
     std::vector<StageMazeColorData> arrNormalColorsList;
     std::vector<StageMazeColorData> arrBlinkColorsList;
 
-    // The stage maze of the live round (Logics::pStageMaze); null without one.
+    // The stage maze as round_access::Maze() answers (a test's link, else the
+    // live round's); before the round object has wired it, or without one,
+    // the maze the scene created last; null without either.
     static StageMaze* Current();
 
     // Lifecycle ---------------------------------------------------------------

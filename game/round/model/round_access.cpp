@@ -19,6 +19,15 @@ Links& TestLinks() {
 }
 
 constinit const LiveRound* s_liveRound = nullptr;
+// Whether a test has put links in place: the getters run on every step of
+// every actor, and without links they go straight to the live round.
+constinit bool s_linked = false;
+
+// The test's link of a field, or null without links.
+template <typename T>
+T* Linked(kiln::Handle<T> Links::*field) {
+    return s_linked ? (TestLinks().*field).Get() : nullptr;
+}
 
 }  // namespace
 
@@ -32,14 +41,24 @@ const LiveRound* Live() {
 
 void SetLinksForTests(Links links) {
     TestLinks() = std::move(links);
+    s_linked = true;
 }
 
 void ResetLinksForTests() {
     TestLinks() = Links{};
+    s_linked = false;
+}
+
+LogicsManager* Launcher() {
+    return s_liveRound ? s_liveRound->Launcher() : nullptr;
+}
+
+Logics* RoundObject() {
+    return s_liveRound ? s_liveRound->RoundObject() : nullptr;
 }
 
 StageMaze* Maze() {
-    if (StageMaze* maze = TestLinks().maze.Get()) return maze;
+    if (StageMaze* maze = Linked(&Links::maze)) return maze;
     return s_liveRound ? s_liveRound->Maze() : nullptr;
 }
 
@@ -53,32 +72,32 @@ const StageMazeData* MazeData() {
 }
 
 ObjectPoolManager* Pool() {
-    if (ObjectPoolManager* pool = TestLinks().pool.Get()) return pool;
+    if (ObjectPoolManager* pool = Linked(&Links::pool)) return pool;
     return s_liveRound ? s_liveRound->Pool() : nullptr;
 }
 
 InteractiveManager* Objects() {
-    if (InteractiveManager* objects = TestLinks().objects.Get()) return objects;
+    if (InteractiveManager* objects = Linked(&Links::objects)) return objects;
     return s_liveRound ? s_liveRound->Objects() : nullptr;
 }
 
 Nomzo* GetNomzo() {
-    if (Nomzo* nomzo = TestLinks().nomzo.Get()) return nomzo;
+    if (Nomzo* nomzo = Linked(&Links::nomzo)) return nomzo;
     return s_liveRound ? s_liveRound->GetNomzo() : nullptr;
 }
 
 GhostsManager* Ghosts() {
-    if (GhostsManager* ghosts = TestLinks().ghosts.Get()) return ghosts;
+    if (GhostsManager* ghosts = Linked(&Links::ghosts)) return ghosts;
     return s_liveRound ? s_liveRound->Ghosts() : nullptr;
 }
 
 LevelManager* Level() {
-    if (LevelManager* level = TestLinks().level.Get()) return level;
+    if (LevelManager* level = Linked(&Links::level)) return level;
     return s_liveRound ? s_liveRound->Level() : nullptr;
 }
 
 RoundRules* Rules() {
-    if (RoundRules* rules = TestLinks().rules) return rules;
+    if (RoundRules* rules = s_linked ? TestLinks().rules : nullptr) return rules;
     return s_liveRound ? s_liveRound->Rules() : nullptr;
 }
 
@@ -99,7 +118,7 @@ bool IsTutorialStage() {
 bool IsFruitHighlightStage() {
     const RoundStaticRMSData& r = RoundRecord();
     if (r.eGameType != EGameType::GAME_TYPE_SAGA) return false;
-    const GameplayDataManager* data = GameplayDataManager::Current();
+    const GameplayDataManager* data = Data();
     if (!data) return false;
     // The editor stores the level number as a float: compare it rounded, so a
     // stored 2.9999 still names level 3.

@@ -16,6 +16,8 @@
 
 namespace nomzo {
 
+class Logics;
+class LogicsManager;
 class LevelManager;
 class RoundRules;
 class Nomzo;
@@ -38,6 +40,9 @@ class LiveRound {
 public:
     virtual ~LiveRound() = default;
 
+    // The launcher, and the round object it made (null between games).
+    virtual LogicsManager* Launcher() const = 0;
+    virtual Logics* RoundObject() const = 0;
     virtual StageMaze* Maze() const = 0;
     virtual ObjectPoolManager* Pool() const = 0;
     virtual InteractiveManager* Objects() const = 0;
@@ -80,6 +85,12 @@ struct Links {
 };
 void SetLinksForTests(Links links);
 void ResetLinksForTests();
+
+// The round launcher (null before its scene object exists) and the live
+// round object (null between games). Only the round and the screens above it
+// know these types.
+LogicsManager* Launcher();
+Logics* RoundObject();
 
 StageMaze* Maze();
 const StageMazeData* MazeData();

@@ -14,6 +14,7 @@
 #include "game/progression/offers_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/common/common_widgets.h"
 #include "kiln/core/game_object.h"
 #include "kiln/ui/layout_group.h"
@@ -124,7 +125,7 @@ void SetActive(kiln::GameObject* object, bool active) {
 }
 
 RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
+    return round_access::RoundRecord();
 }
 
 // The hat the current saga level unlocks (HAT_NONE outside the saga).
@@ -710,7 +711,7 @@ void HatPopupMenu::OnActionPopup() {
         default:
             break;
     }
-    if (Logics::IsInGameplay()) return;
+    if (round_access::IsInGameplay()) return;
     const auto& select = HatScreensPort::Get().setSelectedHatButton;
     if (LevelUnlockingHat() != EHatType::HAT_NONE) {
         if (select) select(EHatType::HAT_NONE);
@@ -766,7 +767,7 @@ void HatPopupMenu::DismissPopup() {
 }
 
 void HatPopupMenu::UnlockHatDismiss() {
-    if (Logics::IsTutorialStage()) {
+    if (round_access::IsTutorialStage()) {
         const auto tut = ETutorialType::SAGA_LEVEL_1_V2_HAT_REACHED;
         Statistics::OnEventTutorial(static_cast<int>(tut), false);
         PlayerProgressManager::DoTutorialEntityDisplayed(tut);

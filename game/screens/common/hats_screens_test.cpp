@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/common/common_widgets.h"
 #include "game/screens/common/testing/common_screens_fixture.h"
 
@@ -15,7 +16,7 @@ class HatsTest : public testing::CommonScreensTest {
 protected:
     void SetUp() override {
         CommonScreensTest::SetUp();
-        Logics::s_pRoundStaticRMSData() = RoundStaticRMSData{};
+        round_access::RoundRecord() = RoundStaticRMSData{};
         // The pirate's fuel price for one game comes from its recharge offer.
         Bundle(30, {Item(ECurrencyID::MAGIC_DUST_PIRATE, 10)});
         Bundle(31, {Item(ECurrencyID::MAGIC_DUST_PIRATE, 5)});
@@ -24,7 +25,7 @@ protected:
         HatScreensPort::Get().setPlayButtonInteractable = [this](bool b) { playable_ = b; };
     }
     void TearDown() override {
-        Logics::s_pRoundStaticRMSData() = RoundStaticRMSData{};
+        round_access::RoundRecord() = RoundStaticRMSData{};
         CommonScreensTest::TearDown();
     }
 
@@ -90,29 +91,29 @@ TEST_F(HatsTest, StatesFollowTheSelectionAndTheUnlocks) {
     EXPECT_EQ(zeus->GetState(), State::LOCKED);
     EXPECT_EQ(slot->GetState(), State::UNAVAILABLE);
 
-    Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
+    round_access::RoundRecord().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
     none->RefreshUI();
     EXPECT_EQ(none->GetState(), State::UNLOCKED);
     none->Press(true);
     EXPECT_EQ(none->GetState(), State::UNLOCKED_PRESSED);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().eSelectedHatType, EHatType::HAT_NONE);
+    EXPECT_EQ(round_access::RoundRecord().eSelectedHatType, EHatType::HAT_NONE);
     EXPECT_TRUE(playable_);
 }
 
 TEST_F(HatsTest, AHatWithoutChargesIsSelectedByCodeButAsksForARechargeByTouch) {
     PlayerProgressManager::UnlockHat(EHatType::HAT_PIRATE);
     SetAmount(ECurrencyID::MAGIC_DUST_PIRATE, 0);
-    Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
+    round_access::RoundRecord().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
     HatIntroUI* pirate = MakeSelector(EHatType::HAT_PIRATE);
     pirate->Press(false);
     EXPECT_EQ(pirate->GetState(), State::UNLOCKED_PRESSED);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().eSelectedHatType, EHatType::HAT_PIRATE);
+    EXPECT_EQ(round_access::RoundRecord().eSelectedHatType, EHatType::HAT_PIRATE);
 
     pirate->Unpress();
-    Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
+    round_access::RoundRecord().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
     pirate->Press(true);
     EXPECT_EQ(pirate->GetState(), State::UNLOCKED) << "the recharge popup opens instead";
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().eSelectedHatType, EHatType::HAT_SELECTED_NONE);
+    EXPECT_EQ(round_access::RoundRecord().eSelectedHatType, EHatType::HAT_SELECTED_NONE);
     EXPECT_FALSE(playable_) << "nothing selected: -2 is not a playable hat";
 }
 
@@ -122,14 +123,14 @@ TEST_F(HatsTest, DuringTheLevelTwoTutorialOnlyThePirateHatCanBePicked) {
     SetAmount(ECurrencyID::MAGIC_DUST_PIRATE, 10);
     SetAmount(ECurrencyID::MAGIC_DUST_ZEUS, 10);
     HatScreensPort::Get().isSagaLevel2IntroTutorialActive = [] { return true; };
-    Logics::s_pRoundStaticRMSData().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
+    round_access::RoundRecord().eSelectedHatType = EHatType::HAT_SELECTED_NONE;
     HatIntroUI* zeus = MakeSelector(EHatType::HAT_ZEUS);
     HatIntroUI* pirate = MakeSelector(EHatType::HAT_PIRATE);
     zeus->Press(true);
     EXPECT_EQ(zeus->GetState(), State::UNLOCKED);
     pirate->Press(true);
     EXPECT_EQ(pirate->GetState(), State::UNLOCKED_PRESSED);
-    EXPECT_EQ(Logics::s_pRoundStaticRMSData().eSelectedHatType, EHatType::HAT_PIRATE);
+    EXPECT_EQ(round_access::RoundRecord().eSelectedHatType, EHatType::HAT_PIRATE);
     EXPECT_FALSE(PlayerProgressManager::IsTutorialEntityActive(
         ETutorialType::SAGA_LEVEL_2_INTRO_SELECT_HAT_HINT, true))
         << "the touch counts the tutorial shown";

@@ -25,6 +25,7 @@
 #include "game/progression/tutorial_type.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -120,7 +121,7 @@ void InstallAccountProgressPort() {
             missions->UpdateConfigurations(std::move(configurations));
         }
     };
-    port.isInGameplay = [] { return Logics::IsInGameplay(); };
+    port.isInGameplay = [] { return round_access::IsInGameplay(); };
     port.forceStopTournamentsAndMazes = [] {
         TournamentManager::Instance().ForceStop(false);
         MazesManager::Instance().ForceStop(false);
@@ -186,7 +187,7 @@ void InstallStatisticsPort() {
     };
     port.playLocation = [] {
         return std::string(
-            kiln::EnumName(Logics::s_pRoundStaticRMSData().eMenuScreenWhereUserPressedPlay));
+            kiln::EnumName(round_access::RoundRecord().eMenuScreenWhereUserPressedPlay));
     };
     port.lastCheckpointStage = [] {
         return static_cast<int>(ClassicCheckpoints::Instance().GetLastUnlockedCheckpointStage());

@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/round_screen_links.h"
 
@@ -110,7 +111,7 @@ EMenuScreenType AbandonGamePopupMenu::AbandonDestination(EMenuScreenType from, b
 
 void AbandonGamePopupMenu::NormalAbandon() {
     GameStatsManager::Instance().OnAbandonGame();
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     GameEndedInfo info;
     info.totalScore = r.nTotalScore;
     info.lastCheckpointStage = r.m_nClassicLastCompletedStage;
@@ -118,7 +119,7 @@ void AbandonGamePopupMenu::NormalAbandon() {
     const EMenuScreenType from = r.eMenuScreenStartToPlay;
     const EMenuScreenType d = AbandonDestination(from, r.eGameType == EGameType::GAME_TYPE_SAGA);
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     const EMenuScreenType back = from == EMenuScreenType::MENU_SETTINGS
                                      ? EMenuScreenType::MENU_SETTINGS
                                      : EMenuScreenType::MENU_SCREEN_NONE;
@@ -153,7 +154,7 @@ void ContinuePopupMenu::OnCloseButton() {
     if (closing_) return;
     closing_ = true;
     LaunchResultsInterstitial([] {
-        if (LevelManager* level = CurrentLevelManager()) level->OnGameLose();
+        if (LevelManager* level = round_access::Level()) level->OnGameLose();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/classic_screens.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "kiln/core/engine.h"
@@ -258,7 +259,7 @@ void ClassicIntroMenu::OnTransactionAnimFinished(int eEntity) {
     LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
     if (!m_bPlayOnVisible) return;
     m_bPlayOnVisible = false;
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) return;
     launcher->SetAndStartGame(
         returnScreen_, EGameType::GAME_TYPE_CLASSIC, -1,

@@ -18,6 +18,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/round_screen_links.h"
@@ -73,13 +74,13 @@ void SetShown(const kiln::Handle<kiln::GameObject>& o, bool shown) {
 }
 
 void StartClassic(EMenuScreenType returnScreen) {
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) return;
     launcher->SetAndStartGame(
         returnScreen, EGameType::GAME_TYPE_CLASSIC, -1,
         static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
         static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()), 0,
-        Logics::s_pRoundStaticRMSData().nFirstRound);
+        round_access::RoundRecord().nFirstRound);
 }
 
 // The desktop's Enter: the screen's main button.
@@ -120,7 +121,7 @@ void PayForClassicGame(MenuScreen& screen) {
 
 int ClassicChestsReceived::SafesToShow() {
     MenuManager* menus = Menus();
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     if (menus != nullptr &&
         menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS) {
         return r.m_nClassicNumberOfReceivedSafes;
@@ -175,9 +176,8 @@ void ClassicPauseMenu::PreInitAllPrefabInstances() {
 void ClassicPauseMenu::OnActivated() {
     MenuScreen::OnActivated();
     if (kiln::Text* title = m_pTxtTitle.Get()) {
-        title->SetText(
-            ReplaceToken(Txt("CLASSIC_PAUSED_TITLE"), "$X$",
-                         std::to_string(Logics::s_pRoundStaticRMSData().nRoundToStart + 1)));
+        title->SetText(ReplaceToken(Txt("CLASSIC_PAUSED_TITLE"), "$X$",
+                                    std::to_string(round_access::RoundRecord().nRoundToStart + 1)));
     }
     if (ScoreResultsWidget* score = m_pScoreWidget.Get()) {
         score->SetAnimatorTrigger(ScoreResultsWidget::ETriggersAnim::Simple);
@@ -198,7 +198,7 @@ void ClassicPauseMenu::OnResumeButtonClicked() {
     if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
     }
-    if (LevelManager* level = CurrentLevelManager()) level->TryResumeGame();
+    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
 }
 
 void ClassicPauseMenu::OnExitButtonClicked() {
@@ -315,7 +315,7 @@ void ClassicResultsMenu::SetState(EState state) {
     if (!IsCurrentOrPrevious()) return;
     m_eState = state;
     for (const auto& next : m_arrNextButtons) SetShown(next, false);
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     switch (state) {
         case EState::NONE: {
             BuildStatistics();
@@ -381,7 +381,7 @@ void ClassicResultsMenu::SetState(EState state) {
 }
 
 std::vector<std::pair<std::string, std::string>> ClassicResultsMenu::StatisticsRows() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     const GameplayStatsRMSData& s = r.pGameplayStatsRMSData;
     LeaderboardManager& boards = LeaderboardManager::Instance();
     const int game = static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID());
@@ -508,7 +508,7 @@ void ClassicResultsMenu::OnNextBtnClicked() {
     LaunchResultsInterstitial([me] {
         ClassicResultsMenu* screen = me.Get();
         if (screen == nullptr) return;
-        if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+        if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
         screen->m_bSubmitScoreDone = false;
         screen->m_nPrizeTokensReceived = 0;
         screen->m_bSafeOppened = false;
@@ -539,7 +539,7 @@ void ClassicResultsMenu::OnDismiss() {
 void ClassicResultsMenu::DumpState(nlohmann::json& state) const {
     state["endGameType"] = std::string(kiln::EnumName(m_eEndGameType));
     state["state"] = std::string(kiln::EnumName(m_eState));
-    state["score"] = Logics::s_pRoundStaticRMSData().nTotalScore;
+    state["score"] = round_access::RoundRecord().nTotalScore;
     state["prizeTokens"] = m_nPrizeTokensReceived;
     state["safesOpened"] = m_bSafeOppened;
     const kiln::GameObject* noneLeft = m_pPanelNoChestLeft.Get();

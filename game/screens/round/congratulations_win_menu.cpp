@@ -9,6 +9,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/score_results_widget.h"
 
@@ -67,7 +68,7 @@ void CongratulationsWinMenu::OnActivated() {
     ShowObject(m_pCrownPanel, false);
     m_bPrizeWon = false;
     m_pTournament = SelectedTournament();
-    m_eGameType = Logics::s_pRoundStaticRMSData().eGameType;
+    m_eGameType = round_access::RoundRecord().eGameType;
     if (!m_pWinBanner) {
         if (PrefabInstance* holder = m_pWinBannerPref.Get()) {
             if (kiln::GameObject* banner = holder->GetObject(false)) {

@@ -22,6 +22,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/saga_levels.h"
 #include "game/round/round_end_screens.h"
 #include "game/screens/common/hats_screens.h"
@@ -82,7 +83,7 @@ KILN_REGISTER_COMPONENT(GameScreenMenu, MenuScreen) {
 namespace {
 
 EGameType GameType() {
-    return Logics::s_pRoundStaticRMSData().eGameType;
+    return round_access::RoundRecord().eGameType;
 }
 
 void SetShown(kiln::GameObject* o, bool shown) {
@@ -152,7 +153,7 @@ void GameScreenMenu::OnCreated() {
     };
     // The end of a hat unlocked during play: READY blinks the round back on.
     HatScreensPort::Get().endHatUnlockPause = [me] {
-        if (LevelManager* level = CurrentLevelManager()) {
+        if (LevelManager* level = round_access::Level()) {
             if (TextReady* ready = level->textReady.Get()) {
                 ready->Hide();
                 ready->ShowAfterPause();
@@ -180,7 +181,7 @@ void GameScreenMenu::OnFirstTick() {
 kiln::Task<> GameScreenMenu::Wait() {
     // The round object comes up with the screen's first refresh.
     co_await kiln::WaitUntil([] {
-        Logics* logics = CurrentLogics();
+        Logics* logics = round_access::RoundObject();
         return logics == nullptr || logics->gameObject().activeInHierarchy();
     });
 }
@@ -188,13 +189,13 @@ kiln::Task<> GameScreenMenu::Wait() {
 void GameScreenMenu::Tick() {
     MenuScreen::Tick();
     if (m_bInterfaceInitialized) return;
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     GameplayDataManager* data = Logics::GetGameplayDataManager();
     if (logics == nullptr || !logics->AreManagersInitialized() || data == nullptr ||
         data->GetGameMazeEntity() == nullptr) {
         return;
     }
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     if (r.eGameType == EGameType::GAME_TYPE_SAGA) {
         const WorldListData* worlds = WorldListData::Current();
         m_pCurrentSagaMazeRef = worlds ? worlds->GetLevel(r.nWorldID, r.nGameID) : nullptr;
@@ -214,7 +215,7 @@ void GameScreenMenu::Tick() {
 void GameScreenMenu::FadeIn() {
     // The page-visible event that calls this has already ended the
     // transition; the base step would end the next one.
-    if (LevelManager* level = CurrentLevelManager()) level->CanProcessResumeGame();
+    if (LevelManager* level = round_access::Level()) level->CanProcessResumeGame();
     const EGameType type = GameType();
     Unsubscribe();
     switch (type) {
@@ -276,8 +277,8 @@ void GameScreenMenu::Unsubscribe() {
 }
 
 void GameScreenMenu::SetRoundObjectActive(bool active) {
-    if (LogicsManager::Instance() == nullptr) return;
-    if (Logics* logics = CurrentLogics()) logics->gameObject().SetActive(active);
+    if (round_access::Launcher() == nullptr) return;
+    if (Logics* logics = round_access::RoundObject()) logics->gameObject().SetActive(active);
 }
 
 // --- Refresh --------------------------------------------------------------------
@@ -312,7 +313,7 @@ void GameScreenMenu::RefreshUI() {
 }
 
 void GameScreenMenu::RefreshSagaTopPanel() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     SetShown(m_PanelScore, true);
     if (m_bShowGoal) SetShown(m_PanelGoal, true);
     SetShown(m_PanelHat, r.eSelectedHatType != EHatType::HAT_NONE);
@@ -332,7 +333,7 @@ void GameScreenMenu::RefreshSagaTopPanel() {
 }
 
 void GameScreenMenu::RefreshSagaMazeHatImage() {
-    const EHatType hat = Logics::s_pRoundStaticRMSData().eSelectedHatType;
+    const EHatType hat = round_access::RoundRecord().eSelectedHatType;
     kiln::Image* image = m_ImgCurrentHat.Get();
     GlobalDataManager* registry = GlobalDataManager::Instance();
     EditorData* table = registry ? registry->hatSpriteIngameAssocList.get() : nullptr;
@@ -346,21 +347,21 @@ void GameScreenMenu::RefreshSagaMazeHatImage() {
 }
 
 void GameScreenMenu::RefreshClassicScore() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     SetText(m_ClassicScoreText, std::to_string(r.nTotalScore));
     SetText(m_ClassicHighScoreText,
             std::to_string(std::max<std::int64_t>(r.nTotalScore, m_pSavedHighscore)));
 }
 
 void GameScreenMenu::RefreshMazeScore() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     SetText(m_MazeScoreText, r.GetScoreText());
     SetText(m_MazeHighScoreText,
             std::to_string(std::max<std::int64_t>(r.nTotalScore, m_pSavedHighscore)));
 }
 
 void GameScreenMenu::RefreshTournamentScore() {
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     SetText(m_TournamentScoreText, r.GetScoreText());
     const std::int64_t s = r.GetScore();
     const TournamentData* t = SelectedTournamentData();
@@ -370,12 +371,12 @@ void GameScreenMenu::RefreshTournamentScore() {
 }
 
 void GameScreenMenu::RefreshSagaScore() {
-    SetText(m_ScoreText, Logics::s_pRoundStaticRMSData().GetScoreText());
+    SetText(m_ScoreText, round_access::RoundRecord().GetScoreText());
 }
 
 void GameScreenMenu::RefreshSagaGameObjectiveScore() {
     if (m_pCurrentSagaMazeRef == nullptr) return;
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     std::optional<GameObjective> goal = GetSagaLevelObjective(r.nWorldID, r.nGameID);
     if (!goal) return;
     kiln::Image* tick = m_ImgGoalTick.Get();
@@ -413,7 +414,7 @@ void GameScreenMenu::RefreshSagaGameObjectiveScore() {
 void GameScreenMenu::RefreshHatRecharge() {
     if (kiln::Slider* slider = m_HatSliderFill.Get()) slider->SetValueWithoutNotify(0.0f);
     SetText(m_HatSliderText, "0/0");
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     const HatBaseLevelData* level = HatsGlobalsData::GetHatBaseLevelData(r.eSelectedHatType);
     if (level == nullptr || level->m_nNumberOfPelletsToEatToCharge <= 0) return;
     const int n = level->m_nNumberOfPelletsToEatToCharge;
@@ -428,9 +429,8 @@ void GameScreenMenu::RefreshStage() {
     GameplayDataManager* data = Logics::GetGameplayDataManager();
     const int stages =
         data && data->m_pProgressInfoData ? data->m_pProgressInfoData->m_nNumberOfStages : 0;
-    std::string text =
-        ReplaceToken(Txt("GAMEPLAY_STAGE"), "$X$",
-                     std::to_string(Logics::s_pRoundStaticRMSData().nRoundToStart + 1));
+    std::string text = ReplaceToken(Txt("GAMEPLAY_STAGE"), "$X$",
+                                    std::to_string(round_access::RoundRecord().nRoundToStart + 1));
     SetText(m_StageText, ReplaceToken(std::move(text), "$Y$", std::to_string(stages)));
 }
 
@@ -452,7 +452,7 @@ float GameScreenMenu::SwipeAngle(int eDirectionType, float fOldRotate) {
 }
 
 void GameScreenMenu::RefreshSwipeAnimation() {
-    Logics* logics = LogicsManager::Instance() ? CurrentLogics() : nullptr;
+    Logics* logics = round_access::Launcher() ? round_access::RoundObject() : nullptr;
     Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     const int type = nomzo ? static_cast<int>(DirectionVector2::GetDirectionType_FromVector2(
                                  nomzo->wantedDirection()))
@@ -492,7 +492,7 @@ StageMaze::ViewLayout GameScreenMenu::ViewLayout() const {
     layout.canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
     layout.topHeight = GetTopHeight();
     layout.bottomHeight = GetBottomHeight();
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     const UILifes* lives = logics ? logics->pUILifes.Get() : nullptr;
     const UIFruits* fruits = logics ? logics->pUIFruits.Get() : nullptr;
     layout.stripHeight =
@@ -575,8 +575,8 @@ kiln::GameObject* GameScreenMenu::InstantiateCoffeeBreak(const kiln::Template& p
 
 void GameScreenMenu::OnPauseButton() {
     ButtonSound();
-    if (LogicsManager::Instance() != nullptr && CurrentLogics() != nullptr) {
-        if (LevelManager* level = CurrentLevelManager()) {
+    if (round_access::Launcher() != nullptr && round_access::RoundObject() != nullptr) {
+        if (LevelManager* level = round_access::Level()) {
             level->StartGamePause();
             if (TextReady* ready = level->textReady.Get()) ready->Hide();
         }
@@ -584,11 +584,11 @@ void GameScreenMenu::OnPauseButton() {
             audio->OnFromGameplayToMenu();
         }
     }
-    Logics::s_pRoundStaticRMSData().SetPauseScreen();
+    round_access::RoundRecord().SetPauseScreen();
 }
 
 void GameScreenMenu::OnDismiss() {
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     StageMaze* maze = logics ? logics->GetStageMaze() : nullptr;
     if (maze != nullptr && maze->IsInCoffeeBreak()) {
         maze->CloseCoffeeBreak();

@@ -10,6 +10,7 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -62,7 +63,7 @@ void SetUpMazesGame() {
     MazesGamePort& port = MazesGamePort::Get();
     port.buildEntity = &BuildMazeEntity;
     port.startGame = [](int mazeId, EDifficultyUIType difficulty) {
-        LogicsManager* launcher = LogicsManager::Instance();
+        LogicsManager* launcher = round_access::Launcher();
         if (launcher == nullptr) {
             kiln::Log::Error("mazes: no round launcher to start maze {}", mazeId);
             return;
@@ -71,8 +72,8 @@ void SetUpMazesGame() {
                                   mazeId, ESpeedDifficultyID::SPEED_ORIGINAL,
                                   static_cast<int>(difficulty), 0);
     };
-    port.isInGameplay = [] { return Logics::IsInGameplay(); };
-    port.roundGameType = [] { return Logics::s_pRoundStaticRMSData().eGameType; };
+    port.isInGameplay = [] { return round_access::IsInGameplay(); };
+    port.roundGameType = [] { return round_access::RoundRecord().eGameType; };
     port.resetGameplaySave = [] { Logics::ResetGameplaySave(true, true); };
     port.isProgressLoaded = [] { return PlayerProgressManager::Data() != nullptr; };
 
@@ -115,7 +116,7 @@ int MazesQuickStart::ChooseMaze() {
 
 void MazesQuickStart::Tick() {
     if (done_) return;
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("mazes: the scene has no round launcher");
         done_ = true;
@@ -128,13 +129,13 @@ void MazesQuickStart::Tick() {
         }
         return;
     }
-    if (Logics::IsInGameplay()) {
+    if (round_access::IsInGameplay()) {
         // A round was in progress when the app stopped (and the catalogue
         // kept its maze): rebuild it, paused.
         done_ = true;
         resumed_ = true;
         launcher->PrepareStartGame(false, true);
-        Logics::s_pRoundStaticRMSData().SetPauseScreen();
+        round_access::RoundRecord().SetPauseScreen();
         return;
     }
     MazesManager& mazes = MazesManager::Instance();

@@ -11,6 +11,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze.h"
+#include "game/round/model/round_access.h"
 #include "game/round/round_end_screens.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/classic_intro_menu.h"
@@ -48,11 +49,11 @@ void ClassicQuickStart::OnFirstTick() {
     // Standing in for the title screen, which applies the player's sound
     // settings once the audio object exists (and so starts the menu music).
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) return;
-    if (Logics::IsInGameplay()) {
+    if (round_access::IsInGameplay()) {
         // A round was in progress when the app stopped: rebuild it, paused.
-        RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+        RoundStaticRMSData& r = round_access::RoundRecord();
         if (r.eGameType == EGameType::GAME_TYPE_CLASSIC) {
             if (r.nGameID < 1 || r.nGameID > 3) r.nGameID = 3;
             PlayerProgressManager::SetLastSelectedClassicGameID(

@@ -12,6 +12,7 @@
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/stamina_popup_menu.h"
 #include "game/screens/round/hint_buttons.h"
@@ -38,7 +39,7 @@ KILN_REGISTER_COMPONENT(SagaMazeIntroMenu, MenuScreen) {
 namespace {
 
 RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
+    return round_access::RoundRecord();
 }
 
 bool Active(ETutorialType t) {
@@ -375,7 +376,7 @@ void SagaMazeIntroMenu::OnTransactionAnimFinished(int eEntity) {
 }
 
 void SagaMazeIntroMenu::StartPreparedRound() {
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     MenuManager* menus = MenuManager::Instance();
     if (launcher == nullptr || menus == nullptr) return;
     // The round data was prepared when the intro was opened; preparing it

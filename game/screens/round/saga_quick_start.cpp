@@ -5,6 +5,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/saga_intro_menu.h"
 #include "game/screens/round/saga_menu.h"
 #include "game/screens/round/saga_results_menus.h"
@@ -29,13 +30,13 @@ void SagaQuickStart::OnFirstTick() {
     // Standing in for the title screen, which applies the player's sound
     // settings once the audio object exists.
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("saga: the scene has no round launcher");
         return;
     }
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
-    if (Logics::IsInGameplay() && r.eGameType == EGameType::GAME_TYPE_SAGA) {
+    RoundStaticRMSData& r = round_access::RoundRecord();
+    if (round_access::IsInGameplay() && r.eGameType == EGameType::GAME_TYPE_SAGA) {
         // A saga round was in progress when the app stopped: rebuild it, paused.
         launcher->PrepareStartGame(false, true);
         r.SetPauseScreen();

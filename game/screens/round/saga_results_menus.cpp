@@ -12,6 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/help/help_menu.h"
 
@@ -60,7 +61,7 @@ KILN_REGISTER_COMPONENT(SagaMazeLoseResultsMenu, MenuScreen) {
 namespace {
 
 RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
+    return round_access::RoundRecord();
 }
 
 std::string Txt(std::string_view key) {
@@ -116,7 +117,7 @@ void LeaveSagaResults() {
 }
 
 void ReplaySagaLevel(EMenuScreenType from) {
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     MenuManager* menus = MenuManager::Instance();
     if (launcher == nullptr || menus == nullptr) return;
     const int world = Round().nWorldID;
@@ -190,7 +191,7 @@ void SagaMazePauseMenu::OnResumeButtonClicked() {
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
     }
-    if (LevelManager* level = CurrentLevelManager()) level->TryResumeGame();
+    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
 }
 
 void SagaMazePauseMenu::OnRetryButtonClicked() {

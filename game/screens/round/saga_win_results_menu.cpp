@@ -11,6 +11,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/saga_results_menus.h"
 
 namespace nomzo {
@@ -20,7 +21,7 @@ namespace {
 using S = SagaMazeWinResultsMenu::EState;
 
 RoundStaticRMSData& Round() {
-    return Logics::s_pRoundStaticRMSData();
+    return round_access::RoundRecord();
 }
 
 bool Active(ETutorialType t) {

@@ -11,6 +11,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/saga_world_list.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/round/model/saga_levels.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
@@ -174,7 +175,7 @@ InfoGoalUI::Look InfoGoalUI::ChooseLook(bool fake, unsigned c, bool j, bool leve
 void InfoGoalUI::RefreshUI() {
     DrawOnTop(false);
     m_bGoalCompletedPlayed = false;
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& r = round_access::RoundRecord();
     const int world = m_bFakeGoal ? 0 : r.nWorldID;
     const int level = m_bFakeGoal ? 0 : r.nGameID;
     if (world < 0 || level < 0) return;
@@ -254,7 +255,7 @@ void ScoreChestsBar::OnCreated() {
 void ScoreChestsBar::OnActivated() {
     RestartAnimator(m_pAnimator.Get());
     m_bEndCurrentAnimation = false;
-    const RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& r = round_access::RoundRecord();
     const auto scores = SagaManager::Instance().GetScoresForScoreChests(r.nWorldID, r.nGameID);
     if (!scores) return;
     for (std::size_t i = 0; i < m_arrScoreChestsInfo.size() && i < scores->size(); ++i) {

@@ -9,6 +9,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/menus/text_localized.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
@@ -52,7 +53,7 @@ void ScoreResultsWidget::OnActivated() {
     m_eCountAnimState = ECountAnimState::None;
     m_nStep = 0.0f;
     Show(0);
-    m_nTotalScore = Logics::s_pRoundStaticRMSData().GetScore();
+    m_nTotalScore = round_access::RoundRecord().GetScore();
 }
 
 void ScoreResultsWidget::OnDeactivated() {

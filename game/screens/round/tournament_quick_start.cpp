@@ -10,6 +10,7 @@
 #include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -33,14 +34,14 @@ Tournament* SelectedFor(int gameID) {
 
 void InstallTournamentRound() {
     TournamentRoundPort& port = TournamentRoundPort::Get();
-    port.isInGameplay = [] { return Logics::IsInGameplay(); };
+    port.isInGameplay = [] { return round_access::IsInGameplay(); };
     port.isTournamentGameInProgress = [] {
-        return Logics::IsInGameplay() &&
-               Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_TOURNAMENT;
+        return round_access::IsInGameplay() &&
+               round_access::RoundRecord().eGameType == EGameType::GAME_TYPE_TOURNAMENT;
     };
     port.discardSavedRound = [] { Logics::ResetGameplaySave(true, true); };
     port.startGame = [](EMenuScreenType from, int nTid, EDifficultyUIType eDifficulty) {
-        LogicsManager* launcher = LogicsManager::Instance();
+        LogicsManager* launcher = round_access::Launcher();
         if (launcher == nullptr) {
             kiln::Log::Error("tournament {}: no round launcher in this scene", nTid);
             return;
@@ -81,12 +82,12 @@ Tournament* TournamentQuickStart::FirstPlayableTournament() {
 
 void TournamentQuickStart::OnFirstTick() {
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    if (Logics::IsInGameplay() &&
-        Logics::s_pRoundStaticRMSData().eGameType == EGameType::GAME_TYPE_TOURNAMENT) {
+    if (round_access::IsInGameplay() &&
+        round_access::RoundRecord().eGameType == EGameType::GAME_TYPE_TOURNAMENT) {
         // The round the app stopped in: rebuilt paused once the manager has
         // checked its saved tournament (which may discard it).
         m_eStep = EStep::PREPARE;
-        m_nTid = Logics::s_pRoundStaticRMSData().nGameID;
+        m_nTid = round_access::RoundRecord().nGameID;
         return;
     }
     TournamentManager::Instance().CheckTournaments(TransitionFromPage::NONE);
@@ -125,20 +126,20 @@ void TournamentQuickStart::Tick() {
             return;
         }
         case EStep::PREPARE: {
-            if (Logics::IsInGameplay()) {
+            if (round_access::IsInGameplay()) {
                 // Resuming: wait until the saved tournament's maze is back.
                 if (state == TournamentManagerState::INIT ||
                     state == TournamentManagerState::WAITING_FOR_LOAD_FROM_SAVE ||
                     state == TournamentManagerState::CHECKING_WHAT_HAS_BEEN_LOADED_FROM_SAVE) {
                     return;
                 }
-                LogicsManager* launcher = LogicsManager::Instance();
-                if (launcher == nullptr || !Logics::IsInGameplay()) {
+                LogicsManager* launcher = round_access::Launcher();
+                if (launcher == nullptr || !round_access::IsInGameplay()) {
                     Fail("the saved tournament round cannot be resumed");
                     return;
                 }
                 launcher->PrepareStartGame(false, true);
-                Logics::s_pRoundStaticRMSData().SetPauseScreen();
+                round_access::RoundRecord().SetPauseScreen();
                 m_eStep = EStep::STARTED;
                 return;
             }

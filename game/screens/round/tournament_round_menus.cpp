@@ -15,6 +15,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/statistics_table.h"
 #include "game/screens/round/tournament_errors_popup.h"
@@ -154,7 +155,7 @@ void TournamentPauseMenu::Refresh() {
     if (kiln::Image* preview = m_pPreview.Get()) {
         if (auto sprite = tournament_ui::Preview(t)) preview->SetSprite(sprite);
     }
-    const std::int64_t score = Logics::s_pRoundStaticRMSData().GetScore();
+    const std::int64_t score = round_access::RoundRecord().GetScore();
     SetText(m_pScore.Get(), std::to_string(score));
     // Both as 64-bit integers: a float would round scores above 2^24.
     SetText(m_pHighScore.Get(), std::to_string(std::max(score, StoredBest(data->Tid))));
@@ -165,7 +166,7 @@ void TournamentPauseMenu::OnResumeButtonClicked() {
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
     }
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     if (LevelManager* level = logics ? logics->GetLevelManager() : nullptr) level->TryResumeGame();
 }
 
@@ -175,7 +176,7 @@ void TournamentPauseMenu::OnExitButtonClicked() {
 
 void TournamentPauseMenu::ExitConfirmAction() {
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     GameStatsManager::Instance().OnAbandonGame();
     TournamentManager::Instance().CheckTournaments(TransitionFromPage::PAUSE);
 }
@@ -298,7 +299,7 @@ void TournamentResultsMenu::Refresh() {
 
     // The statistics table: a title row in the difficulty's colour and the
     // game's counts.
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     const GameplayStatsRMSData& stats = round.pGameplayStatsRMSData;
     if (StatisticsTable* table = m_pScoreTable.Get()) {
         table->Init(

@@ -13,6 +13,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/hint_buttons.h"
 #include "kiln/core/engine.h"
 #include "kiln/input/input.h"
@@ -114,9 +115,9 @@ HintPlacement ComputeHintPlacement(HintRect P, const HintRect& F, float arrowW, 
 // --- tutorial level hints -----------------------------------------------------------
 
 void TutorialGameplayPopupMenu::Show(ETutorialType eTutorialType, bool inPause) {
-    LevelManager* level = CurrentLevelManager();
+    LevelManager* level = round_access::Level();
     MenuManager* menus = MenuManager::Instance();
-    if (level == nullptr || menus == nullptr || !Logics::IsTutorialStage()) return;
+    if (level == nullptr || menus == nullptr || !round_access::IsTutorialStage()) return;
     if (!PlayerProgressManager::IsTutorialEntityActive(eTutorialType, true)) return;
     if (level->IsGameInPause() != inPause) return;
     auto* popup = menus->GetScreenAs<TutorialGameplayPopupMenu>(
@@ -129,7 +130,7 @@ void TutorialGameplayPopupMenu::Show(ETutorialType eTutorialType, bool inPause) 
 void TutorialGameplayPopupMenu::Set(ETutorialType eTutorialType) {
     m_eTutorialType = eTutorialType;
     Statistics::OnEventTutorial(static_cast<int>(eTutorialType), true);
-    if (LevelManager* level = CurrentLevelManager()) level->OnShowPopup();
+    if (LevelManager* level = round_access::Level()) level->OnShowPopup();
 }
 
 void TutorialGameplayPopupMenu::OnCreated() {
@@ -145,7 +146,7 @@ void TutorialGameplayPopupMenu::OnActivated() {
         ActivateHint(type, true, -1, true);
         return;
     }
-    Logics* logics = CurrentLogics();
+    Logics* logics = round_access::RoundObject();
     Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     if (nomzo == nullptr) {
         ActivateHint(type, true, -1, true);
@@ -182,7 +183,7 @@ kiln::Routine TutorialGameplayPopupMenu::Compute() {
                        m_eTutorialType == ETutorialType::SAGA_LEVEL_1_V2_EAT_FROZEN_GHOST_HINT;
     HintRect G;
     if (avoid) {
-        Logics* logics = CurrentLogics();
+        Logics* logics = round_access::RoundObject();
         GhostsManager* ghosts = logics ? logics->GetGhostsManager() : nullptr;
         if (Ghost* dravo = ghosts ? ghosts->GetGhostById(EGhostID::DRAVO) : nullptr) {
             G = GetObjectPos(dravo->gameObject());
@@ -227,7 +228,7 @@ void TutorialGameplayPopupMenu::OnOkButtonClicked() {
         m_eTutorialType != ETutorialType::SAGA_LEVEL_1_V2_START_HINT) {
         PlayerProgressManager::DoTutorialEntityDisplayed(m_eTutorialType);
     }
-    if (LevelManager* level = CurrentLevelManager()) level->OnClosePopup();
+    if (LevelManager* level = round_access::Level()) level->OnClosePopup();
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
 }
 
@@ -246,7 +247,7 @@ void TutorialGameplayVariationPopupMenu::Show(ETutorialType eTutorialType) {
 void TutorialGameplayVariationPopupMenu::Set(ETutorialType eTutorialType) {
     m_eTutorialType = eTutorialType;
     Statistics::OnEventTutorial(static_cast<int>(eTutorialType), true);
-    if (LevelManager* level = CurrentLevelManager()) level->OnShowPopup();
+    if (LevelManager* level = round_access::Level()) level->OnShowPopup();
     PlayerProgressManager::DoTutorialEntityDisplayed(eTutorialType);
 }
 
@@ -264,7 +265,7 @@ void TutorialGameplayVariationPopupMenu::OnActivated() {
 void TutorialGameplayVariationPopupMenu::OnOkButtonClicked() {
     OnButtonClick();
     Statistics::OnEventTutorial(static_cast<int>(m_eTutorialType), false);
-    if (LevelManager* level = CurrentLevelManager()) level->OnClosePopup();
+    if (LevelManager* level = round_access::Level()) level->OnClosePopup();
     if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
 }
 

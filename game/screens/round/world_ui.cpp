@@ -6,6 +6,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/saga_map_elements.h"
 #include "game/screens/round/saga_menu.h"
 
@@ -289,7 +290,7 @@ void World_UI::OnLevelButtonClicked(int sagaMazeIndex) {
         menus->GoToIntroScreen(m_nIdx, level, EMenuScreenType::MENU_SCREEN_SAGA);
         return;
     }
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) return;
     Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
     Statistics::OnEventInventoryAll(true);

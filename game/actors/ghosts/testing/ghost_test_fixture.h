@@ -129,7 +129,6 @@ protected:
         if (!managerObject_) {
             managerObject_ = kiln::GameObject::Create("round");
             manager_ = managerObject_->AddComponent<GhostsManager>();
-            GhostsManager::SetInstance(manager_);
         }
         return *manager_;
     }

@@ -19,6 +19,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "kiln/core/time.h"
 #include "kiln/input/input.h"
 #include "kiln/services/log.h"
@@ -233,10 +234,10 @@ void TitleScreen::OnNextButtonClick() {
 }
 
 bool TitleScreen::ResumeRound() {
-    if (!Logics::IsInGameplay()) return false;
-    LogicsManager* launcher = LogicsManager::Instance();
+    if (!round_access::IsInGameplay()) return false;
+    LogicsManager* launcher = round_access::Launcher();
     if (!launcher) return false;
-    RoundStaticRMSData& r = Logics::s_pRoundStaticRMSData();
+    RoundStaticRMSData& r = round_access::RoundRecord();
     if (r.eGameType == EGameType::GAME_TYPE_MAZES) {
         const MazeGameEntitySlot* slot = MazesManager::Instance().LoadMaze(r.nGameID);
         if (!slot || !slot->bHasMazeData) {
@@ -259,7 +260,7 @@ bool TitleScreen::ResumeRound() {
 void TitleScreen::Tap() {
     if (ResumeRound()) return;
     PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher && PlayerProgressManager::IsTutorialEntityActive(
                         ETutorialType::FIRST_LAUNCH_GO_TO_SAGA_LEVEL_1, true)) {
         Statistics::SetProductType(Statistics::EProductType::LEVEL_START);

@@ -13,6 +13,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
@@ -311,7 +312,7 @@ void HelpMenu::StartTutorial() {
     const EMenuScreenType back = below == EMenuScreenType::MENU_SETTINGS
                                      ? EMenuScreenType::MENU_SETTINGS
                                      : EMenuScreenType::MENU_SCREEN_HELP;
-    if (LogicsManager* launcher = LogicsManager::Instance()) {
+    if (LogicsManager* launcher = round_access::Launcher()) {
         launcher->SetAndStartGame(back, EGameType::GAME_TYPE_SAGA, 0, 0,
                                   ESpeedDifficultyID::SPEED_ORIGINAL, 0, 0);
     } else {

@@ -6,6 +6,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/common/stamina_popup_menu.h"
 #include "kiln/services/log.h"
 
@@ -48,7 +49,7 @@ void OpenMazePricePopup(const MazeReceivedData_Price& price) {
 }
 
 void StartMazesGame(const MazeElemReceivedData& maze, int world) {
-    LogicsManager* launcher = LogicsManager::Instance();
+    LogicsManager* launcher = round_access::Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("mazes: no round launcher to start maze {}", maze.id);
         return;

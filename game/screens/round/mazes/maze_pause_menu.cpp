@@ -14,6 +14,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
@@ -54,10 +55,10 @@ void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::st
 
 void ExitMazesGameToBrowser() {
     GameEndedInfo info;
-    info.totalScore = Logics::s_pRoundStaticRMSData().nTotalScore;
+    info.totalScore = round_access::RoundRecord().nTotalScore;
     Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::ABANDON), info);
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = LogicsManager::Instance()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     GameStatsManager::Instance().OnAbandonGame();
     MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::NONE);
 }
@@ -136,7 +137,7 @@ void MazePauseMenu::RefreshUI() {
     if (kiln::Image* preview = m_pPreview.Get()) {
         if (auto sprite = MazeOwnPreview(entity.get())) preview->SetSprite(sprite);
     }
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     const std::int64_t stored =
         LeaderboardManager::Instance()
             .GetLeaderboardScore(EGameType::GAME_TYPE_MAZES,
@@ -152,7 +153,7 @@ void MazePauseMenu::RefreshUI() {
                    std::to_string(BestScore(round.nTotalScore, stored)));
     }
     if (kiln::Text* t = m_StageText.Get()) {
-        const GameplayDataManager* data = GameplayDataManager::Current();
+        const GameplayDataManager* data = round_access::Data();
         const int stages = data ? data->GetNumberOfStages() : 0;
         std::string text = ReplaceField(Texts().GetString("GAMEPLAY_STAGE"), "$X$",
                                         std::to_string(round.nRoundToStart + 1));
@@ -165,7 +166,7 @@ void MazePauseMenu::OnResumeButtonClicked() {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true,
                              EMenuScreenType::MENU_SCREEN_NONE);
     }
-    if (LevelManager* level = CurrentLevelManager()) level->TryResumeGame();
+    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
 }
 
 void MazePauseMenu::OnExitButtonClicked() {

@@ -12,6 +12,7 @@
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
+#include "game/round/model/round_access.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/statistics_table.h"
@@ -131,7 +132,7 @@ void MazeResultsMenu::OnActivated() {
 
 void MazeResultsMenu::RefreshUI() {
     MazesManager& mazes = MazesManager::Instance();
-    const RoundStaticRMSData& round = Logics::s_pRoundStaticRMSData();
+    const RoundStaticRMSData& round = round_access::RoundRecord();
     MazeElemReceivedData* maze = mazes.TryGetMazeInfo(round.nGameID);
     if (maze == nullptr) return;
     m_pMazeProperties = maze;
