@@ -75,11 +75,14 @@ bool Serves(std::type_index type) {
            type == typeid(Material);
 }
 
-// Indexes the strings a file's text spells. Every name is written in its file
-// as a JSON string, and a table's atlas is named by the stem of its texture's
-// path, so a file none of whose strings (or stems) is a name cannot serve it.
-// Without an escape, the strings are exactly the stretches between two
-// quotes; a text with an escape might spell a name otherwise.
+// Indexes the names a file's text may hold. A name is a JSON string in its
+// file: the value of a "name" (a sprite's, or a description's atlas), the
+// stem of a table's "texture" path (the table's atlas), or a key of the
+// "meshes" or "materials" objects. Without an escape the strings are exactly
+// the stretches between two quotes, and a string followed by a colon is a
+// key; the index takes every "name" and "texture" value, and every key of a
+// file that has meshes or materials, so a file it does not list for a name
+// cannot serve it. A text with an escape might spell a name otherwise.
 void Spell(Index& index, std::size_t file) {
     const std::string& text = index.files[file].text;
     if (text.find('\\') != std::string::npos) {
@@ -90,15 +93,33 @@ void Spell(Index& index, std::size_t file) {
         std::vector<std::size_t>& files = index.spelt[std::move(word)];
         if (files.empty() || files.back() != file) files.push_back(file);
     };
+    constexpr std::string_view kSpace = " \t\r\n";
+    std::vector<std::string_view> keys;
+    bool keyedNames = false;
+    // The key whose string value is the next string.
+    std::string_view valueOf;
     for (std::size_t open = text.find('"'); open != std::string::npos;) {
         const std::size_t close = text.find('"', open + 1);
         if (close == std::string::npos) break;
         const std::string_view word(text.data() + open + 1, close - open - 1);
-        if (word.find_first_of("./") != std::string_view::npos) {
-            note(std::filesystem::path(word).stem().string());
+        const std::size_t after = text.find_first_not_of(kSpace, close + 1);
+        if (after != std::string::npos && text[after] == ':') {
+            keys.push_back(word);
+            keyedNames = keyedNames || word == "meshes" || word == "materials";
+            const std::size_t value = text.find_first_not_of(kSpace, after + 1);
+            const bool named = word == "name" || word == "texture";
+            valueOf = named && value != std::string::npos && text[value] == '"'
+                          ? word
+                          : std::string_view();
+        } else if (!valueOf.empty()) {
+            if (valueOf == "texture") note(std::filesystem::path(word).stem().string());
+            note(std::string(word));
+            valueOf = {};
         }
-        note(std::string(word));
         open = text.find('"', close + 1);
+    }
+    if (keyedNames) {
+        for (std::string_view key : keys) note(std::string(key));
     }
 }
 
