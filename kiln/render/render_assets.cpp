@@ -47,9 +47,9 @@ struct Index {
     std::filesystem::path folder;
     bool listed = false;
     std::vector<ArtFile> files;
-    // Every string the files spell, to the files (by place in `files`, in
-    // listing order) that spell it: built once at the listing, so a request
-    // finds the files that may hold its name without reading any text.
+    // Every name the files may hold (see Spell), to the files (by place in
+    // `files`, in listing order) that may hold it: built once at the listing,
+    // so a request finds the files to look into without reading any text.
     std::unordered_map<std::string, std::vector<std::size_t>> spelt;
     // Files whose text has an escape, so a name in them may be spelt
     // otherwise: the first request looks into them all.
