@@ -119,6 +119,9 @@ VoiceId Mixer::Play(std::shared_ptr<AudioClip> clip, const VoiceParams& params, 
                      clip->name());
         return {};
     }
+    // Made here, before the command that hands the clip over, so the audio
+    // thread never makes samples (nor waits for another thread to).
+    clip->Prepare();
     Slot& s = slots_[index];
     Command c;
     c.type = CommandType::Play;

@@ -16,7 +16,8 @@
 //
 // The audio thread holds plain pointers to clips; the main thread holds the
 // owning references and lets go of a replaced clip only once the audio thread
-// has applied the command that replaced it (in Update).
+// has applied the command that replaced it (in Update). A deferred clip's
+// samples are made in Play, so the audio thread only ever reads made ones.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,74 @@ TEST(AudioClip, CreateChecksItsInput) {
     EXPECT_DOUBLE_EQ(clip->length(), 2.0 / 24000);
     EXPECT_EQ(clip->Sample(0, 1), 0.0f);  // non-finite samples become silence
     EXPECT_EQ(clip->Sample(1, 0), 0.25f);
+}
+
+TEST(AudioClip, ADeferredClipKeepsItsLengthWhateverItsMakerGives) {
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> kept;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.25f, -0.5f}, {0.5f, 0.25f, -0.5f}},
+        {{0.5f}, {0.5f, 0.0f, 0.0f}},                        // a shortfall is silence
+        {{0.5f, 0.25f, -0.5f, 1.0f}, {0.5f, 0.25f, -0.5f}},  // an excess is dropped
+        {{0.5f, std::nanf(""), INFINITY}, {0.5f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        int makings = 0;
+        auto clip = AudioClip::CreateDeferred("d", 1, 48000, 3, [&] {
+            ++makings;
+            return c.made;
+        });
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->sampleCount(), 3);
+        EXPECT_FALSE(clip->prepared());
+        EXPECT_EQ(makings, 0);
+        EXPECT_EQ(std::vector<float>(clip->samples().begin(), clip->samples().end()), c.kept);
+        EXPECT_TRUE(clip->prepared());
+        EXPECT_EQ(makings, 1);
+    }
+    std::string error;
+    EXPECT_FALSE(AudioClip::CreateDeferred(
+        "x", 3, 48000, 1, [] { return std::vector<float>(); }, &error));
+    EXPECT_NE(error.find("channels"), std::string::npos);
+    EXPECT_FALSE(AudioClip::CreateDeferred("x", 1, 48000, 1, nullptr, &error));
+}
+
+TEST(AudioClip, ThreadsThatNeedADeferredClipAtOnceShareOneMaking) {
+    std::atomic<int> makings{0};
+    auto clip = AudioClip::CreateDeferred("d", 1, 48000, 4800, [&] {
+        ++makings;
+        return std::vector<float>(4800, 0.5f);
+    });
+    ASSERT_TRUE(clip);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            if (clip->samples().size() != 4800 || clip->samples().back() != 0.5f) ++wrong;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(makings.load(), 1);
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(Mixer, PlayMakesADeferredClipSoTheAudioThreadOnlyMixes) {
+    Mixer m;
+    std::thread::id maker;
+    auto clip = AudioClip::CreateDeferred("d", 1, AudioClip::kDefaultSampleRate, 4, [&] {
+        maker = std::this_thread::get_id();
+        return std::vector<float>{0.5f, 0.25f, -0.25f, -0.5f};
+    });
+    ASSERT_TRUE(clip);
+    m.Play(clip, {});
+    EXPECT_TRUE(clip->prepared());
+    EXPECT_EQ(maker, std::this_thread::get_id());
+    std::vector<float> out;
+    std::thread audio([&] { out = Pull(m, 4); });
+    audio.join();
+    EXPECT_EQ(out, (std::vector<float>{0.5f, 0.5f, 0.25f, 0.25f, -0.25f, -0.25f, -0.5f, -0.5f}));
 }
 
 TEST(Mixer, SumsVoicesTimesTheirVolumeExactly) {

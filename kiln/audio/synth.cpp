@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -452,11 +453,17 @@ SynthResult Synthesiser::Build(std::string name, const nlohmann::json& descripti
             rate = r.get<int>();
         }
         Parser parser(rate);
-        const Node root = parser.Parse(description, "", 0, true);
-        std::vector<float> samples = Renderer(rate).Render(root);
-        for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+        auto root = std::make_shared<const Node>(parser.Parse(description, "", 0, true));
+        const std::int64_t frames = root->totalFrames();
+        // Checking a description is cheap and tells its length; rendering it
+        // is the cost, paid once the samples are first needed.
+        auto render = [root = std::move(root), rate] {
+            std::vector<float> samples = Renderer(rate).Render(*root);
+            for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+            return samples;
+        };
         std::string error;
-        result.clip = AudioClip::Create(name, 1, rate, std::move(samples), &error);
+        result.clip = AudioClip::CreateDeferred(name, 1, rate, frames, std::move(render), &error);
         result.error = std::move(error);
     } catch (const SynthError& e) {
         result.error = fmt::format("sound '{}': {}", name, e.what());

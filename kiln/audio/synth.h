@@ -31,7 +31,12 @@
 // Unknown fields, wrong types and values out of range are errors that name
 // the field ("items[2].frequency: ..."), so a typo in content never passes
 // silently. Rendering is plain arithmetic and our own noise generator: the
-// same description gives the same samples on every run.
+// same description gives the same samples on every run, on any thread.
+//
+// A description is checked when it is built, and the clip knows its length
+// at once; its samples are rendered the first time they are needed (a
+// deferred AudioClip), so a sound that is loaded but never played costs only
+// its check.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>

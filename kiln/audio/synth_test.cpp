@@ -39,6 +39,16 @@ TEST(Synthesiser, SameDescriptionGivesTheSameSamples) {
     EXPECT_NE(noise(3), noise(4));
 }
 
+TEST(Synthesiser, ADescriptionIsCheckedAndMeasuredAtOnceAndRenderedWhenFirstNeeded) {
+    auto clip = Build(R"({"type": "sequence", "repeat": 2, "items": [
+        {"frequency": "A4", "duration": 0.1}, {"type": "rest", "duration": 0.05, "delay": 0.01}]})");
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->prepared());
+    EXPECT_EQ(clip->sampleCount(), 2 * (4800 + 480 + 2400));
+    EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(clip->sampleCount()));
+    EXPECT_TRUE(clip->prepared());
+}
+
 TEST(Synthesiser, WavesOverOneCycle) {
     // 12 kHz at 48 kHz: four samples a cycle, at phases 0, 1/4, 1/2 and 3/4.
     struct Case {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "kiln/data/asset.h"
 #include "kiln/data/asset_files.h"
@@ -32,18 +34,26 @@ struct Entry {
     std::size_t order = 0;
 };
 
-// A file read but not yet parsed: its names are learnt only when a request
-// names something its text holds.
-struct Unread {
+// A file of the folder, read at the listing: its names are learnt only when a
+// request names something its text spells.
+struct ArtFile {
     std::filesystem::path file;
     std::size_t order = 0;
     std::string text;
+    bool lookedInto = false;
 };
 
 struct Index {
     std::filesystem::path folder;
     bool listed = false;
-    std::vector<Unread> unread;
+    std::vector<ArtFile> files;
+    // Every name the files may hold (see Spell), to the files (by place in
+    // `files`, in listing order) that may hold it: built once at the listing,
+    // so a request finds the files to look into without reading any text.
+    std::unordered_map<std::string, std::vector<std::size_t>> spelt;
+    // Files whose text has an escape, so a name in them may be spelt
+    // otherwise: the first request looks into them all.
+    std::vector<std::size_t> escaped;
     std::map<Key, Entry> names;
     std::map<std::filesystem::path, bool> loaded;
 };
@@ -65,6 +75,54 @@ bool Serves(std::type_index type) {
            type == typeid(Material);
 }
 
+// Indexes the names a file's text may hold. A name is a JSON string in its
+// file: the value of a "name" (a sprite's, or a description's atlas), the
+// stem of a table's "texture" path (the table's atlas), or a key of the
+// "meshes" or "materials" objects. Without an escape the strings are exactly
+// the stretches between two quotes, and a string followed by a colon is a
+// key; the index takes every "name" and "texture" value, and every key of a
+// file that has meshes or materials, so a file it does not list for a name
+// cannot serve it. A text with an escape might spell a name otherwise.
+void Spell(Index& index, std::size_t file) {
+    const std::string& text = index.files[file].text;
+    if (text.find('\\') != std::string::npos) {
+        index.escaped.push_back(file);
+        return;
+    }
+    auto note = [&](std::string word) {
+        std::vector<std::size_t>& files = index.spelt[std::move(word)];
+        if (files.empty() || files.back() != file) files.push_back(file);
+    };
+    constexpr std::string_view kSpace = " \t\r\n";
+    std::vector<std::string_view> keys;
+    bool keyedNames = false;
+    // The key whose string value is the next string.
+    std::string_view valueOf;
+    for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string_view word(text.data() + open + 1, close - open - 1);
+        const std::size_t after = text.find_first_not_of(kSpace, close + 1);
+        if (after != std::string::npos && text[after] == ':') {
+            keys.push_back(word);
+            keyedNames = keyedNames || word == "meshes" || word == "materials";
+            const std::size_t value = text.find_first_not_of(kSpace, after + 1);
+            const bool named = word == "name" || word == "texture";
+            valueOf = named && value != std::string::npos && text[value] == '"'
+                          ? word
+                          : std::string_view();
+        } else if (!valueOf.empty()) {
+            if (valueOf == "texture") note(std::filesystem::path(word).stem().string());
+            note(std::string(word));
+            valueOf = {};
+        }
+        open = text.find('"', close + 1);
+    }
+    if (keyedNames) {
+        for (std::string_view key : keys) note(std::string(key));
+    }
+}
+
 void List(Index& index) {
     index.listed = true;
     std::error_code ec;
@@ -78,11 +136,12 @@ void List(Index& index) {
             Log::Error("{}", text.error().Describe());
             continue;
         }
-        index.unread.push_back({it->path(), order++, std::move(*text)});
+        index.files.push_back({it->path(), order++, std::move(*text)});
     }
+    for (std::size_t file = 0; file < index.files.size(); ++file) Spell(index, file);
 }
 
-void AddNames(Index& index, const Unread& file, const nlohmann::json& doc) {
+void AddNames(Index& index, const ArtFile& file, const nlohmann::json& doc) {
     auto add = [&](const std::string& name, std::type_index type, FileKind kind) {
         const Entry entry{file.file, kind, file.order};
         auto [it, added] = index.names.emplace(Key(name, type), entry);
@@ -114,30 +173,28 @@ void AddNames(Index& index, const Unread& file, const nlohmann::json& doc) {
     }
 }
 
-// Every name is written in its file as a JSON string, so a file whose text
-// lacks the quoted name cannot serve it and stays unparsed. A text with an
-// escape might spell a name otherwise, so it is looked into at once.
-bool MayHold(const std::string& text, const std::string& quoted) {
-    return text.find(quoted) != std::string::npos || text.find('\\') != std::string::npos;
-}
-
-// Learns the names of every unread file that may hold `name`, so that the
-// index then answers for it as a look into every file would.
-void LookInto(Index& index, std::string_view name) {
-    const std::string quoted = "\"" + std::string(name) + "\"";
-    for (auto it = index.unread.begin(); it != index.unread.end();) {
-        if (!MayHold(it->text, quoted)) {
-            ++it;
-            continue;
-        }
-        auto doc = ParseJsonText(it->text, it->file.string());
+// Learns the names of every file not yet looked into that may hold `name`, so
+// that the index then answers for it as a look into every file would.
+void LookInto(Index& index, const std::string& name) {
+    auto parse = [&index](std::size_t file) {
+        ArtFile& art = index.files[file];
+        if (art.lookedInto) return;
+        art.lookedInto = true;
+        auto doc = ParseJsonText(art.text, art.file.string());
         if (!doc) {
             Log::Error("{}", doc.error().Describe());
         } else if (doc->is_object()) {
-            AddNames(index, *it, *doc);
+            AddNames(index, art, *doc);
         }
-        it = index.unread.erase(it);
-    }
+        // Its names are known from now on.
+        art.text = std::string();
+    };
+    for (std::size_t file : index.escaped) parse(file);
+    index.escaped.clear();
+    const auto it = index.spelt.find(name);
+    if (it == index.spelt.end()) return;
+    for (std::size_t file : it->second) parse(file);
+    index.spelt.erase(it);
 }
 
 Color ReadColor(const nlohmann::json& j, const std::string& where) {
@@ -235,8 +292,9 @@ int AddRenderAssetProvider(AssetDatabase& database, std::filesystem::path folder
         [index, db](std::string_view name, std::type_index type) -> std::shared_ptr<Asset> {
             if (!Serves(type)) return nullptr;
             if (!index->listed) List(*index);
-            LookInto(*index, name);
-            auto it = index->names.find({std::string(name), type});
+            std::string key(name);
+            LookInto(*index, key);
+            auto it = index->names.find({std::move(key), type});
             if (it == index->names.end()) return nullptr;
             LoadFile(*index, *db, it->second.file, it->second.kind);
             // Loading added the whole file to the database; hand back the one asked for.

@@ -12,9 +12,10 @@
 //  - {"materials": {"<name>": {"texture": "<texture or atlas name>",
 //    "color": "#rrggbbaa"}}}.
 //
-// A start reads only the art it shows: the files are read on the first
-// request, but a file is parsed only once a request names something its text
-// holds, and drawn or decoded only once one of its names is asked for. Of two
+// A start reads only the art it shows: the files are read, and the strings
+// their texts spell indexed, on the first request, but a file is parsed only
+// once a request names something its text spells, and drawn or decoded only
+// once one of its names is asked for. Of two
 // files that hold a name, the one listed first serves it, as if every file
 // had been parsed.
 //

@@ -97,5 +97,17 @@ TEST_F(RenderAssetsTest, AnEscapedNameIsFoundThoughItsTextSpellsItOtherwise) {
     EXPECT_TRUE(db_.Find<Sprite>("star"));
 }
 
+TEST_F(RenderAssetsTest, ATablesAtlasIsFoundByTheStemOfItsTexturePath) {
+    // The atlas's name is spelt nowhere in the table, only its file's.
+    Write(Art() / "table.json",
+          R"({"texture": "dots.png", "sprites": [)"
+          R"({"name": "dot", "rect": {"x": 0, "y": 0, "width": 2, "height": 2}}]})");
+    ASSERT_TRUE(Texture::Create(2, 2, "pixels")->SavePng(Art() / "dots.png").Ok());
+    Add();
+    EXPECT_TRUE(db_.Find<Texture>("dots"));
+    EXPECT_TRUE(db_.Find<Sprite>("dot"));
+    EXPECT_FALSE(db_.Find<Texture>("dots.png"));
+}
+
 }  // namespace
 }  // namespace kiln

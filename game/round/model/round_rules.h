@@ -10,12 +10,18 @@ namespace nomzo {
 
 class Ghost;
 class InteractiveObject;
+class ThemedRoundRules;
 enum class EGhostState : int;
 enum class EInteractiveObjectType : int;
 
 class RoundRules {
 public:
     virtual ~RoundRules() = default;
+
+    // These rules as the themed characters see them, or null when they do not
+    // judge themed characters. The themed characters ask on every step, so
+    // this is a plain virtual answer rather than a cast through the hierarchy.
+    virtual ThemedRoundRules* Themed() { return nullptr; }
 
     // --- What happened -------------------------------------------------------
     virtual void OnPelletEaten(int nTileId) = 0;

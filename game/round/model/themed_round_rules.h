@@ -10,6 +10,8 @@ namespace nomzo {
 
 class ThemedRoundRules : public RoundRules {
 public:
+    ThemedRoundRules* Themed() final { return this; }
+
     virtual void AddScore(int score) = 0;
     virtual void OnSkarnGemEaten(int nTileId) = 0;
     virtual void OnOrlenaLampEaten(int nTileId) = 0;
@@ -22,7 +24,8 @@ namespace themed {
 // The live round's rules as the themed characters see them; null without a
 // round.
 inline ThemedRoundRules* Rules() {
-    return dynamic_cast<ThemedRoundRules*>(round_access::Rules());
+    RoundRules* rules = round_access::Rules();
+    return rules ? rules->Themed() : nullptr;
 }
 
 }  // namespace themed
