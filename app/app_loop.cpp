@@ -263,6 +263,16 @@ std::unique_ptr<kiln::RenderDevice> HeadlessRenderDevice(const Options& options,
     return std::make_unique<kiln::backend::OffscreenRenderDevice>();
 }
 
+// The screenshot is of the last frame, so the frames before it need not be
+// rasterised, which is most of a long headless run's time. A frame may be the
+// last when it is the last one counted, or when the run was asked to end
+// before it is drawn (a quit, a start-up problem); a run without a count
+// draws them all.
+bool MayBeTheLastFrame(kiln::Engine& engine, const Options& options) {
+    return options.frames <= 0 || engine.time().frameCount >= options.frames ||
+           engine.quitRequested() || !TitleScreen::StartUpProblem().empty();
+}
+
 // Texts are drawn through the TrueType backend while this lives.
 class FontsOn {
 public:
@@ -449,7 +459,9 @@ int Run(Options options) {
 
     FrameInput frameInput(engine, *platform, std::move(*script));
     engine.AddPhaseHook(kiln::FramePhase::PlatformEvents, [&] { frameInput.Pump(); });
+    auto* offscreen = dynamic_cast<kiln::backend::OffscreenRenderDevice*>(ownDevice.get());
     engine.AddPhaseHook(kiln::FramePhase::Render, [&] {
+        if (offscreen) offscreen->SetDrawing(MayBeTheLastFrame(engine, options));
         renderSystem.Render();
         platform->Present();
     });

@@ -149,15 +149,22 @@ OffscreenRenderDevice::OffscreenRenderDevice() : target_(1, 1) {}
 OffscreenRenderDevice::~OffscreenRenderDevice() = default;
 
 void OffscreenRenderDevice::BeginFrame(const FrameSetup& frame) {
+    frameDrawn_ = drawing_;
+    masks_.clear();
+    if (!frameDrawn_) return;
+    anyDrawn_ = true;
     frame_ = frame;
     frame_.width = std::clamp(frame.width, 1, Texture::kMaxSize);
     frame_.height = std::clamp(frame.height, 1, Texture::kMaxSize);
     target_.Resize(frame_.width, frame_.height);
     target_.Fill(Color32::From(frame.clearColor));
-    masks_.clear();
 }
 
 void OffscreenRenderDevice::SetMasks(std::span<const MaskShape> masks) {
+    if (!frameDrawn_) {
+        stats_.masks += static_cast<std::int64_t>(masks.size());
+        return;
+    }
     masks_.assign(masks.begin(), masks.end());
     if (masks_.size() > static_cast<std::size_t>(kMaxMasksPerFrame))
         masks_.resize(kMaxMasksPerFrame);
@@ -223,6 +230,7 @@ const OffscreenRenderDevice::Plane& OffscreenRenderDevice::PlaneFor(int index) {
 
 void OffscreenRenderDevice::Draw(const DrawBatch& batch) {
     Count(batch);
+    if (!frameDrawn_) return;
     IntRect clip{0, 0, target_.width(), target_.height()};
     if (batch.clipped) clip = clip.Intersect(batch.clipRect);
     if (clip.empty()) return;
@@ -433,6 +441,7 @@ void OffscreenRenderDevice::EndFrame() {
 }
 
 bool OffscreenRenderDevice::ReadPixels(Texture& out) {
+    if (!anyDrawn_) return false;
     const int pw = std::clamp(frame_.presentWidth, 1, Texture::kMaxSize);
     const int ph = std::clamp(frame_.presentHeight, 1, Texture::kMaxSize);
     out.Resize(pw, ph);

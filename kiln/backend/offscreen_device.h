@@ -16,6 +16,9 @@
 //  - Masks are exact per pixel: a coverage plane per mask, made on first use
 //    in a frame.
 // Axis-aligned quads take a faster path that draws the same pixels.
+//  - Drawing can be switched off for frames nobody will read (a headless run
+//    saves only its last frame): those frames are counted, not rasterised,
+//    and the target and ReadPixels keep the last frame that was drawn.
 #include <memory>
 #include <vector>
 
@@ -34,7 +37,11 @@ public:
     void SetMasks(std::span<const MaskShape> masks) override;
     void Draw(const DrawBatch& batch) override;
     void EndFrame() override;
+    // False before any frame was drawn.
     bool ReadPixels(Texture& out) override;
+
+    // Whether the frames begun from now on are rasterised (on at first).
+    void SetDrawing(bool on) { drawing_ = on; }
 
     // The target at its own (render-scaled) size: the frame being drawn, or
     // the last one after EndFrame.
@@ -57,7 +64,10 @@ private:
                  const PixelMask& mask);
 
     Texture target_;
-    FrameSetup frame_;
+    FrameSetup frame_;  // the setup of the frame the target holds
+    bool drawing_ = true;
+    bool frameDrawn_ = false;  // the frame begun last is rasterised
+    bool anyDrawn_ = false;
     std::vector<MaskShape> masks_;
     std::vector<Plane> planes_;
     std::vector<int> columnX_;

@@ -270,5 +270,30 @@ TEST_F(OffscreenDeviceTest, ReadPixelsStretchesARenderScaledTarget) {
     }
 }
 
+TEST_F(OffscreenDeviceTest, FramesNotDrawnAreCountedAndKeepTheLastDrawnOne) {
+    Texture out(1, 1);
+    device_.SetDrawing(false);
+    Begin(2, 2);
+    Quad(0, 0, 2, 2, kRed);
+    device_.EndFrame();
+    EXPECT_FALSE(device_.ReadPixels(out)) << "no frame was drawn yet";
+
+    device_.SetDrawing(true);
+    Begin(2, 1);
+    Quad(0, 0, 1, 1, kRed);
+    device_.EndFrame();
+    device_.SetDrawing(false);
+    Begin(3, 3, Color::White());
+    Quad(0, 0, 3, 3, kRed);
+    device_.EndFrame();
+
+    EXPECT_EQ(device_.stats().frames, 3);
+    EXPECT_EQ(device_.stats().batches, 3);
+    EXPECT_EQ(Picture(kRed), "#.\n");
+    ASSERT_TRUE(device_.ReadPixels(out));
+    EXPECT_EQ(out.width(), 2);
+    EXPECT_EQ(out.height(), 1);
+}
+
 }  // namespace
 }  // namespace kiln::backend
