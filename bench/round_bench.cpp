@@ -1,8 +1,8 @@
 // One fixed step of a live classic round (four ghosts, a full maze of
-// pellets, Nomzo moving) and one whole frame of it (update and drawing),
-// beside the engine's empty frame. Read them as ratios: the step against the frame budget (a round
-// runs 60 steps a second, so a step should cost well under 2 us here), the round's frame against
-// the empty frame.
+// pellets, Nomzo moving) and one whole frame of it (update and drawing), with
+// and without the drawing, beside the engine's empty frame. Read them as ratios: the step against
+// the frame budget (a round runs 60 steps a second, so a step should cost well under 2 us here),
+// the round's frame against the empty frame.
 //
 // The round is the shipped main scene's classic game, brought up headless on
 // a manual clock with the null renderer and the silent audio device, and
@@ -50,6 +50,8 @@ struct LiveRound {
     kiln::NullRenderDevice device;
     std::unique_ptr<kiln::RenderSystem> render;
     bool ok = false;
+    // Off: frames run without drawing, to read the update alone.
+    bool draw = true;
 
     LiveRound() {
         const fs::path content = NOMZO_CONTENT;
@@ -71,7 +73,9 @@ struct LiveRound {
         // Each frame is drawn as the program draws a headless frame (the
         // draw list, the canvases, the null device), so a cost that grows in
         // the drawing shows in the frames too.
-        engine->AddPhaseHook(kiln::FramePhase::Render, [this] { render->Render(); });
+        engine->AddPhaseHook(kiln::FramePhase::Render, [this] {
+            if (draw) render->Render();
+        });
         kiln::AssetDatabase& db = kiln::AssetDatabase::Main();
         kiln::AddRenderAssetProvider(db, content / "art");
         kiln::AddAnimationFolderProvider(db, content / "anim");
@@ -133,6 +137,20 @@ void BM_ClassicRoundFrame(benchmark::State& state) {
     for (auto _ : state) round.Frame();
 }
 BENCHMARK(BM_ClassicRoundFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame without the drawing: the update, the fixed steps, the audio
+// mixing and the canvases' layout, against the frame budget of the update.
+void BM_ClassicRoundFrameNoDraw(benchmark::State& state) {
+    LiveRound& round = Round();
+    if (!round.ok) {
+        state.SkipWithError("the classic round did not come up");
+        return;
+    }
+    round.draw = false;
+    for (auto _ : state) round.Frame();
+    round.draw = true;
+}
+BENCHMARK(BM_ClassicRoundFrameNoDraw)->Unit(benchmark::kMicrosecond);
 
 // The same frame once the round has lived the argument's number of frames
 // (each run ages the shared round further, so the arguments go up): a frame

@@ -293,19 +293,23 @@ void Mixer::Render(std::span<float> out) {
     ApplyCommands();
     std::fill(out.begin(), out.end(), 0.0f);
     const std::size_t frames = out.size() / kChannels;
+    bool audible = false;
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
-        if (v.playing) MixVoice(v, out.data(), frames);
+        if (v.playing) audible = MixVoice(v, out.data(), frames) || audible;
         if (v.playing || v.dirty) {
             reports_[i].store(PackReport(v.serial, v.playing, v.position),
                               std::memory_order_release);
             v.dirty = false;
         }
     }
-    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+    // Silence needs no clamping.
+    if (audible) {
+        for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+    }
 }
 
-void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
+bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
     const AudioClip& clip = *v.clip;
     const std::int64_t n = clip.sampleCount();
     const auto length = static_cast<double>(n);
@@ -315,40 +319,60 @@ void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
         v.dirty = true;
     };
     // A seek may have left the voice at the very end.
-    if (n == 0 || (v.position >= length && !v.loop)) return finish();
+    if (n == 0 || (v.position >= length && !v.loop)) {
+        finish();
+        return false;
+    }
     if (v.position >= length) v.position = std::fmod(v.position, length);
 
     const float gain = v.mute ? 0.0f : v.volume;
     const float* s = clip.samples().data();
     const bool stereo = clip.channels() == 2;
     double pos = v.position;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto idx = static_cast<std::int64_t>(pos);
-        const auto frac = static_cast<float>(pos - static_cast<double>(idx));
-        const auto at = static_cast<std::size_t>(stereo ? idx * 2 : idx);
-        float l = s[at];
-        float r = stereo ? s[at + 1] : l;
-        if (frac != 0.0f) {
-            // Between two samples (the clip's rate differs from ours): linear
-            // interpolation towards the next frame, or the first one when looping.
-            float nl = 0.0f, nr = 0.0f;
-            if (idx + 1 < n || v.loop) {
-                const auto next = static_cast<std::size_t>(idx + 1 < n ? idx + 1 : 0);
-                nl = s[stereo ? next * 2 : next];
-                nr = stereo ? s[next * 2 + 1] : nl;
-            }
-            l += (nl - l) * frac;
-            r += (nr - r) * frac;
-        }
-        out[2 * i] += l * gain;
-        out[2 * i + 1] += r * gain;
+    std::size_t i = 0;
+    // One frame on; false once a voice that does not loop has run out.
+    auto next = [&] {
         pos += v.step;
         if (pos >= length) {
-            if (!v.loop) return finish();
+            if (!v.loop) return false;
             pos = std::fmod(pos, length);
         }
+        return true;
+    };
+    if (gain == 0.0f) {
+        // Nothing to hear: the voice only moves on through its clip, step
+        // for step as it would while sounding.
+        while (i < frames && next()) ++i;
+    } else {
+        for (; i < frames; ++i) {
+            const auto idx = static_cast<std::int64_t>(pos);
+            const auto frac = static_cast<float>(pos - static_cast<double>(idx));
+            const auto at = static_cast<std::size_t>(stereo ? idx * 2 : idx);
+            float l = s[at];
+            float r = stereo ? s[at + 1] : l;
+            if (frac != 0.0f) {
+                // Between two samples (the clip's rate differs from ours): linear
+                // interpolation towards the next frame, or the first one when looping.
+                float nl = 0.0f, nr = 0.0f;
+                if (idx + 1 < n || v.loop) {
+                    const auto following = static_cast<std::size_t>(idx + 1 < n ? idx + 1 : 0);
+                    nl = s[stereo ? following * 2 : following];
+                    nr = stereo ? s[following * 2 + 1] : nl;
+                }
+                l += (nl - l) * frac;
+                r += (nr - r) * frac;
+            }
+            out[2 * i] += l * gain;
+            out[2 * i + 1] += r * gain;
+            if (!next()) break;
+        }
     }
-    v.position = pos;
+    if (i < frames) {
+        finish();
+    } else {
+        v.position = pos;
+    }
+    return gain != 0.0f;
 }
 
 }  // namespace kiln

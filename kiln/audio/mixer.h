@@ -154,7 +154,8 @@ private:
 
     void ApplyCommands();
     void Apply(const Command& command);
-    void MixVoice(Voice& voice, float* out, std::size_t frames);
+    // Whether it added anything to hear.
+    bool MixVoice(Voice& voice, float* out, std::size_t frames);
 
     const std::uint64_t id_;
     const int sampleRate_;

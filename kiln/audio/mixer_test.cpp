@@ -223,6 +223,33 @@ TEST(Mixer, VolumeAndMuteChangeWhilePlayingAndVolumeIsClamped) {
     EXPECT_EQ(Left(Pull(m, 1), 0), 0.5f);
 }
 
+TEST(Mixer, ASilentVoiceMovesThroughItsClipAsASoundingOneDoes) {
+    // A clip at another rate steps by fractions, where the position's
+    // rounding shows; looping and not, and muted or at volume 0.
+    struct Case {
+        bool loop;
+        VoiceParams silent;
+    };
+    const Case cases[] = {{true, {.loop = true, .mute = true}},
+                          {true, {.loop = true, .volume = 0.0f}},
+                          {false, {.mute = true}},
+                          {false, {.volume = 0.0f}}};
+    for (const Case& c : cases) {
+        auto clip = MakeClip(std::vector<float>(301, 0.25f), 1, 44100);
+        Mixer sounding, silent;
+        const VoiceId a = sounding.Play(clip, {.loop = c.loop});
+        const VoiceId b = silent.Play(clip, c.silent);
+        for (int block = 0; block < 12; ++block) {
+            Pull(sounding, 37);
+            const auto out = Pull(silent, 37);
+            for (float s : out) ASSERT_EQ(s, 0.0f) << block;
+            ASSERT_EQ(silent.IsPlaying(b), sounding.IsPlaying(a)) << block;
+            ASSERT_EQ(silent.Time(b), sounding.Time(a)) << block;
+        }
+        EXPECT_EQ(silent.IsPlaying(b), c.loop);
+    }
+}
+
 TEST(Mixer, LoopWrapsEvenWithinOneBuffer) {
     Mixer m;
     auto clip = Ramp(10);

@@ -6,41 +6,90 @@ namespace kiln {
 
 DrawList::DrawList() {
     items_.reserve(1024);
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
+    runs_.reserve(1024);
+    vertices_.resize(4096);
+    indices_.resize(6144);
+    written_.reserve(256);
     masks_.reserve(kMaxMasksPerFrame);
+}
+
+DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
+                                std::uint32_t indexCount, MaskInteraction maskInteraction,
+                                const IntRect* clip) {
+    Item item{};
+    item.texture = texture;
+    item.sortingOrder = sortingOrder;
+    item.firstVertex = static_cast<std::uint32_t>(vertexCount_);
+    item.vertexCount = vertexCount;
+    item.firstIndex = static_cast<std::uint32_t>(indexCount_);
+    item.indexCount = indexCount;
+    item.clipped = clip != nullptr;
+    item.maskInteraction = maskInteraction;
+    if (clip) item.clipRect = *clip;
+    // An empty item is left out of the drawing, so it neither joins a run
+    // nor lets the next item join one across its vertices.
+    const Item* last = items_.empty() ? nullptr : &items_.back();
+    const bool joins = runOpen_ && indexCount > 0 && last->texture == texture &&
+                       last->sortingOrder == sortingOrder &&
+                       last->maskInteraction == maskInteraction && last->clipped == item.clipped &&
+                       (!item.clipped || last->clipRect == item.clipRect);
+    if (joins) {
+        Run& run = runs_.back();
+        run.vertexCount += vertexCount;
+        run.indexCount += indexCount;
+    } else {
+        runs_.push_back({item.firstVertex, vertexCount, item.firstIndex, indexCount});
+    }
+    item.run = static_cast<std::uint32_t>(runs_.size() - 1);
+    runOpen_ = indexCount > 0;
+    vertexCount_ += vertexCount;
+    indexCount_ += indexCount;
+    // Grown, never shrunk: a frame as large as one before writes in place.
+    if (vertexCount_ > vertices_.size())
+        vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
+    if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
+    items_.push_back(item);
+    return items_.back();
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
                                int indexCount, MaskInteraction maskInteraction,
                                const IntRect* clip) {
-    vertexCount = std::max(vertexCount, 0);
-    indexCount = std::max(indexCount, 0);
-    Item item{};
-    item.texture = texture;
-    item.sortingOrder = sortingOrder;
-    item.firstVertex = static_cast<std::uint32_t>(vertices_.size());
-    item.vertexCount = static_cast<std::uint32_t>(vertexCount);
-    item.firstIndex = static_cast<std::uint32_t>(indices_.size());
-    item.indexCount = static_cast<std::uint32_t>(indexCount);
-    item.clipped = clip != nullptr;
-    item.maskInteraction = maskInteraction;
-    if (clip) item.clipRect = *clip;
-    items_.push_back(item);
-    vertices_.resize(vertices_.size() + static_cast<std::size_t>(vertexCount));
-    indices_.resize(indices_.size() + static_cast<std::size_t>(indexCount));
+    const Item& item =
+        Start(texture, sortingOrder, static_cast<std::uint32_t>(std::max(vertexCount, 0)),
+              static_cast<std::uint32_t>(std::max(indexCount, 0)), maskInteraction, clip);
+    if (item.indexCount > 0) written_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
     return {vertices_.data() + item.firstVertex, indices_.data() + item.firstIndex};
 }
 
 void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                        Color32 color, MaskInteraction maskInteraction, const IntRect* clip) {
-    Writer w = Add(texture, sortingOrder, 4, 6, maskInteraction, clip);
-    w.vertices[0] = {corners[0], color, {uv.xMin(), uv.yMin()}};
-    w.vertices[1] = {corners[1], color, {uv.xMax(), uv.yMin()}};
-    w.vertices[2] = {corners[2], color, {uv.xMax(), uv.yMax()}};
-    w.vertices[3] = {corners[3], color, {uv.xMin(), uv.yMax()}};
+    const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
+    DrawVertex* v = vertices_.data() + item.firstVertex;
+    v[0] = {corners[0], color, {uv.xMin(), uv.yMin()}};
+    v[1] = {corners[1], color, {uv.xMax(), uv.yMin()}};
+    v[2] = {corners[2], color, {uv.xMax(), uv.yMax()}};
+    v[3] = {corners[3], color, {uv.xMin(), uv.yMax()}};
+    // Its own indices are known valid: written relative to the run at once.
+    const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
+    int* idx = indices_.data() + item.firstIndex;
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    std::copy(std::begin(kQuad), std::end(kQuad), w.indices);
+    for (int i = 0; i < 6; ++i) idx[i] = base + kQuad[i];
+}
+
+void DrawList::AddPrepared(const Texture* texture, int sortingOrder,
+                           std::span<const DrawVertex> vertices, std::span<const int> indices,
+                           MaskInteraction maskInteraction) {
+    const Item& item = Start(texture, sortingOrder, static_cast<std::uint32_t>(vertices.size()),
+                             static_cast<std::uint32_t>(indices.size()), maskInteraction, nullptr);
+    std::copy(vertices.begin(), vertices.end(), vertices_.begin() + item.firstVertex);
+    const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
+    int* idx = indices_.data() + item.firstIndex;
+    if (base == 0) {
+        std::copy(indices.begin(), indices.end(), idx);
+    } else {
+        for (int i : indices) *idx++ = base + i;
+    }
 }
 
 bool DrawList::AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder) {
@@ -51,12 +100,30 @@ bool DrawList::AddMask(const MaskShape& shape, int backSortingOrder, int frontSo
 }
 
 void DrawList::Finish() {
+    // An index outside its item would read another item's vertices: it
+    // falls back to the item's first vertex.
+    for (std::uint32_t i : written_) {
+        const Item& item = items_[i];
+        const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
+        const int count = static_cast<int>(item.vertexCount);
+        int* idx = indices_.data() + item.firstIndex;
+        for (std::uint32_t k = 0; k < item.indexCount; ++k) {
+            const int v = idx[k];
+            idx[k] = base + (v >= 0 && v < count ? v : 0);
+        }
+    }
+    written_.clear();
     keys_.clear();
     sorted_.clear();
     hiddenByMask_ = 0;
+    // The items of a run share their order and follow one another, so the
+    // runs are sorted (far fewer than items) and each brings its items in
+    // the order they came: the same order as sorting the items.
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
+        const bool startsRun = i == 0 || items_[i - 1].run != item.run;
         item.mask = {};
+        bool hidden = false;
         if (item.maskInteraction != MaskInteraction::None) {
             std::uint32_t bits = 0;
             for (std::size_t m = 0; m < masks_.size(); ++m) {
@@ -65,27 +132,35 @@ void DrawList::Finish() {
                     bits |= 1u << m;
                 }
             }
-            if (bits == 0 && item.maskInteraction == MaskInteraction::VisibleInsideMask) {
-                ++hiddenByMask_;
-                continue;
-            }
+            hidden = bits == 0 && item.maskInteraction == MaskInteraction::VisibleInsideMask;
+            if (hidden) ++hiddenByMask_;
             if (bits != 0) item.mask = {bits, item.maskInteraction};
         }
-        if (item.indexCount == 0) continue;
+        if (!startsRun) continue;
+        // What hides one item of a run hides all of it, and an item without
+        // indices is a run of its own.
+        if (hidden || item.indexCount == 0) continue;
         // Order in the high half (offset so negatives sort first), the item's
         // place in the list in the low half: ties keep submission order.
         const auto order = static_cast<std::uint32_t>(item.sortingOrder) ^ 0x80000000u;
         keys_.push_back((static_cast<std::uint64_t>(order) << 32) | i);
     }
     std::sort(keys_.begin(), keys_.end());
-    sorted_.reserve(keys_.size());
-    for (std::uint64_t k : keys_) sorted_.push_back(static_cast<std::uint32_t>(k & 0xffffffffu));
+    sorted_.reserve(items_.size());
+    for (std::uint64_t k : keys_) {
+        auto i = static_cast<std::uint32_t>(k & 0xffffffffu);
+        const std::uint32_t run = items_[i].run;
+        for (; i < items_.size() && items_[i].run == run; ++i) sorted_.push_back(i);
+    }
 }
 
 void DrawList::Clear() {
     items_.clear();
-    vertices_.clear();
-    indices_.clear();
+    runs_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
+    written_.clear();
+    runOpen_ = false;
     masks_.clear();
     keys_.clear();
     sorted_.clear();

@@ -50,7 +50,19 @@ public:
         bool clipped;
         MaskInteraction maskInteraction;
         IntRect clipRect;
-        MaskRef mask;  // resolved by Finish
+        MaskRef mask;       // resolved by Finish
+        std::uint32_t run;  // into runs()
+    };
+    // Items added one after another with the same texture, order, mask
+    // interaction and clip always end up side by side in drawing order and in
+    // one batch, so their vertices are drawn as one block: a run. Its indices
+    // are relative to its own first vertex, which lets the renderer hand a
+    // batch of one run to the device as it lies.
+    struct Run {
+        std::uint32_t firstVertex;
+        std::uint32_t vertexCount;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
     };
     struct Mask {
         MaskShape shape;
@@ -74,6 +86,12 @@ public:
     void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                  Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,
                  const IntRect* clip = nullptr);
+    // An item whose vertices (in target pixels) and indices the caller has
+    // ready, such as a renderer's vertices kept while nothing they come from
+    // changes: copied as they are. Every index must name one of `vertices`.
+    void AddPrepared(const Texture* texture, int sortingOrder, std::span<const DrawVertex> vertices,
+                     std::span<const int> indices,
+                     MaskInteraction maskInteraction = MaskInteraction::None);
     // A mask for the items whose sorting order lies in [back, front].
     // False when the frame already holds kMaxMasksPerFrame masks.
     bool AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder);
@@ -85,16 +103,31 @@ public:
     // After Finish: the items back to front (indices into items()).
     std::span<const std::uint32_t> order() const { return sorted_; }
     std::span<const Item> items() const { return items_; }
-    std::span<const DrawVertex> vertices() const { return vertices_; }
-    std::span<const int> indices() const { return indices_; }
+    std::span<const Run> runs() const { return runs_; }
+    // After Finish, indices are relative to the first vertex of their run.
+    std::span<const DrawVertex> vertices() const { return {vertices_.data(), vertexCount_}; }
+    std::span<const int> indices() const { return {indices_.data(), indexCount_}; }
     std::span<const Mask> masks() const { return masks_; }
     // Items left out because they show only inside a mask and none applies.
     int hiddenByMask() const { return hiddenByMask_; }
 
 private:
+    // Reserves room for an item and files it in a run.
+    Item& Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
+                std::uint32_t indexCount, MaskInteraction maskInteraction, const IntRect* clip);
+
     std::vector<Item> items_;
+    std::vector<Run> runs_;
+    // Sized to the largest frame so far; the counts say what this frame uses,
+    // so a frame writes its vertices without clearing them first.
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
+    // Items whose indices the caller wrote through a Writer: Finish checks
+    // them and makes them relative to their run.
+    std::vector<std::uint32_t> written_;
+    bool runOpen_ = false;  // the last item may be joined by the next
     std::vector<Mask> masks_;
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> sorted_;

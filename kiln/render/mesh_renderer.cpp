@@ -1,6 +1,7 @@
 #include "kiln/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kiln/core/game_object.h"
 #include "kiln/core/transform.h"
@@ -44,20 +45,37 @@ void MeshRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const Material* mat = activeMaterial();
     const Color tint = mat ? mat->color : Color::White();
     const Texture* texture = mat ? mat->mainTexture.get() : nullptr;
+    Keep(mesh.shared(), m, tint);
+    list.AddPrepared(texture, sortingOrder, kept_.vertices, kept_.indices, maskInteraction);
+}
+
+void MeshRenderer::Keep(const std::shared_ptr<Mesh>& shared, const Affine2D& m, Color tint) {
+    const Mesh& me = *shared;
+    // Bit for bit: equal inputs give equal vertices.
+    const auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof(a)) == 0;
+    };
+    if (kept_.mesh == shared && kept_.version == me.version() && same(kept_.toTarget, m) &&
+        same(kept_.tint, tint)) {
+        return;
+    }
+    kept_.mesh = shared;
+    kept_.version = me.version();
+    kept_.toTarget = m;
+    kept_.tint = tint;
     const auto& verts = me.vertices();
     const auto& uv = me.uv();
     const auto& colors = me.colors();
-    const auto& tris = me.triangles();
-    DrawList::Writer w = list.Add(texture, sortingOrder, static_cast<int>(verts.size()),
-                                  static_cast<int>(tris.size()), maskInteraction);
     const Color32 flat = Color32::From(tint);
+    kept_.vertices.resize(verts.size());
     for (std::size_t i = 0; i < verts.size(); ++i) {
-        DrawVertex& v = w.vertices[i];
+        DrawVertex& v = kept_.vertices[i];
         v.position = m.TransformPoint(verts[i]).xy();
         v.color = colors.empty() ? flat : Color32::From(colors[i] * tint);
         v.uv = uv.empty() ? Vec2{} : uv[i];
     }
-    std::copy(tris.begin(), tris.end(), w.indices);
+    // A valid mesh names only its own vertices.
+    kept_.indices.assign(me.triangles().begin(), me.triangles().end());
 }
 
 }  // namespace kiln

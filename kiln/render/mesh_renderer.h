@@ -3,6 +3,7 @@
 // many renderers; material() makes this renderer its own copy on first use,
 // so changing it changes this renderer alone.
 #include <memory>
+#include <vector>
 
 #include "kiln/data/asset.h"
 #include "kiln/render/material.h"
@@ -29,7 +30,21 @@ public:
     void Submit(DrawList& list, const RenderContext& context) override;
 
 private:
+    // The last drawn vertices in target pixels, and what they were made from:
+    // a mesh that stays where it is (the maze) is not transformed again.
+    struct Kept {
+        // Held, so that a new mesh never takes the address of the kept one.
+        std::shared_ptr<const Mesh> mesh;
+        std::uint32_t version = 0;
+        Affine2D toTarget;
+        Color tint;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+    };
+    void Keep(const std::shared_ptr<Mesh>& mesh, const Affine2D& toTarget, Color tint);
+
     std::shared_ptr<Material> own_;
+    Kept kept_;
     const Mesh* warnedMesh_ = nullptr;
     std::uint32_t warnedVersion_ = 0;
 };

@@ -10,6 +10,7 @@ RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
     batchVertices_.reserve(4096);
     batchIndices_.reserve(6144);
     masks_.reserve(kMaxMasksPerFrame);
+    pendingRuns_.reserve(256);
 }
 
 RenderSystem::~RenderSystem() {
@@ -73,13 +74,16 @@ void RenderSystem::Render() {
 
 void RenderSystem::DrawSorted() {
     const auto items = list_.items();
-    const auto vertices = list_.vertices();
-    const auto indices = list_.indices();
     hasPending_ = false;
-    batchVertices_.clear();
-    batchIndices_.clear();
+    pendingRuns_.clear();
+    std::uint32_t lastRun = ~0u;
     for (std::uint32_t index : list_.order()) {
         const DrawList::Item& item = items[index];
+        ++stats_.items;
+        // A run's items follow one another in drawing order and share a
+        // batch: the run's first item brings all of it.
+        if (item.run == lastRun) continue;
+        lastRun = item.run;
         const bool same = hasPending_ && pending_.texture == item.texture &&
                           pending_.mask == item.mask && pending_.clipped == item.clipped &&
                           (!item.clipped || pending_.clipRect == item.clipRect);
@@ -92,32 +96,47 @@ void RenderSystem::DrawSorted() {
             pending_.clipRect = item.clipRect;
             hasPending_ = true;
         }
-        const int base = static_cast<int>(batchVertices_.size());
-        batchVertices_.insert(batchVertices_.end(), vertices.begin() + item.firstVertex,
-                              vertices.begin() + item.firstVertex + item.vertexCount);
-        for (std::uint32_t i = 0; i < item.indexCount; ++i) {
-            const int v = indices[item.firstIndex + i];
-            // An index outside the item would read another item's vertices.
-            batchIndices_.push_back(
-                v >= 0 && static_cast<std::uint32_t>(v) < item.vertexCount ? base + v : base);
-        }
-        ++stats_.items;
+        pendingRuns_.push_back(item.run);
     }
     Flush();
 }
 
 void RenderSystem::Flush() {
-    if (!hasPending_ || batchIndices_.empty()) {
+    const auto runs = list_.runs();
+    const DrawVertex* vertices = list_.vertices().data();
+    const int* indices = list_.indices().data();
+    auto vertexSpan = [&](const DrawList::Run& r) {
+        return std::span<const DrawVertex>(vertices + r.firstVertex, r.vertexCount);
+    };
+    auto indexSpan = [&](const DrawList::Run& r) {
+        return std::span<const int>(indices + r.firstIndex, r.indexCount);
+    };
+    if (pendingRuns_.size() == 1) {
+        // One run is a batch as it lies in the list.
+        const DrawList::Run& r = runs[pendingRuns_.front()];
+        pending_.vertices = vertexSpan(r);
+        pending_.indices = indexSpan(r);
+    } else {
+        batchVertices_.clear();
+        batchIndices_.clear();
+        for (std::uint32_t i : pendingRuns_) {
+            const DrawList::Run& r = runs[i];
+            const int base = static_cast<int>(batchVertices_.size());
+            const auto v = vertexSpan(r);
+            batchVertices_.insert(batchVertices_.end(), v.begin(), v.end());
+            for (int k : indexSpan(r)) batchIndices_.push_back(base + k);
+        }
+        pending_.vertices = batchVertices_;
+        pending_.indices = batchIndices_;
+    }
+    pendingRuns_.clear();
+    if (!hasPending_ || pending_.indices.empty()) {
         hasPending_ = false;
         return;
     }
-    pending_.vertices = batchVertices_;
-    pending_.indices = batchIndices_;
     if (pending_.texture) pending_.texture->EnsurePainted();
     device_->Draw(pending_);
     ++stats_.batches;
-    batchVertices_.clear();
-    batchIndices_.clear();
     hasPending_ = false;
 }
 

@@ -52,6 +52,7 @@ private:
     std::vector<MaskShape> masks_;
     std::vector<DrawVertex> batchVertices_;
     std::vector<int> batchIndices_;
+    std::vector<std::uint32_t> pendingRuns_;  // the runs of the batch being gathered
     DrawBatch pending_;
     bool hasPending_ = false;
     RenderStats stats_;

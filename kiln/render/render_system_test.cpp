@@ -15,6 +15,45 @@
 namespace kiln {
 namespace {
 
+// Keeps what each batch handed to it held.
+class RecordingDevice final : public RenderDevice {
+public:
+    struct Batch {
+        const Texture* texture;
+        std::vector<Vec2> positions;
+        std::vector<int> indices;
+    };
+    const char* name() const override { return "recording"; }
+    void BeginFrame(const FrameSetup&) override { batches.clear(); }
+    void SetMasks(std::span<const MaskShape>) override {}
+    void Draw(const DrawBatch& b) override {
+        Batch out{b.texture, {}, {b.indices.begin(), b.indices.end()}};
+        for (const DrawVertex& v : b.vertices) out.positions.push_back(v.position);
+        batches.push_back(std::move(out));
+    }
+    void EndFrame() override {}
+    std::vector<Batch> batches;
+};
+
+// Three vertices through a Writer, with an index that names none of them.
+class StrayIndexRenderable final : public Renderable {
+public:
+    StrayIndexRenderable(const Texture* texture, int order) : texture_(texture), order_(order) {
+        RegisterRenderable();
+    }
+    void Submit(DrawList& list, const RenderContext&) override {
+        DrawList::Writer w = list.Add(texture_, order_, 3, 3);
+        for (int i = 0; i < 3; ++i) w.vertices[i] = {{1000.0f + static_cast<float>(i), 0}, {}, {}};
+        w.indices[0] = 2;
+        w.indices[1] = 7;
+        w.indices[2] = -1;
+    }
+
+private:
+    const Texture* texture_;
+    int order_;
+};
+
 class RenderSystemTest : public ::testing::Test {
 protected:
     RenderSystemTest() : engine_(std::make_unique<ManualFrameClock>()), system_(device_) {
@@ -147,6 +186,78 @@ TEST_F(RenderSystemTest, NullDeviceCountsBatchesOfSharedTexturesAndSkipsWhatIsOf
     system_.Render();
     EXPECT_EQ(system_.lastFrame().items, 0);
     EXPECT_EQ(device_.lastFrame().clearColor, RenderSystem::kDefaultClear);
+}
+
+TEST_F(RenderSystemTest, BatchesHoldTheirItemsInDrawingOrderWhetherOneRunOrSeveral) {
+    RecordingDevice recording;
+    system_.SetDevice(recording);
+    // Sprites one unit wide at x (10 pixels per unit, centred at 100).
+    auto at = [](float x) { return Vec3{x, 0, 0}; };
+    Add(1, 0, at(-3));
+    Add(2, 0, at(-2));
+    StrayIndexRenderable stray(texture_.get(), 0);  // joins the two before it
+    SpriteRenderer* later = Add(3, 1, at(1));       // the same texture one order up
+    auto other = Sprite::Create(Texture::Create(2, 2), {0.5f, 0.5f}, 2.0f);
+    Add(4, 2, at(4))->sprite = other;
+    SpriteRenderer* first = Add(5, -1, at(-5));  // drawn first, though added after the run
+    const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
+    auto quadAt = [&](int base) {
+        std::vector<int> q;
+        for (int i : quad) q.push_back(base + i);
+        return q;
+    };
+    auto join = [](std::vector<std::vector<int>> parts) {
+        std::vector<int> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    system_.Render();
+    ASSERT_EQ(recording.batches.size(), 2u);
+    const auto& all = recording.batches[0];
+    EXPECT_EQ(all.texture, texture_.get());
+    ASSERT_EQ(all.positions.size(), 4u + 4u + 4u + 3u + 4u);
+    EXPECT_EQ(all.positions[0].x, 45.0f);  // 5, then 1, 2, the stray three, 3
+    EXPECT_EQ(all.positions[4].x, 65.0f);
+    EXPECT_EQ(all.positions[12].x, 1000.0f);
+    EXPECT_EQ(all.positions[15].x, 105.0f);
+    // The stray index falls back to its item's first vertex.
+    EXPECT_EQ(all.indices, join({quadAt(0), quadAt(4), quadAt(8), {14, 12, 12}, quadAt(15)}));
+    EXPECT_EQ(recording.batches[1].indices, quad);
+
+    // Alone in its batch, the run is handed over as it lies in the list.
+    later->SetEnabled(false);
+    first->SetEnabled(false);
+    system_.Render();
+    ASSERT_EQ(recording.batches.size(), 2u);
+    EXPECT_EQ(recording.batches[0].indices, join({quadAt(0), quadAt(4), {10, 8, 8}}));
+    ASSERT_EQ(recording.batches[0].positions.size(), 11u);
+    EXPECT_EQ(recording.batches[0].positions[0].x, 65.0f);
+    system_.SetDevice(device_);
+}
+
+TEST_F(RenderSystemTest, AMeshKeepsItsVerticesUntilItsObjectTintOrMeshChanges) {
+    auto mesh = Mesh::Create("quad");
+    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    auto first = [&] {
+        system_.Render();
+        return system_.drawList().vertices()[2];
+    };
+    EXPECT_EQ(first().position, (Vec2{110, 60}));
+    EXPECT_EQ(first().position, (Vec2{110, 60}));  // drawn again from what it kept
+    r->transform().SetPosition({1, 0, 0});
+    EXPECT_EQ(first().position, (Vec2{120, 60}));
+    r->material()->color = Color{1, 0, 0, 1};
+    EXPECT_EQ(first().color, (Color32{255, 0, 0, 255}));
+    mesh->SetVertices({{0, 0}, {1, 0}, {2, 2}, {0, 1}});
+    EXPECT_EQ(first().position, (Vec2{130, 70}));
+    auto other = Mesh::Create("quad");
+    other->SetVertices({{0, 0}, {1, 0}, {3, 1}, {0, 1}});
+    other->SetTriangles({0, 1, 2, 0, 2, 3});
+    r->mesh = other;
+    EXPECT_EQ(first().position, (Vec2{140, 60}));
 }
 
 TEST_F(RenderSystemTest, APaintedTextureIsPaintedWhenFirstDrawnEvenByTheNullDevice) {

@@ -38,7 +38,11 @@ int Wrap(int v, int size, WrapMode mode) {
 }
 
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+    const float s = Clamp01(v) * 255.0f;
+    // Rounding half away from zero without the library call: a float plus
+    // one half is exact in double, so truncating it rounds as lround does.
+    if (s >= 0.0f) return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(s) + 0.5));
+    return static_cast<std::uint8_t>(std::lround(s));
 }
 
 }  // namespace

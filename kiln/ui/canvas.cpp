@@ -269,7 +269,7 @@ void Canvas::Submit(DrawList& list, const RenderContext& context) {
     if (world && !context.camera) return;
     const Affine2D toTarget = world ? context.worldToTarget : context.screenToTarget;
     const UiGreyTextureSource grey = GetUiGreyTextureSource();
-    std::vector<Vec2> positions;
+    std::vector<Vec2>& positions = positions_;
     Walk(*this, [&](Graphic& g, const WalkState& s, int) {
         if (s.alpha <= 0.0f) return;
         const UiMeshBuilder& mesh = g.mesh();

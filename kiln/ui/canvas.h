@@ -83,7 +83,9 @@ private:
     // screen, or a centred column of `columnWidth` pixels.
     void UpdateRootRect(int screenWidth, int screenHeight, int columnWidth);
     float scaleFactor_ = 1.0f;
-    std::uint64_t activation_ = 0;  // the order root canvases draw and hit in
+    std::uint64_t activation_ = 0;
+    std::vector<Vec2> positions_;  // a graphic's vertices in target pixels, kept for reuse  // the
+                                   // order root canvases draw and hit in
 };
 
 // Fits the canvas units of a root screen-space canvas to the window.

@@ -54,7 +54,8 @@ KILN_REGISTER_COMPONENT(Graphic, Component) {
 Graphic::~Graphic() = default;
 
 RectTransform& Graphic::rectTransform() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    // Asked several times a frame for every graphic (staleness, drawing).
+    auto* rt = UiKinds::As<RectTransform>(&transform());
     if (!rt) {
         throw std::logic_error("the graphic on '" + gameObject().Path() +
                                "' needs a RectTransform (UseTransform before adding components)");
