@@ -304,8 +304,10 @@ void Mixer::Render(std::span<float> out) {
         }
     }
     // Silence needs no clamping.
+    // min of max answers as std::clamp does, NaN and signed zero included,
+    // in a form the compiler can do four samples at a time.
     if (audible) {
-        for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+        for (float& s : out) s = std::min(std::max(s, -1.0f), 1.0f);
     }
 }
 
@@ -339,6 +341,44 @@ bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
         }
         return true;
     };
+    // At the clip's own rate from a whole frame, every output frame is one
+    // clip frame with nothing to interpolate: the voice goes through its clip
+    // a stretch at a time, with the same sums as frame by frame.
+    const bool whole = v.step == 1.0 && pos == std::floor(pos);
+    if (whole) {
+        bool ended = false;
+        while (i < frames) {
+            const auto idx = static_cast<std::int64_t>(pos);
+            const std::size_t run = std::min(frames - i, static_cast<std::size_t>(n - idx));
+            if (gain != 0.0f) {
+                const float* __restrict__ from = s + (stereo ? idx * 2 : idx);
+                float* __restrict__ to = out + 2 * i;
+                if (stereo) {
+                    for (std::size_t k = 0; k < 2 * run; ++k) to[k] += from[k] * gain;
+                } else {
+                    for (std::size_t k = 0; k < run; ++k) {
+                        to[2 * k] += from[k] * gain;
+                        to[2 * k + 1] += from[k] * gain;
+                    }
+                }
+            }
+            i += run;
+            pos += static_cast<double>(run);
+            if (pos >= length) {
+                if (!v.loop) {
+                    ended = true;
+                    break;
+                }
+                pos = 0.0;
+            }
+        }
+        if (ended) {
+            finish();
+        } else {
+            v.position = pos;
+        }
+        return gain != 0.0f;
+    }
     if (gain == 0.0f) {
         // Nothing to hear: the voice only moves on through its clip, step
         // for step as it would while sounding.

@@ -320,6 +320,19 @@ TEST(Mixer, SeekToTheEndFinishesUnlessLooping) {
     EXPECT_EQ(Left(out, 0), clip->Sample(0, 0));  // only the looped one, from its start
 }
 
+TEST(Mixer, AVoiceAtItsClipsRateSoughtBetweenTwoFramesStillInterpolates) {
+    Mixer m;
+    auto clip = Ramp(8);
+    const VoiceId v = m.Play(clip, {.loop = true});
+    m.Seek(v, 2.5 / AudioClip::kDefaultSampleRate);
+    const auto out = Pull(m, 12);
+    for (std::size_t i = 0; i < 12; ++i) {
+        const auto at = static_cast<std::int64_t>((i + 2) % 8);
+        const float a = clip->Sample(at, 0), b = clip->Sample((at + 1) % 8, 0);
+        EXPECT_NEAR(Left(out, i), a + (b - a) * 0.5f, 1e-6f) << i;
+    }
+}
+
 TEST(Mixer, ClipAtAnotherRateIsResampled) {
     Mixer m;
     auto clip = MakeClip({0.0f, 0.5f, 1.0f, 0.5f}, 1, 24000);
