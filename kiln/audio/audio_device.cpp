@@ -34,11 +34,16 @@ void SilentAudioDevice::Pull(std::int64_t frames) {
     while (frames > 0) {
         const auto n = static_cast<std::size_t>(
             std::min<std::int64_t>(frames, static_cast<std::int64_t>(kChunkFrames)));
-        const std::span<float> block(scratch_.data(), n * Mixer::kChannels);
-        mixer_->Render(block);
-        if (capture_) captured_.insert(captured_.end(), block.begin(), block.end());
+        if (capture_) {
+            const std::span<float> block(scratch_.data(), n * Mixer::kChannels);
+            mixer_->Render(block);
+            captured_.insert(captured_.end(), block.begin(), block.end());
+        } else {
+            // Nobody hears it: the voices only move on, as they would while sounding.
+            mixer_->Skip(n);
+        }
         frames -= static_cast<std::int64_t>(n);
-        framesMixed_ += static_cast<std::int64_t>(n);
+        framesPulled_ += static_cast<std::int64_t>(n);
     }
 }
 

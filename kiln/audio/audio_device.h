@@ -35,8 +35,9 @@ public:
     virtual void Advance(double seconds) { static_cast<void>(seconds); }
 };
 
-// Mixes on the main thread and throws the sound away (or keeps it, for a test
-// to look at): headless runs, tests, and a machine without a sound card.
+// Moves the mixer on in step with frame time on the main thread and throws
+// the sound away, so it mixes nothing unless a test captures the sound to
+// look at: headless runs, tests, and a machine without a sound card.
 class SilentAudioDevice final : public AudioDevice {
 public:
     explicit SilentAudioDevice(int sampleRate = AudioClip::kDefaultSampleRate);
@@ -46,17 +47,17 @@ public:
     Expected<void> Start(Mixer& mixer) override;
     void Stop() override;
 
-    // Mixes the frames that `seconds` amount to at the device's rate; the
+    // Pulls the frames that `seconds` amount to at the device's rate; the
     // fraction of a frame left over carries into the next call, so no time is
     // lost over many frames.
     void Advance(double seconds) override;
-    // Mixes exactly `frames` frames now.
+    // Pulls exactly `frames` frames now.
     void Pull(std::int64_t frames);
 
     // While on, everything mixed is kept (interleaved stereo) until taken.
     void SetCapture(bool capture) { capture_ = capture; }
     std::vector<float> TakeCaptured();
-    std::int64_t framesMixed() const { return framesMixed_; }
+    std::int64_t framesPulled() const { return framesPulled_; }
 
 private:
     static constexpr std::size_t kChunkFrames = 1024;
@@ -66,7 +67,7 @@ private:
     std::vector<float> scratch_;
     std::vector<float> captured_;
     double carry_ = 0.0;
-    std::int64_t framesMixed_ = 0;
+    std::int64_t framesPulled_ = 0;
     bool capture_ = false;
 };
 

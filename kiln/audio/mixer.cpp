@@ -254,6 +254,7 @@ void Mixer::ApplyCommands() {
 
 void Mixer::Apply(const Command& c) {
     Voice& v = voices_[c.voice];
+    busyEnd_ = std::max(busyEnd_, static_cast<std::size_t>(c.voice) + 1);
     switch (c.type) {
         case CommandType::Play:
             v.clip = c.clip;
@@ -290,25 +291,35 @@ void Mixer::Apply(const Command& c) {
 }
 
 void Mixer::Render(std::span<float> out) {
-    ApplyCommands();
     std::fill(out.begin(), out.end(), 0.0f);
-    const std::size_t frames = out.size() / kChannels;
+    // Silence needs no clamping.
+    // min of max answers as std::clamp does, NaN and signed zero included,
+    // in a form the compiler can do four samples at a time.
+    if (RunVoices(out.data(), out.size() / kChannels)) {
+        for (float& s : out) s = std::min(std::max(s, -1.0f), 1.0f);
+    }
+}
+
+void Mixer::Skip(std::size_t frames) {
+    RunVoices(nullptr, frames);
+}
+
+bool Mixer::RunVoices(float* out, std::size_t frames) {
+    ApplyCommands();
     bool audible = false;
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
+    std::size_t busyEnd = 0;
+    for (std::size_t i = 0; i < busyEnd_; ++i) {
         Voice& v = voices_[i];
-        if (v.playing) audible = MixVoice(v, out.data(), frames) || audible;
+        if (v.playing) audible = MixVoice(v, out, frames) || audible;
         if (v.playing || v.dirty) {
             reports_[i].store(PackReport(v.serial, v.playing, v.position),
                               std::memory_order_release);
             v.dirty = false;
         }
+        if (v.playing) busyEnd = i + 1;
     }
-    // Silence needs no clamping.
-    // min of max answers as std::clamp does, NaN and signed zero included,
-    // in a form the compiler can do four samples at a time.
-    if (audible) {
-        for (float& s : out) s = std::min(std::max(s, -1.0f), 1.0f);
-    }
+    busyEnd_ = busyEnd;
+    return audible;
 }
 
 bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
@@ -350,7 +361,7 @@ bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
         while (i < frames) {
             const auto idx = static_cast<std::int64_t>(pos);
             const std::size_t run = std::min(frames - i, static_cast<std::size_t>(n - idx));
-            if (gain != 0.0f) {
+            if (gain != 0.0f && out) {
                 const float* __restrict__ from = s + (stereo ? idx * 2 : idx);
                 float* __restrict__ to = out + 2 * i;
                 if (stereo) {
@@ -377,9 +388,9 @@ bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
         } else {
             v.position = pos;
         }
-        return gain != 0.0f;
+        return gain != 0.0f && out;
     }
-    if (gain == 0.0f) {
+    if (gain == 0.0f || !out) {
         // Nothing to hear: the voice only moves on through its clip, step
         // for step as it would while sounding.
         while (i < frames && next()) ++i;
@@ -412,7 +423,7 @@ bool Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
     } else {
         v.position = pos;
     }
-    return gain != 0.0f;
+    return gain != 0.0f && out;
 }
 
 }  // namespace kiln

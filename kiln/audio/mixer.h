@@ -7,8 +7,9 @@
 // single-producer, single-consumer ring. The device's thread (SDL's audio
 // callback, or the main thread itself under the silent device) calls Render,
 // which applies the queued commands in order, mixes, and publishes each
-// voice's playing state and position as one atomic word. Render takes no lock
-// and allocates nothing, so it cannot stall the audio thread.
+// voice's playing state and position as one atomic word; Skip does the same
+// without the mixing. Neither takes a lock or allocates, so they cannot
+// stall the audio thread.
 //
 // Until the audio thread has applied the latest command of a voice, queries
 // answer from what that command implies (after Play: playing, at the start),
@@ -100,6 +101,9 @@ public:
     // Mixes out.size() / 2 frames into `out`, overwriting it. One thread at a
     // time; no lock, no allocation.
     void Render(std::span<float> out);
+    // Moves every voice on by `frames` exactly as Render would, without
+    // making the sound: for a device that throws the sound away.
+    void Skip(std::size_t frames);
 
 private:
     enum class CommandType : std::uint8_t { Play, Stop, Seek, SetLoop, SetVolume, SetMute };
@@ -154,7 +158,10 @@ private:
 
     void ApplyCommands();
     void Apply(const Command& command);
-    // Whether it added anything to hear.
+    // Moves the voices on by `frames`, adding them into `out` unless it is
+    // null, and publishes their reports; whether anything was added.
+    bool RunVoices(float* out, std::size_t frames);
+    // Whether it added anything to hear (never, into a null `out`).
     bool MixVoice(Voice& voice, float* out, std::size_t frames);
 
     const std::uint64_t id_;
@@ -170,6 +177,9 @@ private:
 
     // Audio thread.
     std::vector<Voice> voices_;
+    // Voices at this index and above are neither playing nor owed a report,
+    // so a render of a few sounds does not look at every voice.
+    std::size_t busyEnd_ = 0;
 
     // Shared.
     std::vector<Command> ring_;

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kiln/services/log.h"
@@ -248,6 +249,42 @@ TEST(Mixer, ASilentVoiceMovesThroughItsClipAsASoundingOneDoes) {
         }
         EXPECT_EQ(silent.IsPlaying(b), c.loop);
     }
+}
+
+TEST(Mixer, SkipMovesTheVoicesOnAsRenderDoes) {
+    // At the clip's rate and another, looping and not, muted; the highest
+    // voice stops halfway and a new one takes a freed voice.
+    auto sameRate = Ramp(10);
+    auto otherRate = MakeClip(std::vector<float>(301, 0.25f), 1, 44100);
+    Mixer rendered, skipped;
+    std::vector<std::pair<VoiceId, VoiceId>> voices;
+    auto play = [&](const std::shared_ptr<AudioClip>& clip, const VoiceParams& params) {
+        voices.emplace_back(rendered.Play(clip, params), skipped.Play(clip, params));
+    };
+    play(sameRate, {.loop = true});
+    play(otherRate, {});
+    play(otherRate, {.loop = true, .mute = true});
+    for (int block = 0; block < 16; ++block) {
+        if (block == 4) {
+            rendered.Stop(voices[2].first);
+            skipped.Stop(voices[2].second);
+        }
+        if (block == 9) play(sameRate, {});
+        Pull(rendered, 37);
+        skipped.Skip(37);
+        rendered.Update();
+        skipped.Update();
+        ASSERT_EQ(skipped.voicesInUse(), rendered.voicesInUse()) << block;
+        for (std::size_t i = 0; i < voices.size(); ++i) {
+            const auto& [r, k] = voices[i];
+            ASSERT_EQ(skipped.IsPlaying(k), rendered.IsPlaying(r)) << block << " voice " << i;
+            ASSERT_EQ(skipped.Time(k), rendered.Time(r)) << block << " voice " << i;
+        }
+    }
+    // The looping voice at the clip's rate still sounds where Render left it.
+    const auto out = Pull(rendered, 3);
+    const auto phase = static_cast<std::int64_t>(16 * 37 % 10);
+    EXPECT_EQ(Left(out, 0), sameRate->Sample(phase, 0));
 }
 
 TEST(Mixer, LoopWrapsEvenWithinOneBuffer) {
