@@ -318,6 +318,7 @@ void ForEachLiveComponent(const std::vector<Handle<GameObject>>& subtree, F&& f)
 void Engine::ActivateComponent(Component* c) {
     if (c->activated_ || c->destroyed_ || !c->enabled_) return;
     c->activated_ = true;
+    ++GameObject::s_structureVersion;
     // Transforms have no frame calls; keeping them out halves the registry.
     if (c != &c->gameObject().transform()) ticks_.Add(c);
     c->OnActivated();
@@ -327,6 +328,7 @@ void Engine::DeactivateComponent(Component* c) {
     if (!c->activated_) return;
     c->activated_ = false;
     ticks_.Remove(c);
+    ++GameObject::s_structureVersion;
     c->OnDeactivated();
 }
 
@@ -455,6 +457,7 @@ void Engine::DestroyImmediate(GameObject* object) {
     auto& siblings = object->SiblingList();
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [object](auto& p) { return p.get() == object; });
+    ++GameObject::s_structureVersion;
     if (it != siblings.end()) siblings.erase(it);
 }
 

@@ -99,6 +99,7 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->MarkDead();
     transform_ = t.get();
     components_[0] = std::move(t);
+    ++s_structureVersion;
     if (live) {
         transform_->created_ = true;
         transform_->OnCreated();
@@ -167,6 +168,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
+    ++s_structureVersion;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -187,6 +189,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
     parent_ = newParent;
     transform_->ForgetWorldValues();
+    ++s_structureVersion;
     Scene* newScene = newParent ? newParent->scene_ : scene_;
     if (newParent) {
         newParent->children_.push_back(std::move(owned));

@@ -114,11 +114,19 @@ public:
     // The first active object with this name in any loaded scene.
     static GameObject* Find(std::string_view name);
 
+    // Bumped whenever any object is given a new parent or a new place among
+    // its siblings or a new transform, or any component is switched on or
+    // off: a list of what takes part in a tree, made from a walk of it, stays
+    // right while this does not move.
+    static std::uint64_t structureVersion() { return s_structureVersion; }
+
 private:
     friend class Engine;
     friend class Scene;
     friend class Component;
     friend class Transform;
+
+    static inline std::uint64_t s_structureVersion = 0;
 
     GameObject(std::string name, Scene* scene);
     Component* ReplaceTransform(std::unique_ptr<Transform> transform);

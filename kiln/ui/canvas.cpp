@@ -203,9 +203,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 Canvas* Canvas::rootCanvas() const {
+    // Asked for every text at every frame's check; it moves only with the tree.
+    const std::uint64_t version = GameObject::structureVersion();
+    if (rootFoundAt_ == version) return root_;
     const Canvas* c = this;
     while (Canvas* p = c->parentCanvas()) c = p;
-    return const_cast<Canvas*>(c);
+    root_ = const_cast<Canvas*>(c);
+    rootFoundAt_ = version;
+    return root_;
 }
 
 float Canvas::scaleFactor() const {
@@ -424,13 +429,42 @@ void UiSystem::UpdateCanvases() {
         c->UpdateRootRect(w, h, column);
     }
     for (const Handle<Canvas>& root : roots) {
-        if (Canvas* c = live(root))
-            LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+        if (Canvas* c = live(root)) TreeOf(*c).layout.Run();
     }
     LayoutRebuilder::ClearPending();
     for (const Handle<Canvas>& root : roots) {
-        if (Canvas* c = live(root)) Walk(*c, [](Graphic& g, const WalkState&, int) { g.mesh(); });
+        Canvas* c = live(root);
+        if (!c) continue;
+        const Tree& tree = TreeOf(*c);
+        for (Graphic* g : tree.graphics) {
+            // A mesh maker that switches things on or off would leave the
+            // list behind; the rest are made when they are drawn.
+            if (GameObject::structureVersion() != tree.version) break;
+            g->mesh();
+        }
     }
+    std::erase_if(trees_, [&roots, &live](const Tree& tree) {
+        return std::none_of(roots.begin(), roots.end(),
+                            [&](const Handle<Canvas>& r) { return live(r) == tree.root; });
+    });
+}
+
+UiSystem::Tree& UiSystem::TreeOf(Canvas& root) {
+    auto it = std::find_if(trees_.begin(), trees_.end(),
+                           [&root](const Tree& t) { return t.root == &root; });
+    if (it == trees_.end()) {
+        it = trees_.emplace(trees_.end());
+        it->root = &root;
+    }
+    Tree& tree = *it;
+    const std::uint64_t version = GameObject::structureVersion();
+    if (tree.collected && tree.version == version) return tree;
+    tree.collected = true;
+    tree.version = version;
+    tree.layout.Collect(root.rectTransform());
+    tree.graphics.clear();
+    Walk(root, [&tree](Graphic& g, const WalkState&, int) { tree.graphics.push_back(&g); });
+    return tree;
 }
 
 void UiSystem::Raycast(Vec2 screenPosition, std::vector<RaycastResult>& results) const {

@@ -31,6 +31,7 @@
 #include "kiln/core/math.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/render/draw_list.h"
+#include "kiln/ui/layout_rebuilder.h"
 #include "kiln/ui/rect_transform.h"
 
 namespace kiln {
@@ -84,6 +85,9 @@ private:
     void UpdateRootRect(int screenWidth, int screenHeight, int columnWidth);
     float scaleFactor_ = 1.0f;
     std::uint64_t activation_ = 0;
+    // rootCanvas() as found at that structure version of the objects.
+    mutable Canvas* root_ = nullptr;
+    mutable std::uint64_t rootFoundAt_ = ~std::uint64_t{0};
     std::vector<Vec2> positions_;  // a graphic's vertices in target pixels, kept for reuse  // the
                                    // order root canvases draw and hit in
 };
@@ -153,10 +157,23 @@ public:
     void Remove(Canvas* canvas);
 
 private:
+    // What the frame's pass acts on in one root canvas's tree, kept while
+    // the tree holds the same elements (GameObject::structureVersion()), so a
+    // frame in which nothing was switched on, off or moved walks no tree.
+    struct Tree {
+        const Canvas* root = nullptr;
+        bool collected = false;
+        std::uint64_t version = 0;
+        LayoutRebuilder::Plan layout;
+        std::vector<Graphic*> graphics;  // in drawing order
+    };
+    Tree& TreeOf(Canvas& root);
+
     Engine* engine_;
     std::vector<Canvas*> canvases_;
     std::uint64_t nextActivation_ = 1;
     std::unique_ptr<EventSystem> events_;
+    std::vector<Tree> trees_;
 };
 
 // Registers the component types and animatable properties of the files

@@ -39,6 +39,15 @@ protected:
     RenderSystem render_{device_};
 };
 
+// A graphic that counts how often its mesh is made.
+struct Counting : Graphic {
+    int builds = 0;
+    void OnPopulateMesh(UiMeshBuilder& mesh) override {
+        ++builds;
+        Graphic::OnPopulateMesh(mesh);
+    }
+};
+
 TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
     struct Case {
         const char* what;
@@ -161,13 +170,6 @@ TEST_F(CanvasTest, DrawsInTargetPixelsWithGroupAlphaGreyAndClipping) {
 }
 
 TEST_F(CanvasTest, MeshesAreRebuiltOnlyWhenSomethingTheyAreMadeOfChanges) {
-    struct Counting : Graphic {
-        int builds = 0;
-        void OnPopulateMesh(UiMeshBuilder& mesh) override {
-            ++builds;
-            Graphic::OnPopulateMesh(mesh);
-        }
-    };
     Canvas* canvas = MakeCanvas();
     RectTransform* rt = MakeRect("G", canvas->transform());
     auto* g = rt->gameObject().AddComponent<Counting>();
@@ -187,6 +189,67 @@ TEST_F(CanvasTest, MeshesAreRebuiltOnlyWhenSomethingTheyAreMadeOfChanges) {
     g->SetVerticesDirty();
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(g->builds, 4);
+}
+
+TEST_F(CanvasTest, TheFramesPassFollowsObjectsSwitchedOnOffAddedAndMoved) {
+    // Each frame's pass works from what it found in the trees until objects
+    // are switched on or off, added or moved; the rest changes every frame.
+    Canvas* canvas = MakeCanvas();
+    Canvas* other = MakeCanvas("Other");
+    RectTransform* column = MakeRect("Column", canvas->transform(), {0, 0, 100, 300});
+    auto* group = column->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    group->childControlHeight = false;
+    std::vector<RectTransform*> rows;
+    for (const char* name : {"A", "B", "C"})
+        rows.push_back(MakeRect(name, *column, {0, 0, 50, 40}));
+    auto* first = rows[0]->gameObject().AddComponent<Counting>();
+    auto top = [&](int i) { return rows[i]->localPosition().y + rows[i]->rect().yMax(); };
+    Frame();
+    const float firstTop = top(0), secondTop = top(1);
+    ASSERT_LT(secondTop, firstTop);
+
+    // Switched off, it is neither laid out nor remade.
+    rows[0]->gameObject().SetActive(false);
+    first->color.a = 0.5f;
+    Frame();
+    EXPECT_FLOAT_EQ(top(1), firstTop);
+    EXPECT_EQ(first->builds, 1);
+    rows[0]->gameObject().SetActive(true);
+    rows[2]->SetAsFirstSibling();
+    Frame();
+    EXPECT_FLOAT_EQ(top(2), firstTop);
+    EXPECT_FLOAT_EQ(top(0), secondTop);
+
+    // Unchanged trees still see edits of plain fields and sizes.
+    group->padding.top = 7;
+    rows[1]->SetSizeDelta({50, 10});
+    Frame();
+    EXPECT_FLOAT_EQ(top(2), firstTop - 7.0f);
+
+    // A new graphic has its mesh made in the pass; one moved to another
+    // canvas is kept up there, and answers for its new canvas.
+    auto* g = MakeRect("New", *column, {0, 0, 50, 40})->gameObject().AddComponent<Counting>();
+    EXPECT_EQ(g->canvas(), canvas);
+    Frame();
+    EXPECT_EQ(g->builds, 1);
+    g->transform().SetParent(&other->transform(), false);
+    EXPECT_EQ(g->canvas(), other);
+    Frame();
+    g->color.a = 0.5f;
+    Frame();
+    EXPECT_EQ(g->builds, 2);
+    other->SetEnabled(false);
+    EXPECT_EQ(g->canvas(), nullptr);
+
+    // A nested canvas's root follows the canvas above it being switched off.
+    auto* nested = MakeRect("Nested", canvas->transform())->gameObject().AddComponent<Canvas>();
+    EXPECT_EQ(nested->rootCanvas(), canvas);
+    canvas->SetEnabled(false);
+    EXPECT_EQ(nested->rootCanvas(), nested);
+    Frame();
+    canvas->SetEnabled(true);
+    EXPECT_EQ(nested->rootCanvas(), canvas);
 }
 
 TEST_F(CanvasTest, WorldSpaceCanvasesDrawAndHitThroughTheMainCamera) {

@@ -64,13 +64,21 @@ RectTransform& Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-    for (GameObject* o = &gameObject(); o; o = o->parent()) {
+    // Texts ask at every frame's check; the answer moves only with the tree.
+    const std::uint64_t version = GameObject::structureVersion();
+    if (canvasFoundAt_ == version) return canvas_;
+    canvasFoundAt_ = version;
+    canvas_ = nullptr;
+    for (GameObject* o = &gameObject(); o && !canvas_; o = o->parent()) {
         for (const auto& c : o->components()) {
             auto* canvas = UiKinds::As<Canvas>(c.get());
-            if (canvas && canvas->IsActiveAndEnabled()) return canvas;
+            if (canvas && canvas->IsActiveAndEnabled()) {
+                canvas_ = canvas;
+                break;
+            }
         }
     }
-    return nullptr;
+    return canvas_;
 }
 
 void Graphic::SetLayoutDirty() {

@@ -161,6 +161,9 @@ private:
     Color builtColor_{};
     Rect builtRect_{};
     std::vector<const IUiMeshModifier*> builtModifiers_;
+    // canvas() as found at that structure version of the objects.
+    mutable Canvas* canvas_ = nullptr;
+    mutable std::uint64_t canvasFoundAt_ = ~std::uint64_t{0};
 };
 
 // Installs how the Grey material finds the grey version of a texture; null

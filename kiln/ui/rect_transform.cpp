@@ -59,12 +59,16 @@ Vec2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
-void RectTransform::Sync() const {
+void RectTransform::SyncWithParent() const {
+    const std::uint64_t stamp = SyncStamp();
     const RectTransform* p = parentRectTransform();
     const Rect pr = p ? p->rect() : Rect{};
-    if (placed_ && p == placedParent_ && pr == placedParentRect_) return;
     // Placement is a cache of the fields; bringing it up to date is not a change.
-    const_cast<RectTransform*>(this)->Place(false);
+    if (!placed_ || p != placedParent_ || pr != placedParentRect_)
+        const_cast<RectTransform*>(this)->Place(false);
+    // A change meanwhile (this rect's own, or one its listeners made) has it
+    // looked at again next time.
+    syncedAt_ = SyncStamp() == stamp ? stamp : kNotSynced;
 }
 
 void RectTransform::Place(bool keepLocalPosition) {
@@ -97,6 +101,7 @@ void RectTransform::Place(bool keepLocalPosition) {
     if (next != rect_) {
         rect_ = next;
         ++rectVersion_;
+        ++s_rectChanges;
         NotifyDimensionsChanged();
     }
 }

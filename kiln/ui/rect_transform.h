@@ -26,11 +26,13 @@
 // When the rect's size or pivot changes, every component of the object that
 // implements IRectDimensionsListener hears it, then the listeners added in
 // code, then the children are placed again.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "kiln/core/game_object.h"
 #include "kiln/core/math.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/type_registry.h"
@@ -102,8 +104,11 @@ public:
 
     // Brings this rect and its ancestors up to date with their parents. Reads
     // of the rect do it on their own; the canvas does it for every element
-    // once per frame.
-    void Sync() const;
+    // once per frame. Nothing is looked at again until some rect changes or
+    // objects move in their trees, which leaves most frames' reads a compare.
+    void Sync() const {
+        if (syncedAt_ != SyncStamp()) SyncWithParent();
+    }
 
 protected:
     void Changed() override;
@@ -114,6 +119,12 @@ private:
     // position, else the local position from the anchored position.
     void Place(bool keepLocalPosition);
     void NotifyDimensionsChanged();
+    void SyncWithParent() const;
+    // Moves on whenever any rect changes or any object moves in its tree:
+    // a rect checked against its parent since then is still right.
+    static std::uint64_t SyncStamp() { return GameObject::structureVersion() + s_rectChanges; }
+    static constexpr std::uint64_t kNotSynced = ~std::uint64_t{0};
+    static inline std::uint64_t s_rectChanges = 0;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -135,6 +146,7 @@ private:
     bool placing_ = false;
     bool notifying_ = false;
     unsigned rectVersion_ = 0;
+    mutable std::uint64_t syncedAt_ = kNotSynced;
 
     struct Listener {
         int id;
