@@ -101,9 +101,13 @@ void Mixer::Free(std::uint32_t index, std::uint64_t releaseAt) {
 }
 
 void Mixer::Reclaim() {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    // Voices are handed out from the low end, so the held ones are found
+    // long before the end of a large pool.
+    int held = inUse_;
+    for (std::uint32_t i = 0; held > 0 && i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
         if (!s.inUse) continue;
+        --held;
         const std::uint64_t r = Report(i);
         // Finished on the audio thread and not restarted since: the audio
         // thread no longer reads its clip.

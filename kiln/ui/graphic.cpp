@@ -112,17 +112,25 @@ bool Graphic::MeshStale() {
         verticesDirty_ = true;
         return true;
     }
-    // Modifiers: the same ones, none of which changed.
-    std::size_t n = 0;
-    for (const auto& c : gameObject().components()) {
-        if (!c->IsActiveAndEnabled() || !UiKinds::Is(*c, UiKinds::kMeshModifier)) continue;
-        auto* m = UiKinds::As<IUiMeshModifier>(c.get());
-        if (!m) continue;
-        if (n >= builtModifiers_.size() || builtModifiers_[n] != m || m->ModifierChanged())
-            return true;
-        ++n;
+    // Modifiers: the same ones, none of which changed. Which ones are on
+    // can change only with the objects' structure version.
+    const std::uint64_t version = GameObject::structureVersion();
+    if (modifiersCheckedAt_ != version) {
+        std::size_t n = 0;
+        for (const auto& c : gameObject().components()) {
+            if (!c->IsActiveAndEnabled() || !UiKinds::Is(*c, UiKinds::kMeshModifier)) continue;
+            auto* m = UiKinds::As<IUiMeshModifier>(c.get());
+            if (!m) continue;
+            if (n >= builtModifiers_.size() || builtModifiers_[n] != m) return true;
+            ++n;
+        }
+        if (n != builtModifiers_.size()) return true;
+        modifiersCheckedAt_ = version;
     }
-    return n != builtModifiers_.size();
+    for (const IUiMeshModifier* m : builtModifiers_) {
+        if (m->ModifierChanged()) return true;
+    }
+    return false;
 }
 
 const UiMeshBuilder& Graphic::mesh() {
@@ -139,6 +147,7 @@ void Graphic::Rebuild() {
     std::vector<IUiMeshModifier*> modifiers;
     CollectModifiers(modifiers);
     builtModifiers_.assign(modifiers.begin(), modifiers.end());
+    modifiersCheckedAt_ = GameObject::structureVersion();
     for (IUiMeshModifier* m : modifiers) m->ModifyMesh(mesh_);
     // An index outside the mesh would draw another graphic's vertices.
     const int n = mesh_.vertexCount();

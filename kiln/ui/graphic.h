@@ -161,6 +161,8 @@ private:
     Color builtColor_{};
     Rect builtRect_{};
     std::vector<const IUiMeshModifier*> builtModifiers_;
+    // The structure version at which builtModifiers_ were last the ones on.
+    std::uint64_t modifiersCheckedAt_ = ~std::uint64_t{0};
     // canvas() as found at that structure version of the objects.
     mutable Canvas* canvas_ = nullptr;
     mutable std::uint64_t canvasFoundAt_ = ~std::uint64_t{0};
