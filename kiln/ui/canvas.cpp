@@ -183,7 +183,7 @@ Canvas::~Canvas() {
 }
 
 RectTransform& Canvas::rectTransform() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = UiKinds::As<RectTransform>(&transform());
     if (!rt) {
         throw std::logic_error("the canvas on '" + gameObject().Path() +
                                "' needs a RectTransform (UseTransform before adding components)");
@@ -421,7 +421,7 @@ void UiSystem::UpdateCanvases() {
         if (!c) continue;
         int column = w;
         if (c->renderMode == CanvasRenderMode::ScreenSpace) {
-            if (const CanvasScaler* scaler = ActiveComponent<CanvasScaler>(c->gameObject())) {
+            if (const CanvasScaler* scaler = TreeOf(*c).scaler) {
                 column = scaler->ColumnWidth(w, h);
                 c->SetScaleFactor(scaler->ComputeScaleFactor(column, h));
             }
@@ -461,6 +461,7 @@ UiSystem::Tree& UiSystem::TreeOf(Canvas& root) {
     if (tree.collected && tree.version == version) return tree;
     tree.collected = true;
     tree.version = version;
+    tree.scaler = ActiveComponent<CanvasScaler>(root.gameObject());
     tree.layout.Collect(root.rectTransform());
     tree.graphics.clear();
     Walk(root, [&tree](Graphic& g, const WalkState&, int) { tree.graphics.push_back(&g); });

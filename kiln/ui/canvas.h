@@ -164,6 +164,7 @@ private:
         const Canvas* root = nullptr;
         bool collected = false;
         std::uint64_t version = 0;
+        const CanvasScaler* scaler = nullptr;  // on the root's object
         LayoutRebuilder::Plan layout;
         std::vector<Graphic*> graphics;  // in drawing order
     };
