@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kiln/core/transform.h"
 
@@ -44,15 +45,35 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const Sprite& s = *sprite;
     const Texture* texture = s.texture().get();
     if (!texture || s.rect().width <= 0.0f || s.rect().height <= 0.0f) return;
-    const Affine2D m = ctx.worldToTarget * transform().LocalToWorld();
+    Key key;
+    key.toTarget = ctx.worldToTarget * transform().LocalToWorld();
+    key.color = color;
+    key.textureWidth = texture->width();
+    key.textureHeight = texture->height();
+    key.targetWidth = ctx.targetWidth;
+    key.targetHeight = ctx.targetHeight;
+    key.flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    Keep(sprite.shared(), key, ctx);
+    if (kept_.visible) list.AddQuad(texture, sortingOrder, kept_.quad, maskInteraction);
+}
+
+void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,
+                          const RenderContext& ctx) {
+    // Without padding, so that bytes compared are the fields' own.
+    static_assert(sizeof(Key) == sizeof(Affine2D) + sizeof(Color) + 5 * sizeof(int));
+    if (kept_.sprite == shared && std::memcmp(&kept_.key, &key, sizeof(Key)) == 0) return;
+    std::memcpy(&kept_.key, &key, sizeof(Key));
+    kept_.sprite = shared;
+    const Sprite& s = *shared;
+    const Affine2D& m = key.toTarget;
     const Rect b = s.bounds();
     float x0 = b.xMin(), x1 = b.xMax(), y0 = b.yMin(), y1 = b.yMax();
     // Mirroring the corners (not the uv) keeps the pivot in place.
-    if (flipX) {
+    if (key.flips & 1) {
         x0 = -x0;
         x1 = -x1;
     }
-    if (flipY) {
+    if (key.flips & 2) {
         y0 = -y0;
         y1 = -y1;
     }
@@ -62,8 +83,13 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const float maxX = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
     const float minY = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
     const float maxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
-    if (!ctx.Visible(minX, minY, maxX, maxY)) return;
-    list.AddQuad(texture, sortingOrder, c, s.uvRect(), Color32::From(color), maskInteraction);
+    kept_.visible = ctx.Visible(minX, minY, maxX, maxY);
+    const Rect uv = s.uvRect();
+    const Color32 tint = Color32::From(key.color);
+    kept_.quad[0] = {c[0], tint, {uv.xMin(), uv.yMin()}};
+    kept_.quad[1] = {c[1], tint, {uv.xMax(), uv.yMin()}};
+    kept_.quad[2] = {c[2], tint, {uv.xMax(), uv.yMax()}};
+    kept_.quad[3] = {c[3], tint, {uv.xMin(), uv.yMax()}};
 }
 
 Rect SpriteMask::bounds() const {
