@@ -36,7 +36,7 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
         run.vertexCount += vertexCount;
         run.indexCount += indexCount;
     } else {
-        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr});
+        runs_.emplace_back(firstVertex, vertexCount, firstIndex, indexCount, nullptr);
     }
     runOpen_ = indexCount > 0;
     vertexCount_ += vertexCount;
@@ -45,10 +45,11 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
-    items_.push_back({texture, sortingOrder, firstVertex, vertexCount, firstIndex, indexCount,
-                      clipped, maskInteraction, clipped ? *clip : IntRect{}, MaskRef{},
-                      static_cast<std::uint32_t>(runs_.size() - 1), nullptr});
-    return items_.back();
+    // Made in place: a copy of an item put together on the stack stalls on
+    // reading back what was just written to it.
+    return items_.emplace_back(texture, sortingOrder, firstVertex, vertexCount, firstIndex,
+                               indexCount, clipped, maskInteraction, clipped ? *clip : IntRect{},
+                               MaskRef{}, static_cast<std::uint32_t>(runs_.size() - 1), nullptr);
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
@@ -73,7 +74,8 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&co
 void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
                        MaskInteraction maskInteraction, const IntRect* clip) {
     const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
-    std::copy(quad, quad + 4, vertices_.data() + item.firstVertex);
+    DrawVertex* v = vertices_.data() + item.firstVertex;
+    for (int i = 0; i < 4; ++i) v[i] = quad[i];
     // Its own indices are known valid: written relative to the run at once.
     const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
     int* idx = indices_.data() + item.firstIndex;

@@ -1,8 +1,9 @@
 #include "kiln/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "kiln/core/transform.h"
 
@@ -32,6 +33,25 @@ Rect FlippedBounds(const Sprite& s, bool flipX, bool flipY) {
     return b;
 }
 
+// Field by field rather than by memcmp: a key made just before on the stack
+// would be read back in wider pieces than it was written, which stalls.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const Affine2D& a, const Affine2D& b) {
+    return SameBits(a.a, b.a) && SameBits(a.b, b.b) && SameBits(a.c, b.c) && SameBits(a.d, b.d) &&
+           SameBits(a.tx, b.tx) && SameBits(a.ty, b.ty) && SameBits(a.tz, b.tz);
+}
+bool SameBits(const Color& a, const Color& b) {
+    return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);
+}
+template <typename Key>
+bool SameBits(const Key& a, const Key& b) {
+    return SameBits(a.toTarget, b.toTarget) && SameBits(a.color, b.color) &&
+           a.textureWidth == b.textureWidth && a.textureHeight == b.textureHeight &&
+           a.targetWidth == b.targetWidth && a.targetHeight == b.targetHeight && a.flips == b.flips;
+}
+
 }  // namespace
 
 Rect SpriteRenderer::bounds() const {
@@ -59,10 +79,8 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
 
 void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,
                           const RenderContext& ctx) {
-    // Without padding, so that bytes compared are the fields' own.
-    static_assert(sizeof(Key) == sizeof(Affine2D) + sizeof(Color) + 5 * sizeof(int));
-    if (kept_.sprite == shared && std::memcmp(&kept_.key, &key, sizeof(Key)) == 0) return;
-    std::memcpy(&kept_.key, &key, sizeof(Key));
+    if (kept_.sprite == shared && SameBits(kept_.key, key)) return;
+    kept_.key = key;
     kept_.sprite = shared;
     const Sprite& s = *shared;
     const Affine2D& m = key.toTarget;
