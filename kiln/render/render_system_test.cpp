@@ -77,6 +77,14 @@ protected:
         return r;
     }
 
+    // A one-unit square from the origin.
+    static std::shared_ptr<Mesh> UnitQuadMesh() {
+        auto mesh = Mesh::Create("quad");
+        mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        return mesh;
+    }
+
     // The ids of the drawn items, back to front.
     std::vector<int> Drawn() {
         system_.Render();
@@ -238,9 +246,7 @@ TEST_F(RenderSystemTest, BatchesHoldTheirItemsInDrawingOrderWhetherOneRunOrSever
 }
 
 TEST_F(RenderSystemTest, AMeshKeepsItsVerticesUntilItsObjectTintOrMeshChanges) {
-    auto mesh = Mesh::Create("quad");
-    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto mesh = UnitQuadMesh();
     auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     auto first = [&] {
@@ -352,9 +358,7 @@ TEST_F(RenderSystemTest, AKeptSpriteLeftOffScreenComesBackWhenItMoves) {
 }
 
 TEST_F(RenderSystemTest, AMeshBlockIsSharedWithTheListAndNeverChangedUnderIt) {
-    auto mesh = Mesh::Create("quad");
-    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto mesh = UnitQuadMesh();
     auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     r->sharedMaterial = Material::Create(texture_, Color::White());
