@@ -13,34 +13,31 @@ DrawList::DrawList() {
     masks_.reserve(kMaxMasksPerFrame);
 }
 
+DrawGeometry& MutableGeometry(std::shared_ptr<DrawGeometry>& kept) {
+    if (!kept || kept.use_count() > 1) kept = std::make_shared<DrawGeometry>();
+    return *kept;
+}
+
 DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
                                 std::uint32_t indexCount, MaskInteraction maskInteraction,
                                 const IntRect* clip) {
-    Item item{};
-    item.texture = texture;
-    item.sortingOrder = sortingOrder;
-    item.firstVertex = static_cast<std::uint32_t>(vertexCount_);
-    item.vertexCount = vertexCount;
-    item.firstIndex = static_cast<std::uint32_t>(indexCount_);
-    item.indexCount = indexCount;
-    item.clipped = clip != nullptr;
-    item.maskInteraction = maskInteraction;
-    if (clip) item.clipRect = *clip;
+    const auto firstVertex = static_cast<std::uint32_t>(vertexCount_);
+    const auto firstIndex = static_cast<std::uint32_t>(indexCount_);
+    const bool clipped = clip != nullptr;
     // An empty item is left out of the drawing, so it neither joins a run
     // nor lets the next item join one across its vertices.
-    const Item* last = items_.empty() ? nullptr : &items_.back();
-    const bool joins = runOpen_ && indexCount > 0 && last->texture == texture &&
-                       last->sortingOrder == sortingOrder &&
-                       last->maskInteraction == maskInteraction && last->clipped == item.clipped &&
-                       (!item.clipped || last->clipRect == item.clipRect);
+    const bool joins = runOpen_ && indexCount > 0 && items_.back().texture == texture &&
+                       items_.back().sortingOrder == sortingOrder &&
+                       items_.back().maskInteraction == maskInteraction &&
+                       items_.back().clipped == clipped &&
+                       (!clipped || items_.back().clipRect == *clip);
     if (joins) {
         Run& run = runs_.back();
         run.vertexCount += vertexCount;
         run.indexCount += indexCount;
     } else {
-        runs_.push_back({item.firstVertex, vertexCount, item.firstIndex, indexCount});
+        runs_.emplace_back(firstVertex, vertexCount, firstIndex, indexCount, nullptr);
     }
-    item.run = static_cast<std::uint32_t>(runs_.size() - 1);
     runOpen_ = indexCount > 0;
     vertexCount_ += vertexCount;
     indexCount_ += indexCount;
@@ -48,8 +45,11 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
-    items_.push_back(item);
-    return items_.back();
+    // Made in place: a copy of an item put together on the stack stalls on
+    // reading back what was just written to it.
+    return items_.emplace_back(texture, sortingOrder, firstVertex, vertexCount, firstIndex,
+                               indexCount, clipped, maskInteraction, clipped ? *clip : IntRect{},
+                               MaskRef{}, static_cast<std::uint32_t>(runs_.size() - 1), nullptr);
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
@@ -64,12 +64,18 @@ DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int ver
 
 void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                        Color32 color, MaskInteraction maskInteraction, const IntRect* clip) {
+    const DrawVertex quad[4] = {{corners[0], color, {uv.xMin(), uv.yMin()}},
+                                {corners[1], color, {uv.xMax(), uv.yMin()}},
+                                {corners[2], color, {uv.xMax(), uv.yMax()}},
+                                {corners[3], color, {uv.xMin(), uv.yMax()}}};
+    AddQuad(texture, sortingOrder, quad, maskInteraction, clip);
+}
+
+void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
+                       MaskInteraction maskInteraction, const IntRect* clip) {
     const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
     DrawVertex* v = vertices_.data() + item.firstVertex;
-    v[0] = {corners[0], color, {uv.xMin(), uv.yMin()}};
-    v[1] = {corners[1], color, {uv.xMax(), uv.yMin()}};
-    v[2] = {corners[2], color, {uv.xMax(), uv.yMax()}};
-    v[3] = {corners[3], color, {uv.xMin(), uv.yMax()}};
+    for (int i = 0; i < 4; ++i) v[i] = quad[i];
     // Its own indices are known valid: written relative to the run at once.
     const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
     int* idx = indices_.data() + item.firstIndex;
@@ -77,19 +83,19 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&co
     for (int i = 0; i < 6; ++i) idx[i] = base + kQuad[i];
 }
 
-void DrawList::AddPrepared(const Texture* texture, int sortingOrder,
-                           std::span<const DrawVertex> vertices, std::span<const int> indices,
-                           MaskInteraction maskInteraction) {
-    const Item& item = Start(texture, sortingOrder, static_cast<std::uint32_t>(vertices.size()),
-                             static_cast<std::uint32_t>(indices.size()), maskInteraction, nullptr);
-    std::copy(vertices.begin(), vertices.end(), vertices_.begin() + item.firstVertex);
-    const int base = static_cast<int>(item.firstVertex - runs_[item.run].firstVertex);
-    int* idx = indices_.data() + item.firstIndex;
-    if (base == 0) {
-        std::copy(indices.begin(), indices.end(), idx);
-    } else {
-        for (int i : indices) *idx++ = base + i;
-    }
+void DrawList::AddShared(const Texture* texture, int sortingOrder,
+                         std::shared_ptr<const DrawGeometry> geometry,
+                         MaskInteraction maskInteraction) {
+    if (!geometry || geometry->indices.empty()) return;
+    // A run of its own, which the next item does not join either.
+    runOpen_ = false;
+    const std::size_t item = items_.size();
+    items_.push_back(
+        {texture, sortingOrder, 0, static_cast<std::uint32_t>(geometry->vertices.size()), 0,
+         static_cast<std::uint32_t>(geometry->indices.size()), false, maskInteraction, IntRect{},
+         MaskRef{}, static_cast<std::uint32_t>(runs_.size()), geometry.get()});
+    runs_.push_back({0, items_[item].vertexCount, 0, items_[item].indexCount, geometry.get()});
+    shared_.push_back(std::move(geometry));
 }
 
 bool DrawList::AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder) {
@@ -160,6 +166,7 @@ void DrawList::Clear() {
     vertexCount_ = 0;
     indexCount_ = 0;
     written_.clear();
+    shared_.clear();
     runOpen_ = false;
     masks_.clear();
     keys_.clear();

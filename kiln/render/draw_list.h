@@ -12,6 +12,7 @@
 // vertices in target pixels, using the context's worldToTarget for world
 // space or screenToTarget for screen-space (pixel) canvases.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,20 @@ struct RenderContext {
     }
 };
 
+// Vertices (in target pixels) and indices, relative to the first vertex,
+// that a renderer keeps from frame to frame while nothing they come from
+// changes. The list shares them for the frame instead of copying them, so a
+// keeper must not change a block while another still holds it: it makes a
+// new one instead (see MutableGeometry).
+struct DrawGeometry {
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;  // each names one of `vertices`
+};
+
+// The block `kept` to rewrite: itself when no list shares it any more, else
+// a new one in its place, so that what a list holds never changes under it.
+DrawGeometry& MutableGeometry(std::shared_ptr<DrawGeometry>& kept);
+
 class DrawList {
 public:
     struct Item {
@@ -52,17 +67,22 @@ public:
         IntRect clipRect;
         MaskRef mask;       // resolved by Finish
         std::uint32_t run;  // into runs()
+        // A shared block the item's vertices and indices are in (then the
+        // first vertex and index count from its start), else the list's own.
+        const DrawGeometry* geometry;
     };
     // Items added one after another with the same texture, order, mask
     // interaction and clip always end up side by side in drawing order and in
     // one batch, so their vertices are drawn as one block: a run. Its indices
     // are relative to its own first vertex, which lets the renderer hand a
     // batch of one run to the device as it lies.
+    // A shared block is always a run of its own.
     struct Run {
         std::uint32_t firstVertex;
         std::uint32_t vertexCount;
         std::uint32_t firstIndex;
         std::uint32_t indexCount;
+        const DrawGeometry* geometry;
     };
     struct Mask {
         MaskShape shape;
@@ -86,12 +106,15 @@ public:
     void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                  Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,
                  const IntRect* clip = nullptr);
-    // An item whose vertices (in target pixels) and indices the caller has
-    // ready, such as a renderer's vertices kept while nothing they come from
-    // changes: copied as they are. Every index must name one of `vertices`.
-    void AddPrepared(const Texture* texture, int sortingOrder, std::span<const DrawVertex> vertices,
-                     std::span<const int> indices,
-                     MaskInteraction maskInteraction = MaskInteraction::None);
+    // The same quad with its four vertices made already.
+    void AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
+                 MaskInteraction maskInteraction = MaskInteraction::None,
+                 const IntRect* clip = nullptr);
+    // An item drawn from a block the caller keeps: the list holds it until
+    // Clear and copies nothing. An empty block is left out.
+    void AddShared(const Texture* texture, int sortingOrder,
+                   std::shared_ptr<const DrawGeometry> geometry,
+                   MaskInteraction maskInteraction = MaskInteraction::None);
     // A mask for the items whose sorting order lies in [back, front].
     // False when the frame already holds kMaxMasksPerFrame masks.
     bool AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder);
@@ -104,9 +127,22 @@ public:
     std::span<const std::uint32_t> order() const { return sorted_; }
     std::span<const Item> items() const { return items_; }
     std::span<const Run> runs() const { return runs_; }
-    // After Finish, indices are relative to the first vertex of their run.
+    // The vertices and indices the list holds itself (not those of shared
+    // blocks). After Finish, indices are relative to the first vertex of
+    // their run.
     std::span<const DrawVertex> vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const int> indices() const { return {indices_.data(), indexCount_}; }
+    // Wherever they are: an item's vertices, a run's vertices and indices.
+    std::span<const DrawVertex> vertices(const Item& item) const {
+        return {VertexBase(item.geometry) + item.firstVertex, item.vertexCount};
+    }
+    std::span<const DrawVertex> vertices(const Run& run) const {
+        return {VertexBase(run.geometry) + run.firstVertex, run.vertexCount};
+    }
+    std::span<const int> indices(const Run& run) const {
+        return {(run.geometry ? run.geometry->indices.data() : indices_.data()) + run.firstIndex,
+                run.indexCount};
+    }
     std::span<const Mask> masks() const { return masks_; }
     // Items left out because they show only inside a mask and none applies.
     int hiddenByMask() const { return hiddenByMask_; }
@@ -115,6 +151,9 @@ private:
     // Reserves room for an item and files it in a run.
     Item& Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
                 std::uint32_t indexCount, MaskInteraction maskInteraction, const IntRect* clip);
+    const DrawVertex* VertexBase(const DrawGeometry* geometry) const {
+        return geometry ? geometry->vertices.data() : vertices_.data();
+    }
 
     std::vector<Item> items_;
     std::vector<Run> runs_;
@@ -127,6 +166,8 @@ private:
     // Items whose indices the caller wrote through a Writer: Finish checks
     // them and makes them relative to their run.
     std::vector<std::uint32_t> written_;
+    // The shared blocks of this frame's items, held until Clear.
+    std::vector<std::shared_ptr<const DrawGeometry>> shared_;
     bool runOpen_ = false;  // the last item may be joined by the next
     std::vector<Mask> masks_;
     std::vector<std::uint64_t> keys_;

@@ -46,7 +46,7 @@ void MeshRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const Color tint = mat ? mat->color : Color::White();
     const Texture* texture = mat ? mat->mainTexture.get() : nullptr;
     Keep(mesh.shared(), m, tint);
-    list.AddPrepared(texture, sortingOrder, kept_.vertices, kept_.indices, maskInteraction);
+    list.AddShared(texture, sortingOrder, kept_.geometry, maskInteraction);
 }
 
 void MeshRenderer::Keep(const std::shared_ptr<Mesh>& shared, const Affine2D& m, Color tint) {
@@ -55,8 +55,8 @@ void MeshRenderer::Keep(const std::shared_ptr<Mesh>& shared, const Affine2D& m, 
     const auto same = [](const auto& a, const auto& b) {
         return std::memcmp(&a, &b, sizeof(a)) == 0;
     };
-    if (kept_.mesh == shared && kept_.version == me.version() && same(kept_.toTarget, m) &&
-        same(kept_.tint, tint)) {
+    if (kept_.geometry && kept_.mesh == shared && kept_.version == me.version() &&
+        same(kept_.toTarget, m) && same(kept_.tint, tint)) {
         return;
     }
     kept_.mesh = shared;
@@ -67,15 +67,16 @@ void MeshRenderer::Keep(const std::shared_ptr<Mesh>& shared, const Affine2D& m, 
     const auto& uv = me.uv();
     const auto& colors = me.colors();
     const Color32 flat = Color32::From(tint);
-    kept_.vertices.resize(verts.size());
+    DrawGeometry& g = MutableGeometry(kept_.geometry);
+    g.vertices.resize(verts.size());
     for (std::size_t i = 0; i < verts.size(); ++i) {
-        DrawVertex& v = kept_.vertices[i];
+        DrawVertex& v = g.vertices[i];
         v.position = m.TransformPoint(verts[i]).xy();
         v.color = colors.empty() ? flat : Color32::From(colors[i] * tint);
         v.uv = uv.empty() ? Vec2{} : uv[i];
     }
     // A valid mesh names only its own vertices.
-    kept_.indices.assign(me.triangles().begin(), me.triangles().end());
+    g.indices.assign(me.triangles().begin(), me.triangles().end());
 }
 
 }  // namespace kiln

@@ -31,15 +31,15 @@ public:
 
 private:
     // The last drawn vertices in target pixels, and what they were made from:
-    // a mesh that stays where it is (the maze) is not transformed again.
+    // a mesh that stays where it is (the maze) is not transformed again, and
+    // the draw list shares the block rather than copying it.
     struct Kept {
         // Held, so that a new mesh never takes the address of the kept one.
         std::shared_ptr<const Mesh> mesh;
         std::uint32_t version = 0;
         Affine2D toTarget;
         Color tint;
-        std::vector<DrawVertex> vertices;
-        std::vector<int> indices;
+        std::shared_ptr<DrawGeometry> geometry;
     };
     void Keep(const std::shared_ptr<Mesh>& mesh, const Affine2D& toTarget, Color tint);
 

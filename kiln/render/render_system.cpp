@@ -1,5 +1,7 @@
 #include "kiln/render/render_system.h"
 
+#include <algorithm>
+
 #include "kiln/core/engine.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/screen.h"
@@ -7,8 +9,8 @@
 namespace kiln {
 
 RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
-    batchVertices_.reserve(4096);
-    batchIndices_.reserve(6144);
+    batchVertices_.resize(4096);
+    batchIndices_.resize(6144);
     masks_.reserve(kMaxMasksPerFrame);
     pendingRuns_.reserve(256);
 }
@@ -103,31 +105,32 @@ void RenderSystem::DrawSorted() {
 
 void RenderSystem::Flush() {
     const auto runs = list_.runs();
-    const DrawVertex* vertices = list_.vertices().data();
-    const int* indices = list_.indices().data();
-    auto vertexSpan = [&](const DrawList::Run& r) {
-        return std::span<const DrawVertex>(vertices + r.firstVertex, r.vertexCount);
-    };
-    auto indexSpan = [&](const DrawList::Run& r) {
-        return std::span<const int>(indices + r.firstIndex, r.indexCount);
-    };
     if (pendingRuns_.size() == 1) {
-        // One run is a batch as it lies in the list.
+        // One run is a batch as it lies, in the list or in its shared block.
         const DrawList::Run& r = runs[pendingRuns_.front()];
-        pending_.vertices = vertexSpan(r);
-        pending_.indices = indexSpan(r);
+        pending_.vertices = list_.vertices(r);
+        pending_.indices = list_.indices(r);
     } else {
-        batchVertices_.clear();
-        batchIndices_.clear();
+        std::size_t vertexCount = 0;
+        std::size_t indexCount = 0;
+        for (std::uint32_t i : pendingRuns_) {
+            vertexCount += runs[i].vertexCount;
+            indexCount += runs[i].indexCount;
+        }
+        // Grown, never shrunk, like the list's own storage.
+        if (batchVertices_.size() < vertexCount) batchVertices_.resize(vertexCount);
+        if (batchIndices_.size() < indexCount) batchIndices_.resize(indexCount);
+        DrawVertex* v = batchVertices_.data();
+        int* idx = batchIndices_.data();
+        int base = 0;
         for (std::uint32_t i : pendingRuns_) {
             const DrawList::Run& r = runs[i];
-            const int base = static_cast<int>(batchVertices_.size());
-            const auto v = vertexSpan(r);
-            batchVertices_.insert(batchVertices_.end(), v.begin(), v.end());
-            for (int k : indexSpan(r)) batchIndices_.push_back(base + k);
+            v = std::copy_n(list_.vertices(r).data(), r.vertexCount, v);
+            for (int k : list_.indices(r)) *idx++ = base + k;
+            base += static_cast<int>(r.vertexCount);
         }
-        pending_.vertices = batchVertices_;
-        pending_.indices = batchIndices_;
+        pending_.vertices = {batchVertices_.data(), vertexCount};
+        pending_.indices = {batchIndices_.data(), indexCount};
     }
     pendingRuns_.clear();
     if (!hasPending_ || pending_.indices.empty()) {

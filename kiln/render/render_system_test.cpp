@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,14 @@ protected:
         r->color = Color::FromRgba8(id, 0, 0);
         r->transform().SetPosition(at);
         return r;
+    }
+
+    // A one-unit square from the origin.
+    static std::shared_ptr<Mesh> UnitQuadMesh() {
+        auto mesh = Mesh::Create("quad");
+        mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        return mesh;
     }
 
     // The ids of the drawn items, back to front.
@@ -236,14 +246,13 @@ TEST_F(RenderSystemTest, BatchesHoldTheirItemsInDrawingOrderWhetherOneRunOrSever
 }
 
 TEST_F(RenderSystemTest, AMeshKeepsItsVerticesUntilItsObjectTintOrMeshChanges) {
-    auto mesh = Mesh::Create("quad");
-    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto mesh = UnitQuadMesh();
     auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     auto first = [&] {
         system_.Render();
-        return system_.drawList().vertices()[2];
+        const DrawList& list = system_.drawList();
+        return list.vertices(list.items()[0])[2];
     };
     EXPECT_EQ(first().position, (Vec2{110, 60}));
     EXPECT_EQ(first().position, (Vec2{110, 60}));  // drawn again from what it kept
@@ -258,6 +267,153 @@ TEST_F(RenderSystemTest, AMeshKeepsItsVerticesUntilItsObjectTintOrMeshChanges) {
     other->SetTriangles({0, 1, 2, 0, 2, 3});
     r->mesh = other;
     EXPECT_EQ(first().position, (Vec2{140, 60}));
+}
+
+TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeItIsMadeFrom) {
+    // After each change the kept quad must be what a renderer drawing the
+    // same state for the first time makes, bit for bit.
+    auto* parent = GameObject::Create("parent");
+    struct Case {
+        const char* what;
+        std::function<void(SpriteRenderer&)> change;
+    };
+    auto narrow = Sprite::Create(texture_, {1, 0, 2, 4}, {0.25f, 0.5f}, 4.0f);
+    const Case cases[] = {
+        {"unchanged", [](SpriteRenderer&) {}},
+        {"moved",
+         [](SpriteRenderer& r) {
+             r.transform().SetPosition({1.5f, -2, 0});
+         }},
+        {"rotated", [](SpriteRenderer& r) { r.transform().SetLocalRotation(30.0f); }},
+        {"parent moved",
+         [&](SpriteRenderer&) {
+             parent->transform().SetPosition({0.5f, 1, 0});
+         }},
+        {"re-tinted",
+         [](SpriteRenderer& r) {
+             r.color = Color{0.2f, 0.4f, 0.6f, 0.8f};
+         }},
+        {"sprite changed", [&](SpriteRenderer& r) { r.sprite = narrow; }},
+        {"flipped", [](SpriteRenderer& r) { r.flipY = true; }},
+        {"camera moved",
+         [&](SpriteRenderer&) {
+             camera_->transform().SetPosition({-1, 2, 0});
+         }},
+        {"camera zoomed", [&](SpriteRenderer&) { camera_->orthographicSize = 2.5f; }},
+        {"render scale", [](SpriteRenderer&) { Screen::SetRenderScale(0.5f); }},
+        {"texture resized", [&](SpriteRenderer&) { texture_->Resize(8, 4); }},
+    };
+    // The quad of the one item of that sorting order.
+    auto quadOf = [&](int order) {
+        system_.Render();
+        const DrawList& list = system_.drawList();
+        for (const DrawList::Item& item : list.items()) {
+            const auto v = list.vertices(item);
+            if (item.sortingOrder == order) return std::vector<DrawVertex>(v.begin(), v.end());
+        }
+        return std::vector<DrawVertex>{};
+    };
+    auto same = [](const std::vector<DrawVertex>& a, const std::vector<DrawVertex>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* kept = Add(1, 0, {0.5f, 0.25f});
+        kept->gameObject().SetParent(parent);
+        ASSERT_FALSE(quadOf(0).empty()) << c.what;
+        c.change(*kept);
+        const std::vector<DrawVertex> drawn = quadOf(0);
+        // A fresh renderer in the same state, hence the same place.
+        SpriteRenderer* fresh = Add(2, 1);
+        fresh->gameObject().SetParent(parent, false);
+        fresh->transform().SetLocalPosition(kept->transform().localPosition());
+        fresh->transform().SetLocalRotation(kept->transform().localRotation());
+        fresh->sprite = kept->sprite;
+        fresh->color = kept->color;
+        fresh->flipY = kept->flipY;
+        const std::vector<DrawVertex> made = quadOf(1);
+        ASSERT_EQ(made.size(), 4u) << c.what;
+        EXPECT_TRUE(same(drawn, made)) << c.what;
+        Engine::Get().DestroyImmediate(&kept->gameObject());
+        Engine::Get().DestroyImmediate(&fresh->gameObject());
+        parent->transform().SetPosition({});
+        camera_->transform().SetPosition({});
+        camera_->orthographicSize = 5.0f;
+        Screen::SetRenderScale(1.0f);
+        texture_->Resize(4, 4);
+    }
+}
+
+TEST_F(RenderSystemTest, AKeptSpriteLeftOffScreenComesBackWhenItMoves) {
+    SpriteRenderer* r = Add(1, 0, {50, 0});
+    system_.Render();
+    system_.Render();
+    EXPECT_EQ(system_.lastFrame().items, 0);
+    r->transform().SetPosition({});
+    system_.Render();
+    EXPECT_EQ(system_.lastFrame().items, 1);
+    r->SetEnabled(false);
+    system_.Render();
+    EXPECT_EQ(system_.lastFrame().items, 0);
+}
+
+TEST_F(RenderSystemTest, AMeshBlockIsSharedWithTheListAndNeverChangedUnderIt) {
+    auto mesh = UnitQuadMesh();
+    auto* r = GameObject::Create("m")->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->sharedMaterial = Material::Create(texture_, Color::White());
+    auto block = [](const RenderSystem& system) {
+        return system.drawList().vertices(system.drawList().items()[0]);
+    };
+    system_.Render();
+    const DrawVertex* shared = block(system_).data();
+    system_.Render();
+    EXPECT_EQ(block(system_).data(), shared);  // nothing copied, nothing made again
+    EXPECT_TRUE(system_.drawList().vertices().empty());
+
+    // Another list still holds the block: the mesh's change makes a new one.
+    NullRenderDevice otherDevice;
+    RenderSystem other(otherDevice);
+    other.Render();
+    r->transform().SetPosition({1, 0, 0});
+    system_.Render();
+    EXPECT_EQ(block(other)[2].position, (Vec2{110, 60}));
+    EXPECT_EQ(block(system_)[2].position, (Vec2{120, 60}));
+
+    // The last frame's list keeps what it drew after the renderer is gone.
+    Engine::Get().DestroyImmediate(&r->gameObject());
+    EXPECT_EQ(block(system_)[2].position, (Vec2{120, 60}));
+    system_.Render();
+    EXPECT_TRUE(system_.drawList().items().empty());
+}
+
+TEST_F(RenderSystemTest, ASharedMeshBlockJoinsTheSpritesOfItsTextureInOneBatch) {
+    RecordingDevice recording;
+    system_.SetDevice(recording);
+    auto mesh = Mesh::Create("tri");
+    mesh->SetVertices({{0, 0}, {1, 0}, {0, 1}});
+    mesh->SetTriangles({0, 2, 1});
+    Add(1, 0, {-3, 0});
+    auto* m = GameObject::Create("m")->AddComponent<MeshRenderer>();
+    m->mesh = mesh;
+    m->sharedMaterial = Material::Create(texture_, Color::White());
+    m->sortingOrder = 1;
+    Add(2, 2, {3, 0});
+    Add(3, 2, {4, 0});
+    system_.Render();
+    ASSERT_EQ(recording.batches.size(), 1u);
+    const auto& b = recording.batches[0];
+    ASSERT_EQ(b.positions.size(), 4u + 3u + 8u);
+    EXPECT_EQ(b.positions[0].x, 65.0f);
+    EXPECT_EQ(b.positions[4], (Vec2{100, 50}));
+    EXPECT_EQ(b.positions[5], (Vec2{110, 50}));
+    EXPECT_EQ(b.positions[6], (Vec2{100, 60}));
+    EXPECT_EQ(b.positions[7].x, 125.0f);
+    EXPECT_EQ(std::vector<int>(b.indices.begin() + 6, b.indices.begin() + 9),
+              (std::vector<int>{4, 6, 5}));
+    EXPECT_EQ(std::vector<int>(b.indices.begin() + 9, b.indices.end()),
+              (std::vector<int>{7, 8, 9, 7, 9, 10, 11, 12, 13, 11, 13, 14}));
+    system_.SetDevice(device_);
 }
 
 TEST_F(RenderSystemTest, APaintedTextureIsPaintedWhenFirstDrawnEvenByTheNullDevice) {
@@ -335,7 +491,8 @@ TEST_F(RenderSystemTest, MeshesDrawWithTheirMaterialAndInvalidOnesNot) {
     system_.Render();
     ASSERT_EQ(system_.drawList().order().size(), 1u);
     EXPECT_EQ(system_.drawList().items()[0].texture, texture_.get());
-    EXPECT_EQ(system_.drawList().vertices()[2].color, (Color32{255, 0, 0, 128}));
+    EXPECT_EQ(system_.drawList().vertices(system_.drawList().items()[0])[2].color,
+              (Color32{255, 0, 0, 128}));
 
     struct Bad {
         std::vector<int> triangles;

@@ -1,7 +1,9 @@
 #include "kiln/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "kiln/core/transform.h"
 
@@ -31,6 +33,25 @@ Rect FlippedBounds(const Sprite& s, bool flipX, bool flipY) {
     return b;
 }
 
+// Field by field rather than by memcmp: a key made just before on the stack
+// would be read back in wider pieces than it was written, which stalls.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const Affine2D& a, const Affine2D& b) {
+    return SameBits(a.a, b.a) && SameBits(a.b, b.b) && SameBits(a.c, b.c) && SameBits(a.d, b.d) &&
+           SameBits(a.tx, b.tx) && SameBits(a.ty, b.ty) && SameBits(a.tz, b.tz);
+}
+bool SameBits(const Color& a, const Color& b) {
+    return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);
+}
+template <typename Key>
+bool SameBits(const Key& a, const Key& b) {
+    return SameBits(a.toTarget, b.toTarget) && SameBits(a.color, b.color) &&
+           a.textureWidth == b.textureWidth && a.textureHeight == b.textureHeight &&
+           a.targetWidth == b.targetWidth && a.targetHeight == b.targetHeight && a.flips == b.flips;
+}
+
 }  // namespace
 
 Rect SpriteRenderer::bounds() const {
@@ -44,15 +65,33 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const Sprite& s = *sprite;
     const Texture* texture = s.texture().get();
     if (!texture || s.rect().width <= 0.0f || s.rect().height <= 0.0f) return;
-    const Affine2D m = ctx.worldToTarget * transform().LocalToWorld();
+    Key key;
+    key.toTarget = ctx.worldToTarget * transform().LocalToWorld();
+    key.color = color;
+    key.textureWidth = texture->width();
+    key.textureHeight = texture->height();
+    key.targetWidth = ctx.targetWidth;
+    key.targetHeight = ctx.targetHeight;
+    key.flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    Keep(sprite.shared(), key, ctx);
+    if (kept_.visible) list.AddQuad(texture, sortingOrder, kept_.quad, maskInteraction);
+}
+
+void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,
+                          const RenderContext& ctx) {
+    if (kept_.sprite == shared && SameBits(kept_.key, key)) return;
+    kept_.key = key;
+    kept_.sprite = shared;
+    const Sprite& s = *shared;
+    const Affine2D& m = key.toTarget;
     const Rect b = s.bounds();
     float x0 = b.xMin(), x1 = b.xMax(), y0 = b.yMin(), y1 = b.yMax();
     // Mirroring the corners (not the uv) keeps the pivot in place.
-    if (flipX) {
+    if (key.flips & 1) {
         x0 = -x0;
         x1 = -x1;
     }
-    if (flipY) {
+    if (key.flips & 2) {
         y0 = -y0;
         y1 = -y1;
     }
@@ -62,8 +101,13 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     const float maxX = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
     const float minY = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
     const float maxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
-    if (!ctx.Visible(minX, minY, maxX, maxY)) return;
-    list.AddQuad(texture, sortingOrder, c, s.uvRect(), Color32::From(color), maskInteraction);
+    kept_.visible = ctx.Visible(minX, minY, maxX, maxY);
+    const Rect uv = s.uvRect();
+    const Color32 tint = Color32::From(key.color);
+    kept_.quad[0] = {c[0], tint, {uv.xMin(), uv.yMin()}};
+    kept_.quad[1] = {c[1], tint, {uv.xMax(), uv.yMin()}};
+    kept_.quad[2] = {c[2], tint, {uv.xMax(), uv.yMax()}};
+    kept_.quad[3] = {c[3], tint, {uv.xMin(), uv.yMax()}};
 }
 
 Rect SpriteMask::bounds() const {

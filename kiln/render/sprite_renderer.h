@@ -24,6 +24,31 @@ public:
 
     Rect bounds() const override;
     void Submit(DrawList& list, const RenderContext& context) override;
+
+private:
+    // The last drawn quad in target pixels and all it was made from, so that
+    // a sprite that did not move, and neither did the camera, is not made
+    // again. Compared bit for bit: equal inputs give equal vertices.
+    struct Key {
+        Affine2D toTarget;  // the camera's world-to-target times the object's world matrix
+        Color color;
+        int textureWidth = 0;  // the uv follow the texture's size
+        int textureHeight = 0;
+        int targetWidth = 0;  // what is visible follows the target's
+        int targetHeight = 0;
+        int flips = 0;  // 1: x, 2: y
+    };
+    struct Kept {
+        Key key;
+        // Held, so that a new sprite never takes the address of the kept one.
+        std::shared_ptr<const Sprite> sprite;
+        bool visible = false;
+        DrawVertex quad[4];
+    };
+    // Makes the kept quad from `key` unless it was made from it already.
+    void Keep(const std::shared_ptr<Sprite>& sprite, const Key& key, const RenderContext& context);
+
+    Kept kept_;
 };
 
 class SpriteMask final : public Component, public Renderable {
