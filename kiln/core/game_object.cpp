@@ -143,7 +143,8 @@ GameObject* GameObject::FindPath(std::string_view path) const {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        path.insert(0, 1, '/').insert(0, p->name_);
     return path;
 }
 

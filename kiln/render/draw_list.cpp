@@ -36,7 +36,7 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
         run.vertexCount += vertexCount;
         run.indexCount += indexCount;
     } else {
-        runs_.emplace_back(firstVertex, vertexCount, firstIndex, indexCount, nullptr);
+        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr});
     }
     runOpen_ = indexCount > 0;
     vertexCount_ += vertexCount;

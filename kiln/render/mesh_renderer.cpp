@@ -1,10 +1,10 @@
 #include "kiln/render/mesh_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kiln/core/game_object.h"
 #include "kiln/core/transform.h"
+#include "kiln/render/bit_equal.h"
 #include "kiln/services/log.h"
 
 namespace kiln {
@@ -51,12 +51,8 @@ void MeshRenderer::Submit(DrawList& list, const RenderContext& ctx) {
 
 void MeshRenderer::Keep(const std::shared_ptr<Mesh>& shared, const Affine2D& m, Color tint) {
     const Mesh& me = *shared;
-    // Bit for bit: equal inputs give equal vertices.
-    const auto same = [](const auto& a, const auto& b) {
-        return std::memcmp(&a, &b, sizeof(a)) == 0;
-    };
     if (kept_.geometry && kept_.mesh == shared && kept_.version == me.version() &&
-        same(kept_.toTarget, m) && same(kept_.tint, tint)) {
+        BitEqual(kept_.toTarget, m) && BitEqual(kept_.tint, tint)) {
         return;
     }
     kept_.mesh = shared;

@@ -1,11 +1,10 @@
 #include "kiln/render/sprite_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "kiln/core/transform.h"
+#include "kiln/render/bit_equal.h"
 
 namespace kiln {
 
@@ -33,21 +32,9 @@ Rect FlippedBounds(const Sprite& s, bool flipX, bool flipY) {
     return b;
 }
 
-// Field by field rather than by memcmp: a key made just before on the stack
-// would be read back in wider pieces than it was written, which stalls.
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool SameBits(const Affine2D& a, const Affine2D& b) {
-    return SameBits(a.a, b.a) && SameBits(a.b, b.b) && SameBits(a.c, b.c) && SameBits(a.d, b.d) &&
-           SameBits(a.tx, b.tx) && SameBits(a.ty, b.ty) && SameBits(a.tz, b.tz);
-}
-bool SameBits(const Color& a, const Color& b) {
-    return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);
-}
 template <typename Key>
 bool SameBits(const Key& a, const Key& b) {
-    return SameBits(a.toTarget, b.toTarget) && SameBits(a.color, b.color) &&
+    return BitEqual(a.toTarget, b.toTarget) && BitEqual(a.color, b.color) &&
            a.textureWidth == b.textureWidth && a.textureHeight == b.textureHeight &&
            a.targetWidth == b.targetWidth && a.targetHeight == b.targetHeight && a.flips == b.flips;
 }
