@@ -458,8 +458,7 @@ UiSystem::Tree& UiSystem::TreeOf(Canvas& root) {
     }
     Tree& tree = *it;
     const std::uint64_t version = GameObject::structureVersion();
-    if (tree.collected && tree.version == version) return tree;
-    tree.collected = true;
+    if (tree.version == version) return tree;
     tree.version = version;
     tree.scaler = ActiveComponent<CanvasScaler>(root.gameObject());
     tree.layout.Collect(root.rectTransform());

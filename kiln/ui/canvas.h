@@ -162,9 +162,8 @@ private:
     // frame in which nothing was switched on, off or moved walks no tree.
     struct Tree {
         const Canvas* root = nullptr;
-        bool collected = false;
-        std::uint64_t version = 0;
-        const CanvasScaler* scaler = nullptr;  // on the root's object
+        std::uint64_t version = ~std::uint64_t{0};  // none yet
+        const CanvasScaler* scaler = nullptr;       // on the root's object
         LayoutRebuilder::Plan layout;
         std::vector<Graphic*> graphics;  // in drawing order
     };
