@@ -167,22 +167,46 @@ void Time::SetTargetFrameRate(int fps) {
 
 int Engine::AddPhaseHook(FramePhase phase, PhaseHook hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    hooks_[static_cast<int>(phase)].hooks.push_back(
+        std::make_unique<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-    for (auto& list : hooks_) {
-        std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    if (id <= 0) return;
+    for (HookList& list : hooks_) {
+        for (auto it = list.hooks.begin(); it != list.hooks.end(); ++it) {
+            if ((*it)->id != id) continue;
+            if (list.running > 0) {
+                (*it)->id = 0;
+                list.removed = true;
+            } else {
+                list.hooks.erase(it);
+            }
+            return;
+        }
     }
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    if (list.empty()) return;
-    // A hook may add or remove hooks; run the ones present at the start.
-    const auto copy = list;
-    for (const Hook& h : copy) h.fn();
+    HookList& list = hooks_[static_cast<int>(phase)];
+    // A hook may add or remove hooks: the ones present at the start run,
+    // unless removed before their turn.
+    const std::size_t count = list.hooks.size();
+    if (count == 0) return;
+    ++list.running;
+    struct Leave {
+        HookList& list;
+        ~Leave() {
+            if (--list.running > 0 || !list.removed) return;
+            std::erase_if(list.hooks, [](const std::unique_ptr<Hook>& h) { return h->id == 0; });
+            list.removed = false;
+        }
+    } leave{list};
+    for (std::size_t i = 0; i < count; ++i) {
+        Hook* h = list.hooks[i].get();
+        if (h->id != 0) h->fn();
+    }
 }
 
 void Engine::UpdateTime() {

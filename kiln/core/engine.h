@@ -207,11 +207,19 @@ private:
     std::unique_ptr<MainThreadQueue> mainThread_;
     TickRegistry ticks_;
 
+    // Held by pointer so that a hook added while its phase runs cannot move
+    // the function that is running; a hook removed then is only marked
+    // (id 0) and taken out when no run of its phase is under way.
     struct Hook {
         int id;
         PhaseHook fn;
     };
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    struct HookList {
+        std::vector<std::unique_ptr<Hook>> hooks;
+        int running = 0;
+        bool removed = false;
+    };
+    HookList hooks_[static_cast<int>(FramePhase::Count)];
     int nextHookId_ = 1;
 
     std::vector<Handle<GameObject>> destroyObjects_;

@@ -209,6 +209,43 @@ TEST_F(EngineTest, PhaseHooksRunInDocumentedOrder) {
                                         "DeferredDestroy", "MainThreadQueue"}));
 }
 
+// Hooks edited by a running hook: one added runs from the next frame, one
+// removed before its turn does not run, a hook may remove itself, and many
+// additions while the function runs (the list grows) leave it intact.
+TEST_F(EngineTest, PhaseHooksAddedOrRemovedWhileTheirPhaseRuns) {
+    std::vector<std::string> ran;
+    int later = 0;
+    int self = 0;
+    int added = 0;
+    const std::string tag = std::string(64, 'x');  // captures too large for a small function
+    engine_.AddPhaseHook(FramePhase::Tick, [&, tag] {
+        ran.push_back("first");
+        if (added == 0) {
+            for (int i = 0; i < 50; ++i) {
+                added = engine_.AddPhaseHook(FramePhase::Tick, [&ran] { ran.push_back("added"); });
+            }
+            engine_.RemovePhaseHook(later);
+        }
+        EXPECT_EQ(tag.size(), 64u);
+    });
+    self = engine_.AddPhaseHook(FramePhase::Tick, [&] {
+        ran.push_back("self");
+        engine_.RemovePhaseHook(self);
+    });
+    later = engine_.AddPhaseHook(FramePhase::Tick, [&ran] { ran.push_back("later"); });
+    Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "self"}));
+    ran.clear();
+    Frame();
+    ASSERT_EQ(ran.size(), 51u);
+    EXPECT_EQ(ran.front(), "first");
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 50);
+    engine_.RemovePhaseHook(added);
+    ran.clear();
+    Frame();
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 49);
+}
+
 TEST_F(EngineTest, QueriesFollowHierarchyAndInheritance) {
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", &root->transform());
