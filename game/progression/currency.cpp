@@ -145,9 +145,9 @@ bool CurrencyInventory::ApplyAutogenerate(const CurrencySettings* rules, std::in
     return true;
 }
 
-void CurrencyInventory::Update() {
+void CurrencyInventory::Update(std::int64_t now) {
     if (EconomyManager::Instance() == nullptr) return;
-    if (!ApplyAutogenerate(RulesOf(id), TimeManager::EpochTime())) return;
+    if (!ApplyAutogenerate(RulesOf(id), now)) return;
     RaiseAmountEvent();
     PlayerProgressManager::SetSaveOnNextFrame();
     Statistics::SetProductType(Statistics::EProductType::AUTO_RECHARGE_ON_TIME);
@@ -323,7 +323,9 @@ void PlayerInfoRMSData::Copy(const PlayerServerReceived& player, bool bOverwrite
 }
 
 void PlayerInfoRMSData::Update() {
-    for (CurrencyInventory& c : currencies) c.Update();
+    if (currencies.empty()) return;
+    const std::int64_t now = TimeManager::EpochTime();
+    for (CurrencyInventory& c : currencies) c.Update(now);
 }
 
 }  // namespace nomzo

@@ -80,8 +80,9 @@ struct CurrencyInventory : CurrencyInventoryBase {
     // Sets the amount as the backend says: no cap, no clock change.
     void SetAmount(int newAmount);
     void ResetAmountJustAdded();
-    // Per-frame work: the regeneration.
-    void Update();
+    // Per-frame work: the regeneration, at `now` (epoch seconds), read once
+    // for the whole wallet.
+    void Update(std::int64_t now);
 
     // Seconds to the next regeneration step; -1 when none is to come.
     float GetNextAutogenerateAmountInSeconds() const;
