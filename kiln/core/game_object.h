@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "kiln/core/component.h"
@@ -119,6 +120,8 @@ public:
     // off: a list of what takes part in a tree, made from a walk of it, stays
     // right while this does not move.
     static std::uint64_t structureVersion() { return s_structureVersion; }
+    // A version no structure has: a stamp set to it is stale.
+    static constexpr std::uint64_t kNoStructureVersion = ~std::uint64_t{0};
 
 private:
     friend class Engine;
@@ -154,6 +157,24 @@ private:
     bool constructed_ = true;
     bool destroyPending_ = false;
     bool destroying_ = false;
+};
+
+// A value worked out from the object tree (a walk up or down it), kept
+// while GameObject::structureVersion() stands.
+template <typename T>
+class StructureKept {
+public:
+    bool fresh() const { return at_ == GameObject::structureVersion(); }
+    const T& value() const { return value_; }
+    const T& Keep(T value) {
+        value_ = std::move(value);
+        at_ = GameObject::structureVersion();
+        return value_;
+    }
+
+private:
+    T value_{};
+    std::uint64_t at_ = GameObject::kNoStructureVersion;
 };
 
 }  // namespace kiln

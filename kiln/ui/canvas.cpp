@@ -183,19 +183,16 @@ Canvas::~Canvas() {
 }
 
 RectTransform& Canvas::rectTransform() const {
-    auto* rt = UiKinds::As<RectTransform>(&transform());
-    if (!rt) {
-        throw std::logic_error("the canvas on '" + gameObject().Path() +
-                               "' needs a RectTransform (UseTransform before adding components)");
-    }
-    return *rt;
+    return RequiredRectTransform(*this, "canvas", rect_);
 }
 
 Canvas* Canvas::parentCanvas() const {
+    // Asked of every canvas at every frame (which are roots).
+    if (parent_.fresh()) return parent_.value();
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        if (Canvas* c = ActiveComponent<Canvas>(*o)) return c;
+        if (Canvas* c = ActiveComponent<Canvas>(*o)) return parent_.Keep(c);
     }
-    return nullptr;
+    return parent_.Keep(nullptr);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -204,13 +201,10 @@ bool Canvas::isRootCanvas() const {
 
 Canvas* Canvas::rootCanvas() const {
     // Asked for every text at every frame's check; it moves only with the tree.
-    const std::uint64_t version = GameObject::structureVersion();
-    if (rootFoundAt_ == version) return root_;
+    if (root_.fresh()) return root_.value();
     const Canvas* c = this;
     while (Canvas* p = c->parentCanvas()) c = p;
-    root_ = const_cast<Canvas*>(c);
-    rootFoundAt_ = version;
-    return root_;
+    return root_.Keep(const_cast<Canvas*>(c));
 }
 
 float Canvas::scaleFactor() const {
@@ -410,8 +404,13 @@ void UiSystem::UpdateCanvases() {
     const int w = Screen::width();
     const int h = Screen::height();
     // Handles: a dimensions-changed listener may deactivate or destroy canvases.
-    std::vector<Handle<Canvas>> roots;
-    for (Canvas* c : RootCanvases()) roots.emplace_back(c);
+    // The list's storage is kept from frame to frame (an update run from
+    // inside this one starts a list of its own).
+    std::vector<Handle<Canvas>> roots = std::move(rootsStorage_);
+    roots.clear();
+    for (Canvas* c : canvases_) {
+        if (c->isRootCanvas()) roots.emplace_back(c);
+    }
     auto live = [](const Handle<Canvas>& handle) -> Canvas* {
         Canvas* c = handle.Get();
         return c && c->IsActiveAndEnabled() ? c : nullptr;
@@ -447,6 +446,8 @@ void UiSystem::UpdateCanvases() {
         return std::none_of(roots.begin(), roots.end(),
                             [&](const Handle<Canvas>& r) { return live(r) == tree.root; });
     });
+    roots.clear();
+    rootsStorage_ = std::move(roots);
 }
 
 UiSystem::Tree& UiSystem::TreeOf(Canvas& root) {

@@ -84,12 +84,11 @@ private:
     // screen, or a centred column of `columnWidth` pixels.
     void UpdateRootRect(int screenWidth, int screenHeight, int columnWidth);
     float scaleFactor_ = 1.0f;
-    std::uint64_t activation_ = 0;
-    // rootCanvas() as found at that structure version of the objects.
-    mutable Canvas* root_ = nullptr;
-    mutable std::uint64_t rootFoundAt_ = ~std::uint64_t{0};
-    std::vector<Vec2> positions_;  // a graphic's vertices in target pixels, kept for reuse  // the
-                                   // order root canvases draw and hit in
+    std::uint64_t activation_ = 0;  // the order root canvases draw and hit in
+    mutable StructureKept<Canvas*> root_;
+    mutable StructureKept<Canvas*> parent_;
+    mutable StructureKept<RectTransform*> rect_;
+    std::vector<Vec2> positions_;  // a graphic's vertices in target pixels, kept for reuse
 };
 
 // Fits the canvas units of a root screen-space canvas to the window.
@@ -162,8 +161,8 @@ private:
     // frame in which nothing was switched on, off or moved walks no tree.
     struct Tree {
         const Canvas* root = nullptr;
-        std::uint64_t version = ~std::uint64_t{0};  // none yet
-        const CanvasScaler* scaler = nullptr;       // on the root's object
+        std::uint64_t version = GameObject::kNoStructureVersion;
+        const CanvasScaler* scaler = nullptr;  // on the root's object
         LayoutRebuilder::Plan layout;
         std::vector<Graphic*> graphics;  // in drawing order
     };
@@ -174,6 +173,7 @@ private:
     std::uint64_t nextActivation_ = 1;
     std::unique_ptr<EventSystem> events_;
     std::vector<Tree> trees_;
+    std::vector<Handle<Canvas>> rootsStorage_;
 };
 
 // Registers the component types and animatable properties of the files

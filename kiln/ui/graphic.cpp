@@ -55,30 +55,23 @@ Graphic::~Graphic() = default;
 
 RectTransform& Graphic::rectTransform() const {
     // Asked several times a frame for every graphic (staleness, drawing).
-    auto* rt = UiKinds::As<RectTransform>(&transform());
-    if (!rt) {
-        throw std::logic_error("the graphic on '" + gameObject().Path() +
-                               "' needs a RectTransform (UseTransform before adding components)");
-    }
-    return *rt;
+    return RequiredRectTransform(*this, "graphic", rect_);
 }
 
 Canvas* Graphic::canvas() const {
     // Texts ask at every frame's check; the answer moves only with the tree.
-    const std::uint64_t version = GameObject::structureVersion();
-    if (canvasFoundAt_ == version) return canvas_;
-    canvasFoundAt_ = version;
-    canvas_ = nullptr;
-    for (GameObject* o = &gameObject(); o && !canvas_; o = o->parent()) {
+    if (canvas_.fresh()) return canvas_.value();
+    Canvas* found = nullptr;
+    for (GameObject* o = &gameObject(); o && !found; o = o->parent()) {
         for (const auto& c : o->components()) {
             auto* canvas = UiKinds::As<Canvas>(c.get());
             if (canvas && canvas->IsActiveAndEnabled()) {
-                canvas_ = canvas;
+                found = canvas;
                 break;
             }
         }
     }
-    return canvas_;
+    return canvas_.Keep(found);
 }
 
 void Graphic::SetLayoutDirty() {

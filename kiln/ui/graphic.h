@@ -162,10 +162,9 @@ private:
     Rect builtRect_{};
     std::vector<const IUiMeshModifier*> builtModifiers_;
     // The structure version at which builtModifiers_ were last the ones on.
-    std::uint64_t modifiersCheckedAt_ = ~std::uint64_t{0};
-    // canvas() as found at that structure version of the objects.
-    mutable Canvas* canvas_ = nullptr;
-    mutable std::uint64_t canvasFoundAt_ = ~std::uint64_t{0};
+    std::uint64_t modifiersCheckedAt_ = GameObject::kNoStructureVersion;
+    mutable StructureKept<Canvas*> canvas_;
+    mutable StructureKept<RectTransform*> rect_;
 };
 
 // Installs how the Grey material finds the grey version of a texture; null

@@ -265,6 +265,18 @@ void RectTransform::RemoveDimensionsChangedListener(int id) {
 
 // RectTransformUtility ------------------------------------------------------------
 
+RectTransform& RequiredRectTransform(const Component& component, const char* role,
+                                     StructureKept<RectTransform*>& kept) {
+    if (kept.fresh() && kept.value()) return *kept.value();
+    auto* rt = UiKinds::As<RectTransform>(&component.transform());
+    if (!rt) {
+        throw std::logic_error("the " + std::string(role) + " on '" +
+                               component.gameObject().Path() +
+                               "' needs a RectTransform (UseTransform before adding components)");
+    }
+    return *kept.Keep(rt);
+}
+
 namespace RectTransformUtility {
 
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {

@@ -156,6 +156,14 @@ private:
     int nextListenerId_ = 1;
 };
 
+// The rect transform of a UI component's object, kept while the tree's
+// structure stands (a transform is replaced only through a structure
+// change); throws std::logic_error naming the object when it has a plain
+// transform, which a canvas or graphic cannot work with.
+// `role` names the component in that error ("graphic", "canvas").
+RectTransform& RequiredRectTransform(const Component& component, const char* role,
+                                     StructureKept<RectTransform*>& kept);
+
 // Conversions between screen pixels and rects. `camera` is the camera of a
 // world-space canvas, or null for a screen-space one (whose world space is
 // screen pixels).

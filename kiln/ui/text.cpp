@@ -83,16 +83,22 @@ const Texture* Text::mainTexture() const {
 
 bool Text::DetectChanges() {
     if (!builtOnce_) return true;
-    const TextGenerationSettings now = GetGenerationSettings(rectTransform().rect().size());
+    // Compared field by field against the last build rather than through a
+    // fresh settings object: this runs for every text at every frame.
     const TextGenerationSettings& was = built_.settings;
-    if (text != built_.text || now.font != was.font || now.fontSize != was.fontSize ||
-        now.fontStyle != was.fontStyle || now.lineSpacing != was.lineSpacing ||
-        now.richText != was.richText || now.horizontalOverflow != was.horizontalOverflow ||
-        now.scaleFactor != was.scaleFactor) {
+    if (text != built_.text || font.get() != was.font.get() || fontSize != was.fontSize ||
+        fontStyle != was.fontStyle || lineSpacing != was.lineSpacing ||
+        supportRichText != was.richText || horizontalOverflow != was.horizontalOverflow ||
+        pixelsPerUnit() != was.scaleFactor) {
         SetLayoutDirty();
         return true;
     }
-    return now != was || generator_.AtlasMoved();
+    const RectTransform& rt = rectTransform();
+    return color != was.color || alignment != was.alignment ||
+           verticalOverflow != was.verticalOverflow || rt.rect().size() != was.generationExtents ||
+           rt.pivot() != was.pivot || resizeTextForBestFit != was.resizeTextForBestFit ||
+           resizeTextMinSize != was.resizeTextMinSize ||
+           resizeTextMaxSize != was.resizeTextMaxSize || generator_.AtlasMoved();
 }
 
 void Text::OnPopulateMesh(UiMeshBuilder& mesh) {

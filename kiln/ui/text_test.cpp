@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "kiln/ui/layout_element.h"
@@ -23,6 +25,18 @@ protected:
         for (std::size_t i = 0; i < quads.size(); ++i) {
             for (DrawVertex& v : quads[i].v) v.position.y += static_cast<float>(i);
         }
+    }
+};
+
+// Counts the mesh builds.
+class CountedText : public Text {
+public:
+    int builds = 0;
+
+protected:
+    void OnPopulateMesh(UiMeshBuilder& mesh) override {
+        ++builds;
+        Text::OnPopulateMesh(mesh);
     }
 };
 
@@ -66,6 +80,54 @@ TEST_F(TextTest, EditsAreNoticedAndLayoutSizesFollowTheText) {
     EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(t->rectTransform()), 60.0f);
     t->color = {1, 1, 1, 0.5f};
     EXPECT_EQ(t->mesh().vertices()[0].color.a, 128);
+}
+
+// Every setting the text is generated with, edited directly, makes the
+// next frame's check rebuild the mesh; an untouched text is not rebuilt.
+TEST_F(TextTest, EverySettingEditedDirectlyIsNoticed) {
+    const std::shared_ptr<Font> otherFont = Font::Create("other", "other.ttf");
+    const struct {
+        const char* field;
+        std::function<void(Text&)> edit;
+    } cases[] = {
+        {"text", [](Text& t) { t.text = "abd"; }},
+        {"font", [&](Text& t) { t.font = otherFont; }},
+        {"fontSize", [](Text& t) { t.fontSize = 17; }},
+        {"fontStyle", [](Text& t) { t.fontStyle = FontStyle::Bold; }},
+        {"color",
+         [](Text& t) {
+             t.color = {1, 0, 0, 1};
+         }},
+        {"lineSpacing", [](Text& t) { t.lineSpacing = 1.5f; }},
+        {"supportRichText", [](Text& t) { t.supportRichText = false; }},
+        {"alignment", [](Text& t) { t.alignment = TextAnchor::MiddleCenter; }},
+        {"horizontalOverflow",
+         [](Text& t) { t.horizontalOverflow = HorizontalWrapMode::Overflow; }},
+        {"verticalOverflow", [](Text& t) { t.verticalOverflow = VerticalWrapMode::Overflow; }},
+        {"rect size",
+         [](Text& t) {
+             t.rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 41.0f);
+         }},
+        {"pivot",
+         [](Text& t) {
+             t.rectTransform().SetPivot({1.0f, 1.0f});
+         }},
+        {"resizeTextForBestFit", [](Text& t) { t.resizeTextForBestFit = true; }},
+        {"resizeTextMinSize", [](Text& t) { t.resizeTextMinSize = 11; }},
+        {"resizeTextMaxSize", [](Text& t) { t.resizeTextMaxSize = 41; }},
+        {"scale", [](Text& t) { t.transform().SetLocalScale(2.0f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* t = MakeText<CountedText>("abc", {0, 0, 40, 100});
+        t->mesh();
+        t->mesh();
+        ASSERT_EQ(t->builds, 1);
+        c.edit(*t);
+        t->mesh();
+        EXPECT_EQ(t->builds, 2);
+        DestroyImmediate(&t->gameObject());
+    }
 }
 
 TEST_F(TextTest, BestFitAndTheCanvasScaleChooseTheGlyphSize) {
