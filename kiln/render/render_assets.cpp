@@ -93,7 +93,16 @@ void Spell(Index& index, std::size_t file) {
         std::vector<std::size_t>& files = index.spelt[std::move(word)];
         if (files.empty() || files.back() != file) files.push_back(file);
     };
-    constexpr std::string_view kSpace = " \t\r\n";
+    // JSON's whitespace, skipped by hand: find_first_not_of looks each
+    // character up in the set with a call of its own.
+    const auto nonSpace = [&text](std::size_t from) {
+        while (from < text.size()) {
+            const char c = text[from];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return from;
+            ++from;
+        }
+        return std::string::npos;
+    };
     std::vector<std::string_view> keys;
     bool keyedNames = false;
     // The key whose string value is the next string.
@@ -102,11 +111,11 @@ void Spell(Index& index, std::size_t file) {
         const std::size_t close = text.find('"', open + 1);
         if (close == std::string::npos) break;
         const std::string_view word(text.data() + open + 1, close - open - 1);
-        const std::size_t after = text.find_first_not_of(kSpace, close + 1);
+        const std::size_t after = nonSpace(close + 1);
         if (after != std::string::npos && text[after] == ':') {
             keys.push_back(word);
             keyedNames = keyedNames || word == "meshes" || word == "materials";
-            const std::size_t value = text.find_first_not_of(kSpace, after + 1);
+            const std::size_t value = nonSpace(after + 1);
             const bool named = word == "name" || word == "texture";
             valueOf = named && value != std::string::npos && text[value] == '"'
                           ? word
@@ -272,7 +281,10 @@ void LoadFile(Index& index, AssetDatabase& db, const std::filesystem::path& file
                     const std::string tex = m["texture"].get<std::string>();
                     mat->mainTexture = db.Find<Texture>(tex);
                     if (!mat->mainTexture)
-                        throw std::runtime_error(where + ".texture: no texture '" + tex + "'");
+                        throw std::runtime_error(std::string(where)
+                                                     .append(".texture: no texture '")
+                                                     .append(tex)
+                                                     .append("'"));
                 }
                 db.Add<Material>(mat);
             }
