@@ -111,12 +111,12 @@ struct Sampler {
 
     Color32 Sample(double u, double v) const {
         if (!t) return {255, 255, 255, 255};
-        if (!bilinear) return t->row(Nearest(v, h))[Nearest(u, w)];
+        if (!bilinear) return t->PaintedRow(Nearest(v, h))[Nearest(u, w)];
         int x0, x1, wx, y0, y1, wy;
         Taps(u, w, x0, x1, wx);
         Taps(v, h, y0, y1, wy);
-        const Color32* r0 = t->row(y0);
-        const Color32* r1 = t->row(y1);
+        const Color32* r0 = t->PaintedRow(y0);
+        const Color32* r1 = t->PaintedRow(y1);
         return Mix(r0[x0], r0[x1], r1[x0], r1[x1], wx, wy);
     }
 };
@@ -221,7 +221,7 @@ const OffscreenRenderDevice::Plane& OffscreenRenderDevice::PlaneFor(int index) {
             const int tx = Index(p.x);
             const int ty = Index(p.y);
             if (tx < 0 || ty < 0 || tx >= region.width || ty >= region.height) continue;
-            const float alpha = tex->row(region.y + ty)[region.x + tx].a;
+            const float alpha = tex->PaintedRow(region.y + ty)[region.x + tx].a;
             out[x - plane.box.x] = alpha >= threshold ? 1 : 0;
         }
     }
@@ -413,7 +413,7 @@ bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
             continue;
         }
         if (!s.bilinear) {
-            const Color32* src = texture->row(s.Nearest(tv, s.h));
+            const Color32* src = texture->PaintedRow(s.Nearest(tv, s.h));
             for (int i = 0; i < n; ++i) {
                 if (mask.mode != MaskInteraction::None && !mask.Visible(xs + i, y)) continue;
                 const Color32 t = src[columnX_[static_cast<std::size_t>(i)]];
@@ -423,8 +423,8 @@ bool OffscreenRenderDevice::TryQuad(const DrawVertex* v, const Texture* texture,
         }
         int y0, y1, wy;
         s.Taps(tv, s.h, y0, y1, wy);
-        const Color32* r0 = texture->row(y0);
-        const Color32* r1 = texture->row(y1);
+        const Color32* r0 = texture->PaintedRow(y0);
+        const Color32* r1 = texture->PaintedRow(y1);
         for (int i = 0; i < n; ++i) {
             if (mask.mode != MaskInteraction::None && !mask.Visible(xs + i, y)) continue;
             const auto k = static_cast<std::size_t>(i);

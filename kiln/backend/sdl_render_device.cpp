@@ -139,6 +139,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint32_t version = 0;
+        std::uint32_t partsPainted = 0;
         int width = 0;
         int height = 0;
         FilterMode filter = FilterMode::Bilinear;
@@ -180,12 +181,18 @@ private:
                                                    ? SDL_ScaleModeNearest
                                                    : SDL_ScaleModeLinear);
         }
-        if (e.version != t.version()) {
+        // A texture painted a part at a time goes up again as parts are
+        // painted; the parts not painted yet go up transparent.
+        if (e.version != t.version() || e.partsPainted != t.partsPainted()) {
             e.version = t.version();
             staging_.resize(static_cast<std::size_t>(t.width()) * t.height());
-            for (int y = 0; y < t.height(); ++y) {
-                std::copy_n(t.row(t.height() - 1 - y), t.width(),
-                            staging_.data() + static_cast<std::size_t>(y) * t.width());
+            {
+                const auto painting = t.HoldPainting();
+                e.partsPainted = t.partsPainted();
+                for (int y = 0; y < t.height(); ++y) {
+                    std::copy_n(t.PaintedRow(t.height() - 1 - y), t.width(),
+                                staging_.data() + static_cast<std::size_t>(y) * t.width());
+                }
             }
             SDL_UpdateTexture(e.texture, nullptr, staging_.data(), t.width() * 4);
         }

@@ -35,8 +35,10 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
         Run& run = runs_.back();
         run.vertexCount += vertexCount;
         run.indexCount += indexCount;
+        // Until its caller says otherwise (AddQuad).
+        run.texelsPainted = false;
     } else {
-        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr});
+        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr, false});
     }
     runOpen_ = indexCount > 0;
     vertexCount_ += vertexCount;
@@ -72,8 +74,13 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&co
 }
 
 void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
-                       MaskInteraction maskInteraction, const IntRect* clip) {
+                       MaskInteraction maskInteraction, const IntRect* clip, bool texelsPainted) {
+    const std::size_t runsBefore = runs_.size();
+    const bool lastPainted = !runs_.empty() && runs_.back().texelsPainted;
     const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
+    // A run stays painted while every item in it is.
+    const bool joined = runs_.size() == runsBefore;
+    runs_[item.run].texelsPainted = texelsPainted && (!joined || lastPainted);
     DrawVertex* v = vertices_.data() + item.firstVertex;
     for (int i = 0; i < 4; ++i) v[i] = quad[i];
     // Its own indices are known valid: written relative to the run at once.
@@ -94,7 +101,8 @@ void DrawList::AddShared(const Texture* texture, int sortingOrder,
         {texture, sortingOrder, 0, static_cast<std::uint32_t>(geometry->vertices.size()), 0,
          static_cast<std::uint32_t>(geometry->indices.size()), false, maskInteraction, IntRect{},
          MaskRef{}, static_cast<std::uint32_t>(runs_.size()), geometry.get()});
-    runs_.push_back({0, items_[item].vertexCount, 0, items_[item].indexCount, geometry.get()});
+    runs_.push_back(
+        {0, items_[item].vertexCount, 0, items_[item].indexCount, geometry.get(), false});
     shared_.push_back(std::move(geometry));
 }
 

@@ -83,6 +83,8 @@ public:
         std::uint32_t firstIndex;
         std::uint32_t indexCount;
         const DrawGeometry* geometry;
+        // Every item's texels are painted already (see AddQuad).
+        bool texelsPainted;
     };
     struct Mask {
         MaskShape shape;
@@ -106,10 +108,12 @@ public:
     void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                  Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,
                  const IntRect* clip = nullptr);
-    // The same quad with its four vertices made already.
+    // The same quad with its four vertices made already; `texelsPainted`
+    // when the caller painted what the quad samples (Sprite::EnsurePainted),
+    // so the renderer need not look.
     void AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
                  MaskInteraction maskInteraction = MaskInteraction::None,
-                 const IntRect* clip = nullptr);
+                 const IntRect* clip = nullptr, bool texelsPainted = false);
     // An item drawn from a block the caller keeps: the list holds it until
     // Clear and copies nothing. An empty block is left out.
     void AddShared(const Texture* texture, int sortingOrder,

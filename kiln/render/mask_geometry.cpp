@@ -10,6 +10,7 @@ MaskTexelRects BuildMaskTexelRects(const Texture& texture, IntRect region, float
     MaskTexelRects out;
     region = region.Intersect({0, 0, texture.width(), texture.height()});
     if (region.empty()) return out;
+    texture.EnsurePainted(region);
     const float threshold = alphaCutoff * 255.0f;
     // Runs per row, extended upwards while the next row has the same run.
     struct Open {
@@ -21,7 +22,7 @@ MaskTexelRects BuildMaskTexelRects(const Texture& texture, IntRect region, float
     std::vector<Open> next;
     auto close = [&](const Open& o) { (o.inside ? out.inside : out.outside).push_back(o.rect); };
     for (int y = 0; y < region.height; ++y) {
-        const Color32* row = texture.row(region.y + y) + region.x;
+        const Color32* row = texture.PaintedRow(region.y + y) + region.x;
         next.clear();
         int x = 0;
         while (x < region.width) {

@@ -1,12 +1,69 @@
 #include "kiln/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kiln/core/engine.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/screen.h"
 
 namespace kiln {
+
+IntRect TexelsReached(const Texture& texture, std::span<const DrawVertex> vertices) {
+    const IntRect whole{0, 0, texture.width(), texture.height()};
+    if (vertices.empty()) return {};
+    double u0 = vertices[0].uv.x, u1 = u0, v0 = vertices[0].uv.y, v1 = v0;
+    for (const DrawVertex& v : vertices) {
+        if (!std::isfinite(v.uv.x) || !std::isfinite(v.uv.y)) return whole;
+        u0 = std::min(u0, static_cast<double>(v.uv.x));
+        u1 = std::max(u1, static_cast<double>(v.uv.x));
+        v0 = std::min(v0, static_cast<double>(v.uv.y));
+        v1 = std::max(v1, static_cast<double>(v.uv.y));
+    }
+    if (texture.wrapMode == WrapMode::Repeat && (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1)) {
+        return whole;
+    }
+    const auto at = [](double c, int size) { return std::clamp(c, 0.0, 1.0) * size; };
+    return SampledTexels(texture, at(u0, texture.width()), at(v0, texture.height()),
+                         at(u1, texture.width()), at(v1, texture.height()));
+}
+
+namespace {
+
+IntRect Bounds(const IntRect& a, const IntRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+// Paints the parts of a texture that a run's triangles sample, a group of
+// touching triangles (a quad's two) at a time: the sprites a run joins lie
+// apart in their atlas, and the parts between them are not sampled.
+void PaintSampled(const Texture& texture, std::span<const DrawVertex> vertices,
+                  std::span<const int> indices) {
+    IntRect group;
+    for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
+        DrawVertex triangle[3];
+        bool named = true;
+        for (std::size_t k = 0; k < 3 && named; ++k) {
+            const int v = indices[i + k];
+            named = v >= 0 && static_cast<std::size_t>(v) < vertices.size();
+            if (named) triangle[k] = vertices[static_cast<std::size_t>(v)];
+        }
+        if (!named) continue;  // the device draws nothing for it either
+        const IntRect reached = TexelsReached(texture, triangle);
+        if (group.empty()) {
+            group = reached;
+        } else if (!group.Intersect(reached).empty()) {
+            group = Bounds(group, reached);
+        } else {
+            texture.EnsurePainted(group);
+            group = reached;
+        }
+    }
+    if (!group.empty()) texture.EnsurePainted(group);
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
     batchVertices_.resize(4096);
@@ -62,9 +119,8 @@ void RenderSystem::Render() {
     stats_.hiddenByMask = list_.hiddenByMask();
     masks_.clear();
     for (const DrawList::Mask& m : list_.masks()) {
-        // Art painted on first use is painted here, on the drawing thread,
-        // before any device reads it.
-        if (m.shape.texture) m.shape.texture->EnsurePainted();
+        // Painted here like the batches' art (see Flush).
+        if (m.shape.texture) m.shape.texture->EnsurePainted(m.shape.region);
         masks_.push_back(m.shape);
     }
 
@@ -105,6 +161,14 @@ void RenderSystem::DrawSorted() {
 
 void RenderSystem::Flush() {
     const auto runs = list_.runs();
+    // Art painted on first use is painted here, on the drawing thread,
+    // before any device reads it.
+    if (pending_.texture && !pending_.texture->painted()) {
+        for (std::uint32_t i : pendingRuns_) {
+            if (runs[i].texelsPainted) continue;
+            PaintSampled(*pending_.texture, list_.vertices(runs[i]), list_.indices(runs[i]));
+        }
+    }
     if (pendingRuns_.size() == 1) {
         // One run is a batch as it lies, in the list or in its shared block.
         const DrawList::Run& r = runs[pendingRuns_.front()];
@@ -137,7 +201,6 @@ void RenderSystem::Flush() {
         hasPending_ = false;
         return;
     }
-    if (pending_.texture) pending_.texture->EnsurePainted();
     device_->Draw(pending_);
     ++stats_.batches;
     hasPending_ = false;

@@ -431,6 +431,54 @@ TEST_F(RenderSystemTest, APaintedTextureIsPaintedWhenFirstDrawnEvenByTheNullDevi
     EXPECT_FALSE(hidden->painted());
 }
 
+TEST_F(RenderSystemTest, OnlyTheSpritesDrawnOfAnAtlasArePainted) {
+    // Four 4x4 sprites in a row, 8 texels apart; the first and the last are
+    // drawn, joined in one batch, and the two between stay unpainted.
+    auto makeAtlas = [](std::vector<int>& painted) {
+        painted.assign(4, 0);
+        std::vector<Texture::PaintedPart> parts;
+        for (int i = 0; i < 4; ++i) {
+            parts.push_back(
+                {{i * 8, 0, 4, 4}, [&painted, i](std::span<Color32> pixels, int width) {
+                     ++painted[static_cast<std::size_t>(i)];
+                     for (int y = 0; y < 4; ++y) {
+                         std::fill_n(pixels.begin() + y * width, 4, Color32{255, 255, 255, 255});
+                     }
+                 }});
+        }
+        return Texture::CreatePainted(28, 4, "atlas", std::move(parts));
+    };
+    std::vector<int> painted;
+    auto atlas = makeAtlas(painted);
+    SpriteRenderer* first = Add(1, 0);
+    first->sprite = Sprite::Create(atlas, Rect{0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    SpriteRenderer* last = Add(2, 0);
+    last->sprite = Sprite::Create(atlas, Rect{24, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    system_.Render();
+    EXPECT_EQ(painted, (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(device_.stats().batches, 1);
+    EXPECT_FALSE(atlas->painted());
+    system_.Render();
+    EXPECT_EQ(painted, (std::vector<int>{1, 0, 0, 1}));
+    first->SetEnabled(false);
+    last->SetEnabled(false);
+
+    // The same from one mesh whose two quads sample the first and the last
+    // sprite: the drawing finds them from the texture coordinates.
+    std::vector<int> meshPainted;
+    auto meshAtlas = makeAtlas(meshPainted);
+    auto mesh = Mesh::Create("two");
+    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {3, 0}, {3, 1}, {2, 1}});
+    const float a = 4.0f / 28.0f, b = 24.0f / 28.0f;
+    mesh->SetUV({{0, 0}, {a, 0}, {a, 1}, {0, 1}, {b, 0}, {1, 0}, {1, 1}, {b, 1}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    auto* m = GameObject::Create("m")->AddComponent<MeshRenderer>();
+    m->mesh = mesh;
+    m->sharedMaterial = Material::Create(meshAtlas, Color::White());
+    system_.Render();
+    EXPECT_EQ(meshPainted, (std::vector<int>{1, 0, 0, 1}));
+}
+
 TEST_F(RenderSystemTest, MasksApplyByRangeAndInsideOnlyRenderersHideWithoutOne) {
     auto* mask = GameObject::Create("mask")->AddComponent<SpriteMask>();
     mask->sprite = sprite_;

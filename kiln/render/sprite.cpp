@@ -29,6 +29,15 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
     return s;
 }
 
+void Sprite::EnsurePainted() const {
+    if (painted_.load(std::memory_order_acquire) || !texture_) return;
+    if (!texture_->painted()) {
+        texture_->EnsurePainted(SampledTexels(*texture_, rect_.x, rect_.y, rect_.x + rect_.width,
+                                              rect_.y + rect_.height));
+    }
+    painted_.store(true, std::memory_order_release);
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot,
                                        float pixelsPerUnit, std::string name) {
     Rect r;
@@ -75,8 +84,8 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, std::str
     return true;
 }
 
-std::unique_ptr<SpriteSheet> ReadTable(const nlohmann::json& table, std::shared_ptr<Texture> atlas,
-                                       std::string& error) {
+std::unique_ptr<SpriteSheet> ReadTable(const nlohmann::json& table,
+                                       const std::shared_ptr<Texture>& atlas, std::string& error) {
     if (!atlas) {
         error = "no atlas texture";
         return nullptr;
@@ -144,9 +153,9 @@ std::unique_ptr<SpriteSheet> ReadTable(const nlohmann::json& table, std::shared_
 }  // namespace
 
 Expected<std::unique_ptr<SpriteSheet>> ReadSpriteTable(const nlohmann::json& table,
-                                                       std::shared_ptr<Texture> atlas) {
+                                                       const std::shared_ptr<Texture>& atlas) {
     std::string error;
-    auto sheet = ReadTable(table, std::move(atlas), error);
+    auto sheet = ReadTable(table, atlas, error);
     if (!sheet) return Unexpected{"", std::move(error)};
     return sheet;
 }
@@ -165,7 +174,7 @@ Expected<std::unique_ptr<SpriteSheet>> LoadSpriteSheet(const std::filesystem::pa
     }
     auto atlas = Texture::LoadPng(atlasPath.value);
     if (!atlas) return Unexpected{atlas.error()};
-    auto sheet = ReadSpriteTable(*table, std::move(*atlas));
+    auto sheet = ReadSpriteTable(*table, *atlas);
     if (!sheet) return Unexpected{sheet.error().Within(where)};
     return sheet;
 }

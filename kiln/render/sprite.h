@@ -2,6 +2,7 @@
 // Sprites: a region of a texture, a pivot and a scale from pixels to world
 // units. Sprite sheets bundle many sprites of one atlas texture with a table
 // (the format tools/spritegen writes).
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,10 +47,14 @@ public:
     Rect bounds() const;
     // The rect in normalised texture coordinates.
     Rect uvRect() const;
+    // Paints the texels a draw of the sprite samples (Texture::EnsurePainted),
+    // once: what a renderer does before it hands the sprite's quad over.
+    void EnsurePainted() const;
     SpriteBorder border;
 
 private:
     Sprite() = default;
+    mutable std::atomic<bool> painted_{false};
     std::shared_ptr<Texture> texture_;
     Rect rect_;
     Vec2 pivot_;
@@ -70,7 +75,7 @@ struct SpriteSheet {
 Expected<std::unique_ptr<SpriteSheet>> LoadSpriteSheet(const std::filesystem::path& tablePath);
 // The same from a parsed table and a texture already loaded.
 Expected<std::unique_ptr<SpriteSheet>> ReadSpriteTable(const nlohmann::json& table,
-                                                       std::shared_ptr<Texture> atlas);
+                                                       const std::shared_ptr<Texture>& atlas);
 
 // The largest sprite table file read.
 inline constexpr std::size_t kMaxSpriteTableBytes = 16u << 20;

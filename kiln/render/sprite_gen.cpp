@@ -315,8 +315,13 @@ struct Canvas {
     // Straight 8-bit colour into `out`, a canvas-sized block of rows
     // `stride` pixels apart.
     void Store(Color32* out, int stride) const {
+        // std::lround's answer for a value in [0, 255], without its call
+        // (four a pixel): the fraction left by truncation is exact.
         auto to8 = [](double v) {
-            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+            const double x = (v > 0.0 ? std::min(v, 1.0) : 0.0) * 255.0;
+            int n = static_cast<int>(x);
+            if (x - n >= 0.5) ++n;
+            return static_cast<std::uint8_t>(n);
         };
         for (int y = 0; y < h; ++y) {
             Color32* dst = out + static_cast<std::size_t>(y) * stride;
@@ -583,16 +588,17 @@ Expected<std::unique_ptr<GeneratedAtlas>> GenerateSpriteAtlas(const nlohmann::js
             sprites.push_back(std::move(entry));
             painted->emplace_back(s.placed, std::move(s.pixels));
         }
-        // Every shape is checked above; the pixels are painted when the
-        // atlas is first read or drawn.
-        out->texture = Texture::CreatePainted(
-            width, height, out->name, [painted](std::span<Color32> pixels, int stride) {
-                for (const auto& [placed, shapes] : *painted) {
-                    shapes.PaintInto(
-                        pixels.data() + static_cast<std::size_t>(placed.y) * stride + placed.x,
-                        stride);
-                }
-            });
+        // Every shape is checked above; each sprite is painted when it is
+        // first drawn, and all of them when the atlas is first read.
+        std::vector<Texture::PaintedPart> parts;
+        parts.reserve(painted->size());
+        for (std::size_t i = 0; i < painted->size(); ++i) {
+            parts.push_back(
+                {(*painted)[i].first, [painted, i](std::span<Color32> pixels, int stride) {
+                     (*painted)[i].second.PaintInto(pixels.data(), stride);
+                 }});
+        }
+        out->texture = Texture::CreatePainted(width, height, out->name, std::move(parts));
         AtlasShapes::Get().Add(out->texture->id(), painted);
         out->table = {{"texture", out->name + ".png"},
                       {"width", width},

@@ -61,7 +61,9 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     key.targetHeight = ctx.targetHeight;
     key.flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
     Keep(sprite.shared(), key, ctx);
-    if (kept_.visible) list.AddQuad(texture, sortingOrder, kept_.quad, maskInteraction);
+    if (!kept_.visible) return;
+    s.EnsurePainted();
+    list.AddQuad(texture, sortingOrder, kept_.quad, maskInteraction, nullptr, true);
 }
 
 void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,

@@ -41,7 +41,10 @@ std::uint8_t ToByte(float v) {
     const float s = Clamp01(v) * 255.0f;
     // Rounding half away from zero without the library call: a float plus
     // one half is exact in double, so truncating it rounds as lround does.
-    if (s >= 0.0f) return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(s) + 0.5));
+    if (s >= 0.0f) {
+        const double halfUp = static_cast<double>(s) + 0.5;
+        return static_cast<std::uint8_t>(static_cast<int>(halfUp));
+    }
     return static_cast<std::uint8_t>(std::lround(s));
 }
 
@@ -72,6 +75,16 @@ Texture::~Texture() {
     for (Observer* o : list.observers) o->OnTextureDestroyed(id_);
 }
 
+IntRect SampledTexels(const Texture& texture, double x0, double y0, double x1, double y1) {
+    constexpr int kSpare = 2;
+    const int left = static_cast<int>(std::floor(x0)) - kSpare;
+    const int bottom = static_cast<int>(std::floor(y0)) - kSpare;
+    const int right = static_cast<int>(std::ceil(x1)) + kSpare;
+    const int top = static_cast<int>(std::ceil(y1)) + kSpare;
+    return IntRect{left, bottom, right - left, top - bottom}.Intersect(
+        {0, 0, texture.width(), texture.height()});
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name, Color32 fill) {
     auto t = std::make_shared<Texture>(width, height, fill);
     t->SetName(std::move(name));
@@ -79,25 +92,46 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
 }
 
 std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::string name,
-                                                Painter paint) {
+                                                std::vector<PaintedPart> parts) {
     auto t = Create(width, height, std::move(name));
-    if (paint) {
-        t->painter_ = std::move(paint);
-        t->painted_.store(false, std::memory_order_release);
+    const IntRect whole{0, 0, t->width_, t->height_};
+    for (PaintedPart& part : parts) {
+        // A part reaching outside would paint past the pixels.
+        if (!part.paint || part.texels.empty() || part.texels.Intersect(whole) != part.texels) {
+            continue;
+        }
+        t->parts_.push_back(std::move(part));
     }
+    if (!t->parts_.empty()) t->painted_.store(false, std::memory_order_release);
     return t;
 }
 
-void Texture::PaintNow() const {
+std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::string name,
+                                                Painter paint) {
+    const int w = std::clamp(width, 1, kMaxSize);
+    const int h = std::clamp(height, 1, kMaxSize);
+    std::vector<PaintedPart> parts;
+    parts.push_back({{0, 0, w, h}, std::move(paint)});
+    return CreatePainted(w, h, std::move(name), std::move(parts));
+}
+
+void Texture::PaintNow(const IntRect* texels) const {
     std::lock_guard lock(paintMutex_);
     if (painted_.load(std::memory_order_relaxed)) return;
-    Painter paint = std::move(painter_);
-    painter_ = nullptr;
     // The pixels are the texture's own storage; only the painting state
-    // makes a const texture's first read write them, once.
+    // makes a const texture's first read write them, once a part.
     auto& pixels = const_cast<std::vector<Color32>&>(pixels_);
-    paint(pixels, width_);
-    painted_.store(true, std::memory_order_release);
+    bool any = false;
+    std::erase_if(parts_, [&](PaintedPart& part) {
+        if (texels && part.texels.Intersect(*texels).empty()) return false;
+        const std::size_t first = static_cast<std::size_t>(part.texels.y) * width_ +
+                                  static_cast<std::size_t>(part.texels.x);
+        part.paint(std::span<Color32>(pixels).subspan(first), width_);
+        any = true;
+        return true;
+    });
+    if (any) partsPainted_.fetch_add(1, std::memory_order_acq_rel);
+    if (parts_.empty()) painted_.store(true, std::memory_order_release);
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {

@@ -8,9 +8,10 @@
 // the pixels when Apply() has bumped the version; the software target reads
 // the CPU pixels directly, so it sees writes even before Apply().
 //
-// A texture may be made with a painter instead of pixels (CreatePainted):
-// the painter runs once, on whichever thread first reads or writes a pixel
-// or draws the texture, so art that a run never shows is never painted.
+// A texture may be made with painters instead of pixels (CreatePainted),
+// one for each part of it (an atlas's sprites): a part is painted once, on
+// whichever thread first draws texels of it, and every part at the first
+// read or write of a pixel, so art that a run never shows is never painted.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -65,6 +66,12 @@ struct IntRect {
     IntRect Intersect(const IntRect& o) const;
 };
 
+class Texture;
+// The whole texels of `texture` that a draw over the span [x0, x1] x [y0, y1]
+// of texel coordinates can sample, with two to spare on each side (a
+// bilinear tap and the rounding of the coordinates along a row).
+IntRect SampledTexels(const Texture& texture, double x0, double y0, double x1, double y1);
+
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
@@ -80,17 +87,34 @@ public:
     ~Texture() override;
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {},
                                            Color32 fill = {});
-    // A texture whose pixels, transparent black at first, are handed to
-    // `paint` (row by row from the bottom, `width` a row) on their first use.
+    // Paints pixels that are transparent black at first: `pixels` starts at
+    // the part's bottom-left texel and runs to the end of the texture, row by
+    // row from the bottom, `width` a row.
     using Painter = std::function<void(std::span<Color32> pixels, int width)>;
+    struct PaintedPart {
+        IntRect texels;  // what the painter paints; parts do not overlap
+        Painter paint;
+    };
+    // A texture whose pixels are painted a part at a time (see EnsurePainted).
+    static std::shared_ptr<Texture> CreatePainted(int width, int height, std::string name,
+                                                  std::vector<PaintedPart> parts);
+    // One part, the whole texture.
     static std::shared_ptr<Texture> CreatePainted(int width, int height, std::string name,
                                                   Painter paint);
-    // Runs the painter if it has not run yet; every pixel access does this.
+    // Paints every part not painted yet; every pixel access does this.
     // Safe from any thread: a second caller waits for the first.
     void EnsurePainted() const {
-        if (!painted_.load(std::memory_order_acquire)) PaintNow();
+        if (!painted_.load(std::memory_order_acquire)) PaintNow(nullptr);
+    }
+    // Paints the parts that hold any of `texels`: what the drawing does
+    // before a device reads them through PaintedRow.
+    void EnsurePainted(const IntRect& texels) const {
+        if (!painted_.load(std::memory_order_acquire)) PaintNow(&texels);
     }
     bool painted() const { return painted_.load(std::memory_order_acquire); }
+    // Rises each time parts are painted: a device's copy of the pixels taken
+    // at another count misses some.
+    std::uint32_t partsPainted() const { return partsPainted_.load(std::memory_order_acquire); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -128,6 +152,14 @@ public:
         EnsurePainted();
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
+    // Held while a device copies the pixels painted so far: no part is
+    // painted meanwhile.
+    std::unique_lock<std::mutex> HoldPainting() const { return std::unique_lock(paintMutex_); }
+    // A row as painted so far, painting nothing: for a device that made
+    // sure of the texels it reads with EnsurePainted(texels).
+    const Color32* PaintedRow(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     void Fill(Color32 c);
     // Resizes, keeping the pixels that still fit at the same place and
     // filling the rest.
@@ -151,16 +183,18 @@ public:
     static void RemoveObserver(Observer* observer);
 
 private:
-    void PaintNow() const;
+    // Every part left, or those that hold any of `*texels`.
+    void PaintNow(const IntRect* texels) const;
 
     int width_;
     int height_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;
     std::vector<Color32> pixels_;
-    mutable std::atomic<bool> painted_{true};
+    mutable std::atomic<bool> painted_{true};  // no part left
+    mutable std::atomic<std::uint32_t> partsPainted_{0};
     mutable std::mutex paintMutex_;
-    mutable Painter painter_;
+    mutable std::vector<PaintedPart> parts_;  // not painted yet
 };
 
 }  // namespace kiln

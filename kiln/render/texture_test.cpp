@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "kiln/render/sprite.h"
 
@@ -68,6 +69,47 @@ TEST(TextureTest, APaintedTextureIsPaintedOnceAtItsFirstUseFromAnyThread) {
     written->SetPixel32(1, 0, {2, 2, 2, 2});
     EXPECT_EQ(written->GetPixel32(0, 0), (Color32{1, 1, 1, 1}));
     EXPECT_EQ(written->GetPixel32(1, 0), (Color32{2, 2, 2, 2}));
+}
+
+TEST(TextureTest, APartIsPaintedWhenTexelsOfItAreAskedForAndTheRestAtAWholeRead) {
+    // Three 2x2 parts of a 7x2 texture, a texel of padding between them.
+    std::vector<int> runs(3, 0);
+    std::vector<Texture::PaintedPart> parts;
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(
+            {{i * 3 - (i == 2 ? 1 : 0), 0, 2, 2}, [&runs, i](std::span<Color32> pixels, int width) {
+                 ++runs[static_cast<std::size_t>(i)];
+                 for (int y = 0; y < 2; ++y) {
+                     for (int x = 0; x < 2; ++x) {
+                         pixels[static_cast<std::size_t>(y * width + x)] = {
+                             std::uint8_t(10 * (i + 1)), 0, 0, 255};
+                     }
+                 }
+             }});
+    }
+    // A part reaching past the texture is refused, not painted out of bounds.
+    parts.push_back({{6, 1, 2, 2}, [](std::span<Color32>, int) { FAIL(); }});
+    auto t = Texture::CreatePainted(7, 2, "parts", std::move(parts));
+    EXPECT_FALSE(t->painted());
+    const std::uint32_t before = t->partsPainted();
+
+    t->EnsurePainted(IntRect{3, 1, 1, 1});  // a texel of the middle part
+    EXPECT_EQ(runs, (std::vector<int>{0, 1, 0}));
+    EXPECT_GT(t->partsPainted(), before);
+    EXPECT_EQ(t->PaintedRow(1)[3], (Color32{20, 0, 0, 255}));
+    EXPECT_EQ(t->PaintedRow(1)[0], (Color32{}));  // not painted yet
+    const std::uint32_t after = t->partsPainted();
+    t->EnsurePainted(IntRect{2, 0, 1, 2});  // the padding between two parts
+    t->EnsurePainted(IntRect{4, 0, 1, 1});  // the middle part again
+    EXPECT_EQ(runs, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(t->partsPainted(), after);
+    EXPECT_FALSE(t->painted());
+
+    EXPECT_EQ(t->GetPixel32(5, 0), (Color32{30, 0, 0, 255}));
+    EXPECT_EQ(runs, (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(t->painted());
+    EXPECT_EQ(t->GetPixel32(0, 1), (Color32{10, 0, 0, 255}));
+    EXPECT_EQ(t->GetPixel32(2, 1), (Color32{}));
 }
 
 TEST(TextureTest, PngRoundTripKeepsEveryPixel) {

@@ -442,7 +442,7 @@ void AddSpriteTable(ContentReader& content, const std::string& relative, const s
     Bytes png = content.Read(atlasPath, where);
     auto atlas = Texture::DecodePng(png);
     if (!atlas) Fail("{}: {}: {}", where, atlasPath, atlas.error().Describe());
-    auto sheet = ReadSpriteTable(json, std::move(*atlas));
+    auto sheet = ReadSpriteTable(json, *atlas);
     if (!sheet) Fail("{}: {}", where, sheet.error().Describe());
     BundleManifestEntry entry;
     entry.name = name;
