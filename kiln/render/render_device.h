@@ -54,14 +54,10 @@ struct DrawBatch {
     MaskRef mask;
 };
 
-// The texels that triangles with these vertices can sample: the bounds of
-// their texture coordinates (SampledTexels); all of the texture when the
-// coordinates are not finite or wrap past an edge. Before a device sees a
-// batch, the render system paints (Texture::EnsurePainted) what its
-// triangles sample, unless a sprite renderer painted its sprite already,
-// and every mask's region: a device reads textures through
-// Texture::PaintedRow.
-IntRect TexelsReached(const Texture& texture, std::span<const DrawVertex> vertices);
+// Before a device sees a batch, the render system paints
+// (Texture::EnsurePainted) what its triangles sample, unless a sprite
+// renderer painted its sprite already, and every mask's region: a device
+// reads textures through Texture::PaintedRow.
 
 struct FrameSetup {
     int width = 1;  // the target drawn into

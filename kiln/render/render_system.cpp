@@ -9,6 +9,11 @@
 
 namespace kiln {
 
+namespace {
+
+// The texels that triangles with these vertices can sample: the bounds of
+// their texture coordinates (SampledTexels); all of the texture when the
+// coordinates are not finite or wrap past an edge.
 IntRect TexelsReached(const Texture& texture, std::span<const DrawVertex> vertices) {
     const IntRect whole{0, 0, texture.width(), texture.height()};
     if (vertices.empty()) return {};
@@ -27,8 +32,6 @@ IntRect TexelsReached(const Texture& texture, std::span<const DrawVertex> vertic
     return SampledTexels(texture, at(u0, texture.width()), at(v0, texture.height()),
                          at(u1, texture.width()), at(v1, texture.height()));
 }
-
-namespace {
 
 IntRect Bounds(const IntRect& a, const IntRect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
