@@ -69,6 +69,11 @@ Texture::Texture(int width, int height, Color32 fill)
       id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
+Texture::Texture(int width, int height, Unallocated)
+    : width_(ClampSize(width)),
+      height_(ClampSize(height)),
+      id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
+
 Texture::~Texture() {
     ObserverList& list = Observers();
     std::lock_guard lock(list.mutex);
@@ -91,9 +96,15 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
     return t;
 }
 
+const Color32* Texture::ClearRow() {
+    static const std::vector<Color32> clear(kMaxSize);
+    return clear.data();
+}
+
 std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::string name,
                                                 std::vector<PaintedPart> parts) {
-    auto t = Create(width, height, std::move(name));
+    auto t = std::make_shared<Texture>(width, height, Unallocated{});
+    t->SetName(std::move(name));
     const IntRect whole{0, 0, t->width_, t->height_};
     for (PaintedPart& part : parts) {
         // A part reaching outside would paint past the pixels.
@@ -102,7 +113,12 @@ std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::stri
         }
         t->parts_.push_back(std::move(part));
     }
-    if (!t->parts_.empty()) t->painted_.store(false, std::memory_order_release);
+    // The storage comes with the first part painted (PaintNow).
+    if (!t->parts_.empty()) {
+        t->painted_.store(false, std::memory_order_release);
+    } else {
+        t->pixels_.assign(t->PixelCount(), Color32{});
+    }
     return t;
 }
 
@@ -124,6 +140,7 @@ void Texture::PaintNow(const IntRect* texels) const {
     bool any = false;
     std::erase_if(parts_, [&](PaintedPart& part) {
         if (texels && part.texels.Intersect(*texels).empty()) return false;
+        if (pixels.empty()) pixels.assign(PixelCount(), Color32{});
         const std::size_t first = static_cast<std::size_t>(part.texels.y) * width_ +
                                   static_cast<std::size_t>(part.texels.x);
         part.paint(std::span<Color32>(pixels).subspan(first), width_);
@@ -148,7 +165,7 @@ void Texture::SetPixel32(int x, int y, Color32 c) {
 }
 
 bool Texture::SetPixels32(std::span<const Color32> pixels) {
-    if (pixels.size() != pixels_.size()) return false;
+    if (pixels.size() != PixelCount()) return false;
     EnsurePainted();
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
     return true;

@@ -12,6 +12,8 @@
 // one for each part of it (an atlas's sprites): a part is painted once, on
 // whichever thread first draws texels of it, and every part at the first
 // read or write of a pixel, so art that a run never shows is never painted.
+// Such a texture holds no pixel storage until its first part is painted:
+// atlases of screens a run never opens cost no memory.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -76,6 +78,8 @@ enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
 class Texture final : public Asset {
+    struct Unallocated {};
+
 public:
     // Largest side accepted from files and from code, so that a corrupt size
     // cannot ask for gigabytes.
@@ -84,6 +88,8 @@ public:
     // A texture of the given size filled with `fill`; sizes are clamped to
     // [1, kMaxSize].
     Texture(int width, int height, Color32 fill = {});
+    // Without pixel storage: only CreatePainted can name the tag.
+    Texture(int width, int height, Unallocated);
     ~Texture() override;
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {},
                                            Color32 fill = {});
@@ -157,7 +163,9 @@ public:
     std::unique_lock<std::mutex> HoldPainting() const { return std::unique_lock(paintMutex_); }
     // A row as painted so far, painting nothing: for a device that made
     // sure of the texels it reads with EnsurePainted(texels).
+    // Before any part is painted it reads one transparent row.
     const Color32* PaintedRow(int y) const {
+        if (pixels_.empty()) return ClearRow();
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
     void Fill(Color32 c);
@@ -185,6 +193,10 @@ public:
 private:
     // Every part left, or those that hold any of `*texels`.
     void PaintNow(const IntRect* texels) const;
+    static const Color32* ClearRow();
+    std::size_t PixelCount() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
 
     int width_;
     int height_;

@@ -92,6 +92,7 @@ TEST(TextureTest, APartIsPaintedWhenTexelsOfItAreAskedForAndTheRestAtAWholeRead)
     auto t = Texture::CreatePainted(7, 2, "parts", std::move(parts));
     EXPECT_FALSE(t->painted());
     const std::uint32_t before = t->partsPainted();
+    EXPECT_EQ(t->PaintedRow(1)[6], (Color32{}));  // nothing painted: a clear row
 
     t->EnsurePainted(IntRect{3, 1, 1, 1});  // a texel of the middle part
     EXPECT_EQ(runs, (std::vector<int>{0, 1, 0}));
