@@ -106,25 +106,49 @@ void Engine::CallGuarded(Component* c, const char* call, F&& f) {
     // The call may destroy its own component before it throws; the destroy
     // paths note that here, so the report never reads a freed component.
     Component* const outer = guardedCall_;
-    const bool outerDestroyed = guardedCallDestroyed_;
+    const Component* const outerDestroyed = destroyedInCall_;
     guardedCall_ = c;
-    guardedCallDestroyed_ = false;
+    destroyedInCall_ = nullptr;
     try {
         f();
     } catch (...) {
-        if (!guardedCallDestroyed_) {
-            ReportFailedCall(*c, call, std::current_exception());
-        } else {
-            Log::Error("{} of a component that destroyed itself threw: {}", call,
-                       ExceptionText(std::current_exception()));
-        }
+        ReportGuardedThrow(c, call);
     }
     guardedCall_ = outer;
-    guardedCallDestroyed_ = outerDestroyed;
+    destroyedInCall_ = outerDestroyed;
+}
+
+void Engine::ReportGuardedThrow(Component* c, const char* call) const {
+    if (destroyedInCall_ != c) {
+        ReportFailedCall(*c, call, std::current_exception());
+    } else {
+        Log::Error("{} of a component that destroyed itself threw: {}", call,
+                   ExceptionText(std::current_exception()));
+    }
+}
+
+template <typename Walk>
+void Engine::RunGuardedPass(Walk&& walk, void (Component::*member)(), const char* call) {
+    // Each call still names its component, so a throw is reported with it
+    // and a destroy during the call is noted, as CallGuarded does. The one
+    // noted is kept by address and needs no clearing between calls: a
+    // component made during the pass waits for the next one.
+    Component* const outer = guardedCall_;
+    const Component* const outerDestroyed = destroyedInCall_;
+    destroyedInCall_ = nullptr;
+    walk(
+        [this, member](Component* c) {
+            assert(c->started_ && c->activated_);
+            guardedCall_ = c;
+            (c->*member)();
+        },
+        [this, call] { ReportGuardedThrow(guardedCall_, call); });
+    guardedCall_ = outer;
+    destroyedInCall_ = outerDestroyed;
 }
 
 void Engine::NoteDestroyed(const Component* c) {
-    if (c == guardedCall_) guardedCallDestroyed_ = true;
+    if (c == guardedCall_) destroyedInCall_ = c;
 }
 
 // Engine -------------------------------------------------------------------
@@ -286,17 +310,13 @@ void Engine::RunTicks() {
     // Every component in these lists is active and enabled (a deactivation
     // takes it out at once) and started (the pass above ran for each that
     // joined), so the walks touch a component only through its call.
-    ticks_.ForEachTicking([this](Component* c) {
-        assert(c->started_ && c->activated_);
-        CallGuarded(c, "Tick", [c] { c->Tick(); });
-    });
+    RunGuardedPass([this](auto&& f, auto&& caught) { ticks_.ForEachTickingGuarded(f, caught); },
+                   &Component::Tick, "Tick");
 }
 
 void Engine::RunLateTicks() {
-    ticks_.ForEachLateTicking([this](Component* c) {
-        assert(c->started_ && c->activated_);
-        CallGuarded(c, "LateTick", [c] { c->LateTick(); });
-    });
+    RunGuardedPass([this](auto&& f, auto&& caught) { ticks_.ForEachLateTickingGuarded(f, caught); },
+                   &Component::LateTick, "LateTick");
 }
 
 // Lifecycle ------------------------------------------------------------------

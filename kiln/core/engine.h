@@ -87,6 +87,15 @@ public:
     void ForEachLateTicking(F&& f) {
         lateTicking_.ForEach(f);
     }
+    // The Tick and LateTick passes, each call of which may throw.
+    template <typename F, typename Caught>
+    void ForEachTickingGuarded(F&& f, Caught&& caught) {
+        ticking_.ForEachGuarded(f, caught);
+    }
+    template <typename F, typename Caught>
+    void ForEachLateTickingGuarded(F&& f, Caught&& caught) {
+        lateTicking_.ForEachGuarded(f, caught);
+    }
     std::size_t size() const { return all_.size(); }
     std::vector<Component*> Snapshot() const;
 
@@ -108,6 +117,27 @@ private:
             for (std::size_t i = 0; i < n; ++i) {
                 if (i + kAhead < n) __builtin_prefetch(data[i + kAhead]);
                 if (Component* c = data[i]) f(c);
+            }
+        }
+        // As ForEach, for an `f` that may throw: `caught` is told, inside
+        // the handler, and the walk goes on with the next component, so one
+        // guard serves a whole pass instead of one a call.
+        template <typename F, typename Caught>
+        void ForEachGuarded(F&& f, Caught&& caught) {
+            Component* const* data = entries.data();
+            const std::size_t n = entries.size();
+            constexpr std::size_t kAhead = 8;
+            std::size_t i = 0;
+            while (i < n) {
+                try {
+                    for (; i < n; ++i) {
+                        if (i + kAhead < n) __builtin_prefetch(data[i + kAhead]);
+                        if (Component* c = data[i]) f(c);
+                    }
+                } catch (...) {
+                    caught();
+                    ++i;
+                }
             }
         }
         std::size_t size() const { return entries.size() - holes; }
@@ -186,6 +216,12 @@ private:
     void ForEachActive(F&& f);
     template <typename F>
     void CallGuarded(Component* c, const char* call, F&& f);
+    // Calls `member` of every component a guarded walk of the registry
+    // visits, under one guard for the pass.
+    template <typename Walk>
+    void RunGuardedPass(Walk&& walk, void (Component::*member)(), const char* call);
+    // Inside a handler: reports the exception of `c`'s `call`.
+    void ReportGuardedThrow(Component* c, const char* call) const;
     void NoteDestroyed(const Component* c);
 
     static Engine* s_current;
@@ -197,9 +233,9 @@ private:
     bool firstFrame_ = true;
     bool insideFrame_ = false;
     bool quitRequested_ = false;
-    // The component whose frame call is running, and whether it was destroyed since.
+    // The component whose frame call is running, and the one of those calls that was destroyed.
     Component* guardedCall_ = nullptr;
-    bool guardedCallDestroyed_ = false;
+    const Component* destroyedInCall_ = nullptr;
     FramePhase phase_ = FramePhase::PlatformEvents;
 
     std::unique_ptr<SceneManager> scenes_;

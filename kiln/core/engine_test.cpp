@@ -447,6 +447,39 @@ TEST_F(EngineTest, AThrowingFrameCallIsLoggedWithItsComponentAndEndsThatCallOnly
     }
 }
 
+// Destroys its own object at once in its Tick, then throws.
+class SelfDestroyer : public Component {
+public:
+    void Tick() override {
+        Engine::Get().DestroyImmediate(&gameObject());
+        throw std::runtime_error("gone");
+    }
+};
+
+TEST_F(EngineTest, ThrowsInARowAreEachReportedWithTheirOwnComponentAndThePassGoesOn) {
+    Log::Capture log;
+    auto* first = GameObject::Create("First")->AddComponent<Thrower>();
+    first->when = "Tick";
+    GameObject::Create("Gone")->AddComponent<SelfDestroyer>();
+    auto* second = GameObject::Create("Second")->AddComponent<Thrower>();
+    second->when = "Tick";
+    auto* after = GameObject::Create("After")->AddComponent<Recorder>(&j_, "after");
+    j_.Clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(j_.calls.begin(), j_.calls.end(), "after:tick"), 2);
+    EXPECT_EQ(first->ticks, 2);
+    EXPECT_EQ(second->ticks, 2);
+    EXPECT_TRUE(log.Sink().Contains("on 'First' threw: broken Tick", LogLevel::Error));
+    EXPECT_TRUE(log.Sink().Contains("on 'Second' threw: broken Tick", LogLevel::Error));
+    // The one that destroyed itself is reported without being read.
+    EXPECT_TRUE(log.Sink().Contains("Tick of a component that destroyed itself threw: gone",
+                                    LogLevel::Error));
+    DestroyImmediate(&first->gameObject());
+    DestroyImmediate(&second->gameObject());
+    DestroyImmediate(&after->gameObject());
+}
+
 // Counts its ticks and nothing else: no LateTick of its own.
 class TickOnly : public Component {
 public:
