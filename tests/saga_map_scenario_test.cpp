@@ -19,17 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Screen positions (pixels, y up) of the 576 x 1024 headless frame.
-constexpr const char* kTapLevel1 = "340 242";
-constexpr const char* kTapLevel3 = "355 366";
-constexpr const char* kTapNoHat = "78 524";
-constexpr const char* kTapPirateHat = "183 524";
-constexpr const char* kTapPlay = "288 61";
-constexpr const char* kTapNext = "383 59";
+// The buttons the tests tap.
+constexpr const char* kTapLevel1 =
+    "MenuCanvas/SagaMenu/Scroll/Content/World0/Level0/Button/SagaMapLevelButton/Btn";
+constexpr const char* kTapLevel3 =
+    "MenuCanvas/SagaMenu/Scroll/Content/World0/Level2/Button/SagaMapLevelButton/Btn";
+constexpr const char* kTapNoHat = "MenuCanvas/SagaMazeIntroMenu/Panel/Hat0/HatSelector";
+constexpr const char* kTapPirateHat = "MenuCanvas/SagaMazeIntroMenu/Panel/Hat1/HatSelector";
+constexpr const char* kTapPlay = "MenuCanvas/SagaMazeIntroMenu/Play";
+constexpr const char* kTapNext = "MenuCanvas/SagaMazeWinResultsMenu/NavBar/Next";
 
 std::string Tap(int frame, const char* where) {
-    return std::to_string(frame) + " touch_down " + where + "\n" + std::to_string(frame + 2) +
-           " touch_up " + where + "\n";
+    return nomzo::testing::TapScript(frame, where);
 }
 
 class SagaMapScenario : public ::testing::Test {
