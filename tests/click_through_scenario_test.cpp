@@ -132,9 +132,7 @@ protected:
         const fs::path data = dir_.path() / "data";
         fs::remove_all(data);
         if (hats) {
-            EXPECT_TRUE(t::WriteSave(data / "settings.qzh",
-                                     {{"VER", 1}, {"m_eSegment", 0}, {"m_bIsHats", true}},
-                                     dir_.path() / "settings.json"));
+            EXPECT_TRUE(t::WriteHatsSegmentSettings(data, dir_.path() / "settings.json"));
         }
         const int frames = played > 0 ? road[played - 1].frame + 60 : 60;
         const t::ScenePlay play =

@@ -456,6 +456,15 @@ inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& r
     return std::system(cmd.c_str()) == 0;
 }
 
+// A first start's settings save in the data folder `data` for a player of
+// the hats segment (segment A with the hats flag on), which no play can
+// turn on. False when the save inspector refuses it.
+inline bool WriteHatsSegmentSettings(const std::filesystem::path& data,
+                                     const std::filesystem::path& scratch) {
+    return WriteSave(data / "settings.qzh", {{"VER", 1}, {"m_eSegment", 0}, {"m_bIsHats", true}},
+                     scratch);
+}
+
 // The introductions a maze object or a themed character gives the first time
 // it is in play (ETutorialType values), with the sponsor can's (1301), whose
 // first can heads for Nomzo.
