@@ -72,6 +72,13 @@ const std::vector<ScreenCase>& Screens() {
             out.push_back({"classic intro", hats, "sc_MainMenuFixture",
                            Tap(40, "MenuCanvas/MainMenu/ClassicButton"), 120,
                            "MenuCanvas/ClassicIntroMenu", true});
+            out.push_back({"store", hats, "sc_MainMenuFixture",
+                           Tap(40, "MenuCanvas/MainMenu/StoreButton"), 120, "MenuCanvas/StoreMenu",
+                           true});
+            // Offline the tournaments' front is their error popup.
+            out.push_back({"tournaments", hats, "sc_MainMenuFixture",
+                           Tap(40, "MenuCanvas/MainMenu/TournamentsButton"), 120,
+                           "MenuCanvas/TournamentsErrorsPopupMenu", true});
         }
         out.push_back({"mazes", false, "sc_MainMenuFixture",
                        Tap(40, "MenuCanvas/MainMenu/MazesButton"), 160, "MenuCanvas/MazesMenu"});
