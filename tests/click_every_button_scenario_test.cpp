@@ -29,8 +29,10 @@ namespace t = nomzo::testing;
 // Buttons whose click does nothing yet and screens that cannot be checked
 // yet, with why; empty it as they are mended.
 const std::set<std::string> kKnownOpen = {
-    // A button with no animator never completes its click.
+    // A button with no animator never completes its click: the free chest
+    // button and the red X of the rewards popups.
     "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button",
+    "MenuCanvas/SurveyPopupMenu/Request/X/RewardsCloseButton",
     // A first visit of the main menu in the hats segment shows the free
     // chest hint, which greys the menu and holds the back key until the free
     // chest button is clicked, and that button has no animator.
@@ -75,6 +77,9 @@ const std::vector<ScreenCase>& Screens() {
             out.push_back({"store", hats, "sc_MainMenuFixture",
                            Tap(40, "MenuCanvas/MainMenu/StoreButton"), 120, "MenuCanvas/StoreMenu",
                            true});
+            out.push_back({"survey", hats, "sc_MainMenuFixture",
+                           Tap(40, "MenuCanvas/MainMenu/SurveyButton"), 120,
+                           "MenuCanvas/SurveyPopupMenu", true});
             // Offline the tournaments' front is their error popup.
             out.push_back({"tournaments", hats, "sc_MainMenuFixture",
                            Tap(40, "MenuCanvas/MainMenu/TournamentsButton"), 120,
