@@ -33,6 +33,10 @@ const std::set<std::string> kKnownOpen = {
     // button and the red X of the rewards popups.
     "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button",
     "MenuCanvas/SurveyPopupMenu/Request/X/RewardsCloseButton",
+    // Without a web address (development settings) the licence and privacy
+    // links neither open anything nor say why.
+    "MenuCanvas/SettingsMenu/Card/Eula",
+    "MenuCanvas/SettingsMenu/Card/Privacy",
     // A first visit of the main menu in the hats segment shows the free
     // chest hint, which greys the menu and holds the back key until the free
     // chest button is clicked, and that button has no animator.
@@ -127,31 +131,35 @@ void CollectButtons(const json& objects, const std::string& parent, const std::s
     }
 }
 
-// The dump without the clicked button's own objects (its press animation)
-// and the sound events (a click sound is no change of state).
-json Comparable(const json& objects, const std::string& skip) {
-    json out = json::array();
+// The dump as a map from each object's path to its state, so that a change
+// of drawing order alone (a pressed button's panel brought to the top) is no
+// change; without the clicked button's own objects (its press animation)
+// and the sounds played (a click sound is no change of state). The saved
+// settings are compared beside it.
+void Flatten(const json& objects, const std::string& skip, json& out) {
     for (const json& o : objects) {
         const std::string path = o.value("path", "");
         if (!skip.empty() && path.rfind(skip, 0) == 0) continue;
-        json copy = o;
-        json components = json::array();
-        for (const json& c : o.value("components", json::array())) {
-            if (c.value("type", "") != "SpecificAudioManager") components.push_back(c);
+        json components = o.value("components", json::array());
+        for (json& c : components) {
+            if (c.value("type", "") == "SpecificAudioManager" && c.contains("state")) {
+                c["state"].erase("soundEvents");
+                c["state"].erase("clipsStarted");
+            }
         }
-        copy["components"] = components;
-        copy["children"] = Comparable(o.value("children", json::array()), skip);
-        out.push_back(copy);
+        std::string key = path;
+        while (out.contains(key)) key += "#";
+        out[key] = {{"active", o.value("activeSelf", false)}, {"components", components}};
+        Flatten(o.value("children", json::array()), skip, out);
     }
-    return out;
 }
 
-json Comparable(const json& dump, const std::string& skip, bool) {
-    json scenes = json::array();
+json Comparable(const json& dump, const std::string& skip) {
+    json out = json::object();
     for (const json& s : dump.value("scenes", json::array())) {
-        scenes.push_back(Comparable(s.value("objects", json::array()), skip));
+        Flatten(s.value("objects", json::array()), skip, out);
     }
-    return scenes;
+    return out;
 }
 
 // The path as the dump writes it: without the "[n]" steps.
@@ -217,6 +225,11 @@ protected:
                             {.environment = t::DevSettingsEnvironment()});
     }
 
+    json SavedSettings(const std::string& tag) const {
+        return t::DecipheredSave(dir_.path() / ("data_" + tag) / "settings.qzh",
+                                 dir_.path() / "settings.shown.txt");
+    }
+
     kiln::testing::TempFolder dir_{"nomzo-every-button"};
 };
 
@@ -240,10 +253,11 @@ TEST_P(ClickEveryButton, EveryButtonChangesSomethingAndTheScreenCanBeLeft) {
         if (clicked.run.status == 2 && clicked.run.output.find("is off the") != std::string::npos)
             continue;
         ASSERT_EQ(clicked.run.status, 0) << button << "\n" << clicked.run.output;
-        const std::string difference =
-            FirstDifference(Comparable(clicked.dump, DumpPath(button), true),
-                            Comparable(base.dump, DumpPath(button), true));
-        const bool changed = !difference.empty();
+        const std::string difference = FirstDifference(Comparable(clicked.dump, DumpPath(button)),
+                                                       Comparable(base.dump, DumpPath(button)));
+        // The player's settings are state too, kept in their save.
+        const bool settingsChanged = SavedSettings("click") != SavedSettings("base");
+        const bool changed = !difference.empty() || settingsChanged;
         if (kKnownOpen.count(button) > 0) {
             // Known open: remove it from the list once this holds.
             EXPECT_FALSE(changed) << button << " works now (" << difference
