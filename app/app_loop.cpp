@@ -1,5 +1,6 @@
 #include "app/app_loop.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -47,6 +48,7 @@
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
 #include "kiln/services/random.h"
+#include "kiln/ui/screen_rect.h"
 
 namespace nomzo {
 
@@ -155,6 +157,10 @@ void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& a
         case K::Quit:
             engine.RequestQuit();
             break;
+        case K::TapObject:
+        case K::PressObject:
+        case K::Release:
+            break;  // FrameInput resolves them in their frame
     }
 }
 
@@ -302,6 +308,26 @@ kiln::Expected<void> LoadFirstScene(kiln::Engine& engine, const Options& options
     return {};
 }
 
+// Where a scripted tap or press of an object lands: its point of the
+// object's rect (the centre unless the script says) as the last frame laid
+// it out, which is what a player sees
+// when the frame's input comes. Why not, when it cannot be tapped.
+kiln::Expected<kiln::Vec2> ScriptedTapPoint(const std::string& path, kiln::Vec2 inRect) {
+    const kiln::GameObject* object = kiln::FindActiveObjectByPath(path);
+    if (object == nullptr) return kiln::Unexpected{path, "no active object has this path"};
+    const std::optional<kiln::Rect> rect = kiln::ScreenRectOf(*object);
+    if (!rect) return kiln::Unexpected{path, "the object is no element of an active canvas"};
+    const kiln::Vec2 centre{rect->x + rect->width * inRect.x, rect->y + rect->height * inRect.y};
+    const kiln::Rect screen{0.0f, 0.0f, static_cast<float>(kiln::Screen::width()),
+                            static_cast<float>(kiln::Screen::height())};
+    if (!screen.Contains(centre)) {
+        return kiln::Unexpected{path, fmt::format("its point ({}, {}) is off the "
+                                                  "{}x{} screen",
+                                                  centre.x, centre.y, screen.width, screen.height)};
+    }
+    return centre;
+}
+
 // Each frame's platform events: the OS's, then the input script's.
 class FrameInput {
 public:
@@ -316,15 +342,42 @@ public:
             input.SetKey(kiln::Key::Back, false);
             releaseBack_ = false;
         }
+        // A tap's release comes in the frame after its press, like a click's.
+        if (releaseTapAt_) {
+            input.PointerUp(*releaseTapAt_);
+            releaseTapAt_.reset();
+        }
         for (kiln::AppEvent e : platform_.PumpEvents(input)) app_.Handle(e);
         kiln::Screen::Set(platform_.width(), platform_.height(), platform_.dpi());
-        if (!script_) return;
-        for (const auto* e : script_->EventsAt(kiln::Time::frameCount())) {
-            ApplyScripted(*e, input, app_, engine_);
+        if (!script_ || !problem_.empty()) return;
+        const std::int64_t frame = kiln::Time::frameCount();
+        for (const auto* e : script_->EventsAt(frame)) {
+            using K = kiln::ScriptedEvent::Kind;
+            if (e->kind == K::TapObject || e->kind == K::PressObject) {
+                auto at = ScriptedTapPoint(e->text, e->position);
+                if (!at) {
+                    // The rest of the script was written for a screen that
+                    // is not there: the run ends, naming what was missing.
+                    problem_ = fmt::format("input script, frame {}: cannot {} '{}': {}", frame,
+                                           e->kind == K::TapObject ? "tap" : "press", e->text,
+                                           at.error().what);
+                    engine_.RequestQuit();
+                    return;
+                }
+                input.PointerDown(*at);
+                if (e->kind == K::TapObject) releaseTapAt_ = *at;
+            } else if (e->kind == K::Release) {
+                input.PointerUp(input.mousePosition());
+            } else {
+                ApplyScripted(*e, input, app_, engine_);
+            }
             // A scripted back press lasts one frame: down in its frame, up in the next.
-            if (e->kind == kiln::ScriptedEvent::Kind::Back) releaseBack_ = true;
+            if (e->kind == K::Back) releaseBack_ = true;
         }
     }
+
+    // Why the script could not be played to its end; empty when it could.
+    const std::string& problem() const { return problem_; }
 
 private:
     kiln::Engine& engine_;
@@ -332,6 +385,8 @@ private:
     std::optional<kiln::InputScript> script_;
     AppState app_;
     bool releaseBack_ = false;
+    std::optional<kiln::Vec2> releaseTapAt_;
+    std::string problem_;
 };
 
 // Sleeps between frames when they follow real time: the window's target
@@ -469,6 +524,7 @@ int Run(Options options) {
 
     engine.SendAppQuitting();
     if (auto written = WriteRunOutputs(options, device); !written) return Fail(1, written.error());
+    if (!frameInput.problem().empty()) return Fail(2, kiln::Error{"", frameInput.problem()});
     return TitleScreen::StartUpProblem().empty() ? 0 : 2;
 }
 

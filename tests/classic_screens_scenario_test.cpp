@@ -16,22 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The canvas is 1152 x 2048 units on a 576 x 1024 window: half a pixel a
-// unit, origin at the centre. Taps on the screens' buttons by their place.
-std::string Tap(int frame, float unitsX, float unitsY) {
-    const std::string at =
-        std::to_string(288.0f + unitsX * 0.5f) + " " + std::to_string(512.0f + unitsY * 0.5f);
-    return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
-           " touch_up " + at + "\n";
+std::string Tap(int frame, const char* button) {
+    return nomzo::testing::TapScript(frame, button);
 }
 std::string Key(int frame, const char* key) {
     return std::to_string(frame) + " key_down " + key + "\n" + std::to_string(frame + 2) +
            " key_up " + key + "\n";
 }
 
-// The pause panel's buttons (retry, resume, exit) and the popup's two.
-constexpr float kPauseRowY = 40.0f - 380.0f;
-constexpr float kPopupButtonsY = -390.0f + 56.0f + 68.0f;
+// The pause panel's buttons and the abandon popup's yes.
+constexpr const char* kRetry = "MenuCanvas/ClassicPauseMenu/Panel/Retry";
+constexpr const char* kResume = "MenuCanvas/ClassicPauseMenu/Panel/Resume";
+constexpr const char* kExit = "MenuCanvas/ClassicPauseMenu/Panel/Exit";
+constexpr const char* kPopupYes =
+    "MenuCanvas/AbandonGamePopupMenu/Panel/MenuInfoPopupPanel/Buttons/Left/ButtonPopupChoice";
 
 class ClassicScreensScenario : public ::testing::Test {
 protected:
@@ -82,8 +80,8 @@ TEST_F(ClassicScreensScenario, EscapeAndTheAppPauseOpenThePauseAndResumeWaitsFor
     // screen back, and once READY has blinked again a turn eats on. (The
     // dump comes after the quit path, which pauses the level again.)
     const int eaten = Level(paused)["m_crtNumOfPelletsEaten"].get<int>();
-    const auto resumed = Play(
-        "resume", 600, "250 pause\n251 resume\n" + Tap(320, 0.0f, kPauseRowY) + Key(420, "down"));
+    const auto resumed =
+        Play("resume", 600, "250 pause\n251 resume\n" + Tap(320, kResume) + Key(420, "down"));
     ASSERT_EQ(resumed.run.status, 0) << resumed.run.output;
     EXPECT_EQ(resumed.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     EXPECT_GT(Level(resumed)["m_crtNumOfPelletsEaten"].get<int>(), eaten);
@@ -92,8 +90,7 @@ TEST_F(ClassicScreensScenario, EscapeAndTheAppPauseOpenThePauseAndResumeWaitsFor
 
 TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
     // Exit asks the abandon question; Escape says no and forgets it.
-    const auto no =
-        Play("no", 420, Key(250, "back") + Tap(300, 290.0f, kPauseRowY) + Key(380, "back"));
+    const auto no = Play("no", 420, Key(250, "back") + Tap(300, kExit) + Key(380, "back"));
     ASSERT_EQ(no.run.status, 0) << no.run.output;
     EXPECT_EQ(no.menus["screenStack"],
               json::array({"MENU_SCREEN_INGAME", "MENU_SCREEN_CLASSIC_PAUSE"}));
@@ -101,7 +98,7 @@ TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
     EXPECT_FALSE(forgotten["hasConfirmAction"].get<bool>());
 
     // Retry asks its own question; YES starts the same first stage again.
-    const auto asked = Play("asked", 360, Key(250, "back") + Tap(300, -290.0f, kPauseRowY));
+    const auto asked = Play("asked", 360, Key(250, "back") + Tap(300, kRetry));
     ASSERT_EQ(asked.run.status, 0) << asked.run.output;
     EXPECT_EQ(asked.menus["currentScreen"], "MENU_POPUP_ABANDON_GAME");
     const json retry = State(asked, "AbandonGamePopupMenu");
@@ -109,17 +106,14 @@ TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
     EXPECT_EQ(retry["shownDescription"], retry["description"]);
 
     const auto again =
-        Play("again", 520,
-             Key(250, "back") + Tap(300, -290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY));
+        Play("again", 520, Key(250, "back") + Tap(300, kRetry) + Tap(380, kPopupYes));
     ASSERT_EQ(again.run.status, 0) << again.run.output;
     EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";
 
     // Exit's YES leaves the game for the screen it was started from, opened
     // fresh with the main menu below it.
-    const auto left =
-        Play("left", 520,
-             Key(250, "back") + Tap(300, 290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY));
+    const auto left = Play("left", 520, Key(250, "back") + Tap(300, kExit) + Tap(380, kPopupYes));
     ASSERT_EQ(left.run.status, 0) << left.run.output;
     EXPECT_EQ(left.menus["screenStack"],
               json::array({"MENU_SCREEN_MAIN", "MENU_SCREEN_CLASSIC_INTRO"}));

@@ -20,10 +20,15 @@ const std::string kScreen = "MenuCanvas/WidgetsFixtureScreen";
 // A slow drag upwards over the picker (window pixels, y up): 75 pixels are
 // 1.4 rows of 100 canvas units at the window's scale; the finger rests
 // before it lifts.
-const std::string kDrag =
-    "60 touch_down 496 250\n62 touch_move 496 262\n64 touch_move 496 274\n"
-    "66 touch_move 496 286\n68 touch_move 496 298\n70 touch_move 496 310\n"
-    "72 touch_move 496 322\n74 touch_move 496 325\n100 touch_up 496 325\n";
+const std::string kDrag = nomzo::testing::SwipeScript({{60, 496, 250},
+                                                       {62, 496, 262},
+                                                       {64, 496, 274},
+                                                       {66, 496, 286},
+                                                       {68, 496, 298},
+                                                       {70, 496, 310},
+                                                       {72, 496, 322},
+                                                       {74, 496, 325}},
+                                                      100);
 
 class GridPickerHintScenario : public ::testing::Test {
 protected:

@@ -371,6 +371,44 @@ inline bool PackContent(const std::filesystem::path& content) {
     return std::system(cmd.c_str()) == 0;
 }
 
+// A tap of the object at `path` (its path in the dump, "MenuCanvas/MainMenu/
+// HelpButton") in `frame`: the runner presses the centre of its rect as it is
+// then and releases it in the next frame, and fails the run naming the path
+// when no such object is on screen.
+inline std::string TapScript(int frame, const std::string& path) {
+    return std::to_string(frame) + " tap " + path + "\n";
+}
+
+// The same at a point of the object's rect: `u` and `v` from 0 to 1 across
+// and up it from its lower left.
+inline std::string TapAtScript(int frame, float u, float v, const std::string& path) {
+    return std::to_string(frame) + " tap_at " + std::to_string(u) + " " + std::to_string(v) + " " +
+           path + "\n";
+}
+
+// One point of a swipe: the frame and the window position (pixels, y up).
+struct SwipePoint {
+    int frame = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A swipe of the pointer: pressed at the first point, moved through the
+// others, lifted at the last one in `liftFrame`. A swipe is a gesture over an
+// area (a round's input zone, a list), not a tap of a button, so it keeps
+// window positions; this is the one place tests write a press by position.
+inline std::string SwipeScript(const std::vector<SwipePoint>& points, int liftFrame) {
+    if (points.empty()) return {};
+    const auto at = [](const SwipePoint& p) {
+        return " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    };
+    std::string text = std::to_string(points.front().frame) + " touch_down" + at(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        text += std::to_string(points[i].frame) + " touch_move" + at(points[i]);
+    }
+    return text + std::to_string(liftFrame) + " touch_up" + at(points.back());
+}
+
 // Left held from `fromFrame` to `toFrame`.
 inline std::string LeftScript(int fromFrame, int toFrame) {
     return std::to_string(fromFrame) + " key_down left\n" + std::to_string(toFrame) +
@@ -416,6 +454,15 @@ inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& r
                             " --content-dir " + NOMZO_CONTENT + " write " + save.string() +
                             " --from " + scratch.string() + " > /dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
+}
+
+// A first start's settings save in the data folder `data` for a player of
+// the hats segment (segment A with the hats flag on), which no play can
+// turn on. False when the save inspector refuses it.
+inline bool WriteHatsSegmentSettings(const std::filesystem::path& data,
+                                     const std::filesystem::path& scratch) {
+    return WriteSave(data / "settings.qzh", {{"VER", 1}, {"m_eSegment", 0}, {"m_bIsHats", true}},
+                     scratch);
 }
 
 // The introductions a maze object or a themed character gives the first time

@@ -115,6 +115,46 @@ TEST_F(HeadlessRunner, ScriptedQuitEndsTheRunEarly) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// A tap names its object: the runner presses the centre of the object's rect
+// as it is when the tap is read, and a tap of something that is not on screen
+// ends the run, naming it and the frame.
+TEST_F(HeadlessRunner, TapsAnObjectByItsPathAndFailsARunWhoseObjectIsNotThere) {
+    const auto play = [&](const std::string& name, const std::string& script) {
+        return nomzo::testing::PlayScene(dir_, name, "sc_MenuFixture", 60, script);
+    };
+    const nomzo::testing::ScenePlay opened = play(
+        "opened",
+        "10 tap MenuCanvas/Title/Button0\n40 tap_at 0.9 0.1 MenuCanvas/MenuFixtureMain/Button0\n");
+    ASSERT_EQ(opened.run.status, 0) << opened.run.output;
+    EXPECT_EQ(opened.menus["screenStack"],
+              nlohmann::json::array({"MENU_SCREEN_MAIN", "MENU_SETTINGS"}))
+        << "the title's start, then the main menu's settings button near its corner";
+
+    struct Case {
+        const char* script;
+        const char* problem;
+    };
+    for (const Case& c : {
+             Case{"12 tap MenuCanvas/Title/NoSuchButton\n", "no active object"},
+             // The settings screen's button exists but is not shown yet.
+             Case{"12 tap MenuCanvas/MenuFixtureSettings/Button0\n", "no active object"},
+             Case{"12 press MenuCanvas/Title/Button0[3]\n", "no active object"},
+             // The canvas itself is no element under a canvas's tree.
+             Case{"12 tap Main Camera\n", "no element"},
+         }) {
+        const nomzo::testing::ScenePlay failed = play("failed", c.script);
+        EXPECT_EQ(failed.run.status, 2) << c.script << failed.run.output;
+        const std::string path =
+            std::string(c.script).substr(std::string(c.script).find(' ', 3) + 1);
+        EXPECT_NE(failed.run.output.find("frame 12"), std::string::npos) << failed.run.output;
+        EXPECT_NE(failed.run.output.find("'" + path.substr(0, path.size() - 1) + "'"),
+                  std::string::npos)
+            << failed.run.output;
+        EXPECT_NE(failed.run.output.find(c.problem), std::string::npos) << failed.run.output;
+        EXPECT_TRUE(failed.dump.is_object()) << "the dump is still written, to see why";
+    }
+}
+
 TEST_F(HeadlessRunner, ShippedContentStarts) {
     const HeadlessRun r = RunNomzo("--frames 30 --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.status, 0) << r.output;

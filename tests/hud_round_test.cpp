@@ -92,10 +92,8 @@ TEST_F(HudRound, PlayerOneThenReadyStartsPlay) {
 TEST_F(HudRound, ArrowKeysAndMouseSwipesSteer) {
     const std::string alone = NomzoAtIn(Play(420));
     const std::string keys = NomzoAtIn(Play(420, "270 key_down right\n272 key_up right\n"));
-    const std::string mouse = NomzoAtIn(Play(420,
-                                             "270 touch_down 300 500\n"
-                                             "272 touch_move 400 500\n"
-                                             "274 touch_up 400 500\n"));
+    const std::string mouse =
+        NomzoAtIn(Play(420, nomzo::testing::SwipeScript({{270, 300, 500}, {272, 400, 500}}, 274)));
     ASSERT_FALSE(alone.empty());
     EXPECT_NE(keys, alone) << "the right arrow turned Nomzo";
     EXPECT_EQ(mouse, keys) << "a rightward mouse swipe is the same swipe";

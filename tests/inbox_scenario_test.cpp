@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using namespace nomzo::testing;
 
 // The daily gift's claim button, in window pixels (y up).
-constexpr const char* kTapClaim = "200 touch_down 288 283\n202 touch_up 288 283\n";
+const std::string kTapClaim =
+    "200 press MenuCanvas/DailyGiftPopup/Panel/Claim/ButtonPopupChoice\n202 release\n";
 
 class InboxScenario : public ::testing::Test {
 protected:

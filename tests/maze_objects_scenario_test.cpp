@@ -38,10 +38,10 @@ protected:
         for (int frame = 200; frame + 6 < pauseFrame; frame += 47, ++i) {
             const int dx = moves[i % 4][0];
             const int dy = moves[i % 4][1];
-            text << frame << " touch_down 288 400\n"
-                 << frame + 2 << " touch_move " << 288 + dx / 2 << " " << 400 + dy / 2 << "\n"
-                 << frame + 4 << " touch_move " << 288 + dx << " " << 400 + dy << "\n"
-                 << frame + 5 << " touch_up " << 288 + dx << " " << 400 + dy << "\n";
+            text << nomzo::testing::SwipeScript({{frame, 288, 400},
+                                                 {frame + 2, 288 + dx / 2, 400 + dy / 2},
+                                                 {frame + 4, 288 + dx, 400 + dy}},
+                                                frame + 5);
         }
         text << pauseFrame << " pause\n" << pauseFrame + 1 << " resume\n";
         const fs::path p = dir_.path() / "play.txt";

@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-// Screen points of the 576 x 1024 headless window (y up).
-constexpr const char* kFirstTilePlay = "112 603";
-constexpr const char* kChallengingTab = "365 867";
-constexpr const char* kWinScreenButton = "288 262";
+// The buttons the tests tap.
+constexpr const char* kFirstTilePlay =
+    "MenuCanvas/MazesMenu/Column/Scroll/Grid/MazeTile[0]/Content/Play";
+constexpr const char* kChallengingTab = "MenuCanvas/MazesMenu/Column/Tabs/SmallLeft/MazesTabSmall";
+constexpr const char* kWinScreenButton = "MenuCanvas/CongratulationsWinMenu/Panel/Next";
 
 void CollectStates(const json& objects, const std::string& type, std::vector<json>& out) {
     if (!objects.is_array()) return;
@@ -125,10 +126,7 @@ protected:
         }
         return nullptr;
     }
-    static std::string Tap(int frame, const std::string& at) {
-        return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
-               " touch_up " + at + "\n";
-    }
+    static std::string Tap(int frame, const std::string& at) { return t::TapScript(frame, at); }
 
     fs::path dir_;
     fs::path content_;

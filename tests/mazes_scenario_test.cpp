@@ -209,4 +209,65 @@ TEST_F(MazesScenario, ARoundWhoseMazeNoLongerLoadsIsDroppedAtTheTitleForTheBrows
     EXPECT_EQ(t::FindComponentInDump(shown, "LevelManager"), nullptr) << "no round was started";
 }
 
+// Left through its pause and the abandon popup, a round that came back after
+// the game ended mid-round is over: the game lands on the mazes browser and
+// stays there, and the next start does not bring the round back.
+TEST_F(MazesScenario, ARoundResumedAfterTheGameEndedMidRoundAndLeftStaysLeft) {
+    // A shipped maze's run ends mid-round, as a closed window does: the
+    // round is kept.
+    const auto endMidRound = [&] {
+        ASSERT_TRUE(t::WriteSave(data() / "mazes.qzh",
+                                 {{"VER", 1},
+                                  {"mazes", json::array()},
+                                  {"lastPlayedMazeID", 1},
+                                  {"mazeRecentlyCompleted", false}},
+                                 dir_ / "seed.json"));
+        const t::HeadlessRun run =
+            t::RunHeadless("--seed 1 --scene sc_Mazes --frames 400 --data-dir " + data().string(),
+                           t::DevSettingsEnvironment());
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(Saved("gameplay.qzh").value("IS_IN_GAMEPLAY", false));
+    };
+    ASSERT_NO_FATAL_FAILURE(endMidRound());
+    const json legal = {
+        {"VER", 1}, {"force", false}, {"eula", ""}, {"privacy", ""}, {"approved", json::array()}};
+    ASSERT_TRUE(t::WriteSave(data() / "legal.qzh", legal, dir_ / "legal.json"));
+    const auto play = [&](const std::string& tag, int frames, const std::string& script) {
+        std::ofstream(dir_ / (tag + ".txt")) << script;
+        const fs::path dump = dir_ / (tag + ".json");
+        const t::HeadlessRun run = t::RunHeadless(
+            "--seed 1 --data-dir " + data().string() + " --frames " + std::to_string(frames) +
+                " --input " + (dir_ / (tag + ".txt")).string() + " --dump " + dump.string(),
+            t::DevSettingsEnvironment());
+        EXPECT_EQ(run.status, 0) << run.output;
+        output_ = run.output;
+        const json shown = t::ReadJsonFile(dump);
+        const json* menus = t::FindComponentInDump(shown, "MenuManager");
+        return menus != nullptr ? (*menus)["state"] : json();
+    };
+    const std::string title = "150 key_down enter\n152 key_up enter\n";
+    const json paused = play("paused", 200, title);
+    ASSERT_EQ(paused.value("currentScreen", ""), "MENU_SCREEN_MAZES_PAUSE")
+        << "the round came back";
+
+    const std::string leave =
+        title + t::TapScript(200, "MenuCanvas/MazePauseMenu/Frame/Exit/ButtonPopupChoice") +
+        t::TapScript(260,
+                     "MenuCanvas/AbandonGamePopupMenu/Panel/MenuInfoPopupPanel/Buttons/Left/"
+                     "ButtonPopupChoice");
+    for (const int frames : {300, 900}) {
+        const json left = play("left", frames, leave);
+        EXPECT_EQ(left["screenStack"], json::array({"MENU_SCREEN_MAIN", "MENU_SCREEN_MAZES"}))
+            << frames;
+        EXPECT_FALSE(Saved("gameplay.qzh").value("IS_IN_GAMEPLAY", true)) << frames;
+        if (frames == 300) {
+            // Each run starts from a round left unfinished.
+            ASSERT_NO_FATAL_FAILURE(endMidRound());
+            ASSERT_TRUE(t::WriteSave(data() / "legal.qzh", legal, dir_ / "legal.json"));
+        }
+    }
+    const json next = play("next", 200, title);
+    EXPECT_NE(next.value("currentScreen", ""), "MENU_SCREEN_MAZES_PAUSE") << "no round to resume";
+}
+
 }  // namespace

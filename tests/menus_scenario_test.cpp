@@ -21,9 +21,15 @@
 
 namespace {
 
-// The fixture's buttons in window pixels (y up): the first five rows of a
-// screen.
-constexpr int kRowY[] = {739, 644, 549, 454, 359};
+using nomzo::testing::TapScript;
+
+// The fixture screens' buttons, in rows from the top.
+const std::string kTitleStart = "MenuCanvas/Title/Button0";
+const std::string kMainSettings = "MenuCanvas/MenuFixtureMain/Button0";
+const std::string kMainLoading = "MenuCanvas/MenuFixtureMain/Button2";
+const std::string kMainMissing = "MenuCanvas/MenuFixtureMain/Button3";
+const std::string kSettingsNotice = "MenuCanvas/MenuFixtureSettings/Button0";
+const std::string kSettingsBack = "MenuCanvas/MenuFixtureSettings/Button4";
 
 // Background colours of the fixture screens (from their templates).
 struct Rgb {
@@ -35,14 +41,13 @@ constexpr Rgb kMazesBg{33, 15, 43};
 
 // The navigation the tests share: title, main, settings, notice, Escape,
 // settings' back button, the missing screen, and Escape on the last screen.
-const std::string kNavigation =
-    "10 touch_down 288 739\n11 touch_up 288 739\n"    // title: start
-    "40 touch_down 288 739\n41 touch_up 288 739\n"    // main: settings, pushed
-    "70 touch_down 288 739\n71 touch_up 288 739\n"    // settings: notice, over
-    "100 back\n"                                      // Escape closes the notice
-    "130 touch_down 288 359\n131 touch_up 288 359\n"  // settings: back button
-    "160 touch_down 288 454\n161 touch_up 288 454\n"  // main: a screen not built yet
-    "190 back\n";                                     // Escape on the only screen
+const std::string kNavigation = TapScript(10, kTitleStart) +      // title: start
+                                TapScript(40, kMainSettings) +    // main: settings, pushed
+                                TapScript(70, kSettingsNotice) +  // settings: notice, over
+                                "100 back\n" +                    // Escape closes the notice
+                                TapScript(130, kSettingsBack) +   // settings: back button
+                                TapScript(160, kMainMissing) +    // main: a screen not built yet
+                                "190 back\n";                     // Escape on the only screen
 
 class MenusScenario : public ::testing::Test {
 protected:
@@ -130,13 +135,8 @@ TEST_F(MenusScenario, TheLoadingOverlayBlocksTouchAndTheBackKeyUntilItEnds) {
     using V = std::vector<std::string>;
     // The main menu's loading button holds the overlay for 2 s (120 frames);
     // Escape and a tap on the settings button meanwhile do nothing.
-    const std::string script =
-        "10 touch_down 288 739\n11 touch_up 288 739\n"
-        "40 touch_down 288 " +
-        std::to_string(kRowY[2]) + "\n41 touch_up 288 " + std::to_string(kRowY[2]) +
-        "\n"
-        "70 back\n"
-        "80 touch_down 288 739\n81 touch_up 288 739\n";
+    const std::string script = TapScript(10, kTitleStart) + TapScript(40, kMainLoading) +
+                               "70 back\n" + TapScript(80, kMainSettings);
     const Run shown = Play(100, script);
     EXPECT_EQ(Names(shown.menus["screenStack"]), V{"MENU_SCREEN_MAIN"});
     EXPECT_EQ(Names(shown.menus["loadingReasons"]), V{"REQ_PLAYER_GET"});
@@ -161,7 +161,7 @@ TEST_F(MenusScenario, TheLoadingOverlayBlocksTouchAndTheBackKeyUntilItEnds) {
     EXPECT_TRUE(Near(Corner(ended), kMainBg));
 
     // Once it has ended, the same tap works.
-    const Run after = Play(260, script + "220 touch_down 288 739\n221 touch_up 288 739\n");
+    const Run after = Play(260, script + TapScript(220, kMainSettings));
     EXPECT_EQ(Names(after.menus["screenStack"]), (V{"MENU_SCREEN_MAIN", "MENU_SETTINGS"}));
 }
 

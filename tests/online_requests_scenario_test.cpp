@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 using namespace nomzo::testing;
 
 // The profile button at the top bar's right end, in window pixels (y up).
-constexpr const char* kTapProfile = "30 touch_down 536 988\n31 touch_up 536 988\n";
+const std::string kTapProfile = nomzo::testing::TapScript(
+    30, "MenuCanvas/WidgetsFixtureScreen/TopBar/WidgetsTopBar/Extras/Profile/WidgetsIconButton");
 
 class OnlineRequestsScenario : public ::testing::Test {
 protected:

@@ -17,20 +17,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-// The canvas is 1152 x 2048 units on a 576 x 1024 window, origin at the
-// centre: a tap on a button by its place in units.
-std::string Tap(int frame, float unitsX, float unitsY) {
-    const std::string at =
-        std::to_string(288.0f + unitsX * 0.5f) + " " + std::to_string(512.0f + unitsY * 0.5f);
-    return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
-           " touch_up " + at + "\n";
-}
-
-// The main menu's missions button, and the second row's claim button on
-// the missions screen.
-const std::string kOpenMissions = Tap(60, 0.0f, -641.0f);
-const std::string kOpenProfile = Tap(60, 0.0f, -471.0f);
-constexpr float kClaimX = 372.0f, kSecondRowY = 228.0f;
+// The main menu's missions and profile buttons, and on the missions screen
+// the second row's claim button and the error panel's retry.
+const std::string kOpenMissions =
+    t::TapScript(60, "MenuCanvas/MainMenu/MissionsHolder/MissionsButton");
+const std::string kOpenProfile = t::TapScript(60, "MenuCanvas/MainMenu/ProfileButton");
+constexpr const char* kSecondRowClaim =
+    "MenuCanvas/MissionsMenu/Scroll/Content/MissionRow[1]/Claim/MissionClaimButton";
+constexpr const char* kErrorRetry = "MenuCanvas/MissionsMenu/ErrorPanel/Retry/ButtonPopupChoice";
 
 // Every text shown in the dump, under active objects.
 void CollectTexts(const json& objects, std::vector<std::string>& out) {
@@ -128,7 +122,7 @@ TEST_F(PlayerScreens, AClaimTheBackendRefusesShowsItsCodeAndTheRowsStay) {
     Answer("/api/v1.0/player/missions/claim", json::object(), 400,
            {{"X-Mod", "1"}, {"X-Code", "7"}});
     const t::ScenePlay refused =
-        Run("refused", 240, kOpenMissions + Tap(150, kClaimX, kSecondRowY));
+        Run("refused", 240, kOpenMissions + t::TapScript(150, kSecondRowClaim));
     ASSERT_EQ(refused.run.status, 0) << refused.run.output;
     EXPECT_EQ(refused.menus["currentScreen"], "MENU_POPUP_ERROR") << refused.menus.dump();
     EXPECT_TRUE(Shows(refused.dump, "(1007)"));
@@ -147,7 +141,7 @@ TEST_F(PlayerScreens, AFailedOrOfflineListShowsTheErrorPanelWithRetry) {
 
     // Offline nothing is sent; retry asks again, and the panel stays.
     const t::ScenePlay offline =
-        Run("offline", 200, kOpenMissions + Tap(130, 0.0f, -130.0f), false);
+        Run("offline", 200, kOpenMissions + t::TapScript(130, kErrorRetry), false);
     ASSERT_EQ(offline.run.status, 0) << offline.run.output;
     missions = t::ComponentState(offline.dump, "MissionsMenu");
     EXPECT_TRUE(missions["errorShown"].get<bool>());

@@ -18,15 +18,23 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace nomzo::testing;
 
-// Screen identities and the fixture's buttons (pixels, y up, 576x1024).
+// Screen identities, the fixture's buttons and those of the screens it opens.
 constexpr int kFixture = 1, kQuarters = 23, kHatPopup = 10, kFreeChest = 12, kReceived = 52;
 constexpr int kOutPanel = 2;
-constexpr int kPayY = 642, kHatY = 562, kChestY = 482, kSafeY = 402, kRefillY = 338;
+// A window row (pixels, y up) through the refill button, to look at it.
+constexpr int kRefillPixelY = 358;
+constexpr const char* kPay = "MenuCanvas/RewardsFixtureScreen/Pay";
+constexpr const char* kHat = "MenuCanvas/RewardsFixtureScreen/Hat";
+constexpr const char* kChest = "MenuCanvas/RewardsFixtureScreen/Chest";
+constexpr const char* kSafe = "MenuCanvas/RewardsFixtureScreen/Safe";
+constexpr const char* kRefill =
+    "MenuCanvas/QuartersPopupMenu/Out/CurrencyPanelOut/Refill/RewardsRefillPanel/Buy";
+constexpr const char* kOpenChest = "MenuCanvas/FreeChestPopupMenu/Chest/OpenChestWidget";
+constexpr const char* kCollect =
+    "MenuCanvas/SafeRewardsReceivedMenu/Panel/Collect/ButtonPopupChoice";
 
-std::string Tap(int frame, int x, int y) {
-    return std::to_string(frame) + " touch_down " + std::to_string(x) + " " + std::to_string(y) +
-           "\n" + std::to_string(frame + 2) + " touch_up " + std::to_string(x) + " " +
-           std::to_string(y) + "\n";
+std::string Tap(int frame, const char* button) {
+    return nomzo::testing::TapScript(frame, button);
 }
 
 class RewardScreensScenario : public ::testing::Test {
@@ -55,17 +63,17 @@ protected:
 };
 
 TEST_F(RewardScreensScenario, APaidStartWithoutQuartersRefillsAndThenPlays) {
-    const ScenePlay open = Play("out", 80, Tap(30, 288, kPayY));
+    const ScenePlay open = Play("out", 80, Tap(30, kPay));
     json state = Fixture(open);
     EXPECT_EQ(state["currentScreen"], kQuarters);
     EXPECT_EQ(state["quartersPanel"], kOutPanel);
     EXPECT_EQ(state["starts"], 0);
     ASSERT_TRUE(open.picture);
-    const kiln::Color32 refill = open.picture->GetPixel32(288, kRefillY + 20);
+    const kiln::Color32 refill = open.picture->GetPixel32(288, kRefillPixelY);
     EXPECT_GT(refill.g, refill.r) << "the green paid refill is on show";
     EXPECT_GT(refill.g, refill.b);
 
-    const ScenePlay played = Play("played", 200, Tap(30, 288, kPayY) + Tap(90, 288, kRefillY));
+    const ScenePlay played = Play("played", 200, Tap(30, kPay) + Tap(90, kRefill));
     state = Fixture(played);
     EXPECT_EQ(state["currentScreen"], kFixture) << "the refill closes the popup";
     EXPECT_EQ(state["starts"], 1) << "and the start is tried again and plays";
@@ -75,7 +83,7 @@ TEST_F(RewardScreensScenario, APaidStartWithoutQuartersRefillsAndThenPlays) {
 }
 
 TEST_F(RewardScreensScenario, TheFreeChestOpensGiftByGiftWithTheCountersRolling) {
-    const ScenePlay rolling = Play("rolling", 64, Tap(30, 288, kChestY));
+    const ScenePlay rolling = Play("rolling", 64, Tap(30, kChest));
     json state = Fixture(rolling);
     EXPECT_EQ(state["currentScreen"], kFreeChest);
     EXPECT_EQ(state["chestGift"], 0);
@@ -89,7 +97,7 @@ TEST_F(RewardScreensScenario, TheFreeChestOpensGiftByGiftWithTheCountersRolling)
     // First gift to its end, a tap; the second gift cut short by a tap, a
     // tap to end: back on the fixture with every counter at its total.
     const std::string taps =
-        Tap(30, 288, kChestY) + Tap(130, 288, 512) + Tap(140, 288, 512) + Tap(150, 288, 512);
+        Tap(30, kChest) + Tap(130, kOpenChest) + Tap(140, kOpenChest) + Tap(150, kOpenChest);
     const ScenePlay done = Play("done", 200, taps);
     state = Fixture(done);
     EXPECT_EQ(state["currentScreen"], kFixture);
@@ -100,21 +108,21 @@ TEST_F(RewardScreensScenario, TheFreeChestOpensGiftByGiftWithTheCountersRolling)
 }
 
 TEST_F(RewardScreensScenario, AHatPopupAndTheReceivedRewardsSafeShowAndClose) {
-    const ScenePlay hat = Play("hat", 70, Tap(30, 288, kHatY));
+    const ScenePlay hat = Play("hat", 70, Tap(30, kHat));
     EXPECT_EQ(Fixture(hat)["currentScreen"], kHatPopup);
     ASSERT_TRUE(hat.picture);
     const kiln::Color32 pirate = hat.picture->GetPixel32(288, 1024 - 375);
     EXPECT_GT(pirate.r, pirate.b) << "the red pirate hat is on show";
-    const ScenePlay hatClosed = Play("hat_closed", 120, Tap(30, 288, kHatY) + "80 back\n");
+    const ScenePlay hatClosed = Play("hat_closed", 120, Tap(30, kHat) + "80 back\n");
     EXPECT_EQ(Fixture(hatClosed)["currentScreen"], kFixture);
 
-    const ScenePlay safe = Play("safe", 70, Tap(30, 288, kSafeY));
+    const ScenePlay safe = Play("safe", 70, Tap(30, kSafe));
     EXPECT_EQ(Fixture(safe)["currentScreen"], kReceived);
     ASSERT_TRUE(safe.picture);
     const kiln::Color32 door = safe.picture->GetPixel32(288, 1024 - 470);
     EXPECT_GT(door.g, 120) << "the safe's door is drawn";
     // The collect button claims: the screen goes back and the counters settle.
-    const ScenePlay claimed = Play("claimed", 120, Tap(30, 288, kSafeY) + Tap(80, 288, 1024 - 726));
+    const ScenePlay claimed = Play("claimed", 120, Tap(30, kSafe) + Tap(80, kCollect));
     EXPECT_EQ(Fixture(claimed)["currentScreen"], kFixture);
 }
 

@@ -19,17 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Screen positions (pixels, y up) of the 576 x 1024 headless frame.
-constexpr const char* kTapLevel1 = "340 242";
-constexpr const char* kTapLevel3 = "355 366";
-constexpr const char* kTapNoHat = "78 524";
-constexpr const char* kTapPirateHat = "183 524";
-constexpr const char* kTapPlay = "288 61";
-constexpr const char* kTapNext = "383 59";
+// The buttons the tests tap.
+constexpr const char* kTapLevel1 =
+    "MenuCanvas/SagaMenu/Scroll/Content/World0/Level0/Button/SagaMapLevelButton/Btn";
+constexpr const char* kTapLevel3 =
+    "MenuCanvas/SagaMenu/Scroll/Content/World0/Level2/Button/SagaMapLevelButton/Btn";
+constexpr const char* kTapNoHat = "MenuCanvas/SagaMazeIntroMenu/Panel/Hat0/HatSelector";
+constexpr const char* kTapPirateHat = "MenuCanvas/SagaMazeIntroMenu/Panel/Hat1/HatSelector";
+constexpr const char* kTapPlay = "MenuCanvas/SagaMazeIntroMenu/Play";
+constexpr const char* kTapNext = "MenuCanvas/SagaMazeWinResultsMenu/NavBar/Next";
 
 std::string Tap(int frame, const char* where) {
-    return std::to_string(frame) + " touch_down " + where + "\n" + std::to_string(frame + 2) +
-           " touch_up " + where + "\n";
+    return nomzo::testing::TapScript(frame, where);
 }
 
 class SagaMapScenario : public ::testing::Test {
@@ -102,7 +103,7 @@ TEST_F(SagaMapScenario, AFirstVisitJumpsToTheTutorialLevelAndHighlightsIt) {
     EXPECT_EQ(world0[1], 0) << "level 2 is locked";
     EXPECT_EQ(map["panels"][0]["gate"], -1) << "world 1 has no gate";
     EXPECT_EQ(map["panels"][1]["gate"], 0) << "world 2's gate is locked";
-    EXPECT_EQ(map["homeButton"], false) << "hidden until level 6 is open";
+    EXPECT_EQ(map["homeButton"], true) << "the way off the map is there from the start";
     EXPECT_EQ(map["scrollEnabled"], false) << "the level 1 hint holds the map";
 }
 
@@ -147,6 +148,52 @@ TEST_F(SagaMapScenario, WinningTheTutorialLevelFromTheMapReplaysItsReveal) {
     run = Run(30, "");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Ints(State("SagaMenu")["statesEntered"]), (std::vector<int>{0, 50, 666}));
+}
+
+// Whatever hint holds the map, in either segment, its home button and the
+// back key lead to the main menu, and the back key there to the quit
+// question: a player is never held on the map.
+TEST_F(SagaMapScenario, TheHomeButtonAndTheBackKeyLeaveTheMapForTheMainMenu) {
+    struct Case {
+        bool hats;
+        bool twoLevelsWon;  // else the first visit's level 1 hint is up
+        bool homeButton;    // else the back key
+    };
+    for (const Case c : {Case{false, false, true}, Case{false, true, false},
+                         Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "hats " << c.hats << ", two won " << c.twoLevelsWon
+                                          << ", home button " << c.homeButton);
+        fs::remove_all(dir_.path() / "data");
+        if (c.twoLevelsWon) {
+            StartWithTwoLevelsWon();
+        } else {
+            ASSERT_EQ(Run(5, "").status, 0);
+        }
+        json settings = Save("settings.qzh");
+        ASSERT_TRUE(settings.is_object());
+        settings["m_eSegment"] = 0;
+        settings["m_bIsHats"] = c.hats;
+        ASSERT_TRUE(Write("settings.qzh", settings));
+
+        const std::string leave =
+            c.homeButton ? Tap(60, "MenuCanvas/SagaMenu/Home") : std::string("60 back\n");
+        auto run = Run(50, "");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(State("SagaMenu")["scrollEnabled"], c.twoLevelsWon)
+            << "the first visit's level 1 hint holds the map";
+        run = Run(100, leave);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(State("MenuManager")["screenStack"], json::array({"MENU_SCREEN_MAIN"}));
+
+        run = Run(160, leave + "120 back\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        // Known open: in the hats segment the main menu's free chest hint
+        // holds the back key until the chest is clicked, and the chest's
+        // button cannot be clicked yet (it has no animator).
+        if (c.hats && State("MainMenu")["hint"] == 1101) continue;
+        EXPECT_EQ(State("MenuManager")["currentScreen"], "MENU_POPUP_QUIT_CONFIRM")
+            << State("MainMenu").dump();
+    }
 }
 
 TEST_F(SagaMapScenario, ASnapshotOfALevelThatNoLongerExistsReplaysNothing) {

@@ -21,17 +21,20 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-// Screen points of the 576 x 1024 headless window (y up).
-constexpr const char* kMainSettings = "288 447";
-constexpr const char* kMainHelp = "288 362";
-constexpr const char* kMainSurvey = "85 929";
-constexpr const char* kSwitchLeftEnd = "262 682";
-constexpr const char* kSettingsEula = "163 375";
-constexpr const char* kSettingsRestore = "413 526";
-constexpr const char* kSurveyAction = "288 377";
-constexpr const char* kRateLater = "188 420";
-constexpr const char* kFirstVariation = "90 176";
-constexpr const char* kVariationOk = "288 348";
+// The buttons the tests tap, by their objects.
+constexpr const char* kMainSettings = "MenuCanvas/MainMenu/SettingsButton";
+constexpr const char* kMainHelp = "MenuCanvas/MainMenu/HelpButton";
+constexpr const char* kMainSurvey = "MenuCanvas/MainMenu/SurveyButton";
+constexpr const char* kSensitivitySwitch =
+    "MenuCanvas/SettingsMenu/Card/Sensitivity/Switch/SettingsSwitchBar";
+constexpr const char* kSettingsEula = "MenuCanvas/SettingsMenu/Card/Eula";
+constexpr const char* kSettingsRestore = "MenuCanvas/SettingsMenu/Card/Restore/ButtonPopupChoice";
+constexpr const char* kSurveyRequestAction = "MenuCanvas/SurveyPopupMenu/Request/Action";
+constexpr const char* kSurveyCompletedAction = "MenuCanvas/SurveyPopupMenu/Completed/Action";
+constexpr const char* kRateLater = "MenuCanvas/RateMePopup/Card/Later/ButtonPopupChoice";
+constexpr const char* kFirstVariation =
+    "MenuCanvas/HelpMenu/Scroll/Content/Variations/VariationTemplate[1]";
+constexpr const char* kVariationOk = "MenuCanvas/HelpVariationPopup/Ok";
 
 // The dumped state of a component anywhere in the scene (screens sit under
 // the menu canvas).
@@ -41,8 +44,7 @@ json State(const json& dump, const std::string& type) {
 }
 
 std::string Tap(int frame, const std::string& at) {
-    return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
-           " touch_up " + at + "\n";
+    return t::TapScript(frame, at);
 }
 
 class SettingsHelpScenario : public ::testing::Test {
@@ -111,8 +113,9 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     // offline shows the offline toast and no error popup.
     const auto moved =
         Play("settings", 260,
-             Tap(20, kMainSettings) + Tap(80, kSwitchLeftEnd) + Tap(120, kSwitchLeftEnd) +
-                 Tap(160, kSettingsEula) + Tap(200, kSettingsRestore));
+             Tap(20, kMainSettings) + t::TapAtScript(80, 0.02f, 0.5f, kSensitivitySwitch) +
+                 t::TapAtScript(120, 0.02f, 0.5f, kSensitivitySwitch) + Tap(160, kSettingsEula) +
+                 Tap(200, kSettingsRestore));
     ASSERT_EQ(moved.run.status, 0) << moved.run.output;
     const json state = State(moved.dump, "SettingsMenu");
     EXPECT_EQ(state["sensitivity"], 0);
@@ -138,12 +141,11 @@ TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {
 
     // Scrolled down to the surprises, the first one explains itself in its
     // popup's hint; OK goes back to the help.
-    std::string drag = Tap(20, kMainHelp) + "100 touch_down 288 200\n";
-    for (int i = 1; i <= 4; ++i) {
-        drag +=
-            std::to_string(100 + 2 * i) + " touch_move 288 " + std::to_string(200 + 60 * i) + "\n";
-    }
-    drag += "140 touch_move 288 460\n142 touch_up 288 460\n" + Tap(170, kFirstVariation);
+    std::vector<t::SwipePoint> up{{100, 288, 200}};
+    for (int i = 1; i <= 4; ++i) up.push_back({100 + 2 * i, 288, 200 + 60 * i});
+    up.push_back({140, 288, 460});
+    const std::string drag =
+        Tap(20, kMainHelp) + t::SwipeScript(up, 142) + Tap(170, kFirstVariation);
     const auto variation = Play("help", 240, drag);
     ASSERT_EQ(variation.run.status, 0) << variation.run.output;
     EXPECT_EQ(variation.menus["screenStack"],
@@ -157,7 +159,7 @@ TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {
 }
 
 TEST_F(SettingsHelpScenario, SurveyRewardsOnceOnlineAndNothingOffline) {
-    const std::string script = Tap(20, kMainSurvey) + Tap(80, kSurveyAction);
+    const std::string script = Tap(20, kMainSurvey) + Tap(80, kSurveyRequestAction);
     const auto offline = Play("offline", 130, script);
     ASSERT_EQ(offline.run.status, 0) << offline.run.output;
     EXPECT_EQ(State(offline.dump, "SurveyPopupMenu")["panel"], "SURVEY_REQUEST");
@@ -172,9 +174,10 @@ TEST_F(SettingsHelpScenario, SurveyRewardsOnceOnlineAndNothingOffline) {
     EXPECT_EQ(t::WalletOf(progress)[8], before.at(8) + 25) << "the economy's 25 tokens";
 
     // Collected, the survey closes and the main menu's button is gone.
-    const auto closed =
-        Play("closed", 200, Tap(20, kMainSurvey) + Tap(80, kSurveyAction) + Tap(130, kSurveyAction),
-             Online());
+    const auto closed = Play(
+        "closed", 200,
+        Tap(20, kMainSurvey) + Tap(80, kSurveyRequestAction) + Tap(130, kSurveyCompletedAction),
+        Online());
     ASSERT_EQ(closed.run.status, 0) << closed.run.output;
     EXPECT_EQ(closed.menus["screenStack"], json::array({"MENU_SCREEN_MAIN"}));
     EXPECT_FALSE(State(closed.dump, "MainMenu")["surveyButton"].get<bool>());

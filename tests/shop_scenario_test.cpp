@@ -21,17 +21,15 @@
 
 namespace {
 
-// Window pixels (y up) of the fixture's buttons and the store's parts.
-constexpr int kStore[] = {288, 664};
-constexpr int kMazePack[] = {288, 562};
-constexpr int kRestore[] = {288, 462};
-constexpr int kCode[] = {288, 362};
-constexpr int kFirstSimpleTile[] = {108, 500};
+// The fixture's buttons and the store's parts.
+constexpr const char* kStore = "MenuCanvas/Title/Store";
+constexpr const char* kMazePack = "MenuCanvas/Title/Buyamazepack";
+constexpr const char* kRestore = "MenuCanvas/Title/Restorepurchases";
+constexpr const char* kCode = "MenuCanvas/Title/Enteracode";
+constexpr const char* kFirstSimpleTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[0]";
 
-std::string Tap(int frame, const int (&at)[2]) {
-    const std::string p = std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
-    return std::to_string(frame) + " touch_down " + p + std::to_string(frame + 1) + " touch_up " +
-           p;
+std::string Tap(int frame, const char* at) {
+    return nomzo::testing::TapScript(frame, at);
 }
 
 class ShopScenario : public ::testing::Test {
@@ -107,8 +105,8 @@ TEST_F(ShopScenario, TheStoreListsTheCannedOffersAndAnOfferWithoutLoginIsAnUnexp
 }
 
 TEST_F(ShopScenario, AMazePackBuyAndARestoreReachTheDesktopStoreAndEndInItsFailurePopup) {
-    for (const auto* button : {&kMazePack, &kRestore}) {
-        const Run run = Play(70, Tap(30, *button));
+    for (const char* button : {kMazePack, kRestore}) {
+        const Run run = Play(70, Tap(30, button));
         EXPECT_EQ(run.menus["currentScreen"], "MENU_POPUP_ERROR");
         EXPECT_EQ(run.fixture["popup"]["title"], "Purchase failed");
         EXPECT_EQ(run.fixture["popup"]["extra"], "(1)");

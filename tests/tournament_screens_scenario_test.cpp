@@ -18,6 +18,11 @@
 
 namespace {
 
+// The first slot's buttons.
+constexpr const char* kSlotPlay = "MenuCanvas/TournamentsMenu/Slot1/Tournament/Play";
+constexpr const char* kSlotRank = "MenuCanvas/TournamentsMenu/Slot1/Tournament/RankArea";
+constexpr const char* kSlotPrize = "MenuCanvas/TournamentsMenu/Slot1/Tournament/Prize";
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
@@ -127,10 +132,9 @@ TEST_F(TournamentScreens, ASlotRunningOutWhileShownComesSoonAndOnePricedInTokens
 
 TEST_F(TournamentScreens, AFreeSlotStartsItsRoundAndThePauseShowsItsTournament) {
     AnswerList(list_);
-    // The first slot's play button (the window is 576 by 1024), then the
-    // back key once the round runs.
+    // The first slot's play button, then the back key once the round runs.
     const t::ScenePlay play =
-        Run("play", 240, "120 touch_down 453 735\n122 touch_up 453 735\n220 back\n");
+        Run("play", 240, "120 press " + std::string(kSlotPlay) + "\n122 release\n220 back\n");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const json manager = t::StateOf(play.dump, "TournamentManagerObject");
     EXPECT_EQ(manager.value("selectedTid", 0), 101) << play.run.output;
@@ -158,8 +162,8 @@ TEST_F(TournamentScreens, AWonGameEndsOnTheResultsWithItsRankMedalAndStatistics)
     // Play from the first slot, clear the corridor, then leave the win screen.
     const t::ScenePlay play =
         Run("results", 1000,
-            "120 touch_down 453 735\n126 touch_up 453 735\n200 key_down left\n"
-            "700 key_up left\n850 back\n");
+            "120 press " + std::string(kSlotPlay) +
+                "\n126 release\n200 key_down left\n700 key_up left\n850 back\n");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     EXPECT_EQ(play.menus.value("currentScreen", ""), "MENU_SCREEN_TOURNAMENT_RESULTS")
         << play.menus.dump(1);
@@ -188,7 +192,8 @@ TEST_F(TournamentScreens, TheRankOpensTheBoardSortedWithItsGapAndThePlayerHighli
                       {.status = 200,
                        .headers = {{"Content-Type", "application/json"}},
                        .body = json{{"leaderboard", rows}, {"playerRank", 10}}.dump()});
-    const t::ScenePlay board = Run("board", 220, "120 touch_down 220 737\n126 touch_up 220 737\n");
+    const t::ScenePlay board =
+        Run("board", 220, "120 press " + std::string(kSlotRank) + "\n126 release\n");
     ASSERT_EQ(board.run.status, 0) << board.run.output;
     EXPECT_EQ(board.menus.value("currentScreen", ""), "MENU_TOURNAMENT_LEADERBOARD_ENTRIES")
         << board.menus.dump(1);
@@ -216,7 +221,7 @@ TEST_F(TournamentScreens, EachRewardBandShowsTheRewardOfItsOwnMedal) {
     rewards = json::array({completion, bronze, silver, gold});
     AnswerList(list);
     // The first slot's safe opens its rewards.
-    const std::string openRewards = "120 touch_down 473 829\n126 touch_up 473 829\n";
+    const std::string openRewards = "120 press " + std::string(kSlotPrize) + "\n126 release\n";
     const t::ScenePlay play = Run("rewards", 200, openRewards);
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const json shown = t::ComponentState(play.dump, "TournamentRewardsPopupMenu");

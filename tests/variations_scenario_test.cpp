@@ -51,10 +51,10 @@ protected:
                     int pauseFrame = 0) const {
         std::ostringstream text;
         for (const auto& [frame, dx, dy] : swipes) {
-            text << frame << " touch_down 288 400\n"
-                 << frame + 2 << " touch_move " << 288 + dx / 2 << " " << 400 + dy / 2 << "\n"
-                 << frame + 4 << " touch_move " << 288 + dx << " " << 400 + dy << "\n"
-                 << frame + 5 << " touch_up " << 288 + dx << " " << 400 + dy << "\n";
+            text << nomzo::testing::SwipeScript({{frame, 288, 400},
+                                                 {frame + 2, 288 + dx / 2, 400 + dy / 2},
+                                                 {frame + 4, 288 + dx, 400 + dy}},
+                                                frame + 5);
         }
         if (pauseFrame > 0) text << pauseFrame << " pause\n" << pauseFrame + 1 << " resume\n";
         const fs::path p = dir_.path() / name;

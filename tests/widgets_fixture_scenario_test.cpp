@@ -20,23 +20,28 @@
 
 namespace {
 
-// Window pixels (y up) of the fixture's controls.
-constexpr int kGrant[] = {148, 850};
-constexpr int kPay[] = {428, 850};
-constexpr int kMusic[] = {173, 691};
-constexpr int kSounds[] = {288, 691};
-constexpr int kSwitchY = 579;
-constexpr int kSection[] = {288, 512};
-constexpr int kNavLeft[] = {79, 92};
+// The fixture's controls.
+constexpr const char* kGrant = "MenuCanvas/WidgetsFixtureScreen/Grant";
+constexpr const char* kPay = "MenuCanvas/WidgetsFixtureScreen/Pay";
+constexpr const char* kMusic =
+    "MenuCanvas/WidgetsFixtureScreen/Sound/Bar/WidgetsButtonsBar/Buttons/ButtonTemplate[0]/Holder/"
+    "WidgetsToggle";
+constexpr const char* kSounds =
+    "MenuCanvas/WidgetsFixtureScreen/Sound/Bar/WidgetsButtonsBar/Buttons/ButtonTemplate[1]/Holder/"
+    "WidgetsToggle";
+constexpr const char* kSwitch = "MenuCanvas/WidgetsFixtureScreen/Switch";
+constexpr const char* kSection = "MenuCanvas/WidgetsFixtureScreen/Section/Header";
+constexpr const char* kNavLeft =
+    "MenuCanvas/WidgetsFixtureScreen/NavBar/WidgetsNavBar/Zones/Left/Container/Holder/"
+    "WidgetsNavButton/Main/WidgetsIconButton";
+// Window pixels (y up) of what the tests look at in the picture.
 // A point of the music toggle's background, beside its icon.
 constexpr int kMusicBg[] = {140, 684};
 // Where the change tag shows, under the token button.
 constexpr int kTagBox[] = {270, 905, 350, 935};
 
-std::string Tap(int frame, const int (&at)[2]) {
-    const std::string p = std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
-    return std::to_string(frame) + " touch_down " + p + std::to_string(frame + 1) + " touch_up " +
-           p;
+std::string Tap(int frame, const char* at) {
+    return nomzo::testing::TapScript(frame, at);
 }
 
 class WidgetsFixtureScenario : public ::testing::Test {
@@ -154,11 +159,12 @@ TEST_F(WidgetsFixtureScenario, TheNavigationBarShrinksTheButtonsNotMarkedLarger)
 }
 
 TEST_F(WidgetsFixtureScenario, TogglesSwitchAndSectionChangeWhatTheySay) {
+    // The drag starts on the knob, the tap is left of it.
     const std::string script =
-        "10 touch_down 288 579\n11 touch_move 310 579\n12 touch_move 340 579\n"
-        "13 touch_move 380 579\n14 touch_up 380 579\n" +
-        Tap(30, {150, kSwitchY}) + Tap(50, kMusic) + Tap(70, kSounds) + Tap(90, kSection) +
-        Tap(120, kNavLeft);
+        nomzo::testing::SwipeScript(
+            {{10, 288, 579}, {11, 310, 579}, {12, 340, 579}, {13, 380, 579}}, 14) +
+        nomzo::testing::TapAtScript(30, 0.12f, 0.5f, kSwitch) + Tap(50, kMusic) + Tap(70, kSounds) +
+        Tap(90, kSection) + Tap(120, kNavLeft);
     const Run dragged = Play(25, script);
     EXPECT_EQ(dragged.fixture["swipeSensitivity"], 2) << "a drag right moves to high";
     const kiln::Color32 musicOn = At(dragged, kMusicBg);

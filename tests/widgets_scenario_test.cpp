@@ -14,10 +14,11 @@
 
 namespace {
 
-// The fixture's buttons and the popup's, in window pixels (y up).
-constexpr const char* kOpenInformative = "288 779";
-constexpr const char* kOpenToast = "288 399";
-constexpr const char* kPopupOk = "288 379";
+// The fixture's buttons and the popup's.
+constexpr const char* kOpenInformative = "MenuCanvas/Title/Button0";
+constexpr const char* kOpenToast = "MenuCanvas/Title/Button4";
+constexpr const char* kPopupOk =
+    "MenuCanvas/MenuErrorPopup/Panel/MenuInfoPopupPanel/Buttons/Right/ButtonPopupChoice";
 
 class WidgetsScenario : public ::testing::Test {
 protected:
@@ -31,8 +32,7 @@ protected:
         return out;
     }
     static std::string Tap(int frame, const char* at) {
-        return std::to_string(frame) + " touch_down " + at + "\n" + std::to_string(frame + 2) +
-               " touch_up " + at + "\n";
+        return nomzo::testing::TapScript(frame, at);
     }
     static bool Stacked(const Run& r, const std::string& screen) {
         for (const auto& s : r.menus["screenStack"]) {

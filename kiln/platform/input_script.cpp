@@ -1,5 +1,6 @@
 #include "kiln/platform/input_script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -56,6 +57,19 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
                      : verb == "touch_move" ? K::TouchMove
                                             : K::TouchUp;
             if (!readPoint()) return fail(verb + " needs an x and a y in pixels");
+        } else if (verb == "tap" || verb == "tap_at" || verb == "press") {
+            e.kind = verb == "press" ? K::PressObject : K::TapObject;
+            e.position = {0.5f, 0.5f};
+            if (verb == "tap_at" && (!readPoint() || e.position.x < 0 || e.position.x > 1 ||
+                                     e.position.y < 0 || e.position.y > 1)) {
+                return fail("tap_at needs a point of the rect, two numbers from 0 to 1");
+            }
+            std::getline(words >> std::ws, e.text);
+            while (!e.text.empty() && std::isspace(static_cast<unsigned char>(e.text.back())))
+                e.text.pop_back();
+            if (e.text.empty()) return fail(verb + " needs the path of an object");
+        } else if (verb == "release") {
+            e.kind = K::Release;
         } else if (verb == "key_down" || verb == "key_up") {
             e.kind = verb == "key_down" ? K::KeyDown : K::KeyUp;
             std::string name;
@@ -80,7 +94,9 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
             return fail("unknown event '" + verb + "'");
         }
         std::string extra;
-        if (e.kind != K::Text && (words >> extra)) return fail("unexpected '" + extra + "'");
+        const bool restOfLine =
+            e.kind == K::Text || e.kind == K::TapObject || e.kind == K::PressObject;
+        if (!restOfLine && (words >> extra)) return fail("unexpected '" + extra + "'");
         script.events_.push_back(std::move(e));
     }
     return script;

@@ -4,6 +4,17 @@
 //   <frame> touch_down <x> <y>      pixel position, y up, origin bottom left
 //   <frame> touch_move <x> <y>
 //   <frame> touch_up <x> <y>
+//   <frame> tap <object/path>        a press at the centre of the object's rect,
+//                                    released there in the next frame
+//   <frame> tap_at <u> <v> <path>    the same at a point of the rect, u and v from
+//                                    0 to 1 across and up it from its lower left
+//   <frame> press <object/path>      a press at the centre of the object's rect,
+//                                    held until a release
+//   <frame> release                  the held press ends where the pointer is
+// An object is named by its path from its scene's root ("MenuCanvas/Main/Play",
+// spaces allowed) and found in the frame its event is read: the first object
+// of that path that is active in its hierarchy. The runner resolves it; one
+// that cannot be found or lies off the screen ends the run as a failure.
 //   <frame> key_down <key>          back, left, right, up, down, enter, ...
 //   <frame> key_up <key>
 //   <frame> back                    the back key pressed and released
@@ -28,6 +39,9 @@ struct ScriptedEvent {
         TouchDown,
         TouchMove,
         TouchUp,
+        TapObject,
+        PressObject,
+        Release,
         KeyDown,
         KeyUp,
         Back,
@@ -40,9 +54,9 @@ struct ScriptedEvent {
     };
     std::int64_t frame = 0;
     Kind kind = Kind::Quit;
-    Vec2 position;
+    Vec2 position;  // pixels; for a tap of an object, the point in its rect (0 to 1)
     Key key = Key::Back;
-    std::string text;
+    std::string text;  // the text, or the object path of a tap or press
 };
 
 class InputScript {

@@ -29,6 +29,25 @@ TEST(InputScript, ParsesEventsByFrameInFileOrder) {
     EXPECT_EQ(script->events().size(), 8u);
 }
 
+TEST(InputScript, TapsAndPressesNameAnObjectByTheRestOfTheLine) {
+    auto script = InputScript::Parse(
+        "4 tap MenuCanvas/Main Menu/Play  # the play button\n"
+        "6 press Canvas/Picker\n"
+        "9 release\n"
+        "12 tap_at 0.25 1 Canvas/Switch\n");
+    ASSERT_TRUE(script) << script.error().Describe();
+    ASSERT_EQ(script->events().size(), 4u);
+    EXPECT_EQ(script->events()[0].kind, ScriptedEvent::Kind::TapObject);
+    EXPECT_EQ(script->events()[0].text, "MenuCanvas/Main Menu/Play");
+    EXPECT_EQ(script->events()[1].kind, ScriptedEvent::Kind::PressObject);
+    EXPECT_EQ(script->events()[1].text, "Canvas/Picker");
+    EXPECT_EQ(script->events()[2].kind, ScriptedEvent::Kind::Release);
+    EXPECT_EQ(script->events()[0].position, (Vec2{0.5f, 0.5f})) << "the centre";
+    EXPECT_EQ(script->events()[3].kind, ScriptedEvent::Kind::TapObject);
+    EXPECT_EQ(script->events()[3].position, (Vec2{0.25f, 1.0f}));
+    EXPECT_EQ(script->events()[3].text, "Canvas/Switch");
+}
+
 TEST(InputScript, RejectsMistakesNamingTheLine) {
     struct Case {
         const char* text;
@@ -46,6 +65,11 @@ TEST(InputScript, RejectsMistakesNamingTheLine) {
         {"4 touch_down 10\n", "needs an x and a y"},
         {"4 key_down shift\n", "unknown key"},
         {"4 back now\n", "unexpected"},
+        {"4 tap\n", "needs the path"},
+        {"4 press   # nothing\n", "needs the path"},
+        {"4 release here\n", "unexpected"},
+        {"4 tap_at 0.5 Canvas/Switch\n", "point of the rect"},
+        {"4 tap_at 1.5 0 Canvas/Switch\n", "point of the rect"},
     };
     for (const Case& c : cases) {
         const auto script = InputScript::Parse(std::string("1 back\n") + c.text);

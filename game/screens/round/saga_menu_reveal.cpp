@@ -278,14 +278,15 @@ void SagaMenu::RunEndState() {
     TryToShowTutorialHomeButtonHint();
     TryToShowEpicChestUnlockHint();
     TryToShowSurveyPopup();
-    if (Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT)) SetHomeButton(false, false);
 }
 
 void SagaMenu::TryToShowTutorialLevel1OpenHint() {
     if (SagaManager::Instance().IsMazeCompleted(0, 0)) return;
     World_UI* w = GetWorld(0);
     if (w == nullptr || w->m_arrSagaLevels.empty()) return;
-    SetHomeButton(false, false);
+    // The home button stays above the grey panel: a player who does not
+    // want to play yet still has a way off the map.
+    SetHomeButton(true, true);
     if (kiln::GameObject* gray = m_pPanelGray.Get()) gray->SetActive(true);
     w->m_arrSagaLevels[0].DrawOnTop(true);
     SetVerticalScroll(false);
@@ -302,7 +303,7 @@ void SagaMenu::TryToShowTutorialLevel2OpenHint() {
     World_UI* w = GetWorld(0);
     if (w == nullptr || w->m_arrSagaLevels.size() < 2) return;
     HideAllTutorialHints();
-    SetHomeButton(false, false);
+    SetHomeButton(true, true);
     SendTutorialStart(hint);
     if (kiln::GameObject* gray = m_pPanelGray.Get()) gray->SetActive(true);
     w->m_arrSagaLevels[1].DrawOnTop(true);
@@ -379,8 +380,9 @@ void SagaMenu::TryToShowSagaGateLastLevelClearedAndNotEnoughPizzaHint() {
 
 // --- buttons -----------------------------------------------------------------------------
 
+// The home hint only points the button out; the button works before it has
+// been shown too.
 void SagaMenu::OnBackButton() {
-    if (Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT)) return;
     if (m_bIsTutorialHomeButtonHintActive) {
         m_bIsTutorialHomeButtonHintActive = false;
         Statistics::OnEventTutorial(static_cast<int>(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT),

@@ -240,12 +240,17 @@ void MainMenu::TryHints() {
         ShowChestHint(timer);
         return;
     }
-    if (m_eMainMenuTutorialType == 0 && Due(T::MAIN_MENU_SAGA_HINT)) {
+    if (m_eMainMenuTutorialType == 0 && SagaHintDue()) {
         HideAlllHints();
         m_eMainMenuTutorialType = saga;
         ActivateHint(saga, true, -1, false, nullptr);
         Statistics::OnEventTutorial(saga, true);
     }
+}
+
+bool MainMenu::SagaHintDue() const {
+    const kiln::GameObject* saga = m_pBtnSaga.Get();
+    return saga != nullptr && saga->activeInHierarchy() && Due(T::MAIN_MENU_SAGA_HINT);
 }
 
 void MainMenu::Tick() {
@@ -296,7 +301,7 @@ void MainMenu::OnDismiss() {
         CloseHintAsDone(static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT));
         return;
     }
-    if (Due(T::MAIN_MENU_FREE_CHEST_HINT) || Due(T::MAIN_MENU_SAGA_HINT)) return;
+    if (Due(T::MAIN_MENU_FREE_CHEST_HINT) || SagaHintDue()) return;
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM, true, false);
     }

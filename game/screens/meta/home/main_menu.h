@@ -67,6 +67,10 @@ public:
 private:
     void CloseHintAsDone(int eType);
     void TryHints();
+    // The saga hint points at the saga button, so it is due only while that
+    // button is shown (the hats segment): a hint at nothing would hold the
+    // back key with no way to close it.
+    bool SagaHintDue() const;
     void ShowChestHint(int eType);
     void Open(EMenuScreenType type);
     void ApplySegment();
