@@ -56,6 +56,13 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
                      : verb == "touch_move" ? K::TouchMove
                                             : K::TouchUp;
             if (!readPoint()) return fail(verb + " needs an x and a y in pixels");
+        } else if (verb == "wheel") {
+            e.kind = K::Wheel;
+            std::string dys;
+            double dy = 0;
+            if (!(words >> dys) || !ParseNumber(dys, dy))
+                return fail("wheel needs a turn in notches");
+            e.position = {0.0f, static_cast<float>(dy)};
         } else if (verb == "key_down" || verb == "key_up") {
             e.kind = verb == "key_down" ? K::KeyDown : K::KeyUp;
             std::string name;

@@ -4,6 +4,7 @@
 //   <frame> touch_down <x> <y>      pixel position, y up, origin bottom left
 //   <frame> touch_move <x> <y>
 //   <frame> touch_up <x> <y>
+//   <frame> wheel <dy>              the mouse wheel, in notches; > 0 scrolls up
 //   <frame> key_down <key>          back, left, right, up, down, enter, ...
 //   <frame> key_up <key>
 //   <frame> back                    the back key pressed and released
@@ -28,6 +29,7 @@ struct ScriptedEvent {
         TouchDown,
         TouchMove,
         TouchUp,
+        Wheel,
         KeyDown,
         KeyUp,
         Back,
@@ -40,7 +42,7 @@ struct ScriptedEvent {
     };
     std::int64_t frame = 0;
     Kind kind = Kind::Quit;
-    Vec2 position;
+    Vec2 position;  // a touch's point; a wheel's turn in y
     Key key = Key::Back;
     std::string text;
 };
