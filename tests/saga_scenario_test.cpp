@@ -221,6 +221,31 @@ TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
     }
 }
 
+TEST_F(SagaScenario, TheStartHintClosesByAClickOnItsBubbleOrItsOkOrByEnter) {
+    // The hint is up from frame 240; its bubble lies above READY, its OK at
+    // the bubble's lower right (points of the 576 x 1024 window).
+    const struct {
+        const char* what;
+        std::string script;
+        const char* screen;
+    } cases[] = {
+        {"nothing", "", "MENU_POPUP_TUTORIAL_GAMEPLAY"},
+        {"a click on the bubble", "250 touch_down 250 664\n252 touch_up 250 664\n",
+         "MENU_SCREEN_INGAME"},
+        {"a click on OK", "250 touch_down 366 638\n252 touch_up 366 638\n", "MENU_SCREEN_INGAME"},
+        {"Enter", "250 key_down enter\n251 key_up enter\n", "MENU_SCREEN_INGAME"},
+    };
+    const fs::path dump = dir_.path() / "hint.json";
+    for (const auto& c : cases) {
+        fs::remove_all(dir_.path() / "data");
+        const auto run = Run(290, c.script, "--dump " + dump.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json menus =
+            nomzo::testing::StateOf(nomzo::testing::ReadJsonFile(dump), "MenuManager");
+        EXPECT_EQ(menus["currentScreen"], c.screen) << c.what;
+    }
+}
+
 TEST_F(SagaScenario, ALevelGoalOnAGhostMarksThatGhostToEat) {
     // The tutorial level with the goal "eat Kemmo once": Kemmo carries the
     // eat marker, the other ghosts none.

@@ -25,6 +25,8 @@ namespace t = nomzo::testing;
 constexpr const char* kMainSettings = "288 447";
 constexpr const char* kMainHelp = "288 362";
 constexpr const char* kMainSurvey = "85 929";
+constexpr const char* kMainSounds = "185 106";
+constexpr const char* kMainMusic = "390 106";
 constexpr const char* kSwitchLeftEnd = "262 682";
 constexpr const char* kSettingsEula = "163 375";
 constexpr const char* kSettingsRestore = "413 526";
@@ -107,8 +109,8 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     EXPECT_EQ(shown["version"], "Version 0.1.0");
 
     // Two taps on the switch's far left bring it to its first option, which
-    // is kept; the licence link is not set and does nothing; the restore
-    // offline shows the offline toast and no error popup.
+    // is kept; the licence link is not set, which a toast and the log say;
+    // the restore offline shows the offline toast and no error popup.
     const auto moved =
         Play("settings", 260,
              Tap(20, kMainSettings) + Tap(80, kSwitchLeftEnd) + Tap(120, kSwitchLeftEnd) +
@@ -120,7 +122,38 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     EXPECT_EQ(moved.menus["screenStack"],
               json::array({"MENU_SCREEN_MAIN", "MENU_SETTINGS", "FLOATING_TEXT_MENU"}));
     EXPECT_EQ(moved.run.output.find("OpenWebAddress"), std::string::npos) << moved.run.output;
+    EXPECT_NE(moved.run.output.find("legal: no address of the licence terms page to open"),
+              std::string::npos)
+        << moved.run.output;
+    EXPECT_NE(
+        moved.run.output.find("toast \"This version of the game has no address for that page.\""),
+        std::string::npos)
+        << moved.run.output;
     EXPECT_EQ(Save("settings", "settings.qzh")["m_iSwipeSensitivity"], 0);
+}
+
+TEST_F(SettingsHelpScenario, TheMainMenusSoundButtonsShowTheSettingTheyFlip) {
+    const auto start = Play("sounds", 60, "");
+    ASSERT_EQ(start.run.status, 0) << start.run.output;
+    EXPECT_EQ(State(start.dump, "MainMenu")["soundsOn"], true);
+    EXPECT_EQ(State(start.dump, "MainMenu")["musicOn"], true);
+
+    const auto flipped = Play("sounds", 120, Tap(30, kMainSounds) + Tap(70, kMainMusic));
+    ASSERT_EQ(flipped.run.status, 0) << flipped.run.output;
+    const json menu = State(flipped.dump, "MainMenu");
+    EXPECT_EQ(menu["soundsOn"], false);
+    EXPECT_EQ(menu["musicOn"], false);
+    const json* off = t::FindObject((*t::FindScene(flipped.dump, "sc_MainMenuFixture"))["objects"],
+                                    "MenuCanvas/MainMenu/SoundButton/Off");
+    ASSERT_NE(off, nullptr);
+    EXPECT_TRUE((*off)["activeSelf"].get<bool>()) << "drawn off, as the settings' toggles are";
+    const json settings = Save("sounds", "settings.qzh");
+    EXPECT_EQ(settings["m_bAllSoundsAreOff"], true);
+    EXPECT_EQ(settings["m_bBackgroundMusicIsOff"], true);
+
+    // The next start draws them as they were stored.
+    const auto reopened = Play("sounds", 60, "");
+    EXPECT_EQ(State(reopened.dump, "MainMenu")["soundsOn"], false);
 }
 
 TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {

@@ -26,6 +26,7 @@ constexpr int kStore[] = {288, 664};
 constexpr int kMazePack[] = {288, 562};
 constexpr int kRestore[] = {288, 462};
 constexpr int kCode[] = {288, 362};
+constexpr int kCodeClose[] = {513, 674};
 constexpr int kFirstSimpleTile[] = {108, 500};
 
 std::string Tap(int frame, const int (&at)[2]) {
@@ -131,6 +132,12 @@ TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
     const Run backed = Play(110, Tap(30, kCode) + "50 text nomzo\n60 back\n" + Tap(85, kCode));
     EXPECT_EQ(backed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
     EXPECT_EQ(backed.code["length"], 5);
+
+    // Its red X closes it, as the back key does.
+    const Run closed = Play(110, Tap(30, kCode) + Tap(70, kCodeClose));
+    EXPECT_NE(closed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
+    EXPECT_EQ(closed.menus["screenStack"].dump().find("PROMOTION"), std::string::npos)
+        << closed.menus.dump();
 
     // Twelve characters (more are cut) show the use button.
     const Run full = Play(70, Tap(30, kCode) + "50 text nomzofriends99\n");
