@@ -1,6 +1,7 @@
 // The settings, help, survey and rate-me screens in the real headless game,
 // opened from the main menu of the main menu fixture scene (the real main
 // menu, without the title's road to it) and touched as a player would: the
+// main menu's sound buttons and its free chest under its hint, the
 // stored swipe sensitivity shown and moved, a licence link that is not set,
 // the purchase restore offline, the help screen with its samples and a
 // variation's explanation, the survey's reward, and the rate-me prompt once
@@ -27,6 +28,7 @@ constexpr const char* kMainHelp = "288 362";
 constexpr const char* kMainSurvey = "85 929";
 constexpr const char* kMainSounds = "185 106";
 constexpr const char* kMainMusic = "390 106";
+constexpr const char* kMainFreeChest = "490 949";
 constexpr const char* kSwitchLeftEnd = "262 682";
 constexpr const char* kSettingsEula = "163 375";
 constexpr const char* kSettingsRestore = "413 526";
@@ -154,6 +156,22 @@ TEST_F(SettingsHelpScenario, TheMainMenusSoundButtonsShowTheSettingTheyFlip) {
     // The next start draws them as they were stored.
     const auto reopened = Play("sounds", 60, "");
     EXPECT_EQ(State(reopened.dump, "MainMenu")["soundsOn"], false);
+}
+
+TEST_F(SettingsHelpScenario, InTheHatsSegmentAClickOnTheReadyFreeChestEndsItsHintAndOpensIt) {
+    SeedSettings("chest", [](json& s) {
+        s["m_eSegment"] = 0;
+        s["m_bIsHats"] = true;
+    });
+    // The hint greys the menu and waits for the chest: the chest's button has
+    // no release animation, and still clicks.
+    const auto hinted = Play("chest", 100, "");
+    ASSERT_EQ(hinted.run.status, 0) << hinted.run.output;
+    EXPECT_EQ(State(hinted.dump, "MainMenu")["hint"], 1101);
+    const auto opened = Play("chest", 200, Tap(100, kMainFreeChest));
+    ASSERT_EQ(opened.run.status, 0) << opened.run.output;
+    EXPECT_EQ(opened.menus["currentScreen"], "MENU_POPUP_FREE_CHEST");
+    EXPECT_NE(State(opened.dump, "MainMenu")["hint"], 1101);
 }
 
 TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {
