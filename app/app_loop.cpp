@@ -130,6 +130,9 @@ void ApplyScripted(const kiln::ScriptedEvent& e, kiln::Input& input, AppState& a
         case K::TouchUp:
             input.PointerUp(e.position);
             break;
+        case K::Wheel:
+            input.AddScroll(e.position);
+            break;
         case K::KeyDown:
             input.SetKey(e.key, true);
             break;

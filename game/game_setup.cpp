@@ -195,14 +195,7 @@ std::vector<std::string_view> EmptyStartupHooks() {
     return empty;
 }
 
-kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
-    if (auto settings = GameSettings::LoadDefault(); !settings) {
-        return kiln::Unexpected{settings.error()};
-    }
-    // A save cut off mid-write leaves its temporary beside the file.
-    if (const int swept = kiln::Files::SweepTemporaries(kiln::Files::Get().DataFolder())) {
-        kiln::Log::Info("removed {} temporaries of interrupted saves", swept);
-    }
+void RegisterAllGameTypes() {
     RegisterGameTypes();
     RegisterOnlineTypes();
     RegisterOnlineAccountTypes();
@@ -227,6 +220,17 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     RegisterTournamentQuickStartTypes();
     RegisterTournamentScreensTypes();
     RegisterMazeObjectsTypes();
+}
+
+kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
+    if (auto settings = GameSettings::LoadDefault(); !settings) {
+        return kiln::Unexpected{settings.error()};
+    }
+    // A save cut off mid-write leaves its temporary beside the file.
+    if (const int swept = kiln::Files::SweepTemporaries(kiln::Files::Get().DataFolder())) {
+        kiln::Log::Info("removed {} temporaries of interrupted saves", swept);
+    }
+    RegisterAllGameTypes();
     InstallGameMenuBridge();
     MenuAppPort::Get().loadProgress = [] { PlayerProgressManager::LoadRMS(); };
     MenuAppPort::Get().saveAll = [] { SavePlayerData(); };

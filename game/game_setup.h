@@ -19,6 +19,10 @@ namespace nomzo {
 // instead of failing at the first save.
 kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder);
 
+// Registers every component and record type of the game (part of SetUpGame),
+// so that content can be read or checked.
+void RegisterAllGameTypes();
+
 // The names of the ports, slots and hooks that the set-up should have filled
 // and that are empty; SetUpGame logs them as one warning.
 std::vector<std::string_view> EmptyStartupHooks();

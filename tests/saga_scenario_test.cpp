@@ -161,6 +161,34 @@ TEST_F(SagaScenario, ASavedRecordOfAShorterWorldListGrowsAndItsNextLevelStarts) 
     EXPECT_EQ(snapshot["m_nLastUnlockedLevelId"], 2);
 }
 
+// The drops in a dump that are alive (active, not marked to destroy) and
+// drawn (a picture that shows).
+int DrawnDrops(const json& objects) {
+    int n = 0;
+    for (const json& o : objects) {
+        bool live = false;
+        for (const json& c : o.value("components", json::array())) {
+            if (c.value("type", "") != "DropReward") continue;
+            live = o.value("activeInHierarchy", false) &&
+                   !c["fields"]["m_pInteractiveObjectRMSData"].value("m_bMarkedToDestroy", true);
+        }
+        if (live) {
+            for (const json& child : o.value("children", json::array())) {
+                for (const json& c : child.value("components", json::array())) {
+                    if (c.value("type", "") == "SpriteRenderer" && c.value("enabled", false) &&
+                        child.value("activeInHierarchy", false) &&
+                        !c["fields"]["sprite"].is_null() &&
+                        c["fields"]["color"].value("a", 0.0) > 0.0) {
+                        ++n;
+                    }
+                }
+            }
+        }
+        n += DrawnDrops(o.value("children", json::array()));
+    }
+    return n;
+}
+
 TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
     // The tutorial level with a bonus fruit on the tile Nomzo reaches first
     // when READY ends; its drop draws a reward most of the time (and with
@@ -176,12 +204,46 @@ TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
     ASSERT_TRUE(nomzo::testing::WriteJsonFile(content / "data" / "StageMaze_S1_01.json", maze));
     ASSERT_TRUE(nomzo::testing::PackContent(content));
 
+    // Drawn from the frame after it is won to the end of its rise, and gone
+    // after.
     const fs::path dump = dir_.path() / "drop.json";
-    const auto run = Run(kDropFrame, kDismissStartHint,
-                         "--content-dir " + content.string() + " --dump " + dump.string());
-    ASSERT_EQ(run.status, 0) << run.output;
-    const json d = nomzo::testing::ReadJsonFile(dump);
-    EXPECT_NE(nomzo::testing::FindComponentInDump(d, "DropReward"), nullptr) << run.output;
+    for (const auto& [frame, drawn] :
+         {std::pair{kDropFrame, 1}, std::pair{kDropFrame + 30, 1}, std::pair{kDropFrame + 55, 1},
+          std::pair{kDropFrame + 120, 0}}) {
+        fs::remove_all(dir_.path() / "data");  // a new game each time, not the saved round
+        const auto run = Run(frame, kDismissStartHint,
+                             "--content-dir " + content.string() + " --dump " + dump.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json d = nomzo::testing::ReadJsonFile(dump);
+        const json* scene = nomzo::testing::FindScene(d, "sc_Saga");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(DrawnDrops((*scene)["objects"]), drawn) << "frame " << frame;
+    }
+}
+
+TEST_F(SagaScenario, TheStartHintClosesByAClickOnItsBubbleOrItsOkOrByEnter) {
+    // The hint is up from frame 240; its bubble lies above READY, its OK at
+    // the bubble's lower right (points of the 576 x 1024 window).
+    const struct {
+        const char* what;
+        std::string script;
+        const char* screen;
+    } cases[] = {
+        {"nothing", "", "MENU_POPUP_TUTORIAL_GAMEPLAY"},
+        {"a click on the bubble", "250 touch_down 250 664\n252 touch_up 250 664\n",
+         "MENU_SCREEN_INGAME"},
+        {"a click on OK", "250 touch_down 366 638\n252 touch_up 366 638\n", "MENU_SCREEN_INGAME"},
+        {"Enter", "250 key_down enter\n251 key_up enter\n", "MENU_SCREEN_INGAME"},
+    };
+    const fs::path dump = dir_.path() / "hint.json";
+    for (const auto& c : cases) {
+        fs::remove_all(dir_.path() / "data");
+        const auto run = Run(290, c.script, "--dump " + dump.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json menus =
+            nomzo::testing::StateOf(nomzo::testing::ReadJsonFile(dump), "MenuManager");
+        EXPECT_EQ(menus["currentScreen"], c.screen) << c.what;
+    }
 }
 
 TEST_F(SagaScenario, ALevelGoalOnAGhostMarksThatGhostToEat) {

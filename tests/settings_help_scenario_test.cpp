@@ -1,6 +1,7 @@
 // The settings, help, survey and rate-me screens in the real headless game,
 // opened from the main menu of the main menu fixture scene (the real main
 // menu, without the title's road to it) and touched as a player would: the
+// main menu's sound buttons and its free chest under its hint, the
 // stored swipe sensitivity shown and moved, a licence link that is not set,
 // the purchase restore offline, the help screen with its samples and a
 // variation's explanation, the survey's reward, and the rate-me prompt once
@@ -25,6 +26,9 @@ namespace t = nomzo::testing;
 constexpr const char* kMainSettings = "MenuCanvas/MainMenu/SettingsButton";
 constexpr const char* kMainHelp = "MenuCanvas/MainMenu/HelpButton";
 constexpr const char* kMainSurvey = "MenuCanvas/MainMenu/SurveyButton";
+constexpr const char* kMainSounds = "MenuCanvas/MainMenu/SoundButton";
+constexpr const char* kMainMusic = "MenuCanvas/MainMenu/MusicButton";
+constexpr const char* kMainFreeChest = "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button";
 constexpr const char* kSensitivitySwitch =
     "MenuCanvas/SettingsMenu/Card/Sensitivity/Switch/SettingsSwitchBar";
 constexpr const char* kSettingsEula = "MenuCanvas/SettingsMenu/Card/Eula";
@@ -109,8 +113,8 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     EXPECT_EQ(shown["version"], "Version 0.1.0");
 
     // Two taps on the switch's far left bring it to its first option, which
-    // is kept; the licence link is not set and does nothing; the restore
-    // offline shows the offline toast and no error popup.
+    // is kept; the licence link is not set, which a toast and the log say;
+    // the restore offline shows the offline toast and no error popup.
     const auto moved =
         Play("settings", 260,
              Tap(20, kMainSettings) + t::TapAtScript(80, 0.02f, 0.5f, kSensitivitySwitch) +
@@ -123,7 +127,54 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     EXPECT_EQ(moved.menus["screenStack"],
               json::array({"MENU_SCREEN_MAIN", "MENU_SETTINGS", "FLOATING_TEXT_MENU"}));
     EXPECT_EQ(moved.run.output.find("OpenWebAddress"), std::string::npos) << moved.run.output;
+    EXPECT_NE(moved.run.output.find("legal: no address of the licence terms page to open"),
+              std::string::npos)
+        << moved.run.output;
+    EXPECT_NE(
+        moved.run.output.find("toast \"This version of the game has no address for that page.\""),
+        std::string::npos)
+        << moved.run.output;
     EXPECT_EQ(Save("settings", "settings.qzh")["m_iSwipeSensitivity"], 0);
+}
+
+TEST_F(SettingsHelpScenario, TheMainMenusSoundButtonsShowTheSettingTheyFlip) {
+    const auto start = Play("sounds", 60, "");
+    ASSERT_EQ(start.run.status, 0) << start.run.output;
+    EXPECT_EQ(State(start.dump, "MainMenu")["soundsOn"], true);
+    EXPECT_EQ(State(start.dump, "MainMenu")["musicOn"], true);
+
+    const auto flipped = Play("sounds", 120, Tap(30, kMainSounds) + Tap(70, kMainMusic));
+    ASSERT_EQ(flipped.run.status, 0) << flipped.run.output;
+    const json menu = State(flipped.dump, "MainMenu");
+    EXPECT_EQ(menu["soundsOn"], false);
+    EXPECT_EQ(menu["musicOn"], false);
+    const json* off = t::FindObject((*t::FindScene(flipped.dump, "sc_MainMenuFixture"))["objects"],
+                                    "MenuCanvas/MainMenu/SoundButton/Off");
+    ASSERT_NE(off, nullptr);
+    EXPECT_TRUE((*off)["activeSelf"].get<bool>()) << "drawn off, as the settings' toggles are";
+    const json settings = Save("sounds", "settings.qzh");
+    EXPECT_EQ(settings["m_bAllSoundsAreOff"], true);
+    EXPECT_EQ(settings["m_bBackgroundMusicIsOff"], true);
+
+    // The next start draws them as they were stored.
+    const auto reopened = Play("sounds", 60, "");
+    EXPECT_EQ(State(reopened.dump, "MainMenu")["soundsOn"], false);
+}
+
+TEST_F(SettingsHelpScenario, InTheHatsSegmentAClickOnTheReadyFreeChestEndsItsHintAndOpensIt) {
+    SeedSettings("chest", [](json& s) {
+        s["m_eSegment"] = 0;
+        s["m_bIsHats"] = true;
+    });
+    // The hint greys the menu and waits for the chest: the chest's button has
+    // no release animation, and still clicks.
+    const auto hinted = Play("chest", 100, "");
+    ASSERT_EQ(hinted.run.status, 0) << hinted.run.output;
+    EXPECT_EQ(State(hinted.dump, "MainMenu")["hint"], 1101);
+    const auto opened = Play("chest", 200, Tap(100, kMainFreeChest));
+    ASSERT_EQ(opened.run.status, 0) << opened.run.output;
+    EXPECT_EQ(opened.menus["currentScreen"], "MENU_POPUP_FREE_CHEST");
+    EXPECT_NE(State(opened.dump, "MainMenu")["hint"], 1101);
 }
 
 TEST_F(SettingsHelpScenario, HelpShowsItsSamplesAndExplainsAVariation) {

@@ -11,30 +11,13 @@
 
 #include "kiln/backend/ttf_fonts.h"
 #include "kiln/render/font.h"
+#include "kiln/testing/document_walk.h"
 #include "kiln/ui/text_generator.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// Walks the objects of a template or scene document, calling `visit` with
-// each object and its path.
-template <typename Visit>
-void Walk(const json& node, const std::string& path, const Visit& visit) {
-    if (node.is_array()) {
-        for (const json& child : node) Walk(child, path, visit);
-        return;
-    }
-    if (!node.is_object()) return;
-    const std::string here = node.contains("name") && node["name"].is_string()
-                                 ? path + "/" + node["name"].get<std::string>()
-                                 : path;
-    visit(node, here);
-    for (const char* key : {"objects", "children", "root"}) {
-        if (node.contains(key)) Walk(node[key], here, visit);
-    }
-}
 
 TEST(ShippedLayout, EveryTextOfAFixedHeightHasRoomForOneLine) {
     // The game's own fonts, measured as the program measures them.
@@ -59,30 +42,31 @@ TEST(ShippedLayout, EveryTextOfAFixedHeightHasRoomForOneLine) {
             const json document = json::parse(in, nullptr, false);
             ASSERT_FALSE(document.is_discarded()) << entry.path();
             const std::string file = fs::relative(entry.path(), content).string();
-            Walk(document, "", [&](const json& node, const std::string& path) {
-                const json transform = node.value("transform", json::object());
-                const json anchorMin = transform.value("anchorMin", json::object());
-                const json anchorMax = transform.value("anchorMax", json::object());
-                // A box stretched between anchors takes its height from its parent.
-                if (anchorMin.value("y", 0.5) != anchorMax.value("y", 0.5)) return;
-                const double height =
-                    transform.value("sizeDelta", json::object()).value("y", 100.0);
-                for (const json& c : node.value("components", json::array())) {
-                    if (!c.is_object() || c.value("type", "") != "Text") continue;
-                    if (c.value("resizeTextForBestFit", false)) continue;
-                    kiln::TextGenerationSettings s;
-                    s.fontSize = c.value("fontSize", 14);
-                    s.fontStyle = static_cast<kiln::FontStyle>(c.value("fontStyle", 0));
-                    s.lineSpacing = c.value("lineSpacing", 1.0f);
-                    s.horizontalOverflow = kiln::HorizontalWrapMode::Overflow;
-                    const float line = generator.GetPreferredHeight("0", s);
-                    ASSERT_GT(line, 0.0f) << "the default font cannot be opened";
-                    ++checked;
-                    EXPECT_LE(line, height + 0.5)
-                        << file << " " << path << ": a line of size " << s.fontSize << " needs "
-                        << line << " units, the box is " << height;
-                }
-            });
+            kiln::testing::WalkDocumentObjects(
+                document, "", [&](const json& node, const std::string& path) {
+                    const json transform = node.value("transform", json::object());
+                    const json anchorMin = transform.value("anchorMin", json::object());
+                    const json anchorMax = transform.value("anchorMax", json::object());
+                    // A box stretched between anchors takes its height from its parent.
+                    if (anchorMin.value("y", 0.5) != anchorMax.value("y", 0.5)) return;
+                    const double height =
+                        transform.value("sizeDelta", json::object()).value("y", 100.0);
+                    for (const json& c : node.value("components", json::array())) {
+                        if (!c.is_object() || c.value("type", "") != "Text") continue;
+                        if (c.value("resizeTextForBestFit", false)) continue;
+                        kiln::TextGenerationSettings s;
+                        s.fontSize = c.value("fontSize", 14);
+                        s.fontStyle = static_cast<kiln::FontStyle>(c.value("fontStyle", 0));
+                        s.lineSpacing = c.value("lineSpacing", 1.0f);
+                        s.horizontalOverflow = kiln::HorizontalWrapMode::Overflow;
+                        const float line = generator.GetPreferredHeight("0", s);
+                        ASSERT_GT(line, 0.0f) << "the default font cannot be opened";
+                        ++checked;
+                        EXPECT_LE(line, height + 0.5)
+                            << file << " " << path << ": a line of size " << s.fontSize << " needs "
+                            << line << " units, the box is " << height;
+                    }
+                });
         }
     }
     EXPECT_GT(checked, 0);

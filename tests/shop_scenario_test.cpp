@@ -26,6 +26,7 @@ constexpr const char* kStore = "MenuCanvas/Title/Store";
 constexpr const char* kMazePack = "MenuCanvas/Title/Buyamazepack";
 constexpr const char* kRestore = "MenuCanvas/Title/Restorepurchases";
 constexpr const char* kCode = "MenuCanvas/Title/Enteracode";
+constexpr const char* kCodeClose = "MenuCanvas/PromotionCodePopupMenu/Panel/Close/RewardsCloseButton";
 constexpr const char* kFirstSimpleTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[0]";
 
 std::string Tap(int frame, const char* at) {
@@ -129,6 +130,12 @@ TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
     const Run backed = Play(110, Tap(30, kCode) + "50 text nomzo\n60 back\n" + Tap(85, kCode));
     EXPECT_EQ(backed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
     EXPECT_EQ(backed.code["length"], 5);
+
+    // Its red X closes it, as the back key does.
+    const Run closed = Play(110, Tap(30, kCode) + Tap(70, kCodeClose));
+    EXPECT_NE(closed.menus["currentScreen"], "MENU_POPUP_PROMOTION_INPUT_CODE");
+    EXPECT_EQ(closed.menus["screenStack"].dump().find("PROMOTION"), std::string::npos)
+        << closed.menus.dump();
 
     // Twelve characters (more are cut) show the use button.
     const Run full = Play(70, Tap(30, kCode) + "50 text nomzofriends99\n");

@@ -111,9 +111,21 @@ void ButtonRelease::DrawOnTop(bool b) {
     }
 }
 
+bool ButtonRelease::PlaysReleaseAnimation() const {
+    const kiln::Animator* animator = m_pAnimator.Get();
+    return animator != nullptr && animator->isInitialized() &&
+           animator->HasParameter(
+               m_arrTriggersAnimator[static_cast<std::size_t>(ETriggersAnim::NormalReleased)]);
+}
+
 void ButtonRelease::SetAnimatorTrigger(ETriggersAnim trigger) {
+    if (!PlaysReleaseAnimation()) {
+        // Nothing animates this button: each step ends the moment it starts,
+        // so only the trigger is recorded.
+        m_eCurrentTrigger = trigger;
+        return;
+    }
     kiln::Animator* animator = m_pAnimator.Get();
-    if (animator == nullptr || !animator->isInitialized()) return;
     for (int hash : m_arrTriggersAnimator) animator->ResetTrigger(hash);
     m_eCurrentTrigger = trigger;
     animator->SetTrigger(m_arrTriggersAnimator[static_cast<std::size_t>(trigger)]);
@@ -133,10 +145,13 @@ void ButtonRelease::OnPointerUp(kiln::PointerEventData& data) {
             if (hit.gameObject.Get() == &gameObject()) m_bSameButtonReleased = true;
         }
     }
+    if (!PlaysReleaseAnimation()) {
+        // A release of no length ends here, with no hold to take.
+        m_eCurrentTrigger = ETriggersAnim::NormalReleased;
+        OnEndAnimNormalReleased();
+        return;
+    }
     SetAnimatorTrigger(ETriggersAnim::NormalReleased);
-    // Only a release animation that started ends in OnEndAnimNormalReleased,
-    // the one place that gives the hold back.
-    if (m_eCurrentTrigger != ETriggersAnim::NormalReleased) return;
     if (MenuManager* menus = MenuManager::Instance()) menus->SelectObj(&gameObject());
 }
 

@@ -5,8 +5,9 @@
 // While the release animation plays the menu manager holds the button and
 // blocks every other touch.
 //
-// The hold is taken only when the release animation really started (an
-// animator that is missing or off never ends one), and a held button gives
+// A button with no animator, or none with a release animation, clicks at
+// its release over itself, as if the animation were of no length; the hold
+// is taken only while a release animation really plays, and a held button gives
 // the hold back when it is deactivated or destroyed, so a button that goes
 // away mid-animation cannot leave the whole screen blocked.
 #include <array>
@@ -72,6 +73,9 @@ public:
     virtual void SetDisableMode(EDisabledMode mode) { m_eDisabledMode = mode; }
 
     void SetAnimatorTrigger(ETriggersAnim trigger);
+    // Whether an animator with a release animation drives the button; without
+    // one the release is of no length and clicks at once.
+    bool PlaysReleaseAnimation() const;
     // Whether the menu manager holds this button now.
     bool IsHeld() const;
 

@@ -38,7 +38,7 @@ protected:
         kiln::GameObject* root = &kiln::RectTransform::Create("Canvas")->gameObject();
         root->AddComponent<kiln::Canvas>()->sortingOrder = 50;
         root->AddComponent<kiln::GraphicRaycaster>();
-        button_ = MakeButton(*root, {100, 100, 200, 80}, true);
+        button_ = MakeButton(*root, {100, 100, 200, 80}, kButtonController);
         Frame();
     }
     ~ButtonReleaseTest() override {
@@ -47,7 +47,8 @@ protected:
         in.BeginFrame();
     }
 
-    ButtonRelease* MakeButton(kiln::GameObject& parent, kiln::Rect r, bool animated) {
+    // Without a controller the button has no animator.
+    ButtonRelease* MakeButton(kiln::GameObject& parent, kiln::Rect r, const char* controller) {
         kiln::RectTransform* rt = kiln::RectTransform::Create("Button", &parent.transform());
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetPivot({0, 0});
@@ -56,9 +57,9 @@ protected:
         kiln::GameObject& o = rt->gameObject();
         o.SetActive(false);
         o.AddComponent<kiln::Image>();
-        if (animated) {
+        if (controller != nullptr) {
             o.AddComponent<kiln::Animator>()->SetController(
-                kiln::AnimatorController::Parse(kButtonController));
+                kiln::AnimatorController::Parse(controller));
         }
         auto* b = o.AddComponent<ButtonRelease>();
         b->m_pOnClick.AddListener([this] { calls_.push_back("click"); });
@@ -159,17 +160,37 @@ TEST_F(ButtonReleaseTest, TheHoldEndsWhenTheHeldButtonGoesAwayAndIsNeverTakenWit
     Step();
     EXPECT_FALSE(Held()) << "destruction gives the hold back";
     EXPECT_TRUE(calls_.empty());
+}
 
-    // A button without an animator never starts a release, so never holds.
+TEST_F(ButtonReleaseTest, AButtonWithNoReleaseAnimationClicksAtItsReleaseOverItself) {
     kiln::GameObject* canvas = kiln::GameObject::Find("Canvas");
-    ButtonRelease* still = MakeButton(*canvas, {300, 300, 100, 100}, false);
+    ButtonRelease* bare = MakeButton(*canvas, {300, 300, 100, 100}, nullptr);
+    // An animator whose controller has no release step ends no release either.
+    ButtonRelease* idle = MakeButton(*canvas, {500, 300, 100, 100}, R"({
+        "clips": [{"name": "Idle", "length": 0.1}],
+        "defaultState": "Idle", "states": [{"name": "Idle", "clip": "Idle"}]})");
     Step();
-    Down({350, 350});
-    Up({350, 350});
-    EXPECT_FALSE(Held());
-    Steps(8);
-    EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(still->m_eCurrentTrigger, ButtonRelease::ETriggersAnim::Normal);
+    for (ButtonRelease* b : {bare, idle}) {
+        calls_.clear();
+        const kiln::Vec2 over = b == bare ? kiln::Vec2{350, 350} : kiln::Vec2{550, 350};
+        Down(over);
+        EXPECT_TRUE(calls_.empty()) << "the press alone raises nothing";
+        Up(over);
+        EXPECT_EQ(calls_, Calls{"click"}) << "released over itself";
+        EXPECT_FALSE(Held()) << "a release of no length takes no hold";
+        EXPECT_EQ(b->m_eCurrentTrigger, ButtonRelease::ETriggersAnim::Normal);
+
+        calls_.clear();
+        Down(over);
+        Up({900, 700});
+        EXPECT_TRUE(calls_.empty()) << "released elsewhere";
+        EXPECT_EQ(b->m_eCurrentTrigger, ButtonRelease::ETriggersAnim::Normal);
+
+        b->SetInteractable(ButtonRelease::EState::DISABLED_INTERACTABLE);
+        Down(over);
+        Up(over);
+        EXPECT_EQ(calls_, Calls{"disabled"});
+    }
 }
 
 TEST_F(ButtonReleaseTest, APopupChoiceButtonKeepsOnlyItsLastAction) {

@@ -137,6 +137,8 @@ void FloatingTextMenu::ShowFloatingText(std::string text, kiln::GameObject* floa
         return;
     }
     screen->Init(floatingTextRef, verticalAlign, text);
+    // A toast asked for while one shows takes its place on the same screen.
+    if (menus->GetCurrentScreenType() == EMenuScreenType::FLOATING_TEXT_MENU) return;
     menus->SetNextScreen(EMenuScreenType::FLOATING_TEXT_MENU, true, false,
                          EMenuScreenType::MENU_SCREEN_NONE);
 }

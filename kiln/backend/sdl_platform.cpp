@@ -126,6 +126,12 @@ public:
                     if (e.button.button == SDL_BUTTON_LEFT)
                         input.PointerUp(ToPixels(e.button.x, e.button.y));
                     break;
+                case SDL_MOUSEWHEEL: {
+                    // Fractions come from touchpads and fine-grained wheels.
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input.AddScroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                    break;
+                }
                 case SDL_MOUSEMOTION:
                     input.PointerMove(ToPixels(e.motion.x, e.motion.y));
                     break;

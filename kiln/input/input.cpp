@@ -51,6 +51,7 @@ void Input::BeginFrame() {
     pointerUpThisFrame_ = false;
     pointerMovedThisFrame_ = false;
     pointerDelta_ = {};
+    scrollDelta_ = {};
     pointerPrev_ = pointer_;
     for (auto& k : keysDown_) k = false;
     for (auto& k : keysUp_) k = false;

@@ -35,6 +35,9 @@ public:
     bool GetMouseButton() const { return pointerDown_; }
     bool GetMouseButtonDown() const { return pointerDownThisFrame_; }
     bool GetMouseButtonUp() const { return pointerUpThisFrame_; }
+    // The wheel's turn this frame, in notches: y > 0 away from the player
+    // (scroll up), x > 0 to the right.
+    Vec2 mouseScrollDelta() const { return scrollDelta_; }
     bool GetKey(Key k) const { return keys_[Index(k)]; }
     bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
     bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
@@ -51,6 +54,7 @@ public:
     void PointerDown(Vec2 pixelsYUp);
     void PointerMove(Vec2 pixelsYUp);
     void PointerUp(Vec2 pixelsYUp);
+    void AddScroll(Vec2 notches) { scrollDelta_ += notches; }
     void SetKey(Key k, bool down);
     void AddText(std::string_view utf8) { text_ += utf8; }
     void SetDpi(float dpi) { dpi_ = dpi; }
@@ -68,6 +72,7 @@ private:
     bool pointerDownThisFrame_ = false;
     bool pointerUpThisFrame_ = false;
     bool pointerMovedThisFrame_ = false;
+    Vec2 scrollDelta_;
     bool keys_[static_cast<int>(Key::Count)] = {};
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     bool keysUp_[static_cast<int>(Key::Count)] = {};

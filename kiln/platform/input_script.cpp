@@ -70,6 +70,13 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
             if (e.text.empty()) return fail(verb + " needs the path of an object");
         } else if (verb == "release") {
             e.kind = K::Release;
+        } else if (verb == "wheel") {
+            e.kind = K::Wheel;
+            std::string dys;
+            double dy = 0;
+            if (!(words >> dys) || !ParseNumber(dys, dy))
+                return fail("wheel needs a turn in notches");
+            e.position = {0.0f, static_cast<float>(dy)};
         } else if (verb == "key_down" || verb == "key_up") {
             e.kind = verb == "key_down" ? K::KeyDown : K::KeyUp;
             std::string name;

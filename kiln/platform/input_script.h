@@ -15,6 +15,7 @@
 // spaces allowed) and found in the frame its event is read: the first object
 // of that path that is active in its hierarchy. The runner resolves it; one
 // that cannot be found or lies off the screen ends the run as a failure.
+//   <frame> wheel <dy>              the mouse wheel, in notches; > 0 scrolls up
 //   <frame> key_down <key>          back, left, right, up, down, enter, ...
 //   <frame> key_up <key>
 //   <frame> back                    the back key pressed and released
@@ -42,6 +43,7 @@ struct ScriptedEvent {
         TapObject,
         PressObject,
         Release,
+        Wheel,
         KeyDown,
         KeyUp,
         Back,
@@ -54,7 +56,9 @@ struct ScriptedEvent {
     };
     std::int64_t frame = 0;
     Kind kind = Kind::Quit;
-    Vec2 position;  // pixels; for a tap of an object, the point in its rect (0 to 1)
+    // Pixels; for a tap of an object, the point in its rect (0 to 1); a
+    // wheel's turn in y.
+    Vec2 position;
     Key key = Key::Back;
     std::string text;  // the text, or the object path of a tap or press
 };

@@ -17,6 +17,7 @@ TEST(InputScript, ParsesEventsByFrameInFileOrder) {
         "8 key_down left\n"
         "9 text hello world\n"
         "10 focus_lost\n"
+        "10 wheel -1.5\n"
         "11 quit\n");
     ASSERT_TRUE(script) << script.error().Describe();
     const auto frame3 = script->EventsAt(3);
@@ -25,8 +26,10 @@ TEST(InputScript, ParsesEventsByFrameInFileOrder) {
     EXPECT_EQ(frame3[1]->position, (Vec2{12.5f, 20.0f}));
     EXPECT_EQ(script->EventsAt(8)[0]->key, Key::Left);
     EXPECT_EQ(script->EventsAt(9)[0]->text, "hello world");
+    EXPECT_EQ(script->EventsAt(10)[1]->kind, ScriptedEvent::Kind::Wheel);
+    EXPECT_EQ(script->EventsAt(10)[1]->position, (Vec2{0.0f, -1.5f}));
     EXPECT_TRUE(script->EventsAt(4).empty());
-    EXPECT_EQ(script->events().size(), 8u);
+    EXPECT_EQ(script->events().size(), 9u);
 }
 
 TEST(InputScript, TapsAndPressesNameAnObjectByTheRestOfTheLine) {
@@ -70,6 +73,8 @@ TEST(InputScript, RejectsMistakesNamingTheLine) {
         {"4 release here\n", "unexpected"},
         {"4 tap_at 0.5 Canvas/Switch\n", "point of the rect"},
         {"4 tap_at 1.5 0 Canvas/Switch\n", "point of the rect"},
+        {"4 wheel\n", "wheel needs"},
+        {"4 wheel up\n", "wheel needs"},
     };
     for (const Case& c : cases) {
         const auto script = InputScript::Parse(std::string("1 back\n") + c.text);

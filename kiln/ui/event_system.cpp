@@ -58,6 +58,11 @@ bool Drop(GameObject* t, PointerEventData& d) {
     return Execute<IDropHandler>(t, d, [](IDropHandler& h, PointerEventData& e) { h.OnDrop(e); });
 }
 
+bool Scroll(GameObject* t, PointerEventData& d) {
+    return Execute<IScrollHandler>(t, d,
+                                   [](IScrollHandler& h, PointerEventData& e) { h.OnScroll(e); });
+}
+
 }  // namespace ExecuteEvents
 
 EventSystem* EventSystem::current() {
@@ -141,6 +146,21 @@ void EventSystem::Process() {
         lastPosition_ = pos;
         hasLastPosition_ = true;
     }
+    if (const Vec2 wheel = input.mouseScrollDelta(); wheel != Vec2{}) Wheel(pos, wheel);
+}
+
+void EventSystem::Wheel(Vec2 position, Vec2 notches) {
+    // The wheel turns whatever lies under the pointer, pressed or not: the
+    // nearest scroll handler at or above the topmost graphic there.
+    UpdateRaycast(position);
+    GameObject* hit = pointer_.pointerCurrentRaycast.gameObject.Get();
+    if (hit == nullptr) return;
+    PointerEventData data = pointer_;
+    data.position = position;
+    data.scrollDelta = notches;
+    data.used = false;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
+        hit, data, [](IScrollHandler& h, PointerEventData& e) { h.OnScroll(e); });
 }
 
 void EventSystem::UpdateRaycast(Vec2 position) {

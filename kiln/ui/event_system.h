@@ -80,6 +80,8 @@ struct PointerEventData {
     // Marked by a handler that consumed the event, for the handlers after it.
     bool used = false;
     void Use() { used = true; }
+    // The wheel's turn this frame (Input::mouseScrollDelta), for scroll events.
+    Vec2 scrollDelta;
     bool IsPointerMoving() const { return delta.x != 0.0f || delta.y != 0.0f; }
 };
 
@@ -127,6 +129,10 @@ class IDropHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnDrop(PointerEventData& data) = 0;
 };
+class IScrollHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
 class ISelectHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnSelect(PointerEventData& data) = 0;
@@ -164,6 +170,7 @@ bool BeginDrag(GameObject* target, PointerEventData& data);
 bool Drag(GameObject* target, PointerEventData& data);
 bool EndDrag(GameObject* target, PointerEventData& data);
 bool Drop(GameObject* target, PointerEventData& data);
+bool Scroll(GameObject* target, PointerEventData& data);
 
 }  // namespace ExecuteEvents
 
@@ -210,6 +217,7 @@ private:
     void Press(Vec2 position);
     void Move(Vec2 position);
     void Release(Vec2 position);
+    void Wheel(Vec2 position, Vec2 notches);
     void UpdateRaycast(Vec2 position);
     void HandleEnterExit(GameObject* target);
     void ExitAll();

@@ -19,6 +19,7 @@ KILN_REGISTER_COMPONENT(ScrollRect, Component) {
     KILN_FIELD(elasticity);
     KILN_FIELD(inertia);
     KILN_FIELD(decelerationRate);
+    KILN_FIELD(scrollSensitivity);
     KILN_FIELD(horizontalScrollbar);
     KILN_FIELD(verticalScrollbar);
     KILN_FIELD(onValueChanged);
@@ -199,6 +200,22 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& data) {
+    RectTransform* c = content.Get();
+    if (!IsActiveAndEnabled() || c == nullptr || dragging_) return;
+    UpdateBounds();
+    // A wheel turned away from the player shows what lies above: the
+    // content goes down. A row that only slides sideways takes the wheel's
+    // turn as a slide to the left.
+    Vec2 delta{data.scrollDelta.x, -data.scrollDelta.y};
+    if (horizontal && !vertical && delta.x == 0.0f) delta.x = data.scrollDelta.y;
+    Vec2 position = c->anchoredPosition() + delta * scrollSensitivity;
+    position += CalculateOffset(position - c->anchoredPosition());
+    velocity_ = {};
+    SetContentAnchoredPosition(position);
+    data.Use();
 }
 
 void ScrollRect::OnActivated() {

@@ -14,6 +14,9 @@
 //    move; horizontally 0 shows its left edge, vertically 0 its BOTTOM and
 //    1 its TOP. Content no larger than the viewport reads 0 or 1 by which
 //    side it is past.
+//  - The mouse wheel over the view moves the content by scrollSensitivity
+//    viewport units a notch, up the content for a turn away from the player,
+//    and never past its edges (Unrestricted excepted).
 //  - onValueChanged is invoked in the frame the content moved, the
 //    viewport or content changed size; scrollbars named here follow it.
 //
@@ -34,7 +37,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
     KILN_COMPONENT(ScrollRect);
 
 public:
@@ -48,6 +52,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 80.0f;
     Handle<Scrollbar> horizontalScrollbar;
     Handle<Scrollbar> verticalScrollbar;
     Binding onValueChanged;
@@ -78,6 +83,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void OnScroll(PointerEventData& data) override;
 
     void OnActivated() override;
     void OnDeactivated() override;

@@ -244,6 +244,39 @@ TEST_F(ScrollTest, ElasticPullPastTheTopSpringsBack) {
     PointerUp({300, 185});
 }
 
+TEST_F(ScrollTest, TheWheelOverTheViewScrollsItWithinItsEdges) {
+    const auto wheel = [this](Vec2 at, float notches) {
+        Input::Get().PointerMove(at);
+        Input::Get().AddScroll({0, notches});
+        Frame();
+    };
+    // Turned towards the player: further down the list, the content goes up.
+    wheel({300, 300}, -2.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 2.0f * scroll_->scrollSensitivity);
+    EXPECT_EQ(scroll_->velocity(), (Vec2{0, 0}));
+    wheel({300, 300}, 1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, scroll_->scrollSensitivity);
+    // Never past the top or the bottom, elastic or not.
+    wheel({300, 300}, 50.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 0.0f);
+    wheel({300, 300}, -50.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 1600.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 1600.0f) << "nothing to spring back from";
+    // Outside the view the wheel turns nothing.
+    wheel({700, 300}, 3.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 1600.0f);
+    // A row that slides only sideways takes the wheel too.
+    scroll_->horizontal = true;
+    scroll_->vertical = false;
+    content_->SetAnchors({0, 0}, {0, 1});
+    content_->SetSizeDelta({2000, 0});
+    content_->SetAnchoredPosition({-800, 0});
+    Frame();
+    wheel({300, 300}, 1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().x, -800.0f + scroll_->scrollSensitivity);
+}
+
 TEST_F(ScrollTest, NormalizedPositionMovesTheContentAndItsScrollbar) {
     RectTransform* bar = Panel("Bar", canvas_->transform(), {520, 100, 20, 400});
     RectTransform* handle = MakeRect("Handle", *bar, {0, 0, 0, 0});

@@ -225,7 +225,7 @@ HELP_QUILLO_LIREL_DESC HELP_QUILLO_WIYANA_TITLE HELP_QUILLO_WIYANA_DESC
 HELP_QUILLO_MIRRU_TITLE HELP_QUILLO_MIRRU_DESC HELP_QUILLO_BERRIT_TITLE
 HELP_QUILLO_BERRIT_DESC HELP_QUILLO_ORLENA_TITLE HELP_QUILLO_ORLENA_DESC
 HELP_QUILLO_SELKA_TITLE HELP_QUILLO_SELKA_DESC BTN_MAIN_STORE MAIN_MENU_TITLE TITLE_TAGLINE
-LEGAL_TITLE STORE_NOT_AVAILABLE_HERE RATE_ME_DESC SURVEY_ADDRESS
+LEGAL_TITLE STORE_NOT_AVAILABLE_HERE RATE_ME_DESC SURVEY_ADDRESS LEGAL_ADDRESS_MISSING
 )";
 
 std::vector<std::string> SplitWords(std::string_view text) {
@@ -248,7 +248,7 @@ class TextsTest : public testing::CoreTest {};
 TEST_F(TextsTest, TableHasEveryKeyInFieldOrder) {
     const auto keys = TextsData::Keys();
     const std::vector<std::string> expected = SplitWords(kKeysInOrder);
-    ASSERT_EQ(expected.size(), 664u);
+    ASSERT_EQ(expected.size(), 665u);
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], expected[i]) << "field " << i;
 

@@ -24,6 +24,7 @@
 #include "game/maze_objects/interactive_object.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_access.h"
+#include "kiln/anim/animation_assets.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/time.h"
@@ -110,6 +111,10 @@ protected:
         static const int dataProvider =
             AddEditorDataFolderProvider(kiln::AssetDatabase::Main(), ContentDir() / "data");
         (void)dataProvider;
+        // and their animators' controllers (the reward drop's rise).
+        static const int animProvider =
+            kiln::AddAnimationFolderProvider(kiln::AssetDatabase::Main(), ContentDir() / "anim");
+        (void)animProvider;
         for (const auto& entry :
              std::filesystem::directory_iterator(ContentDir() / "templates" / "maze_objects")) {
             auto prefab = kiln::Template::Load(entry.path());

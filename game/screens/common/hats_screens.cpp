@@ -17,6 +17,7 @@
 #include "game/round/model/round_access.h"
 #include "game/screens/common/common_widgets.h"
 #include "kiln/core/game_object.h"
+#include "kiln/services/log.h"
 #include "kiln/ui/layout_group.h"
 #include "kiln/ui/ui_effects.h"
 
@@ -735,7 +736,14 @@ void HatPopupMenu::TryHatRecharge() {
 
 void HatPopupMenu::FreeHatRecharge() {
     const Offer* offer = HatsGlobalsData::GetOfferMagicDustRechargeFree(m_eSelectedHatTypePopup);
-    if (offer == nullptr) return;
+    if (offer == nullptr) {
+        // Offline, or a backend without the offer: the popup has already
+        // played out, so staying would leave the player on its grey panel.
+        kiln::Log::Warning("hats: the economy has no free recharge offer for {}; nothing granted",
+                           kiln::EnumName(m_eSelectedHatTypePopup));
+        FreeHatRechargeCallback(false);
+        return;
+    }
     kiln::Handle<HatPopupMenu> self(this);
     OffersManager::Instance().TryExecuteBuyIngameOffer(offer, [self](bool ok) {
         if (HatPopupMenu* menu = self.Get()) menu->FreeHatRechargeCallback(ok);

@@ -231,5 +231,21 @@ TEST_F(HatPopupMenuTest, APaidRechargeThatFailsKeepsThePopupAndTheBackKeyClosesI
     EXPECT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO);
 }
 
+TEST_F(HatPopupMenuTest, AFreeRechargeWithoutItsOfferClosesThePopupEmptyHanded) {
+    // An economy without in-game offers (offline, or a backend without
+    // them): the FREE button still leads off the popup.
+    IngameOffers({});
+    HatPopupMenu* menu = MakeMenu();
+    menu->SelectHatPopup(EHatType::HAT_PIRATE, EHatPopupType::OUT_OF_MAGIC_DUST_FREE, nullptr,
+                         FloatingText::EVerticalAlign::NONE);
+    OpenHatPopupScreen();
+    Settle();
+    ASSERT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_POPUP_HAT_INTRO);
+    menu->OnOut();
+    Settle();
+    EXPECT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO);
+    EXPECT_EQ(PlayerProgressManager::GetCurrencyInventoryAmount(ECurrencyID::MAGIC_DUST_PIRATE), 0);
+}
+
 }  // namespace
 }  // namespace nomzo

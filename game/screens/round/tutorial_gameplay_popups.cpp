@@ -112,6 +112,20 @@ HintPlacement ComputeHintPlacement(HintRect P, const HintRect& F, float arrowW, 
     return out;
 }
 
+namespace {
+
+// The desktop's Enter on a hint that is the current screen, with no screen
+// change running.
+bool EnterOn(const MenuScreen& screen) {
+    const MenuManager* menus = MenuManager::Instance();
+    return menus != nullptr && menus->GetCurrentScreenType() == screen.m_eType &&
+           !menus->IsPageTransitionInProgress() &&
+           (kiln::Input::Get().GetKeyDown(kiln::Key::Enter) ||
+            kiln::Input::Get().GetKeyDown(kiln::Key::KeypadEnter));
+}
+
+}  // namespace
+
 // --- tutorial level hints -----------------------------------------------------------
 
 void TutorialGameplayPopupMenu::Show(ETutorialType eTutorialType, bool inPause) {
@@ -219,6 +233,11 @@ kiln::Routine TutorialGameplayPopupMenu::Compute() {
     widget->SetupArrow(props->m_pArrowPropreties);
 }
 
+void TutorialGameplayPopupMenu::Tick() {
+    MenuScreen::Tick();
+    if (EnterOn(*this)) OnOkButtonClicked();
+}
+
 void TutorialGameplayPopupMenu::OnOkButtonClicked() {
     if (kiln::GameObject* ref = m_pReferenceObject.Get()) kiln::Destroy(ref);
     m_pReferenceObject = {};
@@ -260,6 +279,11 @@ void TutorialGameplayVariationPopupMenu::OnActivated() {
     MenuScreen::OnActivated();
     HideAllTutorialHints();
     ActivateHint(static_cast<int>(m_eTutorialType), true, -1, true);
+}
+
+void TutorialGameplayVariationPopupMenu::Tick() {
+    MenuScreen::Tick();
+    if (EnterOn(*this)) OnOkButtonClicked();
 }
 
 void TutorialGameplayVariationPopupMenu::OnOkButtonClicked() {

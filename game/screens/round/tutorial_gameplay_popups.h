@@ -59,6 +59,8 @@ public:
     void OnCreated() override;
     void OnActivated() override;
     void OnDismiss() override { OnOkButtonClicked(); }
+    // Enter is the hint's OK, as the back key is.
+    void Tick() override;
     void OnOkButtonClicked();
 
 private:
@@ -84,6 +86,8 @@ public:
     void OnCreated() override;
     void OnActivated() override;
     void OnDismiss() override { OnOkButtonClicked(); }
+    // Enter is the hint's OK, as the back key is.
+    void Tick() override;
     void OnOkButtonClicked();
 };
 

@@ -5,8 +5,11 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/bundles/ab_game.h"
 #include "game/core/texts/global_texts_manager.h"
+#include "game/menus/hint_target.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/sound_panel.h"
+#include "game/menus/toggle.h"
 #include "game/online/account/player_events.h"
 #include "game/online/account/rate_me_manager.h"
 #include "game/online/request_manager.h"
@@ -29,6 +32,8 @@ KILN_REGISTER_COMPONENT(MainMenu, MenuScreen) {
     KILN_FIELD(m_pObjPanelGray);
     KILN_FIELD(m_pSurveyButton);
     KILN_FIELD(m_pPrefParentFreeChest);
+    KILN_FIELD(m_pBtnSounds);
+    KILN_FIELD(m_pBtnMusic);
     KILN_METHOD(OnSagaButtonClick);
     KILN_METHOD(OnMazesButtonClick);
     KILN_METHOD(OnClassicButtonClick);
@@ -83,7 +88,21 @@ void ComingSoonPopupMenu::ShowComingSoon() {
 
 void MainMenu::OnCreated() {
     MenuScreen::OnCreated();
+    if (Toggle_Bg_Image_Centered* sounds = m_pBtnSounds.Get()) {
+        sounds->Check = &TogglesPanel::CheckSounds;
+    }
+    if (Toggle_Bg_Image_Centered* music = m_pBtnMusic.Get())
+        music->Check = &TogglesPanel::CheckMusic;
     ApplySegment();
+}
+
+void MainMenu::ShowSoundSettings() {
+    for (const auto& handle : {m_pBtnSounds, m_pBtnMusic}) {
+        Toggle_Bg_Image_Centered* toggle = handle.Get();
+        if (toggle == nullptr || !toggle->Check) continue;
+        toggle->m_bOn = toggle->Check();
+        toggle->SetOnOff(false);
+    }
 }
 
 void MainMenu::PreInitAllPrefabInstances() {
@@ -108,6 +127,8 @@ void MainMenu::ApplySegment() {
 void MainMenu::OnActivated() {
     MenuScreen::OnActivated();
     ApplySegment();
+    // The settings screen may have changed them while this one was away.
+    ShowSoundSettings();
     if (Button_FreeChest* chest = m_pBtnFreeChest.Get()) chest->RefreshUI();
     bCheckMandatory = true;
     bCheckMazes = true;
@@ -225,6 +246,16 @@ void MainMenu::ShowChestHint(int eType) {
     Statistics::OnEventTutorial(eType, true);
 }
 
+bool MainMenu::HintTargetTappable(int eType) const {
+    if (eType == static_cast<int>(T::MAIN_MENU_FREE_CHEST_HINT)) {
+        const Button_FreeChest* chest = m_pBtnFreeChest.Get();
+        const ButtonRelease* button = chest != nullptr ? chest->m_pBtn.Get() : nullptr;
+        return button != nullptr && IsTappable(&button->gameObject());
+    }
+    if (eType == static_cast<int>(T::MAIN_MENU_SAGA_HINT)) return IsTappable(m_pBtnSaga.Get());
+    return true;
+}
+
 void MainMenu::TryHints() {
     const int chest = static_cast<int>(T::MAIN_MENU_FREE_CHEST_HINT);
     const int timer = static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT);
@@ -232,7 +263,7 @@ void MainMenu::TryHints() {
     const bool available = PlayerProgressManager::IsFreeChestAvailable();
     const bool unlocked = PlayerProgressManager::IsFreeChestUnlocked();
     if (Due(T::MAIN_MENU_FREE_CHEST_HINT) && m_eMainMenuTutorialType != chest && available &&
-        unlocked) {
+        unlocked && HintTargetTappable(chest)) {
         ShowChestHint(chest);
     }
     if (m_eMainMenuTutorialType == chest || m_eMainMenuTutorialType == timer) return;
@@ -240,7 +271,7 @@ void MainMenu::TryHints() {
         ShowChestHint(timer);
         return;
     }
-    if (m_eMainMenuTutorialType == 0 && SagaHintDue()) {
+    if (m_eMainMenuTutorialType == 0 && SagaHintDue() && HintTargetTappable(saga)) {
         HideAlllHints();
         m_eMainMenuTutorialType = saga;
         ActivateHint(saga, true, -1, false, nullptr);
@@ -269,6 +300,12 @@ void MainMenu::Tick() {
     }
     AssetBundlesManager* bundles = AssetBundlesManager::Instance();
     if (bundles && bundles->GetGameState() == ABGameStates::CHECK_MANDATORY) return;
+    // The free chest and saga hints wait for one tap on their element and
+    // take the back key away meanwhile: they give way, still due, whenever
+    // that element cannot be tapped.
+    if (m_eMainMenuTutorialType != 0 && !HintTargetTappable(m_eMainMenuTutorialType)) {
+        HideAlllHints();
+    }
     TryHints();
     if (m_eMainMenuTutorialType == static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT) &&
         (!PlayerProgressManager::IsFreeChestAvailable() ||
@@ -301,7 +338,14 @@ void MainMenu::OnDismiss() {
         CloseHintAsDone(static_cast<int>(T::MAIN_MENU_FREE_CHEST_TIMER_HINT));
         return;
     }
-    if (Due(T::MAIN_MENU_FREE_CHEST_HINT) || SagaHintDue()) return;
+    // The free chest and saga hints keep the back key while they wait on
+    // screen; one that is due but gave way (its element cannot be tapped)
+    // must not leave the player without the quit question.
+    const int shown = m_eMainMenuTutorialType;
+    if (shown == static_cast<int>(T::MAIN_MENU_FREE_CHEST_HINT) ||
+        shown == static_cast<int>(T::MAIN_MENU_SAGA_HINT)) {
+        return;
+    }
     if (MenuManager* menus = MenuManager::Instance()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM, true, false);
     }
@@ -322,6 +366,10 @@ void MainMenu::DumpState(nlohmann::json& state) const {
     if (const kiln::GameObject* survey = m_pSurveyButton.Get()) {
         state["surveyButton"] = survey->activeSelf();
     }
+    if (const Toggle_Bg_Image_Centered* sounds = m_pBtnSounds.Get()) {
+        state["soundsOn"] = sounds->m_bOn;
+    }
+    if (const Toggle_Bg_Image_Centered* music = m_pBtnMusic.Get()) state["musicOn"] = music->m_bOn;
     if (const Button_FreeChest* chest = m_pBtnFreeChest.Get()) {
         const kiln::GameObject* panel = chest->m_pObjFreeChestPanel.Get();
         state["freeChestShown"] = panel != nullptr && panel->activeInHierarchy();

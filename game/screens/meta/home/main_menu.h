@@ -14,6 +14,7 @@
 namespace nomzo {
 
 class Button_FreeChest;
+class Toggle_Bg_Image_Centered;
 
 class MainMenu : public MenuScreen, public kiln::StateDumper {
     KILN_COMPONENT(MainMenu);
@@ -29,6 +30,10 @@ public:
     kiln::Handle<kiln::GameObject> m_pSurveyButton;
     kiln::Handle<PrefabInstance> m_pPrefParentFreeChest;
     kiln::Handle<Button_FreeChest> m_pBtnFreeChest;
+    // The sound-effects and music buttons, drawn on or off as the settings'
+    // toggles are.
+    kiln::Handle<Toggle_Bg_Image_Centered> m_pBtnSounds;
+    kiln::Handle<Toggle_Bg_Image_Centered> m_pBtnMusic;
 
     bool m_bInitialized = false;
     int m_nNoFrames = NO_FRAMES_TO_WAIT_BEFORE_INIT;
@@ -52,6 +57,11 @@ public:
     void OnSoundButtonClicked();
     void OnMusicButtonClicked();
     void ShowComingSoonPopup();
+    // Whether the element the hint of this type waits for can take its tap
+    // (true for a hint that waits for none).
+    bool HintTargetTappable(int eType) const;
+    // Draws the sound buttons in the state the settings hold.
+    void ShowSoundSettings();
 
     void OnDismiss() override;
     void RestorePage() override;

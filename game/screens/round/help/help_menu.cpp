@@ -4,6 +4,7 @@
 
 #include "game/core/device/app_info.h"
 #include "game/core/texts/global_texts_manager.h"
+#include "game/menus/floating_text_menu.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/sound_panel.h"
 #include "game/menus/text_hyper.h"
@@ -325,7 +326,15 @@ void HelpMenu::StartTutorial() {
 void HelpMenu::OpenLegalLink(bool eula) {
     LegalManager& legal = LegalManager::Instance();
     const std::string link = eula ? legal.EulaLink() : legal.PrivacyLink();
-    if (link.empty()) return;
+    if (link.empty()) {
+        // A development build gets no addresses from the backend: a button
+        // that answered nothing would look broken to the player.
+        kiln::Log::Info("legal: no address of the {} page to open",
+                        eula ? "licence terms" : "privacy notice");
+        FloatingTextMenu::ShowFloatingText(GlobalTextsManager::TXT().LEGAL_ADDRESS_MISSING.str(),
+                                           nullptr, FloatingText::EVerticalAlign::NONE);
+        return;
+    }
     (void)OpenExternalLink(link);
 }
 
