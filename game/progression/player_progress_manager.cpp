@@ -334,6 +334,29 @@ void PlayerProgressManager::RefreshInventoryJustAdded(
     }
 }
 
+void PlayerProgressManager::TakeClaimedRewards(const std::vector<CurrencyInventoryBase>& answer,
+                                               const std::vector<std::int64_t>& rewardBundles) {
+    RefreshInventoryJustAdded(answer);
+    // The answer's amounts are the backend's wallet, which only a
+    // server-managed currency follows: the device's own take the reward.
+    if (const ItemBundleManager* economy = ItemBundleManager::Instance()) {
+        for (const std::int64_t bundle : rewardBundles) {
+            std::optional<std::vector<ItemSimple>> items;
+            std::optional<std::vector<ItemRandom>> random;
+            economy->GetItems(bundle, items, random);
+            for (const ItemSimple& item : items.value_or(std::vector<ItemSimple>{})) {
+                if (item.type != EItemType::CURRENCY || item.amount <= 0 ||
+                    item.IsServerManaged()) {
+                    continue;
+                }
+                CurrencyInventory* c = GetCurrencyInventory(static_cast<ECurrencyID>(item.id));
+                if (c != nullptr) c->AddAmount(item.amount, true);
+            }
+        }
+    }
+    SaveRMS();
+}
+
 void PlayerProgressManager::ResetEntityInventoryAmountUpdateAll() {
     if (PlayerInfoRMSData* info = pPlayerInfoRMSData()) {
         for (CurrencyInventory& c : info->currencies) c.ResetAmountJustAdded();

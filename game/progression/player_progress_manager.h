@@ -65,6 +65,11 @@ struct RMSPlayerProgressData : RMSBaseData {
     std::vector<EconomyEntity> m_arrEconomyEntity;
     // The saga's worlds and levels won (SagaManager).
     SagaManagerRMSData m_pSagaManagerRMSData;
+    // The round in the round save has had its end paid and counted, in the
+    // same write as its grants: after a kill before the round save forgot
+    // the round, that round is dropped rather than won (and paid) again.
+    // Cleared, and written, as the next game starts.
+    bool roundEndCounted_ = false;
 
     // A first start or a version change: an empty wallet of ten entries,
     // four locked hats, no counters, every stage record -1.
@@ -82,7 +87,8 @@ KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pMa
                     m_nLocalClassicStageLastCompleted_normal,
                     m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
                     m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,
-                    m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData)
+                    m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData,
+                    roundEndCounted_)
 
 class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {
 public:
@@ -162,6 +168,11 @@ public:
     // Wallet amounts from the backend (server-managed currencies only).
     static void RefreshInventory(const std::vector<CurrencyInventoryBase>& newCurrencies);
     static void RefreshInventoryJustAdded(const std::vector<CurrencyInventoryBase>& newCurrencies);
+    // A claimed reward: each server-managed currency of `answer` takes the
+    // backend's amount, and the device-managed currencies of the reward
+    // bundles are added; each shown as just added. The save is written.
+    static void TakeClaimedRewards(const std::vector<CurrencyInventoryBase>& answer,
+                                   const std::vector<std::int64_t>& rewardBundles);
     static void ResetEntityInventoryAmountUpdateAll();
     static float GetAmountToUpdate(ECurrencyID eCurrencyId);
     static void ResetWithStepAmountToUpdate(ECurrencyID eCurrencyId, float step);
