@@ -138,8 +138,9 @@ TEST_F(SagaScenario, AKillAtEachSaveOfTheWinPaysTheChestOnce) {
         const fs::path data = dir_.path() / ("kill" + std::to_string(n));
         const auto killed = play(data, 900, script, std::to_string(n));
         ASSERT_EQ(killed.status, 86) << killed.output;
-        // The next start resumes whatever round the saves hold, and plays on.
-        const auto restarted = play(data, 400, "", "100000");
+        // The next start rebuilds whatever round the saves hold, paused; the
+        // back key resumes it.
+        const auto restarted = play(data, 600, "100 key_down back\n102 key_up back\n", "100000");
         ASSERT_EQ(restarted.status, 0) << restarted.output;
         const json progress =
             nomzo::testing::DecipheredSave(data / "playerProgress.qzh", dir_.path() / "shown.txt");
