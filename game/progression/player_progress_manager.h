@@ -70,6 +70,11 @@ struct RMSPlayerProgressData : RMSBaseData {
     // the round, that round is dropped rather than won (and paid) again.
     // Cleared, and written, as the next game starts.
     bool roundEndCounted_ = false;
+    // The price of a round paid for whose round is not yet in the round save
+    // (a currency id, -1 for none, and the amount): kept once the round
+    // save holds the round, given back at a next start that finds none.
+    std::int32_t startPaymentCurrency_ = -1;
+    std::int32_t startPaymentAmount_ = 0;
 
     // A first start or a version change: an empty wallet of ten entries,
     // four locked hats, no counters, every stage record -1.
@@ -88,7 +93,7 @@ KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pMa
                     m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
                     m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,
                     m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData,
-                    roundEndCounted_)
+                    roundEndCounted_, startPaymentCurrency_, startPaymentAmount_)
 
 class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {
 public:
@@ -163,6 +168,16 @@ public:
     // Adds (negative: spends) and returns what was really added; a spend
     // the wallet cannot pay returns 0 and changes nothing.
     static int AddAmountPlayerCurrency(ECurrencyID eCurrency, int nAmount, bool bIgnoreCap);
+    // Takes a round's start price, kept with the round it buys: the amount
+    // taken (0 when the wallet lacks it). The round save's first write of
+    // the round settles the payment (SettleStartPayment(true)).
+    static int PayForRoundStart(ECurrencyID eCurrency, int nAmount);
+    // A start payment's round is in the round save (kept) or, at a next
+    // start, is not (given back). Written at once; nothing without one.
+    static void SettleStartPayment(bool bRoundBegan);
+    // SettleStartPayment for a payment of the last run found at load; once,
+    // so that a payment of this run waits for its own round.
+    static void SettleStartPaymentOfLastRun(bool bRoundInSave);
     static int AddItemToPlayerInventory(const ItemSimple& item, bool bIgnoreCap);
     static int AddItemToPlayerInventory(EItemType type, int id, int nAmount, bool bIgnoreCap);
     // Wallet amounts from the backend (server-managed currencies only).
@@ -249,6 +264,8 @@ private:
     static inline std::vector<EntityInventoryNeedUpdate> m_arrEntityInventoryNeedUpdate;
     static inline double m_fUtcTime = 0.0;
     static inline bool s_bSaveRMSOnNextFrame = false;
+    // The loaded save's start payment is the last run's, not yet settled.
+    static inline bool s_bStartPaymentOfLastRun = false;
     static inline bool s_bKeepAmountUpdate = false;
 };
 

@@ -118,8 +118,11 @@ void Logics::LoadRMS() {
     save->Load(true);
     SaveSlot() = std::move(save);
     RMSGameplayData* data = SaveSlot()->pRMSData.get();
+    // A round paid for is kept with its payment: a payment whose round never
+    // reached this save goes back.
+    PlayerProgressManager::LoadRMS();
+    PlayerProgressManager::SettleStartPaymentOfLastRun(data != nullptr && data->IS_IN_GAMEPLAY);
     if (data != nullptr && data->IS_IN_GAMEPLAY) {
-        PlayerProgressManager::LoadRMS();
         const RMSPlayerProgressData* progress = PlayerProgressManager::Data();
         if (progress != nullptr && progress->roundEndCounted_) {
             kiln::Log::Info("the saved round had ended and was counted: it is dropped");
@@ -151,7 +154,8 @@ void Logics::SaveRMS(bool bInGame) {
     }
     save->pRMSData->IS_IN_GAMEPLAY = bInGame;
     RoundSlot().bLoadRoundDataFromRMS = bInGame;
-    save->Save();
+    // The round is on disk before its payment counts as spent on it.
+    if (save->Save() && bInGame) PlayerProgressManager::SettleStartPayment(true);
 }
 
 void Logics::ResetGameplaySave(bool bResetRoundStaticRMSData, bool bSaveRMS) {
