@@ -1,8 +1,8 @@
 // The player-events inbox in the headless game: the inbox fixture scene
 // (the main menu on sc_Main) reads the events from a loopback backend, shows
 // the daily gift, and after its claim (its reward in the saved wallet) the
-// offline rewards; a normal start
-// sends nothing and writes no analytics file.
+// offline rewards; a normal start sends nothing and writes no analytics
+// file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
