@@ -88,6 +88,22 @@ TEST_F(ClassicScreensScenario, EscapeAndTheAppPauseOpenThePauseAndResumeWaitsFor
     EXPECT_TRUE(State(resumed, "GameScreenMenu")["interfaceInitialized"].get<bool>());
 }
 
+TEST_F(ClassicScreensScenario, AQuitUnderThePauseSavesTheRoundWhereItWas) {
+    // Eaten on, paused with Escape, then the run ends: the program's quit.
+    const auto quit = Play("pause_quit", 360, Key(200, "up") + Key(320, "back"));
+    ASSERT_EQ(quit.run.status, 0) << quit.run.output;
+    ASSERT_EQ(quit.menus["screenStack"],
+              json::array({"MENU_SCREEN_INGAME", "MENU_SCREEN_CLASSIC_PAUSE"}));
+    const int eaten = Level(quit)["m_crtNumOfPelletsEaten"].get<int>();
+    ASSERT_GT(eaten, 0);
+    const json saved = nomzo::testing::DecipheredSave(dir_ / "data_pause_quit" / "gameplay.qzh",
+                                                      dir_ / "pause_quit_save.txt");
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_TRUE(saved["IS_IN_GAMEPLAY"].get<bool>());
+    EXPECT_EQ(saved["m_pLevelManagerRMSData"]["m_crtNumOfPelletsEaten"], eaten)
+        << "the round as it was paused, not as it began";
+}
+
 TEST_F(ClassicScreensScenario, ExitAndRetryAskThroughTheAbandonPopup) {
     // Exit asks the abandon question; Escape says no and forgets it.
     const auto no = Play("no", 420, Key(250, "back") + Tap(300, kExit) + Key(380, "back"));

@@ -1,7 +1,8 @@
 // The player-events inbox in the headless game: the inbox fixture scene
 // (the main menu on sc_Main) reads the events from a loopback backend, shows
-// the daily gift, and after its claim the offline rewards; a normal start
-// sends nothing and writes no analytics file.
+// the daily gift, and after its claim (its reward in the saved wallet) the
+// offline rewards; a normal start sends nothing and writes no analytics
+// file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +97,15 @@ TEST_F(InboxScenario, TheMainMenuShowsTheDailyGiftThenAfterItsClaimTheOfflineRew
     EXPECT_EQ(away.menus["currentScreen"], "MENU_SCREEN_OFFLINE_REWARDS") << away.menus.dump(1);
     ASSERT_TRUE(away.picture);
     EXPECT_GT(GoldPixels(away, 690, 740), 150) << "no offline rewards title in the picture";
+
+    // The wallet: without a login the tokens are the device's, so the claim
+    // adds the day's reward (day 3, 20 tokens) and not the backend's 140.
+    const auto tokens = [&](const std::string& tag) {
+        const json progress = DecipheredSave(dir_ / ("data_" + tag) / "playerProgress.qzh",
+                                             dir_ / (tag + "_progress.txt"));
+        return WalletOf(progress)[8];
+    };
+    EXPECT_EQ(tokens("away"), tokens("gift") + 20);
 }
 
 TEST_F(InboxScenario, ANormalStartSendsNothingAndWritesNoAnalytics) {

@@ -76,6 +76,14 @@ protected:
         fs::remove_all(dir_);
     }
 
+    // The login fixture scene against the test backend, its saves in "data".
+    t::ScenePlay PlayLogin(const std::string& tag) const {
+        return t::PlayScene(
+            dir_, tag, "sc_LoginFixture", 120, "",
+            {.environment = t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()),
+             .dataFolder = "data",
+             .realTime = true});
+    }
     json Saved(const std::string& file) const {
         return t::DecipheredSave(dir_ / "data" / file, dir_ / (file + ".shown.json"));
     }
@@ -95,11 +103,7 @@ TEST_F(LoginScenario, ALoginSendsThePreviousProfileAndTheSavesHoldTheAnswer) {
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));
 
-    const t::ScenePlay play = t::PlayScene(
-        dir_, "login", "sc_LoginFixture", 120, "",
-        {.environment = t::OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()),
-         .dataFolder = "data",
-         .realTime = true});
+    const t::ScenePlay play = PlayLogin("login");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const json fixture = t::ComponentState(play.dump, "LoginFixtureEntry");
     EXPECT_TRUE(fixture.value("applied", false)) << fixture.dump();
@@ -138,6 +142,28 @@ TEST_F(LoginScenario, ALoginSendsThePreviousProfileAndTheSavesHoldTheAnswer) {
     // Neither token reaches the log.
     EXPECT_EQ(play.run.output.find("dev-token-1"), std::string::npos);
     EXPECT_EQ(play.run.output.find("old-token"), std::string::npos);
+}
+
+// One wrongly typed wallet amount makes the whole answer unread: nothing of
+// it is applied and the login reports failure.
+TEST_F(LoginScenario, AnAnswerWithOneBadWalletAmountAppliesNothing) {
+    const t::ExpectErrors bad{{"login answer: the player not read"}};
+    answer_["player"]["currencies"][0]["amount"] = "120";
+    t::ServeJson(server_, "POST", "/api/v1.1/player", answer_);
+    const t::ScenePlay play = PlayLogin("login_bad");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    EXPECT_FALSE(t::ComponentState(play.dump, "LoginFixtureEntry").value("applied", true));
+    ASSERT_EQ(server_.Requests().size(), 1u);
+
+    const json progress = Saved("playerProgress.qzh");
+    ASSERT_TRUE(progress.is_object());
+    EXPECT_NE(progress["m_pPlayerInfoRMSData"].value("id", ""), "dev-player-1");
+    EXPECT_EQ(progress["m_pMandatorySettings"].dump().find(R"({"s":1,"v":1})"), std::string::npos)
+        << "the player id is not made valid: " << progress["m_pMandatorySettings"];
+    const json economy = Saved("economy.qzh");
+    EXPECT_FALSE(economy.is_object() &&
+                 economy["m_arrContinueSettings"] == answer_["continueSettings"])
+        << "the answer's settings are not applied either";
 }
 
 }  // namespace

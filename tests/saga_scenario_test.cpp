@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "kiln/testing/temp_folder.h"
 #include "tests/headless_game.h"
@@ -97,6 +98,57 @@ TEST_F(SagaScenario, TheTutorialLevelIsWonAndTheNextStartPlaysLevelTwo) {
     progress = Progress();
     EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLevelIdx"], 1);
     EXPECT_EQ(Saga(progress)["m_pSagaLastClickedLevelStateRMSData"]["m_nLastUnlockedLevelId"], 1);
+}
+
+// The save writes a run logs with NOMZO_STOP_AT_SAVE set, in order, with
+// where in the output each one is.
+std::vector<std::size_t> SaveWritesIn(const std::string& output) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = output.find("save write "); i != std::string::npos;
+         i = output.find("save write ", i + 1)) {
+        at.push_back(i);
+    }
+    return at;
+}
+
+TEST_F(SagaScenario, AKillAtEachSaveOfTheWinPaysTheChestOnce) {
+    const std::string script = kDismissStartHint + "420 key_down right\n428 key_up right\n";
+    const auto play = [&](const fs::path& data, int frames, const std::string& input,
+                          const std::string& stopAt) {
+        const fs::path file = dir_.path() / "input.txt";
+        std::ofstream(file) << input;
+        return nomzo::testing::RunHeadless(
+            "--seed 1 --scene sc_Saga --frames " + std::to_string(frames) + " --data-dir " +
+                data.string() + " --input " + file.string(),
+            nomzo::testing::DevSettingsEnvironment() + " NOMZO_STOP_AT_SAVE=" + stopAt);
+    };
+    // A whole run, to count its writes; the win's are those from the last
+    // one before the win on.
+    const auto whole = play(dir_.path() / "whole", 900, script, "100000");
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    const std::vector<std::size_t> writes = SaveWritesIn(whole.output);
+    const std::size_t win = whole.output.find("end=win");
+    ASSERT_NE(win, std::string::npos) << whole.output;
+    std::size_t first = 0;
+    while (first + 1 < writes.size() && writes[first + 1] < win) ++first;
+    ASSERT_LT(first, writes.size());
+
+    for (std::size_t n = first + 1; n <= writes.size(); ++n) {
+        SCOPED_TRACE("killed after save " + std::to_string(n));
+        const fs::path data = dir_.path() / ("kill" + std::to_string(n));
+        const auto killed = play(data, 900, script, std::to_string(n));
+        ASSERT_EQ(killed.status, 86) << killed.output;
+        // The next start rebuilds whatever round the saves hold, paused; the
+        // back key resumes it.
+        const auto restarted = play(data, 600, "100 key_down back\n102 key_up back\n", "100000");
+        ASSERT_EQ(restarted.status, 0) << restarted.output;
+        const json progress =
+            nomzo::testing::DecipheredSave(data / "playerProgress.qzh", dir_.path() / "shown.txt");
+        ASSERT_TRUE(progress.is_object());
+        const bool won = Level(progress, 0, 0)["m_bIsMazeCompleted"].get<bool>();
+        EXPECT_EQ(nomzo::testing::WalletOf(progress)[8], won ? 2 : 0)
+            << "one win, one chest" << restarted.output;
+    }
 }
 
 TEST_F(SagaScenario, TheTutorialLevelsPowerPelletHighlightsTheGhosts) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <filesystem>
 #include <fstream>
 
 #include "kiln/net/testing/loopback_http_server.h"
@@ -151,6 +152,32 @@ TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
     EXPECT_EQ(sent.menus["currentScreen"], "MENU_POPUP_ERROR");
     EXPECT_EQ(sent.fixture["popup"]["text"], "This code is not valid.");
     EXPECT_EQ(sent.code["length"], 0);
+}
+
+TEST_F(ShopScenario, AValidCodeOfTheDevelopmentBackendUnlocksTheMazeOfItsGroup) {
+    // The development backend's answer to its own code: the code's group.
+    const nlohmann::json table = nomzo::testing::ReadJsonFile(
+        std::filesystem::path(NOMZO_FIXTURES) / "backend" / "promotion-codes.json")["codes"];
+    ASSERT_TRUE(table.contains("NOMZOFRIENDS"));
+    nomzo::testing::ServeJson(server_, "GET", "/api/v1.0/promotion/unlock",
+                              {{"code", "NOMZOFRIENDS"}, {"group", table["NOMZOFRIENDS"]}});
+    const Run sent =
+        Play(160, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(sent.menus["currentScreen"], "MENU_POPUP_MAZE_UNLOCKED") << sent.menus.dump(1);
+    EXPECT_EQ(sent.fixture.dump().find("Something went wrong"), std::string::npos)
+        << sent.fixture.dump(1);
+    const nlohmann::json mazes = nomzo::testing::DecipheredSave(
+        dir_.path() / ("data_shop_" + std::to_string(runs_)) / "mazes.qzh", dir_.path() / "m.txt");
+    ASSERT_TRUE(mazes.is_object());
+    int unlocked = 0;
+    for (const auto& maze : mazes["mazes"]) {
+        if (maze["origin"] == 3) {
+            ++unlocked;
+            EXPECT_EQ(maze["promotionGroupId"], table["NOMZOFRIENDS"]["id"]);
+        }
+    }
+    EXPECT_EQ(unlocked, 1) << "the one maze of the group, bought";
 }
 
 }  // namespace

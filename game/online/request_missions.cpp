@@ -161,9 +161,11 @@ void RequestMissionsClaim::OnAnswer(std::optional<MissionConfigurations> mission
         if (Port().showErrorPopup) Port().showErrorPopup(static_cast<int>(ResponseHeaderXCode()));
         return;
     }
+    // Looked up before the answer's configurations replace the claimed one.
+    const std::int64_t reward = Port().missionReward ? Port().missionReward(missionId_) : 0;
     if (Port().updateConfigurations) Port().updateConfigurations(std::move(*missions));
     if (Port().refreshItemBundles) Port().refreshItemBundles(GetResponsePayload());
-    if (Port().refreshWallet) Port().refreshWallet(GetResponsePayload());
+    if (Port().refreshWallet) Port().refreshWallet(GetResponsePayload(), reward);
 }
 
 // RequestManager's missions endpoints ----------------------------------------------------

@@ -111,7 +111,12 @@ struct MissionsOnlinePort : kiln::Port<MissionsOnlinePort> {
     std::function<void(int nErrorCode)> showErrorPopup;
     // The answer text's item bundles and wallet.
     std::function<void(const std::string& payload)> refreshItemBundles;
-    std::function<void(const std::string& payload)> refreshWallet;
+    // A claim's answer: the wallet's server-managed amounts, and the
+    // claimed mission's reward bundle (0: none) for the others.
+    std::function<void(const std::string& payload, std::int64_t rewardBundle)> refreshWallet;
+    // The reward bundle of a mission of the current configurations; 0 for
+    // an unknown mission.
+    std::function<std::int64_t(std::int32_t missionId)> missionReward;
     // The statistics queue as the check's body, after the running game's
     // record is brought up to date.
     std::function<std::string()> statisticsForCheck;

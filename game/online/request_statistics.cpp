@@ -55,8 +55,9 @@ void RequestScore::Notify(bool success, const std::vector<std::int64_t>* rewards
 void RequestScore::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     EndLoading();
-    if (!success || m_eRequestState == ERequestState::KILL ||
-        !kiln::IsSuccessStatus(GetResponseCode())) {
+    // A stop only ends the waiting: an answer that came means the backend
+    // counted the games, and keeping them would send them again.
+    if (!success || !kiln::IsSuccessStatus(GetResponseCode())) {
         // The queue waits for the next upload.
         m_bExecutedWithSuccess = false;
         Notify(false, nullptr);

@@ -354,12 +354,24 @@ void InstallMissionsOnlinePort() {
         }
     };
     port.statisticsForCheck = [] { return GameStatsManager::Instance().GameStatsBodyForCheck(); };
-    port.refreshWallet = [](const std::string& payload) {
-        PlayerInfoRMSData* player = PlayerProgressManager::pPlayerInfoRMSData();
-        if (player == nullptr) return;
-        if (const auto answer = ReadEconomy(payload); answer && answer->currencies) {
-            player->CopyCurrencies(*answer->currencies);
+    port.refreshWallet = [](const std::string& payload, std::int64_t rewardBundle) {
+        if (PlayerProgressManager::pPlayerInfoRMSData() == nullptr) return;
+        const auto answer = ReadEconomy(payload);
+        PlayerProgressManager::TakeClaimedRewards(
+            answer && answer->currencies ? *answer->currencies
+                                         : std::vector<CurrencyInventoryBase>{},
+            rewardBundle != 0 ? std::vector<std::int64_t>{rewardBundle}
+                              : std::vector<std::int64_t>{});
+    };
+    port.missionReward = [](std::int32_t missionId) -> std::int64_t {
+        const MissionsManager* m = MissionsManager::Instance();
+        if (m == nullptr) return 0;
+        for (const auto& configuration : m->realSet().missionConfigurations) {
+            for (const auto& mission : configuration.missions) {
+                if (mission.m_p_id == missionId) return mission.reward;
+            }
         }
+        return 0;
     };
 }
 

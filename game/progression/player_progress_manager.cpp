@@ -122,6 +122,7 @@ void PlayerProgressManager::LoadRMS() {
     auto file = std::make_unique<RMSPlayerProgress>();
     file->Load(true);
     m_pRMSPlayerProgress = std::move(file);
+    s_bStartPaymentOfLastRun = m_pRMSPlayerProgress->pRMSData->startPaymentCurrency_ >= 0;
     TheGameOnlineBundleBridge().SetPlayerId(
         &m_pRMSPlayerProgress->pRMSData->m_pPlayerInfoRMSData.id);
 
@@ -286,6 +287,40 @@ int PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID eCurrency, int nA
     return added;
 }
 
+int PlayerProgressManager::PayForRoundStart(ECurrencyID eCurrency, int nAmount) {
+    RMSPlayerProgressData* d = Data();
+    const int paid = AddAmountPlayerCurrency(eCurrency, -nAmount, false);
+    if (d == nullptr || paid == 0) return paid;
+    // A start paid before now whose round never reached the round save is
+    // not this one's: it was not begun.
+    if (d->startPaymentCurrency_ >= 0 && !s_bStartPaymentOfLastRun) SettleStartPayment(false);
+    d->startPaymentCurrency_ = static_cast<std::int32_t>(eCurrency);
+    d->startPaymentAmount_ = -paid;
+    s_bStartPaymentOfLastRun = false;
+    SetSaveOnNextFrame();
+    return paid;
+}
+
+void PlayerProgressManager::SettleStartPayment(bool bRoundBegan) {
+    RMSPlayerProgressData* d = Data();
+    if (d == nullptr || d->startPaymentCurrency_ < 0) return;
+    if (!bRoundBegan && d->startPaymentAmount_ > 0) {
+        kiln::Log::Info("wallet: the start paid with {} {} began no round; given back",
+                        d->startPaymentAmount_,
+                        kiln::EnumName(static_cast<ECurrencyID>(d->startPaymentCurrency_)));
+        AddAmountPlayerCurrency(static_cast<ECurrencyID>(d->startPaymentCurrency_),
+                                d->startPaymentAmount_, true);
+    }
+    d->startPaymentCurrency_ = -1;
+    d->startPaymentAmount_ = 0;
+    s_bStartPaymentOfLastRun = false;
+    SaveRMS();
+}
+
+void PlayerProgressManager::SettleStartPaymentOfLastRun(bool bRoundInSave) {
+    if (s_bStartPaymentOfLastRun) SettleStartPayment(bRoundInSave);
+}
+
 int PlayerProgressManager::AddItemToPlayerInventory(const ItemSimple& item, bool bIgnoreCap) {
     return AddItemToPlayerInventory(item.type, item.id, item.amount, bIgnoreCap);
 }
@@ -332,6 +367,29 @@ void PlayerProgressManager::RefreshInventoryJustAdded(
         if (c == nullptr) continue;
         c->AddAmount(static_cast<std::int64_t>(received.amount) - c->GetAmount(), true);
     }
+}
+
+void PlayerProgressManager::TakeClaimedRewards(const std::vector<CurrencyInventoryBase>& answer,
+                                               const std::vector<std::int64_t>& rewardBundles) {
+    RefreshInventoryJustAdded(answer);
+    // The answer's amounts are the backend's wallet, which only a
+    // server-managed currency follows: the device's own take the reward.
+    if (const ItemBundleManager* economy = ItemBundleManager::Instance()) {
+        for (const std::int64_t bundle : rewardBundles) {
+            std::optional<std::vector<ItemSimple>> items;
+            std::optional<std::vector<ItemRandom>> random;
+            economy->GetItems(bundle, items, random);
+            for (const ItemSimple& item : items.value_or(std::vector<ItemSimple>{})) {
+                if (item.type != EItemType::CURRENCY || item.amount <= 0 ||
+                    item.IsServerManaged()) {
+                    continue;
+                }
+                CurrencyInventory* c = GetCurrencyInventory(static_cast<ECurrencyID>(item.id));
+                if (c != nullptr) c->AddAmount(item.amount, true);
+            }
+        }
+    }
+    SaveRMS();
 }
 
 void PlayerProgressManager::ResetEntityInventoryAmountUpdateAll() {

@@ -65,6 +65,16 @@ struct RMSPlayerProgressData : RMSBaseData {
     std::vector<EconomyEntity> m_arrEconomyEntity;
     // The saga's worlds and levels won (SagaManager).
     SagaManagerRMSData m_pSagaManagerRMSData;
+    // The round in the round save has had its end paid and counted, in the
+    // same write as its grants: after a kill before the round save forgot
+    // the round, that round is dropped rather than won (and paid) again.
+    // Cleared, and written, as the next game starts.
+    bool roundEndCounted_ = false;
+    // The price of a round paid for whose round is not yet in the round save
+    // (a currency id, -1 for none, and the amount): kept once the round
+    // save holds the round, given back at a next start that finds none.
+    std::int32_t startPaymentCurrency_ = -1;
+    std::int32_t startPaymentAmount_ = 0;
 
     // A first start or a version change: an empty wallet of ten entries,
     // four locked hats, no counters, every stage record -1.
@@ -82,7 +92,8 @@ KILN_RECORD_DERIVED(RMSPlayerProgressData, RMSBaseData, m_sRMSForceUpdate, m_pMa
                     m_nLocalClassicStageLastCompleted_normal,
                     m_nLocalClassicStageLastCompleted_original, m_eLastSelectedClassicGameID,
                     m_arrHatsInventory, m_bSurveyRewardReceived, m_bForceShowSurveyPopup,
-                    m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData)
+                    m_arrEntityInventorySettings, m_arrEconomyEntity, m_pSagaManagerRMSData,
+                    roundEndCounted_, startPaymentCurrency_, startPaymentAmount_)
 
 class RMSPlayerProgress : public RMSTableFile<RMSPlayerProgressData, kRMSPlayerProgressFile> {
 public:
@@ -157,11 +168,26 @@ public:
     // Adds (negative: spends) and returns what was really added; a spend
     // the wallet cannot pay returns 0 and changes nothing.
     static int AddAmountPlayerCurrency(ECurrencyID eCurrency, int nAmount, bool bIgnoreCap);
+    // Takes a round's start price, kept with the round it buys: the amount
+    // taken (0 when the wallet lacks it). The round save's first write of
+    // the round settles the payment (SettleStartPayment(true)).
+    static int PayForRoundStart(ECurrencyID eCurrency, int nAmount);
+    // A start payment's round is in the round save (kept) or, at a next
+    // start, is not (given back). Written at once; nothing without one.
+    static void SettleStartPayment(bool bRoundBegan);
+    // SettleStartPayment for a payment of the last run found at load; once,
+    // so that a payment of this run waits for its own round.
+    static void SettleStartPaymentOfLastRun(bool bRoundInSave);
     static int AddItemToPlayerInventory(const ItemSimple& item, bool bIgnoreCap);
     static int AddItemToPlayerInventory(EItemType type, int id, int nAmount, bool bIgnoreCap);
     // Wallet amounts from the backend (server-managed currencies only).
     static void RefreshInventory(const std::vector<CurrencyInventoryBase>& newCurrencies);
     static void RefreshInventoryJustAdded(const std::vector<CurrencyInventoryBase>& newCurrencies);
+    // A claimed reward: each server-managed currency of `answer` takes the
+    // backend's amount, and the device-managed currencies of the reward
+    // bundles are added; each shown as just added. The save is written.
+    static void TakeClaimedRewards(const std::vector<CurrencyInventoryBase>& answer,
+                                   const std::vector<std::int64_t>& rewardBundles);
     static void ResetEntityInventoryAmountUpdateAll();
     static float GetAmountToUpdate(ECurrencyID eCurrencyId);
     static void ResetWithStepAmountToUpdate(ECurrencyID eCurrencyId, float step);
@@ -238,6 +264,8 @@ private:
     static inline std::vector<EntityInventoryNeedUpdate> m_arrEntityInventoryNeedUpdate;
     static inline double m_fUtcTime = 0.0;
     static inline bool s_bSaveRMSOnNextFrame = false;
+    // The loaded save's start payment is the last run's, not yet settled.
+    static inline bool s_bStartPaymentOfLastRun = false;
     static inline bool s_bKeepAmountUpdate = false;
 };
 

@@ -121,6 +121,35 @@ TEST_F(PlayerProgressManagerTest, FirstStartWritesBothFilesWithTheInitialWallets
     EXPECT_EQ(Amount(ECurrencyID::MAGIC_DUST_PIRATE), 3);
 }
 
+TEST_F(PlayerProgressManagerTest, AStartPaidForARoundThatNeverBeganIsGivenBackOnce) {
+    StartRegistry("{}");
+    PlayerProgressManager::LoadRMS();
+    StartEconomy();
+    PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, 5, true);
+    for (const bool began : {false, true}) {
+        SCOPED_TRACE(began ? "the round reached its save" : "killed before the round's save");
+        const int held = Amount(ECurrencyID::QUARTERS);
+        ASSERT_EQ(PlayerProgressManager::PayForRoundStart(ECurrencyID::QUARTERS, 1), -1);
+        // This run's payment waits for its own round.
+        PlayerProgressManager::SettleStartPaymentOfLastRun(false);
+        EXPECT_EQ(Amount(ECurrencyID::QUARTERS), held - 1);
+        PlayerProgressManager::SaveRMS();
+
+        // The next start, as the kill left the saves; asked twice, it pays once.
+        ResetManagers();
+        EconomyManager::SetItemsSettingsDataLocalUsed(&local_);
+        PlayerProgressManager::LoadRMS();
+        StartEconomy();
+        PlayerProgressManager::SettleStartPaymentOfLastRun(began);
+        PlayerProgressManager::SettleStartPaymentOfLastRun(began);
+        const int expected = began ? held - 1 : held;
+        EXPECT_EQ(Amount(ECurrencyID::QUARTERS), expected);
+        EXPECT_EQ(OnDisk().startPaymentCurrency_, -1);
+        EXPECT_EQ(OnDisk().m_pPlayerInfoRMSData.GetCurrency(ECurrencyID::QUARTERS).amount,
+                  expected);
+    }
+}
+
 TEST_F(PlayerProgressManagerTest, AnotherVersionStartsAfreshButKeepsOnlyTheId) {
     struct Case {
         int storedVersion;

@@ -318,9 +318,9 @@ void LevelManager::GameWin() {
     if (r.eGameType == EGameType::GAME_TYPE_CLASSIC) {
         RoundEndScreens::SetClassicEndGameType(EEndGameType::WIN);
     }
-    // The game's grants reach disk before the round save forgets the game.
-    PlayerProgressManager::SaveRMS();
-    Logics::ResetGameplaySave(false, true);
+    // The game's grants reach disk before the round save forgets the game,
+    // with the mark that keeps a resumed copy of it from paying again.
+    Logics::SaveRoundEndAndForgetRound();
     const EGameType type = r.eGameType;
     if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     if (MenuManager* menus = MenuManager::Instance()) {
@@ -349,8 +349,7 @@ void LevelManager::OnGameLose() {
     UpdateExtraLifeBonus();
     ClassicCheckpoints::Instance().OnGameEnd(false);
     Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::LOSE), EndInfo());
-    PlayerProgressManager::SaveRMS();
-    Logics::ResetGameplaySave(false, true);
+    Logics::SaveRoundEndAndForgetRound();
 
     // Missing managers are skipped here as in a won game.
     GameStatsManager& stats = GameStatsManager::Instance();

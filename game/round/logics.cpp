@@ -118,7 +118,19 @@ void Logics::LoadRMS() {
     save->Load(true);
     SaveSlot() = std::move(save);
     RMSGameplayData* data = SaveSlot()->pRMSData.get();
+    // A round paid for is kept with its payment: a payment whose round never
+    // reached this save goes back.
+    PlayerProgressManager::LoadRMS();
+    PlayerProgressManager::SettleStartPaymentOfLastRun(data != nullptr && data->IS_IN_GAMEPLAY);
     if (data != nullptr && data->IS_IN_GAMEPLAY) {
+        const RMSPlayerProgressData* progress = PlayerProgressManager::Data();
+        if (progress != nullptr && progress->roundEndCounted_) {
+            kiln::Log::Info("the saved round had ended and was counted: it is dropped");
+            data->IS_IN_GAMEPLAY = false;
+            RoundSlot() = RoundStaticRMSData{};
+            SaveRMS(false);
+            return;
+        }
         // A record that cannot be a round of ours is dropped now, so a bad
         // save does not fail again at every start.
         if (auto checked = ValidateRestoredRound(*data); !checked) {
@@ -133,15 +145,31 @@ void Logics::LoadRMS() {
 void Logics::SaveRMS(bool bInGame) {
     RMSGameplay* save = SaveSlot().get();
     if (save == nullptr || !save->pRMSData) return;
+    // A round in play is a new one: the last game's end mark goes first, on
+    // disk before this round is, so that a kill now drops no live round.
+    RMSPlayerProgressData* progress = PlayerProgressManager::Data();
+    if (bInGame && progress != nullptr && progress->roundEndCounted_) {
+        progress->roundEndCounted_ = false;
+        PlayerProgressManager::SaveRMS();
+    }
     save->pRMSData->IS_IN_GAMEPLAY = bInGame;
     RoundSlot().bLoadRoundDataFromRMS = bInGame;
-    save->Save();
+    // The round is on disk before its payment counts as spent on it.
+    if (save->Save() && bInGame) PlayerProgressManager::SettleStartPayment(true);
 }
 
 void Logics::ResetGameplaySave(bool bResetRoundStaticRMSData, bool bSaveRMS) {
     LoadRMS();
     if (bResetRoundStaticRMSData) RoundSlot() = RoundStaticRMSData{};
     if (bSaveRMS) SaveRMS(false);
+}
+
+void Logics::SaveRoundEndAndForgetRound() {
+    if (RMSPlayerProgressData* progress = PlayerProgressManager::Data()) {
+        progress->roundEndCounted_ = true;
+    }
+    PlayerProgressManager::SaveRMS();
+    ResetGameplaySave(false, true);
 }
 
 bool Logics::IsInGameplay() {

@@ -91,6 +91,11 @@ public:
     void OnAppFocusChanged(bool hasFocus) override { OnAppPaused(!hasFocus); }
     void OnAppQuitting() override { OnAppPaused(true); }
     void OnDestroyed() override;
+    // The managers are up and the round steps (or waits under a pause).
+    bool RoundInPlay() const {
+        return m_eManagersHaveBeenInitialized ==
+               EManagersHaveBeenInitializedType::TYPE_ENABLE_UPDATE;
+    }
 
     // --- The gameplay save and the round data --------------------------------
     static RMSGameplay* pRMSGameplay();
@@ -103,6 +108,10 @@ public:
     static void LoadRMS();
     static void SaveRMS(bool bInGame);
     static void ResetGameplaySave(bool bResetRoundStaticRMSData, bool bSaveRMS);
+    // The end of a game: the progress save takes the game's grants with the
+    // mark that its end is counted, then the round save forgets the round.
+    // A kill between the two leaves a round that the next start drops.
+    static void SaveRoundEndAndForgetRound();
     static bool IsInGameplay();
     static bool LoadRoundDataFromRMS();
     // The managers' records held in the save; null without save data.

@@ -57,6 +57,16 @@ void LogicsManager::OnDestroyed() {
     MenuGameplayPort::Reset();
 }
 
+void LogicsManager::OnAppPaused(bool paused) {
+    const Logics* logics = m_pLogics.Get();
+    // An active round saves itself.
+    if (!paused || logics == nullptr || logics->gameObject().activeInHierarchy() ||
+        !logics->RoundInPlay()) {
+        return;
+    }
+    Logics::SaveRMS(true);
+}
+
 void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
                                     int worldID, int gameID, ESpeedDifficultyID difficulty,
                                     int nDifficultyUIType, int round) {

@@ -38,6 +38,12 @@ public:
     void OnCreated() override;
     void OnFirstTick() override;
     void OnDestroyed() override;
+    // The engine tells only active objects of the app's pause, focus loss
+    // and quit; under its pause screen the round's object is inactive, so
+    // the launcher, always active, saves that round on the way out.
+    void OnAppPaused(bool paused) override;
+    void OnAppFocusChanged(bool focused) override { OnAppPaused(!focused); }
+    void OnAppQuitting() override { OnAppPaused(true); }
 
     static void ResetForTests() { s_instance_.Reset(); }
     // Makes a round object built by a test the live one.

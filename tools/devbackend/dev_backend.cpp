@@ -18,6 +18,9 @@ constexpr const char* kBoardPrefix = "/api/v1.0/leaderboard/3/";
 constexpr const char* kMissions = "/api/v1.0/player/missions";
 constexpr const char* kMissionClaim = "/api/v1.0/player/missions/claim";
 constexpr const char* kPromotion = "/api/v1.0/promotion/unlock";
+constexpr const char* kEvents = "/api/v1.0/player/events";
+constexpr const char* kEventsClaim = "/api/v1.0/player/events/claim";
+constexpr const char* kLogin = "/api/v1.1/player";
 constexpr const char* kMazeBuyPrefix = "/api/v1.0/buy/maze/";
 constexpr const char* kResources = "/api/resource";
 
@@ -103,6 +106,10 @@ Answer DevBackend::Handle(const IncomingRequest& request, std::int64_t elapsedSe
     if (get && Below(path, kTournaments)) return Tournaments(std::move(canned), elapsedSeconds);
     if (post && path == kGameStats) return GameStats(std::move(canned), request.body);
     if (get && path == kMissions) return Missions(std::move(canned));
+    if (get && path == kEventsClaim) return EventsClaim(std::move(canned), request);
+    if ((get && path == kEvents) || (post && path == kLogin)) {
+        return WithClaimedEvents(std::move(canned));
+    }
     int id = 0;
     if (get && StartsWith(path, kBoardPrefix) &&
         ReadInteger(path.substr(std::string(kBoardPrefix).size()), id)) {
@@ -243,6 +250,44 @@ Answer DevBackend::MissionClaim(Answer canned, const IncomingRequest& request) {
     Answer answer;
     answer.body = std::move(body);
     return answer;
+}
+
+Answer DevBackend::EventsClaim(Answer canned, const IncomingRequest& request) {
+    const auto [first, last] = request.query.equal_range("eventIds[]");
+    for (auto it = first; it != last; ++it) {
+        std::int64_t id = 0;
+        const char* end = it->second.data() + it->second.size();
+        const auto [ptr, ec] = std::from_chars(it->second.data(), end, id);
+        if (ec != std::errc() || ptr != end || it->second.empty()) return ApiError(400, 8);
+        claimedEvents_.insert(id);
+    }
+    return canned;
+}
+
+Answer DevBackend::WithClaimedEvents(Answer canned) const {
+    json body = ObjectBody(canned);
+    if (claimedEvents_.empty() || !body.contains("events") || !body["events"].is_object()) {
+        return canned;
+    }
+    const auto claimed = [&](const json& event) {
+        return event.is_object() && claimedEvents_.count(event.value("eventId", std::int64_t{-1}));
+    };
+    for (auto& [name, list] : body["events"].items()) {
+        if (!list.is_array()) continue;
+        if (name == "timedRewards") {
+            for (auto& event : list) {
+                if (claimed(event)) event["rewarded"] = true;
+            }
+            continue;
+        }
+        json kept = json::array();
+        for (auto& event : list) {
+            if (!claimed(event)) kept.push_back(event);
+        }
+        list = std::move(kept);
+    }
+    canned.body = std::move(body);
+    return canned;
 }
 
 Answer DevBackend::PromotionUnlock(const IncomingRequest& request) {

@@ -12,6 +12,8 @@
 //     not completed);
 //   - a promotion code of the table unlocks its group once (1017 after that,
 //     1016 for a code not in the table);
+//   - a claim of player events marks them claimed: the events lists then
+//     show a claimed timed event as rewarded and leave the others out;
 //   - a maze buy answers the bought maze as owned;
 //   - the resource list is the shipped one.
 // All of it is guarded by one lock: the HTTP server answers on many threads.
@@ -31,8 +33,9 @@ namespace nomzo::devbackend {
 struct IncomingRequest {
     std::string method;
     std::string path;  // without the query
-    // The query's values by name; a repeated name keeps its first value.
-    std::map<std::string, std::string> query;
+    // The query's values by name; a repeated name ("eventIds[]") keeps each
+    // of its values, in order.
+    std::multimap<std::string, std::string> query;
     std::string body;
 };
 
@@ -59,6 +62,9 @@ private:
     Answer LeaderboardEntries(Answer canned, int tournamentId) const;
     Answer Missions(Answer canned) const;
     Answer MissionClaim(Answer canned, const IncomingRequest& request);
+    Answer EventsClaim(Answer canned, const IncomingRequest& request);
+    // An answer's "events" with the claimed ones marked or left out.
+    Answer WithClaimedEvents(Answer canned) const;
     Answer PromotionUnlock(const IncomingRequest& request);
     Answer MazeBuy(Answer canned, const std::string& id, const std::string& body) const;
 
@@ -72,6 +78,7 @@ private:
     nlohmann::json shippedList_;
     std::map<GameKey, Standing> standings_;
     std::set<int> claimedMissions_;
+    std::set<std::int64_t> claimedEvents_;
     std::set<std::string> usedCodes_;
 };
 

@@ -136,7 +136,7 @@ protected:
     }
 
     Answer Get(DevBackend& b, const std::string& path,
-               std::map<std::string, std::string> query = {}, std::int64_t elapsed = 0) {
+               std::multimap<std::string, std::string> query = {}, std::int64_t elapsed = 0) {
         return b.Handle({.method = "GET", .path = path, .query = std::move(query), .body = ""},
                         elapsed);
     }
@@ -233,6 +233,37 @@ TEST_F(DevBackendTest, AClaimMarksACompletedMissionClaimedOnce) {
         EXPECT_EQ(answer.xMod, 1) << r.id;
         EXPECT_EQ(answer.xCode, r.code) << r.id;
     }
+}
+
+TEST_F(DevBackendTest, ClaimedEventsAreRewardedOrGoneInTheLaterLists) {
+    const json events = {
+        {"events",
+         {{"timedRewards",
+           {{{"eventId", 1}, {"rewarded", false}}, {{"eventId", 4}, {"rewarded", false}}}},
+          {"offlineClassic", {{{"eventId", 2}}, {{"eventId", 5}}}},
+          {"transfer", {{{"eventId", 3}}}}}}};
+    std::vector<AnswerFile> files = {
+        File({{"method", "GET"}, {"path", "/api/v1.0/player/events"}, {"body", events}}),
+        File({{"method", "POST"}, {"path", "/api/v1.1/player"}, {"body", events}}),
+        File({{"method", "GET"},
+              {"path", "/api/v1.0/player/events/claim"},
+              {"body", {{"currencies", json::array()}}}}),
+    };
+    DevBackend backend(std::move(files));
+    EXPECT_EQ(Get(backend, "/api/v1.0/player/events").body, events) << "nothing claimed yet";
+    EXPECT_EQ(Get(backend, "/api/v1.0/player/events/claim",
+                  {{"eventIds[]", "1"}, {"eventIds[]", "2"}, {"eventIds[]", "3"}})
+                  .status,
+              200);
+    for (const Answer& later :
+         {Get(backend, "/api/v1.0/player/events"), Post(backend, "/api/v1.1/player", {})}) {
+        const json& e = later.body["events"];
+        EXPECT_EQ(e["timedRewards"][0]["rewarded"], true);
+        EXPECT_EQ(e["timedRewards"][1]["rewarded"], false);
+        EXPECT_EQ(e["offlineClassic"], json::array({{{"eventId", 5}}}));
+        EXPECT_EQ(e["transfer"], json::array());
+    }
+    EXPECT_EQ(Get(backend, "/api/v1.0/player/events/claim", {{"eventIds[]", "x"}}).xCode, 8);
 }
 
 TEST_F(DevBackendTest, APromotionCodeUnlocksItsGroupOnce) {

@@ -1,5 +1,9 @@
 #include "game/core/saves/rms_base.h"
 
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+
 namespace nomzo::RMSEnvelope {
 
 kiln::Expected<std::string> Encode(std::string_view json, bool encipher, ESecurityType type) {
@@ -36,6 +40,25 @@ kiln::FileResult SetAside(const std::filesystem::path& path) {
     const kiln::FileResult removed = kiln::Files::DeleteFile(aside);
     if (!removed && !removed.NotFound()) return removed;
     return kiln::Files::MoveFile(path, aside);
+}
+
+void Written([[maybe_unused]] std::string_view fileName) {
+#if NOMZO_DEBUG_TOOLS
+    static const int stopAt = [] {
+        const char* text = std::getenv("NOMZO_STOP_AT_SAVE");
+        int n = 0;
+        if (text == nullptr) return 0;
+        const char* end = text + std::char_traits<char>::length(text);
+        const auto [ptr, ec] = std::from_chars(text, end, n);
+        return ec == std::errc() && ptr == end && n > 0 ? n : 0;
+    }();
+    if (stopAt == 0) return;
+    static std::atomic<int> written{0};
+    const int count = ++written;
+    kiln::Log::Info("save write {}: {}", count, fileName);
+    // No destructor, no further save: as if the process were killed here.
+    if (count == stopAt) std::_Exit(kStoppedAtSaveStatus);
+#endif
 }
 
 }  // namespace nomzo::RMSEnvelope

@@ -60,6 +60,13 @@ kiln::Expected<std::optional<std::string>> Decode(std::string_view content, ESec
 // Renames a damaged file to "<name>.bad", replacing an older one.
 kiln::FileResult SetAside(const std::filesystem::path& path);
 
+// Counts a written save file. With the debug tools built, the environment
+// variable NOMZO_STOP_AT_SAVE=N ends the process (exit status
+// kStoppedAtSaveStatus) right after the Nth write since start: the way the
+// kill tests stop a flow between two of its writes.
+void Written(std::string_view fileName);
+inline constexpr int kStoppedAtSaveStatus = 86;
+
 }  // namespace RMSEnvelope
 
 template <typename T>
@@ -200,6 +207,8 @@ RMSBase<T>::Save() {
     if (!result) {
         kiln::Log::Warning("save file {} not written: {}",
                            std::filesystem::path(name).filename().string(), result.error);
+    } else {
+        RMSEnvelope::Written(std::filesystem::path(name).filename().string());
     }
     return result;
 }

@@ -64,6 +64,9 @@ struct AccountInfo;
 // leaderboards and the round's state. The login answer is handed on as
 // JSON; each hook reads the records it owns. An empty hook is skipped.
 struct AccountProgressPort : kiln::Port<AccountProgressPort> {
+    // Whether every record of a login answer that the hooks below apply
+    // reads; asked before any is applied, so a bad answer changes nothing.
+    std::function<bool(const nlohmann::json& answer)> answerReads;
     std::function<void()> checkAchievements;
     // The initial server wallet, once per player progress save.
     std::function<void(const nlohmann::json& currenciesSettings)> initialServerWalletOnce;

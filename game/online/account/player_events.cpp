@@ -197,6 +197,18 @@ void PlayerEventsManager::SetPlayerEvents(const PlayerEvents_Received* pEvents) 
     TakeAll(pEvents->offlineClassic, P::OFFLINE, T::OFFLINE_CLASSIC, m_arrEvents);
     TakeAll(pEvents->offlineMazes, P::OFFLINE, T::OFFLINE_MAZES, m_arrEvents);
     TakeAll(pEvents->offlineTournaments, P::OFFLINE, T::OFFLINE_TOURNAMENTS, m_arrEvents);
+    // A claim made this session holds until the backend's answer drops the
+    // event or moves it on; a slow backend does not give it twice.
+    std::set<std::pair<std::int64_t, int>> stillListed;
+    std::erase_if(m_arrEvents, [&](const PlayerEventPtr& event) {
+        const auto key = event->ClaimKey();
+        if (claimed_.contains(key)) {
+            stillListed.insert(key);
+            return true;
+        }
+        return false;
+    });
+    claimed_ = std::move(stillListed);
     // Stable, so events of one priority keep the answer's order.
     std::stable_sort(
         m_arrEvents.begin(), m_arrEvents.end(),
@@ -241,6 +253,27 @@ void PlayerEventsManager::CheckAndDisplayPlayerEvents() {
 
 void PlayerEventsManager::OnClaimCallback() {
     m_PopupToDisplay.reset();
+}
+
+std::vector<std::int64_t> PlayerEventsManager::TakeClaimed(
+    const std::vector<std::int64_t>& eventIds) {
+    std::vector<std::int64_t> bundles;
+    const auto take = [&](const PlayerEventPtr& event) {
+        if (!event ||
+            std::find(eventIds.begin(), eventIds.end(), event->eventId) == eventIds.end() ||
+            !claimed_.insert(event->ClaimKey()).second) {
+            return false;
+        }
+        const std::vector<std::int64_t> rewards = event->RewardBundles();
+        bundles.insert(bundles.end(), rewards.begin(), rewards.end());
+        return true;
+    };
+    if (m_PopupToDisplay) {
+        for (const PlayerEventPtr& event : m_PopupToDisplay->m_arrPlayerEventsToDisplay)
+            take(event);
+    }
+    std::erase_if(m_arrEvents, take);
+    return bundles;
 }
 
 }  // namespace nomzo

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,11 @@ struct PlayerEvent {
     void Claim() const;
     // -1 when this event comes first (higher priority), 0 equal, 1 after.
     int CompareTo(const PlayerEvent& other) const;
+    // The item bundles a claim of the event grants.
+    virtual std::vector<std::int64_t> RewardBundles() const { return {}; }
+    // What a claim of the event is a claim of: the event, and for one that
+    // comes back step by step, its step (-1 for no step).
+    virtual std::pair<std::int64_t, int> ClaimKey() const { return {eventId, -1}; }
     bool IsOffline() const;
 };
 KILN_RECORD(PlayerEvent, eventId, priority, placements, action)
@@ -82,6 +89,11 @@ struct PlayerEventTimed : PlayerEvent {
     std::vector<TimedEventStep> steps;
 
     bool Show() override;
+    std::vector<std::int64_t> RewardBundles() const override {
+        if (currentStep < 0 || currentStep >= static_cast<int>(steps.size())) return {};
+        return {steps[static_cast<std::size_t>(currentStep)].itemBundleId};
+    }
+    std::pair<std::int64_t, int> ClaimKey() const override { return {eventId, currentStep}; }
     // The days of a daily gift: claimed before the current step, current,
     // then to come, those above the smallest amount glittering.
     std::vector<DailyGiftStep> BuildDailyGiftSteps() const;
@@ -99,6 +111,7 @@ struct PlayerEventTournament : PlayerEvent {
     int medal = 0;
 
     bool Show() override;
+    std::vector<std::int64_t> RewardBundles() const override { return {itemBundleId}; }
 };
 KILN_RECORD_DERIVED(PlayerEventTournament, PlayerEvent, tournamentId, itemBundleId, name, rank,
                     score, medal)
@@ -108,17 +121,24 @@ struct PlayerEventFirstLogin : PlayerEvent {
     std::int64_t reward = 0;
 
     bool Show() override;
+    std::vector<std::int64_t> RewardBundles() const override { return {reward}; }
 };
 KILN_RECORD_DERIVED(PlayerEventFirstLogin, PlayerEvent, reward)
 
 struct PlayerEventOfflineClassic : PlayerEvent {
     std::vector<int> rewards;
+
+    std::vector<std::int64_t> RewardBundles() const override {
+        return {rewards.begin(), rewards.end()};
+    }
 };
 KILN_RECORD_DERIVED(PlayerEventOfflineClassic, PlayerEvent, rewards)
 
 struct PlayerEventOfflineMaze : PlayerEvent {
     int reward = 0;
     int mazeId = 0;
+
+    std::vector<std::int64_t> RewardBundles() const override { return {reward}; }
 };
 KILN_RECORD_DERIVED(PlayerEventOfflineMaze, PlayerEvent, reward, mazeId)
 
@@ -126,6 +146,8 @@ struct PlayerEventOfflineTournament : PlayerEvent {
     int reward = 0;
     int tournamentId = 0;
     std::string tournamentName = "NA";
+
+    std::vector<std::int64_t> RewardBundles() const override { return {reward}; }
 };
 KILN_RECORD_DERIVED(PlayerEventOfflineTournament, PlayerEvent, reward, tournamentId, tournamentName)
 
@@ -171,10 +193,13 @@ struct InboxPort : kiln::Port<InboxPort> {
     std::function<void(const std::vector<PlayerEventPtr>& events)> showOfflineRewards;
     std::function<void(const PlayerEventTournament& event)> showTournamentReward;
     std::function<void(const PlayerEventFirstLogin& event)> showFirstLoginReward;
-    // A good claim answer: the wallet takes the amounts, the catalogue the
-    // mazes, and the tournament claim popup leaves the stack. False when the
-    // answer's records do not read.
-    std::function<bool(const ClaimReceivedData& claim)> applyClaim;
+    // A good claim answer: the wallet takes the amounts (the answer's for a
+    // server-managed currency, the claimed reward bundles' for another), the
+    // catalogue the mazes, and the tournament claim popup leaves the stack.
+    // False when the answer's records do not read.
+    std::function<bool(const ClaimReceivedData& claim,
+                       const std::vector<std::int64_t>& rewardBundles)>
+        applyClaim;
 };
 
 // One popup to show: one event, or a run of offline events.
@@ -211,6 +236,10 @@ public:
     void ResetNoPlayerEventsDisplayed() { m_nNoPopupEventsDisplayed = 0; }
     // Drops the current popup; after every claim answer.
     void OnClaimCallback();
+    // A good claim answer for these ids: the reward bundles of the inbox's
+    // events of those ids. They count as claimed from now on, so an inbox
+    // read that still lists one (at the same step) does not bring it back.
+    std::vector<std::int64_t> TakeClaimed(const std::vector<std::int64_t>& eventIds);
     void DebugLog(const std::string& debugText) const;
 
     int NoPopupEventsDisplayed() const { return m_nNoPopupEventsDisplayed; }
@@ -230,6 +259,9 @@ private:
     int m_nMaxNoPlayerEventsDisplayed = kMaxPopupsPerVisit;
     std::vector<PlayerEventPtr> m_arrEvents;
     std::optional<PlayerEventsPopup> m_PopupToDisplay;
+    // Claimed in this session (ClaimKey), until an answer no longer lists
+    // the event.
+    std::set<std::pair<std::int64_t, int>> claimed_;
     bool duplicate_ = false;
     static inline kiln::Handle<PlayerEventsManager> ms_instance;
 };

@@ -111,7 +111,10 @@ void RequestPlayerEventsClaim::ProcessResponse(bool success) {
     }
     const InboxPort& port = InboxPort::Get();
     if (claim && success) {
-        if (port.applyClaim && !port.applyClaim(*claim)) m_bExecutedWithSuccess = false;
+        PlayerEventsManager* inbox = PlayerEventsManager::Instance();
+        const std::vector<std::int64_t> rewards =
+            inbox ? inbox->TakeClaimed(eventIds_) : std::vector<std::int64_t>{};
+        if (port.applyClaim && !port.applyClaim(*claim, rewards)) m_bExecutedWithSuccess = false;
         ReleaseInbox();
         return;
     }

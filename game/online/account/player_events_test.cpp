@@ -48,8 +48,10 @@ protected:
         port.showFirstLoginReward = [this](const PlayerEventFirstLogin& e) {
             shown_.push_back("first " + std::to_string(e.eventId));
         };
-        port.applyClaim = [this](const ClaimReceivedData& claim) {
+        port.applyClaim = [this](const ClaimReceivedData& claim,
+                                 const std::vector<std::int64_t>& bundles) {
             claimed_.push_back(claim.currencies.dump());
+            bundles_ = bundles;
             return true;
         };
     }
@@ -68,6 +70,7 @@ protected:
     PlayerEventsManager* inbox_ = nullptr;
     std::vector<std::string> shown_;
     std::vector<std::string> claimed_;
+    std::vector<std::int64_t> bundles_;
     std::vector<DailyGiftStep> days_;
 };
 
@@ -182,7 +185,33 @@ TEST_F(InboxTest, AClaimNamesEveryEventAndItsAnswerFreesTheInbox) {
     const RequestPlayerEventsClaim sent(requests_, {6, 70000000000});
     EXPECT_EQ(sent.GetURI(), "/api/v1.0/player/events/claim?eventIds[]=6&eventIds[]=70000000000");
     EXPECT_EQ(claimed_, std::vector<std::string>{R"([{"amount":40,"id":8}])"});
+    EXPECT_EQ(bundles_, (std::vector<std::int64_t>{2, 3})) << "the rewards the claim grants";
     EXPECT_FALSE(inbox_->CurrentPopup().has_value());
+}
+
+TEST_F(InboxTest, AClaimedEventStaysClaimedUntilTheBackendMovesItOn) {
+    AnswerJson("GET", "/api/v1.0/player/events/claim", R"({"currencies": []})");
+    const auto daily = [&](int step) {
+        return Read(R"({"timedRewards": [{"eventId": 4, "eventSubType": 1, "rewarded": false,
+            "currentStep": )" +
+                    std::to_string(step) +
+                    R"(, "steps": [{"itemBundleId": 30}, {"itemBundleId": 31}]}]})");
+    };
+    PlayerEvents_Received events = daily(0);
+    inbox_->SetPlayerEvents(&events);
+    inbox_->CheckAndDisplayPlayerEvents();
+    requests_->Request_PlayerEventsClaim_Get(4);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(bundles_, std::vector<std::int64_t>{30});
+
+    // An answer that still lists the claimed day does not bring it back ...
+    inbox_->SetPlayerEvents(&events);
+    EXPECT_TRUE(inbox_->Events().empty());
+    // ... the next day does.
+    events = daily(1);
+    inbox_->SetPlayerEvents(&events);
+    ASSERT_EQ(inbox_->Events().size(), 1u);
+    EXPECT_EQ(inbox_->Events()[0]->RewardBundles(), std::vector<std::int64_t>{31});
 }
 
 TEST_F(InboxTest, AFailedClaimShowsItsCodeAndAnOfflineClaimStillFreesTheInbox) {

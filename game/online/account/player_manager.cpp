@@ -90,6 +90,17 @@ bool PlayerManager::RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccount
     if (!m_pNewPlayerReceivedAggregator) return false;
     // Keeps the answer alive while the steps below may drop the kept one.
     const std::unique_ptr<LoginAnswer> answer = std::move(m_pNewPlayerReceivedAggregator);
+    // Read whole before anything is applied: half an answer would mark the
+    // player valid with its wallet or settings left behind.
+    if (port.answerReads && !port.answerReads(answer->document)) return false;
+    std::optional<RateMeSettings> rateMeRules;
+    if (const nlohmann::json* rateMe = Key(answer->document, "rateMeSettings")) {
+        rateMeRules = ReadRateMeSettings(*rateMe);
+        if (!rateMeRules) {
+            kiln::Log::Error("login answer: the rate-me settings do not read");
+            return false;
+        }
+    }
     if (port.checkAchievements) port.checkAchievements();
     // The legal data goes on even when the player turns out to be invalid.
     LegalManager::Instance().RefreshLegalData(answer->legalData ? &*answer->legalData : nullptr);
@@ -107,13 +118,7 @@ bool PlayerManager::RefreshPlayerWithInfoFromServer(bool bOverwriteSocialAccount
         inbox->SetPlayerEvents(answer->events ? &*answer->events : nullptr);
     }
     if (port.applyEconomy) port.applyEconomy(doc);
-    if (const nlohmann::json* rateMe = Key(doc, "rateMeSettings")) {
-        if (const std::optional<RateMeSettings> rules = ReadRateMeSettings(*rateMe)) {
-            RateMeManager::Instance().AddOrRefreshRateMeSettings(&*rules);
-        } else {
-            kiln::Log::Error("login answer: the rate-me settings do not read");
-        }
-    }
+    if (rateMeRules) RateMeManager::Instance().AddOrRefreshRateMeSettings(&*rateMeRules);
     if (port.updateMissions && !(port.isInGameplay && port.isInGameplay())) {
         const nlohmann::json* missions = Key(doc, "missionConfigurations");
         port.updateMissions(missions ? *missions : nlohmann::json::array());

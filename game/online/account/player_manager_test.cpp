@@ -122,6 +122,29 @@ TEST_F(PlayerAccountTest, AKeptAnswerIsAppliedInItsOrderAndMissionsWaitForTheRou
     EXPECT_EQ(steps_, std::vector<std::string>{"achievements"});
 }
 
+TEST_F(PlayerAccountTest, AnAnswerThatDoesNotReadWholeAppliesNothing) {
+    AccountProgressPort::Get().answerReads = [this](const nlohmann::json&) {
+        steps_.push_back("read");
+        return false;
+    };
+    account_->KeepAnswer(std::make_unique<LoginAnswer>(ReadLoginAnswer(kAnswer)));
+    EXPECT_FALSE(account_->RefreshPlayerWithInfoFromServer(false));
+    EXPECT_EQ(steps_, std::vector<std::string>{"read"});
+    EXPECT_TRUE(inbox_->Events().empty());
+    EXPECT_NE(rateMe_.m_pRateMeSettings->frequency, 2) << "not even the rate-me rules";
+    EXPECT_FALSE(OnlineMandatory::IsSettingValid(EOnlineMandatorySettings::PLAYER_PID));
+
+    // The account's own part, the rate-me rules, counts as well.
+    AccountProgressPort::Get().answerReads = nullptr;
+    steps_.clear();
+    account_->KeepAnswer(std::make_unique<LoginAnswer>(ReadLoginAnswer(
+        R"({"player": {"id": "p-9", "jwt": "t-9"}, "rateMeSettings": {"frequency": "x"}})")));
+    kiln::Log::Capture log;
+    EXPECT_FALSE(account_->RefreshPlayerWithInfoFromServer(false));
+    EXPECT_TRUE(log.Sink().Contains("the rate-me settings do not read"));
+    EXPECT_TRUE(steps_.empty());
+}
+
 TEST_F(PlayerAccountTest, PidNotFoundWithNoPlayerErasesTheLocalSaves) {
     kiln::LoopbackAnswer refused;
     refused.status = 404;

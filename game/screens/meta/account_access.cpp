@@ -94,6 +94,32 @@ void InitialServerWalletOnce(const nlohmann::json& json) {
     data->m_bLoadedInitialWalletFromServer = true;
 }
 
+// Every part of a login answer that the hooks apply, read as they read it.
+bool LoginAnswerReads(const nlohmann::json& document) {
+    const auto part = [&](const char* key) -> const nlohmann::json* {
+        const auto it = document.find(key);
+        return it == document.end() || it->is_null() ? nullptr : &*it;
+    };
+    if (const nlohmann::json* wallet = part("currenciesSettings")) {
+        std::vector<CurrencySettings> currencies;
+        if (!ReadInto(*wallet, currencies, "the currency rules")) return false;
+    }
+    if (const nlohmann::json* json = part("player")) {
+        PlayerServerReceived player;
+        if (!ReadInto(*json, player, "the player")) return false;
+        ClassicReceivedData classic;
+        if (player.classic && !ReadInto(*player.classic, classic, "the classic progress")) {
+            return false;
+        }
+    }
+    if (const nlohmann::json* json = part("missionConfigurations")) {
+        MissionConfigurations configurations;
+        if (!ReadInto(*json, configurations, "the missions")) return false;
+    }
+    ResponseAggregator settings;
+    return ReadInto(document, settings, "the server settings");
+}
+
 void EraseLocalSaves() {
     Logics::ResetGameplaySave(true, false);
     kiln::Files::DeleteFile(RMSBase<RMSBaseData>::RMSPath(kRMSGameplayFile.fileName));
@@ -104,6 +130,7 @@ void EraseLocalSaves() {
 
 void InstallAccountProgressPort() {
     AccountProgressPort& port = AccountProgressPort::Get();
+    port.answerReads = &LoginAnswerReads;
     port.checkAchievements = [] { AchievementsManager::CheckIfLoadAchievementsNeeded(); };
     port.initialServerWalletOnce = &InitialServerWalletOnce;
     port.copyPlayer = &CopyPlayer;

@@ -2,6 +2,7 @@
 // the economy's item bundles, the screens that present each kind of event,
 // and the wallet and maze catalogue that a claim credits.
 #include <exception>
+#include <vector>
 
 #include "game/menus/menu_manager.h"
 #include "game/online/request_manager.h"
@@ -39,7 +40,7 @@ void Queue(EMenuScreenType type) {
     }
 }
 
-bool ApplyClaim(const ClaimReceivedData& claim) {
+bool ApplyClaim(const ClaimReceivedData& claim, const std::vector<std::int64_t>& rewardBundles) {
     std::vector<CurrencyInventoryBase> currencies;
     std::vector<MazeElemReceivedData> mazes;
     try {
@@ -50,7 +51,7 @@ bool ApplyClaim(const ClaimReceivedData& claim) {
                          error.what());
         return false;
     }
-    PlayerProgressManager::RefreshInventory(currencies);
+    PlayerProgressManager::TakeClaimedRewards(currencies, rewardBundles);
     bool unknown = false;
     MazesManager& catalogue = MazesManager::Instance();
     for (const MazeElemReceivedData& maze : mazes) {
