@@ -24,9 +24,6 @@ constexpr const char* kTapClaim = "200 touch_down 288 283\n202 touch_up 288 283\
 
 class InboxScenario : public ::testing::Test {
 protected:
-    // An online start without a store validation server says so (the store's
-    // settings are empty in development).
-    const ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
     struct Run {
         HeadlessRun run;
         json menus;

@@ -45,10 +45,6 @@ void CollectTexts(const json& objects, std::vector<std::string>& out) {
 
 class PlayerScreens : public ::testing::Test {
 protected:
-    // The store's purchase library says at start that no validation server
-    // is set (none is, in development).
-    const t::ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
-
     void SetUp() override {
         dir_ = t::FreshTestFolder("nomzo_player_screens");
         Answer("/api/v1.0/player/missions", FixtureBody("missions.json"));
