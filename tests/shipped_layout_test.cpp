@@ -188,7 +188,7 @@ private:
     }
 
     // The words of a text as the game shows them: its key's English text,
-    // a number in place of each $NAME$.
+    // a number in place of each $NAME$, a short word for one the code fills.
     std::string ContentOf(const json& node, const json& text) const {
         std::string s = text.value("text", "");
         for (const json& c : node.value("components", json::array())) {
@@ -196,6 +196,8 @@ private:
             const std::string key = c.value("key", "");
             if (texts_.contains(key)) s = texts_[key].value("m_sValue", s);
         }
+        // A text the code fills holds at least a short word when shown.
+        if (s.empty()) return "Ag";
         std::string out;
         for (std::size_t i = 0; i < s.size(); ++i) {
             const std::size_t end = s[i] == '$' ? s.find('$', i + 1) : std::string::npos;
@@ -245,9 +247,8 @@ private:
                 }
             }
         }
-        const bool arranges =
-            Has(node, {"HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-                       "ContentSizeFitter", "ScrollRect", "Animator"});
+        const bool arranges = Has(node, {"HorizontalLayoutGroup", "VerticalLayoutGroup",
+                                         "GridLayoutGroup", "ContentSizeFitter", "ScrollRect"});
         for (const json& child : node.value("children", json::array())) {
             Place(child, rect, file, here, unplaced || arranges, depth + 1);
         }
@@ -312,10 +313,31 @@ bool UnderAlikeSiblings(const std::string& a, const std::string& b) {
            b.find('/', i) != std::string::npos;
 }
 
+// Line boxes hold the font's whole ascent and descent: two lines set close
+// touch without their letters meeting, so a quarter of a line is allowed.
 bool Overlap(const kiln::Rect& a, const kiln::Rect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
     const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 2.0f && h > 2.0f;
+    return w > 2.0f && h > 0.25f * std::min(a.height, b.height);
+}
+
+// Objects of which the code shows one at a time, by what they hold.
+bool Alternatives(const std::string& a, const std::string& b) {
+    const std::pair<const char*, const char*> pairs[] = {
+        // The segment: the saga for a player of the hats segment, else the mazes.
+        {"/MainMenu/SagaButton/", "/MainMenu/MazesButton/"},
+        // A store tile shows its price, or the restore text on the restore tile.
+        {"/Price", "/RestoreText"},
+        {"/BasePrice/", "/RestoreText"},
+        // A chest opens over the results, on a backdrop of its own.
+        {"/Chest[OpenChestPanel]/", "/Panel/"}};
+    for (const auto& [x, y] : pairs) {
+        if ((a.find(x) != std::string::npos && b.find(y) != std::string::npos) ||
+            (a.find(y) != std::string::npos && b.find(x) != std::string::npos)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The canvas sizes the game's UI gets: the 9:16 of a headless run, and the
@@ -375,7 +397,7 @@ TEST_F(ShippedScreens, EveryTextFitsItsBoxAndNoTwoTextsOfAScreenOverlap) {
                     const PlacedText& a = laid.texts[i];
                     const PlacedText& b = laid.texts[j];
                     if (a.group != b.group || !Overlap(a.ink, b.ink) ||
-                        UnderAlikeSiblings(a.path, b.path)) {
+                        UnderAlikeSiblings(a.path, b.path) || Alternatives(a.path, b.path)) {
                         continue;
                     }
                     ADD_FAILURE() << a.path << " \"" << a.content << "\" and " << b.path << " \""

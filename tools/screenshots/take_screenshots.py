@@ -45,7 +45,8 @@ MAIN_PROFILE = (288, 276)
 PAUSE_LEFT = (143, 342)
 PAUSE_RIGHT = (433, 342)
 
-# name, scene, frames, input script, online
+# name, scene, frames, input script, online[, the saves a first start is
+# given: "saga_two_won" (the first two saga levels won)]
 SHOTS = [
     ("legal_page", "sc_Main", 60, "", False),
     ("title", "sc_Main", 90, tap(30, *LEGAL_OK), False),
@@ -79,7 +80,9 @@ SHOTS = [
     ("saga_level_1", "sc_Saga", 200, "", False),
     ("saga_pause", "sc_Saga", 300, key(250, "back"), False),
     ("saga_map", "sc_SagaMap", 60, "", False),
-    ("saga_level_intro", "sc_SagaMap", 140, tap(60, 355, 366), False),
+    ("saga_level_intro", "sc_SagaMap", 140, tap(60, 355, 366), False, "saga_two_won"),
+    ("saga_hat_refill", "sc_SagaMap", 200, tap(60, 355, 366) + tap(120, 183, 524), False,
+     "saga_two_won"),
     ("store_fixture", "sc_ShopFixture", 80, tap(30, 288, 664), False),
     ("store_restore", "sc_ShopFixture", 90, tap(30, 288, 462), False),
     ("promotion_code", "sc_ShopFixture", 70, tap(30, 288, 362), False),
@@ -103,6 +106,34 @@ def free_port():
 
 def run(cmd, env, log):
     return subprocess.run(cmd, env=env, stdout=log, stderr=subprocess.STDOUT).returncode
+
+
+def edit_save(inspect, content, save, env, log, edit):
+    """Reads a save file as JSON, lets `edit` change it and writes it back."""
+    record = save + ".json"
+    with open(record, "w") as out:
+        subprocess.run([inspect, "--content-dir", content, "show", save], env=env, stdout=out,
+                       stderr=log)
+    with open(record) as f:
+        values = json.load(f)
+    edit(values)
+    with open(record, "w") as f:
+        json.dump(values, f)
+    run([inspect, "--content-dir", content, "write", save, "--from", record], env, log)
+    os.remove(record)
+
+
+def hats_segment(settings):
+    settings["m_eSegment"] = 0
+    settings["m_bIsHats"] = True
+
+
+def saga_two_won(progress):
+    world = progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"][0]
+    levels = world["m_SagaMazeRMSDataList"]
+    levels[0]["m_bIsMazeCompleted"] = True
+    levels[0]["m_arrGameObjectivesCompleted"] = [1]
+    levels[1]["m_bIsMazeCompleted"] = True
 
 
 def main():
@@ -136,7 +167,7 @@ def main():
     failed = []
     try:
         for segment in ("classic", "hats"):
-            for name, scene, frames, script, online in SHOTS:
+            for name, scene, frames, script, online, *saves in SHOTS:
                 if args.only and args.only not in name:
                     continue
                 shot = f"{segment}_{name}"
@@ -144,27 +175,18 @@ def main():
                 os.makedirs(data)
                 env = dict(os.environ, NOMZO_SETTINGS=online_settings if online else dev_settings)
                 base = [game, "--headless", "--seed", "1", "--data-dir", data]
+                if segment == "hats" or saves:
+                    # A first start writes the saves that are then changed.
+                    run(base + ["--frames", "5", "--scene", scene], env, log)
+                    leftover = os.path.join(data, "gameplay.qzh")
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
                 if segment == "hats":
-                    # A first start writes the settings; then the player is
-                    # put in the hats segment.
-                    run(base + ["--frames", "2", "--scene", "sc_MainMenuFixture"], env, log)
-                    record = os.path.join(data, "settings.json")
-                    with open(record, "w") as out:
-                        subprocess.run([inspect, "--content-dir", content, "show",
-                                        os.path.join(data, "settings.qzh")], env=env,
-                                       stdout=out, stderr=log)
-                    with open(record) as f:
-                        values = json.load(f)
-                    values["m_eSegment"] = 0
-                    values["m_bIsHats"] = True
-                    with open(record, "w") as f:
-                        json.dump(values, f)
-                    run([inspect, "--content-dir", content, "write",
-                         os.path.join(data, "settings.qzh"), "--from", record], env, log)
-                    for leftover in ("gameplay.qzh",):
-                        path = os.path.join(data, leftover)
-                        if os.path.exists(path):
-                            os.remove(path)
+                    edit_save(inspect, content, os.path.join(data, "settings.qzh"), env, log,
+                              hats_segment)
+                if "saga_two_won" in saves:
+                    edit_save(inspect, content, os.path.join(data, "playerProgress.qzh"), env,
+                              log, saga_two_won)
                 script_file = os.path.join(scratch, shot + ".txt")
                 with open(script_file, "w") as f:
                     f.write(script)
