@@ -31,7 +31,7 @@ constexpr const char* kSettingsRestore = "413 526";
 constexpr const char* kSurveyAction = "288 377";
 constexpr const char* kRateLater = "188 420";
 constexpr const char* kFirstVariation = "90 176";
-constexpr const char* kVariationOk = "288 348";
+constexpr const char* kVariationOk = "288 457";
 
 // The dumped state of a component anywhere in the scene (screens sit under
 // the menu canvas).
