@@ -29,9 +29,10 @@ std::string Key(int frame, const char* key) {
            " key_up " + key + "\n";
 }
 
-// The pause panel's buttons (retry, resume, exit) and the popup's two.
+// The pause panel's buttons (retry, resume, exit) and the popup's two (the
+// question has no title: its 780 high panel is lower by the title's band).
 constexpr float kPauseRowY = 40.0f - 380.0f;
-constexpr float kPopupButtonsY = -390.0f + 56.0f + 68.0f;
+constexpr float kPopupButtonsY = -(780.0f - 107.0f) / 2.0f + 56.0f + 68.0f;
 
 class ClassicScreensScenario : public ::testing::Test {
 protected:
