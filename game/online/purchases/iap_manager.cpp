@@ -265,9 +265,10 @@ void IAPManager::Call_InitKilnIAPLib() {
     arguments.developmentEnabled = RELEASE_developmentEnabled;
     arguments.publicKey = playStorePublicKey;
     arguments.validationKey = validationKey;
-    // Without products there is nothing to validate: the desktop store sells
-    // nothing and has no validation server by design.
-    if (validationServer_LIVE.empty() && !productIds.empty()) {
+    // Only a store that could sell has purchases to validate: the desktop one
+    // sells nothing and has no validation server by design.
+    if (validationServer_LIVE.empty() && !productIds.empty() &&
+        CurrentStorePlugin().IsAvailable()) {
         kiln::Log::Warning("store: no receipt validation server is set; purchases are not checked");
     }
     arguments.validationServerAddress = validationServer_LIVE;
