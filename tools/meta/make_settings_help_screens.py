@@ -290,7 +290,14 @@ def switch_bar():
             "m_ImgButton": ref(p + "/Row/Knob", "Image"), "m_TxtButtonText": ref(p + "/Row/Knob/Label", "Text"),
             "m_SpaceLeft": ref(p + "/Row/SpaceLeft", "LayoutElement"),
             "m_SpaceRight": ref(p + "/Row/SpaceRight", "LayoutElement")}
-    root = obj(p, rt(**FULL), [image("wdg_track", raycast=True, sliced=True), comp], [row])
+    # Every option's name lies on the track under the knob's three places, so
+    # the options can be read before the knob is moved; the knob covers the
+    # chosen one with its own label.
+    options = [obj("Option%d" % i, rt(amin=(x, 0), amax=(x, 1), size=(240, 0)),
+                   localized(key, 34, (0.7, 0.76, 0.95, 1)))
+               for i, (x, key) in enumerate([(0.194, "SETTINGS_LOW"), (0.5, "SETTINGS_MEDIUM"),
+                                             (0.806, "SETTINGS_HIGH")])]
+    root = obj(p, rt(**FULL), [image("wdg_track", raycast=True, sliced=True), comp], options + [row])
     write("templates/menus/widgets/SettingsSwitchBar.json", {"objects": [root]})
 
 
