@@ -112,7 +112,10 @@ def run(cmd, env, log):
 
 
 def edit_save(inspect, content, save, env, log, edit):
-    """Reads a save file as JSON, lets `edit` change it and writes it back."""
+    """Reads a save file as JSON, lets `edit` change it and writes it back; a
+    scene that keeps no such save (the menu fixtures) is left as it is."""
+    if not os.path.exists(save):
+        return
     record = save + ".json"
     with open(record, "w") as out:
         subprocess.run([inspect, "--content-dir", content, "show", save], env=env, stdout=out,
