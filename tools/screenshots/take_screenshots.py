@@ -81,7 +81,7 @@ SHOTS = [
     ("mazes_round", "sc_Mazes", 240, "", False),
     ("mazes_pause", "sc_Mazes", 300, key(250, "back"), False),
     ("saga_level_1", "sc_Saga", 200, "", False),
-    ("saga_pause", "sc_Saga", 300, key(250, "back"), False),
+    ("saga_pause", "sc_Saga", 300, tap(250, 40, 979), False),
     ("saga_map", "sc_SagaMap", 60, "", False),
     ("saga_level_intro", "sc_SagaMap", 140, tap(60, 355, 366), False, "saga_two_won"),
     ("saga_hat_refill", "sc_SagaMap", 200, tap(60, 355, 366) + tap(120, 183, 524), False,
