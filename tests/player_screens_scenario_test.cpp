@@ -167,11 +167,12 @@ TEST_F(PlayerScreens, TheProfileShowsTheStatisticsAnswer) {
     EXPECT_EQ(profile["bronze"], "x4");
     EXPECT_EQ(profile["silver"], "x2");
     EXPECT_EQ(profile["gold"], "x1");
-    EXPECT_EQ(profile["statistics"],
-              json::array({json::array({"Statistics", ""}), json::array({"Tournaments completed", "7"}),
-                           json::array({"Pellets eaten", "4210"}),
-                           json::array({"Power pellets eaten", "96"}),
-                           json::array({"Fruit eaten", "58"}), json::array({"", "12"})}));
+    EXPECT_EQ(
+        profile["statistics"],
+        json::array({json::array({"Statistics", ""}), json::array({"Tournaments completed", "7"}),
+                     json::array({"Pellets eaten", "4210"}),
+                     json::array({"Power pellets eaten", "96"}), json::array({"Fruit eaten", "58"}),
+                     json::array({"", "12"})}));
     EXPECT_NE(shown.run.output.find("NOT_A_TEXT_KEY"), std::string::npos);
     ASSERT_TRUE(shown.picture);
 
