@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench fuzz setup build format format-check tidy tidy-changed clean
+.PHONY: play test test-asan bench screenshots fuzz setup build format format-check tidy tidy-changed clean
 
 setup:
 	@bash scripts/setup.sh
@@ -32,6 +32,12 @@ test-asan:
 bench:
 	@$(MAKE) --no-print-directory build PRESET=dev
 	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# A headless screenshot of each screen and popup, in both segments, in
+# build/screenshots/ (tools/screenshots/take_screenshots.py lists them).
+screenshots:
+	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
+	python3 tools/screenshots/take_screenshots.py --build build/$(PRESET) --out build/screenshots
 
 fuzz:
 	@bash scripts/setup.sh fuzz

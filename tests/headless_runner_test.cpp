@@ -160,4 +160,15 @@ TEST_F(HeadlessRunner, ShippedContentStarts) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(HeadlessRunner, AWindowedRunWithoutADisplaySaysSoAndFails) {
+    // Unseen, a game would play on and write the player's saves.
+    const HeadlessRun r = nomzo::testing::RunProgram(
+        NOMZO_BINARY, "--frames 30 --data-dir " + (dir_ / "data").string(),
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+            nomzo::testing::DevSettingsEnvironment());
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "playerProgress.qzh"));
+}
+
 }  // namespace

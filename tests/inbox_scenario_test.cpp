@@ -26,12 +26,10 @@ const std::string kTapClaim =
 
 class InboxScenario : public ::testing::Test {
 protected:
-    // An online start without a store validation server says so (the store's
-    // settings are empty in development).
-    const ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
     struct Run {
         HeadlessRun run;
         json menus;
+        json dump;
         std::shared_ptr<kiln::Texture> picture;
     };
 
@@ -51,8 +49,8 @@ protected:
                                   (dir_ / ("data_" + tag)).string() + " --dump " + dump.string() +
                                   " --screenshot " + shot.string() + " --input " + input.string(),
                               OnlineSettingsEnvironment(dir_ / "settings.json", server_.origin()));
-        const json all = ReadJsonFile(dump);
-        if (const auto* menus = FindComponentInDump(all, "MenuManager")) {
+        out.dump = ReadJsonFile(dump);
+        if (const auto* menus = FindComponentInDump(out.dump, "MenuManager")) {
             out.menus = (*menus)["state"];
         }
         if (auto picture = kiln::Texture::LoadPng(shot)) out.picture = *picture;
@@ -106,6 +104,61 @@ TEST_F(InboxScenario, TheMainMenuShowsTheDailyGiftThenAfterItsClaimTheOfflineRew
         return WalletOf(progress)[8];
     };
     EXPECT_EQ(tokens("away"), tokens("gift") + 20);
+}
+
+// The first dumped object whose path ends with `suffix`, or null.
+const json* ObjectEndingWith(const json& objects, const std::string& suffix) {
+    if (!objects.is_array()) return nullptr;
+    for (const json& o : objects) {
+        const std::string path = o.value("path", "");
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return &o;
+        }
+        if (!o.contains("children")) continue;
+        if (const json* hit = ObjectEndingWith(o["children"], suffix)) return hit;
+    }
+    return nullptr;
+}
+
+TEST_F(InboxScenario, ADailyGiftOfNineDaysGrowsItsPopupToHoldItsRowsOfFive) {
+    json events = ReadJsonFile(fs::path(NOMZO_FIXTURES) / "backend" / "events.json");
+    ASSERT_TRUE(events.is_object());
+    json& steps = events["body"]["events"]["timedRewards"][0]["steps"];
+    const json sixth = steps[5];
+    const json seventh = steps[6];
+    steps.push_back(sixth);
+    steps.push_back(seventh);
+    ServeJson(server_, "GET", events["path"], events["body"]);
+    const Run gift = Play("nine", "--seed 1 --scene sc_InboxFixture --frames 180", "");
+    ASSERT_EQ(gift.run.status, 0) << gift.run.output;
+    ASSERT_EQ(gift.menus["currentScreen"], "MENU_SCREEN_DAILY_GIFT_POPUP") << gift.menus.dump(1);
+    ASSERT_TRUE(gift.dump.is_object() && gift.dump.contains("scenes"));
+    // Pointers into the dump itself: no copies of its parts are made.
+    const json* body = nullptr;
+    const json* grid = nullptr;
+    for (const json& scene : gift.dump["scenes"]) {
+        if (!scene.contains("objects")) continue;
+        if (body == nullptr) body = ObjectEndingWith(scene["objects"], "DailyGiftPopup/Panel");
+        if (grid == nullptr) grid = ObjectEndingWith(scene["objects"], "DailyGiftPopup/Panel/Grid");
+    }
+    ASSERT_TRUE(body != nullptr && grid != nullptr);
+    const json* layout = nullptr;
+    for (const json& c : (*grid)["components"]) {
+        if (c.value("type", "") == "GridLayoutGroup" && c.contains("fields")) layout = &c["fields"];
+    }
+    ASSERT_NE(layout, nullptr);
+    const int columns = (*layout)["constraintCount"];
+    EXPECT_EQ(columns, 5);
+    const float needed = (*layout)["padding"].value("left", 0.0f) +
+                         (*layout)["padding"].value("right", 0.0f) +
+                         columns * (*layout)["cellSize"]["x"].get<float>() +
+                         (columns - 1) * (*layout)["spacing"]["x"].get<float>();
+    const float gridWidth = (*grid)["transform"]["fields"]["sizeDelta"]["x"];
+    const float bodyWidth = (*body)["transform"]["fields"]["sizeDelta"]["x"];
+    EXPECT_LE(needed, gridWidth + 0.5f) << "a row of five spills out of the grid";
+    EXPECT_GT(bodyWidth, gridWidth) << "the body keeps its margins round the grid";
+    EXPECT_LE(bodyWidth, 0.95f * 1152.0f + 0.5f) << "the body stays inside the window";
 }
 
 TEST_F(InboxScenario, ANormalStartSendsNothingAndWritesNoAnalytics) {

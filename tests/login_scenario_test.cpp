@@ -59,10 +59,6 @@ Bytes ProfileFile(const std::string& profile) {
 
 class LoginScenario : public ::testing::Test {
 protected:
-    // The store's purchase library says at start that no validation server
-    // is set (none is, in development).
-    const t::ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
-
     void SetUp() override {
         dir_ = t::FreshTestFolder("nomzo_login");
         answer_ = t::ReadJsonFile(fs::path(NOMZO_FIXTURES) / "backend" / "player.json")["body"];

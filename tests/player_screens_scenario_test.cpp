@@ -39,10 +39,6 @@ void CollectTexts(const json& objects, std::vector<std::string>& out) {
 
 class PlayerScreens : public ::testing::Test {
 protected:
-    // The store's purchase library says at start that no validation server
-    // is set (none is, in development).
-    const t::ExpectErrors expected_{{"IAP VALIDATION SERVER - MISSING"}};
-
     void SetUp() override {
         dir_ = t::FreshTestFolder("nomzo_player_screens");
         Answer("/api/v1.0/player/missions", FixtureBody("missions.json"));
@@ -165,11 +161,12 @@ TEST_F(PlayerScreens, TheProfileShowsTheStatisticsAnswer) {
     EXPECT_EQ(profile["bronze"], "x4");
     EXPECT_EQ(profile["silver"], "x2");
     EXPECT_EQ(profile["gold"], "x1");
-    EXPECT_EQ(profile["statistics"],
-              json::array({json::array({"Statistics", ""}), json::array({"TOURNAMENT", "7"}),
-                           json::array({"Pellets eaten", "4210"}),
-                           json::array({"Power pellets eaten", "96"}),
-                           json::array({"Fruit eaten", "58"}), json::array({"", "12"})}));
+    EXPECT_EQ(
+        profile["statistics"],
+        json::array({json::array({"Statistics", ""}), json::array({"Tournaments completed", "7"}),
+                     json::array({"Pellets eaten", "4210"}),
+                     json::array({"Power pellets eaten", "96"}), json::array({"Fruit eaten", "58"}),
+                     json::array({"", "12"})}));
     EXPECT_NE(shown.run.output.find("NOT_A_TEXT_KEY"), std::string::npos);
     ASSERT_TRUE(shown.picture);
 

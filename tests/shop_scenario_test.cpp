@@ -28,6 +28,7 @@ constexpr const char* kMazePack = "MenuCanvas/Title/Buyamazepack";
 constexpr const char* kRestore = "MenuCanvas/Title/Restorepurchases";
 constexpr const char* kCode = "MenuCanvas/Title/Enteracode";
 constexpr const char* kCodeClose = "MenuCanvas/PromotionCodePopupMenu/Panel/Close/RewardsCloseButton";
+constexpr const char* kRestoreTile = "RESTORE_TILE_PATH";
 constexpr const char* kFirstSimpleTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[0]";
 
 std::string Tap(int frame, const char* at) {
@@ -110,11 +111,18 @@ TEST_F(ShopScenario, AMazePackBuyAndARestoreReachTheDesktopStoreAndEndInItsFailu
     for (const char* button : {kMazePack, kRestore}) {
         const Run run = Play(70, Tap(30, button));
         EXPECT_EQ(run.menus["currentScreen"], "MENU_POPUP_ERROR");
-        EXPECT_EQ(run.fixture["popup"]["title"], "Purchase failed");
+        EXPECT_EQ(run.fixture["popup"]["title"], "Not available");
         EXPECT_EQ(run.fixture["popup"]["extra"], "(1)");
         EXPECT_TRUE(run.menus["loadingReasons"].empty());
         EXPECT_EQ(run.fixture["restoreLock"], 0);  // a failed restore locks nothing
     }
+    // The store's own restore tile, with no player id to buy for, says the
+    // same rather than an unexpected error.
+    const Run tile = Play(130, Tap(30, kStore) + Tap(70, kRestoreTile));
+    EXPECT_EQ(tile.menus["currentScreen"], "MENU_POPUP_ERROR");
+    EXPECT_EQ(tile.fixture["popup"]["title"], "Not available");
+    EXPECT_EQ(tile.fixture["popup"]["text"],
+              "This version of the game has no store: nothing can be bought or restored.");
 }
 
 TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {

@@ -10,6 +10,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
+#include "kiln/ui/canvas.h"
 #include "kiln/ui/rect_transform.h"
 
 namespace nomzo {
@@ -21,6 +22,25 @@ kiln::Vec2 RectSize(const kiln::GameObject& object) {
     if (rt == nullptr) return {};
     const kiln::Rect r = rt->rect();
     return {r.width, r.height};
+}
+
+// A bubble beside an element near the window's edge would be cut by it: the
+// top-left corner `at` of a bubble of world size `size` is moved so that the
+// bubble lies inside its root canvas (the window's column), its arrow still
+// on the side the settings give.
+kiln::Vec2 KeepInsideCanvas(const kiln::GameObject& object, kiln::Vec2 at, kiln::Vec2 size) {
+    const auto* canvas = object.GetComponentInParent<kiln::Canvas>();
+    const kiln::Canvas* root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
+    const auto* rt =
+        root != nullptr ? dynamic_cast<const kiln::RectTransform*>(&root->transform()) : nullptr;
+    if (rt == nullptr) return at;
+    kiln::Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    const float left = corners[0].x, bottom = corners[0].y;
+    const float right = corners[2].x, top = corners[2].y;
+    if (size.x <= right - left) at.x = std::clamp(at.x, left, right - size.x);
+    if (size.y <= top - bottom) at.y = std::clamp(at.y, bottom + size.y, top);
+    return at;
 }
 
 HintWidgetProperties FreshCopy(const HintWidgetProperties& from) {
@@ -151,6 +171,7 @@ void MenuScreen::PlaceHintHolder_(const HintWidgetProperties& settings, PrefabIn
         default:
             return;
     }
+    to = KeepInsideCanvas(holder.gameObject(), to, {s * bubble.x, s * bubble.y});
     if (MenuUIUtils::GetPosition_inWorldSpace(&holder.gameObject()) != to) {
         MenuUIUtils::SetPosition_inWorldSpace(&holder.gameObject(), to);
     }

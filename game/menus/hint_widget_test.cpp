@@ -131,6 +131,30 @@ TEST_F(HintTest, PlacesTheBubbleOnEachSideWithItsArrow) {
     EXPECT_TRUE(log.Sink().Contains("hint --- Set --- NULL"));
 }
 
+TEST_F(HintTest, ABubbleBesideAnElementAtTheWindowsEdgeStaysInsideTheWindow) {
+    // On a canvas (the 576 x 1024 window) the bubble that would stick out
+    // on the left, or past the top right corner, is moved inside.
+    screen_->gameObject().AddComponent<kiln::Canvas>();
+    Frame();
+    struct Case {
+        int type;
+        kiln::Vec3 ref;
+        kiln::Vec2 at;
+    };
+    const Case cases[] = {{kTypes[0], {100.0f, 200.0f, 0.0f}, {0.0f, 305.0f}},
+                          {kTypes[1], {560.0f, 1000.0f, 0.0f}, {376.0f, 1024.0f}},
+                          {kTypes[3], {200.0f, 500.0f, 0.0f}, {260.0f, 475.0f}}};
+    kiln::Log::Capture log(kiln::LogLevel::Error);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ref_->SetPosition(c.ref);
+        screen_->ActivateHint(c.type);
+        Frames(2);
+        EXPECT_NEAR(HolderAt().x, c.at.x, 0.01f);
+        EXPECT_NEAR(HolderAt().y, c.at.y, 0.01f);
+    }
+}
+
 TEST_F(HintTest, FollowsAMovedReferenceAndHidesBackToItsPlace) {
     kiln::Log::Capture log(kiln::LogLevel::Error);
     screen_->ActivateHint(kTypes[3]);
@@ -182,11 +206,12 @@ TEST_F(HintTest, CanvasScaleMultipliesSizesAndOffsets) {
     screen_->transform().SetParent(&canvasRoot->transform(), false);
     Frames(2);
     ASSERT_FLOAT_EQ(MenuUIUtils::CanvasScaleFactor(), 2.0f);
-    ref_->SetPosition({100.0f, 200.0f, 0.0f});
+    // Placed where the 400 x 200 pixels of the bubble fit the window.
+    ref_->SetPosition({50.0f, 600.0f, 0.0f});
     screen_->ActivateHint(kTypes[3]);  // down-right, offsets (10, 5)
     Frames(2);
-    EXPECT_NEAR(HolderAt().x, 100.0f + 2.0f * 60.0f, 0.01f);
-    EXPECT_NEAR(HolderAt().y, 200.0f + 2.0f * (5.0f - 30.0f), 0.01f);
+    EXPECT_NEAR(HolderAt().x, 50.0f + 2.0f * 60.0f, 0.01f);
+    EXPECT_NEAR(HolderAt().y, 600.0f + 2.0f * (5.0f - 30.0f), 0.01f);
 }
 
 TEST_F(HintTest, IntroTipsShowEachOnceBeforeANewCycle) {

@@ -1,6 +1,8 @@
 #include "game/menus/info_popup.h"
 
 #include "kiln/core/game_object.h"
+#include "kiln/ui/rect_transform.h"
+#include "kiln/ui/text.h"
 
 namespace nomzo {
 
@@ -64,7 +66,22 @@ void InfoPopup::Init(const InfoPopupProperties& prop) {
     m_bRefreshUI = true;
 }
 
+// A popup without a title is lower by its title's band, so that no empty
+// band stands over its text.
+void InfoPopup::FitToTitle_() {
+    auto* panel = dynamic_cast<kiln::RectTransform*>(&transform());
+    const kiln::Text* title = m_pTxtTitle.Get();
+    const auto* band =
+        title != nullptr ? dynamic_cast<const kiln::RectTransform*>(&title->transform()) : nullptr;
+    if (panel == nullptr || band == nullptr) return;
+    if (m_fHeightWithTitle_ < 0.0f) m_fHeightWithTitle_ = panel->sizeDelta().y;
+    const float bandHeight = band->rect().height * band->pivot().y - band->anchoredPosition().y;
+    panel->SetSizeDelta(
+        {panel->sizeDelta().x, m_sTitle ? m_fHeightWithTitle_ : m_fHeightWithTitle_ - bandHeight});
+}
+
 void InfoPopup::RefreshUI() {
+    FitToTitle_();
     SetActive(m_pTxtTitle, false);
     SetActive(m_pTxtDesc, false);
     SetActive(m_pButtonsPanel.Get(), false);

@@ -37,9 +37,12 @@ public:
     kiln::Handle<kiln::GameObject> m_pExtraInfo;
     kiln::Handle<kiln::Text> m_pExtraInfoTxt;
     bool m_bRefreshUI = false;
+    // The panel's height as designed, with its title's band; -1 until read.
+    float m_fHeightWithTitle_ = -1.0f;
 
     void Init(const InfoPopupProperties& prop);
     void RefreshUI();
+    void FitToTitle_();
     void PreInitAllPrefabInstances() override;
     void Tick() override;
 };

@@ -208,7 +208,7 @@ void Statistics::SetStartStageInfos(int gameMode, int gameId, int nFirstRound, i
     s.start_stage_id = nFirstRound + 1;
     s.stage_id = nRoundToStart + 1;
     if (bRoundInProgress || s.start_stage_id != s.stage_id) return;
-    kiln::Log::Info("analytics: game start mode={} game={} stage={}", s.game_mode, s.game_id,
+    kiln::Log::Info("play log: game start mode={} game={} stage={}", s.game_mode, s.game_id,
                     s.stage_id);
     s.gameDuration = 0.0f;
     s.fruitsShowed = 0;
@@ -229,7 +229,7 @@ void Statistics::OnEventGameEnded(int eEndGameType, const GameEndedInfo& info) {
     ++s_nGameEndedEvents;
     const StatisticsUtilsRMSData& s = pStatisticsUtilsRMSData;
     kiln::Log::Info(
-        "analytics: game end mode={} game={} end={} pellets={} ghosts={} score={} stage={}",
+        "play log: game end mode={} game={} end={} pellets={} ghosts={} score={} stage={}",
         s.game_mode, s.game_id, end, info.pellets, info.ghostsEaten, info.totalScore, s.stage_id);
     const StatisticsPort& port = StatisticsPort::Get();
     const auto text = [](auto n) { return std::to_string(n); };
@@ -244,7 +244,7 @@ void Statistics::OnEventGameEnded(int eEndGameType, const GameEndedInfo& info) {
 }
 
 void Statistics::OnEventTutorial(int eTutorialType, bool bDisplay) {
-    kiln::Log::Info("analytics: tutorial {} {}", eTutorialType, bDisplay ? "shown" : "done");
+    kiln::Log::Info("play log: tutorial {} {}", eTutorialType, bDisplay ? "shown" : "done");
     const bool variation = eTutorialType >= 101 && eTutorialType <= 198;
     const E kind = variation ? (bDisplay ? E::variation_display_hint : E::variation_dismiss_hint)
                              : (bDisplay ? E::display_hint : E::dismiss_hint);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "kiln/backend/sdl_render_device.h"
 #include "kiln/platform/window_fit.h"
@@ -55,6 +57,18 @@ public:
     bool Open(const WindowSettings& s, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        // Without a display SDL falls back to a driver that draws nowhere: the
+        // game would run unseen and still write the player's saves. Only such
+        // a driver named in SDL_VIDEODRIVER is meant.
+        const std::string_view driver =
+            SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") &&
+            SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+            error =
+                "cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are not "
+                "set); --headless runs the game without one";
             return false;
         }
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;

@@ -245,14 +245,30 @@ def help_menu():
     write("templates/screens/help/HelpMenu.json", {"objects": [root]})
 
 
+def help_variation_bubble():
+    """The surprise's explanation in help: a bubble of the hint kind (its
+    texts filled the same way) drawn as a popup panel, in the size of the
+    popups' texts, with no arrow (it points at nothing) and no canvas of its
+    own, so the popup's OK draws over it."""
+    p = "HelpVariationBubble"
+    comp = {"type": "HintWidget", "m_pTitleText": ref(p + "/Title", "Text"),
+            "m_pDescriptionText": ref(p + "/Description", "Text"), "m_arrArrows": []}
+    write("templates/screens/help/%s.json" % p, {"objects": [obj(p, rt(**FULL), [comp], [
+        obj("Body", rt(**FULL), [image("menu_popup_frame", sliced=True, raycast=True)]),
+        obj("Title", rt(amin=(0, 1), amax=(1, 1), size=(-80, 90), pos=(0, -80)), text("", 52, GOLD)),
+        obj("Description", rt(amin=(0, 0), amax=(1, 1), size=(-100, -340), pos=(0, 40)),
+            text("", 40, PALE, False))])]})
+
+
 def help_variation_popup():
     p = "HelpVariationPopup"
     comp = {"type": p, "m_eType": 31, "m_bIsPopup": True,
             "m_pPrefHint": ref(p + "/HintHolder", "PrefabInstance"),
             "m_arrHintWidgetsProperties": [help_hint(t) for t in VARIATIONS]}
-    ok = button("Ok", rt(size=(320, 130), pos=(0, -330)), call(p, p, "OnOkButtonClicked"), key="OK")
-    holder = obj("HintHolder", rt(size=(560, 180), pos=(0, 80)),
-                 [{"type": "PrefabInstance", "prefab": "HintBubble"}], active=False)
+    # The OK stands on the bubble's panel, under its text.
+    ok = button("Ok", rt(size=(320, 130), pos=(0, -110)), call(p, p, "OnOkButtonClicked"), key="OK")
+    holder = obj("HintHolder", rt(size=(900, 640), pos=(0, 80)),
+                 [{"type": "PrefabInstance", "prefab": "HelpVariationBubble"}], active=False)
     root = obj(p, rt(**FULL), [image(color=(0, 0, 0, 0.6), raycast=True), comp], [holder, ok], active=False)
     write("templates/screens/help/HelpVariationPopup.json", {"objects": [root]})
 
@@ -274,7 +290,14 @@ def switch_bar():
             "m_ImgButton": ref(p + "/Row/Knob", "Image"), "m_TxtButtonText": ref(p + "/Row/Knob/Label", "Text"),
             "m_SpaceLeft": ref(p + "/Row/SpaceLeft", "LayoutElement"),
             "m_SpaceRight": ref(p + "/Row/SpaceRight", "LayoutElement")}
-    root = obj(p, rt(**FULL), [image("wdg_track", raycast=True, sliced=True), comp], [row])
+    # Every option's name lies on the track under the knob's three places, so
+    # the options can be read before the knob is moved; the knob covers the
+    # chosen one with its own label.
+    options = [obj("Option%d" % i, rt(amin=(x, 0), amax=(x, 1), size=(240, 0)),
+                   localized(key, 34, (0.7, 0.76, 0.95, 1)))
+               for i, (x, key) in enumerate([(0.194, "SETTINGS_LOW"), (0.5, "SETTINGS_MEDIUM"),
+                                             (0.806, "SETTINGS_HIGH")])]
+    root = obj(p, rt(**FULL), [image("wdg_track", raycast=True, sliced=True), comp], options + [row])
     write("templates/menus/widgets/SettingsSwitchBar.json", {"objects": [root]})
 
 
@@ -422,6 +445,7 @@ def main():
     switch_bar()
     language_button()
     help_menu()
+    help_variation_bubble()
     help_variation_popup()
     settings_menu()
     survey_popup()

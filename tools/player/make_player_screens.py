@@ -16,6 +16,10 @@ from make_saga_screens import (FULL, button, call, col, grad, image, localized, 
 
 GOLD = (1, 0.88, 0.54, 1)
 
+# The back button every screen has: the blue button with the left arrow.
+BACK_LOOK = dict(sprite="menu_btn_blue_normal",
+                 children=[obj("Icon", rt(size=(90, 90)), [image("wdg_icon_left")])])
+
 
 def fitted(sprite=None):
     """An image keeping its sprite's aspect."""
@@ -127,9 +131,12 @@ def art():
     sprite("prof_avatar", 256, 256, [
         {"type": "circle", "center": [128, 128], "radius": 120, "fill": grad(8, 248, "#1a2a6a", "#3f6fd0"),
          "stroke": {"width": 6, "color": "#ffd84a"}},
-        {"type": "wedge", "center": [128, 128], "radius": 84, "from": 30, "to": 330, "fill": "#ffd23f",
-         "stroke": {"width": 5, "color": "#5a3a00"}},
-        {"type": "circle", "center": [138, 170], "radius": 10, "fill": "#1a1a1a"}])
+        # Nomzo as the rounds draw it: green, with its eye.
+        {"type": "wedge", "center": [128, 128], "radius": 84, "from": 30, "to": 330,
+         "fill": grad(44, 212, "#2aa86a", "#a8f0b8"), "stroke": {"width": 5, "color": "#1d5a3a"}},
+        {"type": "circle", "center": [142, 176], "radius": 19, "fill": "#ffffff",
+         "stroke": {"width": 4, "color": "#1d5a3a"}},
+        {"type": "circle", "center": [148, 176], "radius": 9, "fill": "#10202a"}])
     sprite("prof_connect", 96, 96, [
         {"type": "circle", "center": [48, 48], "radius": 44, "fill": "#ffffff", "stroke": {"width": 4, "color": "#1f3f9f"}},
         {"type": "circle", "center": [36, 48], "radius": 14, "stroke": {"width": 7, "color": "#1f3f9f"}},
@@ -333,7 +340,7 @@ def missions_menu():
                  [image("menu_bar", sliced=True)],
                  [obj("Title", rt(amin=(0, 0), amax=(1, 1), size=(-360, 0)), localized("NOMZO_MISSIONS", 72, GOLD)),
                   button("Back", rt(amin=(0, 0.5), size=(150, 130), pivot=(0, 0.5), pos=(30, 0)),
-                         call(p, "MissionsMenu", "OnBackButton"), sprite="menu_btn_red_normal", label="<", label_size=70)])
+                         call(p, "MissionsMenu", "OnBackButton"), **BACK_LOOK)])
     error = obj("ErrorPanel", rt(size=(900, 560)), [image("menu_popup_frame", sliced=True)], [
         obj("Text", rt(amin=(0, 0.35), amax=(1, 1), size=(-100, -60)), text("", 46)),
         obj("Retry", rt(amin=(0.5, 0), size=(420, 130), pivot=(0.5, 0), pos=(0, 60)),
@@ -427,8 +434,7 @@ def profile():
                  [image("menu_bar", sliced=True)],
                  [obj("Title", rt(amin=(0, 0), amax=(1, 1), size=(-360, 0)), localized("PROFILE", 72, GOLD)),
                   button("Back", rt(amin=(0, 0.5), size=(150, 130), pivot=(0, 0.5), pos=(30, 0)),
-                         call(p, "MyProfileMenu", "OnBackBtnClicked"), sprite="menu_btn_red_normal", label="<",
-                         label_size=70)])
+                         call(p, "MyProfileMenu", "OnBackBtnClicked"), **BACK_LOOK)])
     connect = button("Connect", rt(amin=(0, 0), size=(420, 110), pivot=(0, 0), pos=(300, 40)),
                      call(p, "MyProfileMenu", "OnButtonSocialConnect"), sprite="menu_btn_green_normal",
                      children=[obj("Icon", rt(amin=(0, 0.5), size=(80, 80), pivot=(0, 0.5), pos=(16, 0)), [image()]),
@@ -477,7 +483,7 @@ def account_card():
                    text("", size, color))
 
     root = obj(p, rt(**FULL), [image("menu_panel", sliced=True), comp], [
-        line("Location", -24, 40, GOLD), line("Name", -96, 52),
+        line("Location", -24, 40, GOLD), line("Name", -96, 50),
         line("Tokens", -176, 38), line("Mazes", -236, 38), line("Crowns", -296, 38),
         obj("Button", rt(amin=(0.5, 0), size=(340, 110), pivot=(0.5, 0), pos=(0, 30)),
             [{"type": "PrefabInstance", "prefab": "MissionsRetryButton"}])])

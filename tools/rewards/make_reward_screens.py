@@ -384,7 +384,14 @@ def hat_animations():
     write("data/HatInfoAssocList.json", rows)
 
 
-def hat_popup(name, cls, extra_children, extra_refs):
+def best_fit(texts, smallest):
+    """A title that shrinks, down to `smallest`, to stay on its line."""
+    texts[0].update({"resizeTextForBestFit": True, "resizeTextMinSize": smallest,
+                     "resizeTextMaxSize": texts[0]["fontSize"]})
+    return texts
+
+
+def hat_popup(name, cls, extra_children, extra_refs, height=1200, label="OK"):
     p = name
     comp = dict({"type": cls, "m_pImgPanelBorder": ref(p, "Image"),
                  "m_pTxtTitle": ref(p + "/Title", "Text"), "m_pTxtDesciption": ref(p + "/Desc", "Text"),
@@ -396,7 +403,9 @@ def hat_popup(name, cls, extra_children, extra_refs):
                  "m_pDefaultHatAnimTemplate": ref(p + "/DefaultHat", "PrefabInstance"),
                  "m_pBtnXPref": ref(p + "/X", "PrefabInstance")}, **extra_refs)
     children = [
-        obj("Title", rt(amin=(0.5, 1), size=(800, 100), pos=(0, -80)), text("", 56, (1, 0.82, 0.25, 1))),
+        # Between the corners, clear of the close button.
+        obj("Title", rt(amin=(0.5, 1), size=(640, 100), pos=(0, -80)),
+            best_fit(text("", 56, (1, 0.82, 0.25, 1)), 36)),
         obj("Hat", rt(size=(240, 330), pos=(0, 250)), [{"type": "PrefabInstance", "prefab": "HatSelector"}]),
         obj("DefaultHat", rt(size=(240, 330), pos=(0, 250)), [{"type": "PrefabInstance", "prefab": "HatSelector"}],
             active=False),
@@ -407,8 +416,8 @@ def hat_popup(name, cls, extra_children, extra_refs):
             obj("Trigger", rt(size=(760, 50), pos=(0, -70)), text("", 30, (0.8, 0.9, 1, 1), False))]),
         obj("X", rt(amin=(1, 1), size=CLOSE[1], pos=(-70, -70)), [{"type": "PrefabInstance", "prefab": "RewardsCloseButton"}]),
         button("Action", rt(amin=(0.5, 0), size=(420, 130), pos=(0, 110)), call(p, cls, "OnButtonClicked"),
-               children=[obj("Label", rt(**FULL), localized("OK", 46))])] + extra_children
-    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(920, 1200)), [
+               children=[obj("Label", rt(**FULL), localized(label, 46))] if label else [])] + extra_children
+    write("templates/menus/rewards/%s.json" % p, {"objects": [obj(p, rt(size=(920, height)), [
         image("menu_popup_frame", sliced=True, raycast=True),
         {"type": "Animator", "controller": "HatPopup", "updateMode": 1}, comp], children)]})
 
@@ -417,15 +426,18 @@ def hat_popups():
     hat_popup("HatInfoPopupPanel", "HatInfoPopup", [], {})
     hat_popup("HatUnlockPopupPanel", "HatUnlockPopup", [], {})
     p = "HatChargePopupPanel"
+    # Taller than the other hat popups: four lines of its own stand between
+    # the ability panel and the button, one under the other; the button's
+    # words are its own (refill or free), so it has no OK label under them.
     hat_popup(p, "HatChargePopup", [
-        obj("Sources", rt(size=(800, 60), pos=(0, -300)), text("", 32, (0.8, 0.9, 1, 1), False)),
-        obj("ChargeType", rt(size=(800, 50), pos=(0, -350)), text("", 32, bold=False)),
-        obj("FuelColor", rt(size=(800, 50), pos=(0, -395)), text("", 30, (1, 0.9, 0.5, 1), False)),
-        obj("FuelIcon", rt(size=(70, 70), pos=(-300, -350)), [image()]),
-        obj("Charge", rt(amin=(0.5, 0), size=(600, 50), pos=(0, 200)), text("", 32, bold=False)),
-        obj("Price", rt(amin=(0.5, 0), size=(200, 60), pos=(160, 110)), [], [
+        obj("Sources", rt(size=(800, 50), pos=(0, -295)), text("", 32, (0.8, 0.9, 1, 1), False)),
+        obj("ChargeType", rt(size=(640, 50), pos=(0, -350)), text("", 32, bold=False)),
+        obj("FuelColor", rt(size=(800, 50), pos=(0, -405)), text("", 30, (1, 0.9, 0.5, 1), False)),
+        obj("FuelIcon", rt(size=(70, 70), pos=(-360, -350)), [image()]),
+        obj("Charge", rt(amin=(0.5, 0), size=(800, 50), pos=(0, 210)), text("", 32, bold=False)),
+        obj("Price", rt(amin=(0.5, 0), size=(120, 60), pos=(80, 110)), [], [
             obj("Text", rt(**FULL), text("", 44))], active=False),
-        obj("PriceIcon", rt(amin=(0.5, 0), size=(60, 60), pos=(270, 110)), [], [
+        obj("PriceIcon", rt(amin=(0.5, 0), size=(60, 60), pos=(160, 110)), [], [
             obj("Img", rt(**FULL), [image()])], active=False),
         obj("ButtonText", rt(amin=(0.5, 0), size=(300, 60), pos=(-60, 110)), [], [
             obj("Text", rt(**FULL), text("", 44))])],
@@ -433,7 +445,7 @@ def hat_popups():
          "m_pTxtFuelColor": ref(p + "/FuelColor", "Text"), "m_pImgHatFuel": ref(p + "/FuelIcon", "Image"),
          "m_pTxtChargeHat": ref(p + "/Charge", "Text"), "m_pTxtButtonPrice": ref(p + "/Price/Text", "Text"),
          "m_pImgButtonCurrency": ref(p + "/PriceIcon/Img", "Image"),
-         "m_pTxtButton": ref(p + "/ButtonText/Text", "Text")})
+         "m_pTxtButton": ref(p + "/ButtonText/Text", "Text")}, height=1340, label=None)
     name = "HatPopupMenu"
     kinds = [(0, "Charge", "HatChargePopupPanel"), (1, "ChargeFree", "HatChargePopupPanel"),
              (2, "Locked", "MenuToastPanel"), (3, "SpecialLocked", "MenuToastPanel"),
@@ -681,7 +693,8 @@ def out_of_diamonds():
         {"type": "OutOfDiamondsPopupMenu", "m_eType": 11, "m_bIsPopup": True, "m_pPanelRefill": p + "/Panel",
          "m_pPrefParentFloatingText": ref(p + "/Toast", "PrefabInstance")}], [
         obj("Panel", rt(size=(900, 600)), [image("menu_popup_frame", sliced=True, raycast=True)], [
-            obj("Title", rt(amin=(0.5, 1), size=(800, 100), pos=(0, -80)), localized("OUT_OF_DIAMONDS_TITLE", 56)),
+            obj("Title", rt(amin=(0.5, 1), size=(640, 100), pos=(0, -80)),
+                best_fit(localized("OUT_OF_DIAMONDS_TITLE", 56), 36)),
             button("Buy", rt(size=(420, 130), pos=(0, -120)), call(p, "OutOfDiamondsPopupMenu", "OnBuyDiamondsButton"),
                    key="OK"),
             button("Close", rt(amin=(1, 1), size=CLOSE[1], pos=(-70, -70)),

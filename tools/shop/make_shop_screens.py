@@ -111,7 +111,7 @@ def tile(name, size, featured):
         obj("BasePrice", rt(size=(w - 40, 40), pos=(0, -h / 2 + 100)), [], [
             obj("Text", rt(**FULL), text("", 32, GREY)),
             obj("Strike", rt(size=(150, 8)), [image("shop_strike")])]),
-        obj("Price", rt(size=(w - 30, 70), pos=(0, -h / 2 + 52)), text("", int(50 * big), PRICE)),
+        obj("Price", rt(size=(w - 30, 70), pos=(0, -h / 2 + 52)), text("", 58 if featured else 50, PRICE)),
         obj("Ribbon", rt(amin=(0, 1), size=(240, 70), pivot=(0, 1), pos=(-12, -18)), [image("shop_ribbon")], [
             obj("Text", rt(amin=(0, 0), amax=(1, 1), size=(-40, -8), pos=(12, 0)), fit(text("", 38)))]),
         obj("RestoreIcon", rt(size=(160, 160), pos=(0, 50)), [image("shop_restore")]),
@@ -148,8 +148,8 @@ def resources():
 
 def back_button(p):
     return button("Back", rt(amin=(0, 1), size=(120, 120), pivot=(0, 1), pos=(36, -60)),
-                  call(p, "StoreMenu", "OnBackButtonPressed"), sprite="menu_btn_red_normal",
-                  children=[obj("Arrow", rt(size=(64, 64)), [image("wdg_icon_left")])])
+                  call(p, "StoreMenu", "OnBackButtonPressed"), sprite="menu_btn_blue_normal",
+                  children=[obj("Arrow", rt(size=(72, 72)), [image("wdg_icon_left")])])
 
 
 def store_menu():

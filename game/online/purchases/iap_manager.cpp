@@ -265,10 +265,11 @@ void IAPManager::Call_InitKilnIAPLib() {
     arguments.developmentEnabled = RELEASE_developmentEnabled;
     arguments.publicKey = playStorePublicKey;
     arguments.validationKey = validationKey;
-    if (validationServer_LIVE.empty()) {
-        // A warning, not an error: development and the desktop build have no
-        // validation server by design.
-        kiln::Log::Warning("ERROR: IAP VALIDATION SERVER - MISSING!!!");
+    // Only a store that could sell has purchases to validate: the desktop one
+    // sells nothing and has no validation server by design.
+    if (validationServer_LIVE.empty() && !productIds.empty() &&
+        CurrentStorePlugin().IsAvailable()) {
+        kiln::Log::Warning("store: no receipt validation server is set; purchases are not checked");
     }
     arguments.validationServerAddress = validationServer_LIVE;
     arguments.iapEnvironment = environment;

@@ -29,6 +29,8 @@ KILN_REGISTER_COMPONENT(ClassicIntroMenu, MenuScreen) {
     KILN_FIELD(m_pPanelNoMmoreChests);
     KILN_FIELD(m_pNextChestBtnPrefabInstance);
     KILN_FIELD(m_pBtnPlay);
+    KILN_FIELD(m_pBtnStageLeft_);
+    KILN_FIELD(m_pBtnStageRight_);
     KILN_METHOD(OnPlayBtnClicked);
     KILN_METHOD(OnBackBtnClicked);
     KILN_METHOD(OnClassicChestInfoBtnClicked);
@@ -170,6 +172,12 @@ void ClassicIntroMenu::RefreshUI() {
         static_cast<int>(m_arrStagesToStartFromUnlockedCheckpoints.size()) - 1;
     RefreshDifficultyText();
     RefreshCheckPointText();
+    const auto look = m_arrStagesToStartFromUnlockedCheckpoints.size() > 1
+                          ? ButtonRelease::EState::ENABLED
+                          : ButtonRelease::EState::DISABLED_INTERACTABLE;
+    for (const auto& arrow : {m_pBtnStageLeft_, m_pBtnStageRight_}) {
+        if (ButtonRelease* button = arrow.Get()) button->SetInteractable(look);
+    }
 }
 
 void ClassicIntroMenu::RefreshDifficultyText() {

@@ -48,6 +48,9 @@ public:
     kiln::Handle<PrefabInstance> m_pNextChestBtnPrefabInstance;
     kiln::Handle<ClassicIntroSafeInfo> m_pClassicSafeInfo;
     kiln::Handle<kiln::GameObject> m_pBtnPlay;
+    // The start stage's arrows, dimmed while there is one stage to start from.
+    kiln::Handle<ButtonRelease> m_pBtnStageLeft_;
+    kiln::Handle<ButtonRelease> m_pBtnStageRight_;
 
     std::vector<std::int32_t> m_arrStagesToStartFromUnlockedCheckpoints;
     int m_nCurrentIdxStagesToStartFromUnlockedCheckpoints = -1;

@@ -200,7 +200,7 @@ void SagaMazePauseMenu::OnRetryButtonClicked() {
         [self] {
             if (SagaMazePauseMenu* pause = self.Get()) pause->RetryConfirm();
         },
-        std::string("RETRY_GAME"));
+        GlobalTextsManager::TXT().RETRY_GAME.str());
 }
 
 void SagaMazePauseMenu::RetryConfirm() {

@@ -238,9 +238,23 @@ kiln::Routine DailyGiftPopup::CheckDailyGiftItemsSize() {
     const float neededW = static_cast<float>(pad.horizontal()) + static_cast<float>(c) * cell.x +
                           static_cast<float>(c - 1) * grid->spacing.x;
     const float screenW = static_cast<float>(kiln::Screen::width()) / scale * 0.95f;
-    if (screenW < neededW && cell.x > 0.0f) {
-        cell = cell * ((cell.x - (neededW - screenW) / static_cast<float>(c)) / cell.x);
+    // The body grows to hold a row wider than its grid (five columns from
+    // nine days on), up to 95 % of the screen with its margins; the cells
+    // shrink for what is still missing.
+    kiln::RectTransform* body = m_pPanelPopout.Get();
+    if (m_fDesignedGridWidth_ < 0.0f) {
+        m_fDesignedGridWidth_ = gridRT->sizeDelta().x;
+        m_fDesignedBodyWidth_ = body != nullptr ? body->sizeDelta().x : m_fDesignedGridWidth_;
     }
+    const float margin = m_fDesignedBodyWidth_ - m_fDesignedGridWidth_;
+    const float roomW =
+        std::max(m_fDesignedGridWidth_, std::min(screenW, neededW + margin) - margin);
+    if (roomW < neededW && cell.x > 0.0f) {
+        cell = cell * ((cell.x - (neededW - roomW) / static_cast<float>(c)) / cell.x);
+    }
+    const float gridW = std::max(m_fDesignedGridWidth_, std::min(neededW, roomW));
+    gridRT->SetSizeDelta({gridW, gridRT->sizeDelta().y});
+    if (body != nullptr) body->SetSizeDelta({gridW + margin, body->sizeDelta().y});
     // Only full rows count: a partial last row is not part of the fit.
     const int rows = n / c;
     if (rows > 0 && cell.y > 0.0f) {

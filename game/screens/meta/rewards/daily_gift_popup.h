@@ -76,6 +76,10 @@ public:
     bool m_bInitialized = false;
     kiln::Handle<kiln::RectTransform> m_pPanelPopout;
     kiln::Handle<FitChild> m_pPanelContentFitChild;
+    // The widths of the body and of the grid as designed, read once: a wide
+    // gift grows them and the next gift starts from them again.
+    float m_fDesignedBodyWidth_ = -1.0f;
+    float m_fDesignedGridWidth_ = -1.0f;
 
     void Init(std::int64_t playerEventId, const std::vector<DailyGiftStep>& arrDailyGiftElems);
     void Claim();

@@ -265,6 +265,13 @@ void StoreButton::Draw() {
 }
 
 void StoreButton::OnButtonClicked() {
+    // Where there is no store a restore has nobody to ask: it says so, as
+    // the store's answer would, rather than an unexpected error.
+    if (m_bIsRestoreButton && !CurrentStorePlugin().IsAvailable()) {
+        MenuCustomPopupsBuilder::ShowPurchasePopup(
+            static_cast<int>(eIAP_ErrorCode::IAP_ERROR_NO_ACCOUNT_SET), true);
+        return;
+    }
     const Offer* offer = m_Offer ? &*m_Offer : nullptr;
     if (!IAPManagerGameSpecific::Instance().Buy(offer, m_bIsRestoreButton))
         ShowBuyNotStartedPopup();

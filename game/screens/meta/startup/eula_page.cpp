@@ -28,10 +28,17 @@ KILN_REGISTER_COMPONENT(EulaPage, MenuScreen) {
 
 namespace {
 
+// A link that is not set (development has none) goes with the space before
+// it, so the sentence around it keeps single spaces.
 void ReplaceAll(std::string& text, std::string_view field, const std::string& value) {
     for (std::size_t at = text.find(field); at != std::string::npos;
          at = text.find(field, at + value.size())) {
-        text.replace(at, field.size(), value);
+        if (value.empty() && at > 0 && text[at - 1] == ' ') {
+            text.erase(at - 1, field.size() + 1);
+            --at;
+        } else {
+            text.replace(at, field.size(), value);
+        }
     }
 }
 
