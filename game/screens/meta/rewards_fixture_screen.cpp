@@ -51,10 +51,6 @@ ItemSimple Gift(ECurrencyID id, int amount) {
     return g;
 }
 
-MenuManager* Menus() {
-    return MenuManager::Instance();
-}
-
 }  // namespace
 
 void RewardsFixtureScreen::SetUpEconomy() {

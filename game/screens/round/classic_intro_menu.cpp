@@ -128,6 +128,7 @@ void ClassicIntroMenu::PreInitAllPrefabInstances() {
 void ClassicIntroMenu::OnActivated() {
     MenuScreen::OnActivated();
     HideAllTutorialHints();
+    ShowClassicPrice(m_pBtnPlay.Get());
     RefreshUI();
     TryShowHints();
 }
@@ -244,28 +245,24 @@ void ClassicIntroMenu::OnPlayBtnClicked() {
 
 void ClassicIntroMenu::PlayFrom(EMenuScreenType returnScreen) {
     returnScreen_ = returnScreen;
-    PayForClassicGame(*this);
+    kiln::Handle<ClassicIntroMenu> me(this);
+    PayForClassicGame(*this, [me] {
+        ClassicIntroMenu* intro = me.Get();
+        LogicsManager* launcher = intro ? intro->Launcher() : nullptr;
+        if (launcher == nullptr) return false;
+        launcher->SetAndStartGame(
+            intro->returnScreen_, EGameType::GAME_TYPE_CLASSIC, -1,
+            static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
+            static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()),
+            0, intro->ChosenRound());
+        return true;
+    });
 }
 
 int ClassicIntroMenu::ChosenRound() const {
     const int i = m_nCurrentIdxStagesToStartFromUnlockedCheckpoints;
     if (i < 0 || i >= static_cast<int>(m_arrStagesToStartFromUnlockedCheckpoints.size())) return 0;
     return std::max(0, m_arrStagesToStartFromUnlockedCheckpoints[static_cast<std::size_t>(i)] - 1);
-}
-
-void ClassicIntroMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS)) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible) return;
-    m_bPlayOnVisible = false;
-    LogicsManager* launcher = round_access::Launcher();
-    if (launcher == nullptr) return;
-    launcher->SetAndStartGame(
-        returnScreen_, EGameType::GAME_TYPE_CLASSIC, -1,
-        static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
-        static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()), 0,
-        ChosenRound());
 }
 
 void ClassicIntroMenu::TryShowHints() {

@@ -32,7 +32,7 @@ KILN_REGISTER_COMPONENT(ClassicQuickStart, kiln::Component) {
 }
 
 void RegisterRoundScreensTypes() {
-    kiln::RegisterComponents<GameScreenMenu, AbandonGamePopupMenu, ContinuePopupMenu,
+    kiln::RegisterComponents<RoundScreen, GameScreenMenu, AbandonGamePopupMenu, ContinuePopupMenu,
                              CongratulationsWinMenu, ScoreResultsWidget, YouWinBanner, YouWinRibbon,
                              StatisticsTable, InfoGoalUI, ScoreChestsBar, ScoreChestWidget,
                              PanelScoreChest, ClassicChestsReceived, ClassicPauseMenu,

@@ -250,28 +250,12 @@ void TournamentRewardsPopupMenu::OnPlay() {
         OnCloseBtnClicked();
         return;
     }
-    if (data->Price.amount <= 0) {
-        TournamentManager::Instance().StartPlay();
-        return;
-    }
-    // Paid, the game starts when the spending animation ends.
-    if (tournament_ui::PayOrAskForStamina(data->Price, m_bPlayOnVisible)) m_bPlayOnVisible = true;
+    tournament_ui::PayAndPlay(*this, data->Price, m_bPlayOnVisible,
+                              [] { TournamentManager::Instance().StartPlay(); });
 }
 
 void TournamentRewardsPopupMenu::OnVisible() {
     if (m_bPlayOnVisible) OnPlayButton();
-}
-
-void TournamentRewardsPopupMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    Tournament* t = TournamentManager::Instance().GetSelectedTournament();
-    const TournamentData* data = t ? t->GetTournamentData() : nullptr;
-    if (data == nullptr || eEntity != data->Price.id) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (m_bPlayOnVisible) {
-        m_bPlayOnVisible = false;
-        TournamentManager::Instance().StartPlay();
-    }
 }
 
 void TournamentRewardsPopupMenu::OnCloseBtnClicked() {
