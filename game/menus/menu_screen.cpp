@@ -159,6 +159,11 @@ const ScreenContext& ContextOf(const kiln::Component& component) {
     return kNone;
 }
 
+LoadingManager& LoadingOf(const kiln::Component& component) {
+    LoadingManager* loading = ContextOf(component).loading;
+    return loading != nullptr ? *loading : LoadingManager::Instance();
+}
+
 bool MenuScreen::IsActive() const {
     return gameObject().activeInHierarchy() && enabled();
 }

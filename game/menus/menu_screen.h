@@ -192,5 +192,7 @@ private:
 // The context of the screen that holds `component` (its nearest screen up
 // the hierarchy): how a widget on a screen reaches the screen's world.
 const ScreenContext& ContextOf(const kiln::Component& component);
+// The loading overlay of that screen's context.
+LoadingManager& LoadingOf(const kiln::Component& component);
 
 }  // namespace nomzo

@@ -140,7 +140,7 @@ bool ClassicIntroMenu::NeedsRefresh() const {
 void ClassicIntroMenu::Tick() {
     MenuScreen::Tick();
     if (NeedsRefresh() && IsCurrentScreen(m_eType)) RefreshUI();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus != nullptr && menus->GetCurrentScreenType() == m_eType &&
         !menus->IsPageTransitionInProgress() && kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) {
         OnPlayBtnClicked();
@@ -229,17 +229,17 @@ void ClassicIntroMenu::OnDifficultyRightArrowBtnClicked() {
 void ClassicIntroMenu::OnClassicChestInfoBtnClicked() {
     HideAllTutorialHints();
     ButtonSound();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_CLASSIC_CHESTS_INFO, true, false);
     }
 }
 
 void ClassicIntroMenu::OnBackBtnClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void ClassicIntroMenu::OnPlayBtnClicked() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     PlayFrom(menus ? menus->GetCurrentScreenType() : EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO);
 }
 
@@ -384,7 +384,7 @@ void ClassicChestsInfoPopup::InitInfos() {
 
 void ClassicChestsInfoPopup::OnCloseButton() {
     ButtonSound();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_CLASSIC_CHESTS_INFO);
     }
 }

@@ -304,7 +304,7 @@ void SagaMazeIntroMenu::RestorePage() {
 
 void SagaMazeIntroMenu::OpenHatPopup(EHatPopupType page, EHatType hat, kiln::GameObject* anchor,
                                      bool alignTop) {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
         popup->SelectHatPopup(
@@ -399,7 +399,7 @@ void SagaMazeIntroMenu::OnVisible() {
 }
 
 void SagaMazeIntroMenu::OnBackButton() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr || menus->IsSimplePanelActive()) return;
     menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA, false, true);
 }
@@ -422,7 +422,7 @@ void SagaMazeIntroMenu::DumpState(nlohmann::json& state) const {
     state["play"] = static_cast<int>(m_ePlayState_);
     state["tutorialStep"] = m_eSagaLevel2IntroTutorialType;
     // The hat popup page on show over the intro, when one is.
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO);
         if (popup && popup->m_pSelectedPopup &&
             menus->GetCurrentScreenType() == EMenuScreenType::MENU_POPUP_HAT_INTRO) {

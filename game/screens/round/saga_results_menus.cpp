@@ -177,7 +177,7 @@ void SagaMazePauseMenu::OnRetryConfirmed() {
 
 void SagaMazePauseMenu::OnHelpButtonClicked() {
     HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true);
     }
 }

@@ -352,7 +352,7 @@ void TournamentButton::OnPlayButton() {
         if (listed.get() == t) manager.SelectTournament(listed);
     }
     manager.SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
-    if (MenuManager* menus = MenuManager::Instance()) menus->StopTouch();
+    if (MenuManager* menus = ContextOf(*this).menus) menus->StopTouch();
 }
 
 void TournamentButton::OnPlay() {
@@ -378,7 +378,7 @@ void TournamentButton::OnPrizeButton() {
     for (const auto& listed : manager.GetTournaments()) {
         if (listed.get() == m_pTournament) manager.SelectTournament(listed);
     }
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus == nullptr) return;
     if (auto* rewards = menus->GetScreenAs<TournamentRewardsPopupMenu>(
             EMenuScreenType::MENU_SCREEN_TOURNAMENT_REWARDS)) {
@@ -478,7 +478,7 @@ void TournamentsMenu::Tick() {
 }
 
 void TournamentsMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAIN, false, true);
     }
 }
@@ -511,7 +511,7 @@ void TournamentsMenuEntry::Tick() {
     if (asked_) return;
     TournamentManager& manager = TournamentManager::Instance();
     // Once the manager has read its save and settled.
-    if (manager.GetState() != TournamentManagerState::IDLE || MenuManager::Instance() == nullptr)
+    if (manager.GetState() != TournamentManagerState::IDLE || ContextOf(*this).menus == nullptr)
         return;
     asked_ = true;
     manager.CheckTournaments(TransitionFromPage::MAIN_MENU);

@@ -259,7 +259,7 @@ void TournamentRewardsPopupMenu::OnVisible() {
 }
 
 void TournamentRewardsPopupMenu::OnCloseBtnClicked() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr || menus->IsSimplePanelActive()) return;
     if (menus->GetCurrentScreenType() == m_eType) OnDismiss();
 }
@@ -343,7 +343,7 @@ void TournamentClaimRewardsPopup::Claim() {
         kiln::Log::Warning("tournament reward: no claim request for player event {}",
                            m_nPlayerEventId);
     }
-    if (MenuManager* menus = MenuManager::Instance()) menus->RemoveScreenFromStack(m_eType);
+    if (MenuManager* menus = Menus()) menus->RemoveScreenFromStack(m_eType);
 }
 
 }  // namespace nomzo

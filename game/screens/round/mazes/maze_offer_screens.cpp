@@ -157,11 +157,11 @@ void MazeBuyMenu::OnBuyButton() {
 }
 
 void MazeBuyMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void MazeBuyMenu::OnButtonOkUnexpectedErrorClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
     }
 }
