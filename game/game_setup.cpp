@@ -55,6 +55,7 @@
 #include "game/round/round_audio_bridge.h"
 #include "game/round/round_registration.h"
 #include "game/screens/common/common_screens.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/account_access.h"
 #include "game/screens/meta/home/home_types.h"
 #include "game/screens/meta/home/main_menu.h"
@@ -183,6 +184,7 @@ constexpr StartupHook kStartupHooks[] = {
      [] { return bool(PromotionOnlinePort::Get().unlockPromotionGroupWithUI); }},
     {"MazesGamePort", [] { return bool(MazesGamePort::Get().buildEntity); }},
     {"TournamentRoundPort", [] { return bool(TournamentRoundPort::Get().startGame); }},
+    {"ScreenServicesPort", [] { return bool(ScreenServicesPort::Get().spend); }},
 };
 
 }  // namespace
@@ -251,6 +253,7 @@ kiln::Expected<void> SetUpGame(const std::filesystem::path& contentFolder) {
     InstallHintSeconds();
     InstallTopBarInventoryAccess();
     InstallCommonScreensHooks();
+    InstallScreenServices();
     InstallMetaBundlePopupBridge();
     InstallInboxPort();
     InstallAccountAccess();

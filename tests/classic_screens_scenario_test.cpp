@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -173,6 +174,66 @@ TEST_F(ClassicScreensScenario, AGameGoesToTheResultsOnToTheIntroAndIntoASecondGa
     const auto* logics = nomzo::testing::FindComponentInDump(results, "Logics");
     ASSERT_NE(logics, nullptr);
     EXPECT_EQ((*logics)["records"]["RoundStaticRMSData"]["eMenuScreenStartToPlay"], 21);
+}
+
+TEST_F(ClassicScreensScenario, InTheHatsSegmentTheRetryShowsItsQuarterTakesItAndStartsOnce) {
+    namespace t = nomzo::testing;
+    const t::SceneRunOptions hats{.environment = t::DevSettingsEnvironment(), .dataFolder = "hats"};
+    const auto saved = [&](const std::string& file) {
+        return t::DecipheredSave(dir_ / "hats" / file, dir_ / "shown.json");
+    };
+    ASSERT_EQ(t::PlayScene(dir_, "first", "sc_Classic", 5, "", hats).run.status, 0);
+    fs::remove(dir_ / "hats" / "gameplay.qzh");
+    json settings = saved("settings.qzh");
+    ASSERT_TRUE(settings.is_object());
+    settings["m_eSegment"] = 0;
+    settings["m_bIsHats"] = true;
+    ASSERT_TRUE(t::WriteSave(dir_ / "hats" / "settings.qzh", settings, dir_ / "edit.json"));
+    const int quarters = t::WalletOf(saved("playerProgress.qzh"))[7];
+    ASSERT_GE(quarters, 1);
+
+    // The pause's retry shows its price; confirmed, the quarter's spend plays
+    // on the pause's top bar and the new game starts, once.
+    const auto shown = t::PlayScene(dir_, "shown", "sc_Classic", 300, Key(250, "back"), hats);
+    ASSERT_EQ(shown.run.status, 0) << shown.run.output;
+    const std::string pricePath = "ClassicPauseMenu/Panel/Retry/Price";
+    std::function<const json*(const json&)> find = [&](const json& objects) -> const json* {
+        for (const json& o : objects) {
+            const std::string path = o.value("path", "");
+            if (path.size() >= pricePath.size() &&
+                path.compare(path.size() - pricePath.size(), pricePath.size(), pricePath) == 0) {
+                return &o;
+            }
+            if (o.contains("children")) {
+                if (const json* hit = find(o["children"])) return hit;
+            }
+        }
+        return nullptr;
+    };
+    const json* price = nullptr;
+    for (const json& scene : shown.dump["scenes"]) {
+        if (price == nullptr) price = find(scene["objects"]);
+    }
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE((*price)["activeInHierarchy"].get<bool>());
+    fs::remove(dir_ / "hats" / "gameplay.qzh");
+    // The scene's own start is paid as the intro's play is: one quarter.
+    EXPECT_EQ(t::WalletOf(saved("playerProgress.qzh"))[7], quarters - 1);
+    const auto again = t::PlayScene(
+        dir_, "again", "sc_Classic", 520,
+        Key(250, "back") + Tap(300, -290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY), hats);
+    ASSERT_EQ(again.run.status, 0) << again.run.output;
+    EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
+    EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";
+    EXPECT_EQ(t::WalletOf(saved("playerProgress.qzh"))[7], quarters - 3)
+        << "the scene's start and the retry, one quarter each";
+    int starts = 0;
+    const std::string line = "analytics: game start mode=1 ";
+    for (std::size_t at = again.run.output.find(line); at != std::string::npos;
+         at = again.run.output.find(line, at + 1)) {
+        ++starts;
+    }
+    EXPECT_EQ(starts, 2) << "the first game and the retry, each once\n" << again.run.output;
 }
 
 }  // namespace

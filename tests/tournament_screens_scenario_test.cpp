@@ -257,4 +257,40 @@ TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
         << closed.run.output;
 }
 
+// How often the output says a game of this mode began.
+int GameStarts(const std::string& output, int mode) {
+    const std::string line = "analytics: game start mode=" + std::to_string(mode) + " ";
+    int n = 0;
+    for (std::size_t at = output.find(line); at != std::string::npos;
+         at = output.find(line, at + line.size())) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(TournamentScreens, APricedSlotAndItsPausesRetryEachTakeTheTicketAndStartTheRoundOnce) {
+    AnswerList(list_);
+    const auto tickets = [&] {
+        return t::WalletOf(t::DecipheredSave(dir_ / "data" / "playerProgress.qzh",
+                                             dir_ / "progress.shown.json"))[2];
+    };
+    const t::ScenePlay first = Run("first", 60, "");
+    ASSERT_EQ(first.run.status, 0) << first.run.output;
+    const int held = tickets();
+    ASSERT_GE(held, 2);
+
+    // The second slot (one ticket): its play button, the spend played on the
+    // screen's top bar, then the round; its pause's retry, confirmed, takes a
+    // second ticket and starts the round again. Each start happens once.
+    const t::ScenePlay paid = Run("paid", 560,
+                                  "120 touch_down 453 485\n122 touch_up 453 485\n240 back\n"
+                                  "300 touch_down 288 75\n302 touch_up 288 75\n"
+                                  "380 touch_down 183 379\n382 touch_up 183 379\n");
+    ASSERT_EQ(paid.run.status, 0) << paid.run.output;
+    EXPECT_EQ(t::StateOf(paid.dump, "TournamentManagerObject").value("selectedTid", 0), 102);
+    EXPECT_EQ(paid.menus.value("currentScreen", ""), "MENU_SCREEN_INGAME") << paid.menus.dump(1);
+    EXPECT_EQ(GameStarts(paid.run.output, 3), 2) << paid.run.output;
+    EXPECT_EQ(tickets(), held - 2);
+}
+
 }  // namespace

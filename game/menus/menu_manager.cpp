@@ -109,6 +109,7 @@ void MenuManager::OnCreated() {
             if (!found || !found->identity) continue;
             const auto type = static_cast<EMenuScreenType>(*found->identity);
             if (type == EMenuScreenType::MENU_SCREEN_TITLE_SCREEN && m_pTitleScreen) {
+                m_pTitleScreen->SetContext(&context_);
                 m_arrScreens[type] = m_pTitleScreen;
                 continue;
             }
@@ -136,6 +137,7 @@ void MenuManager::Tick() {
     DestroyScreensToUnload();
     UpdateStartGame();
     UpdateRestoreWait();
+    starts_.Tick();
     LoadingManager::Instance().Tick();
 }
 
@@ -177,6 +179,7 @@ MenuScreen* MenuManager::Instantiate(const kiln::Template& tmpl) {
         kiln::Destroy(copy);
         return nullptr;
     }
+    screen->SetContext(&context_);
     copy->SetActive(false);
     return screen;
 }
@@ -187,6 +190,7 @@ MenuScreen* MenuManager::GetScreen(EMenuScreenType type, bool bCreateIfDoesNotEx
         return it->second.Get();
     }
     if (type == EMenuScreenType::MENU_SCREEN_TITLE_SCREEN && m_pTitleScreen) {
+        m_pTitleScreen->SetContext(&context_);
         m_arrScreens[type] = m_pTitleScreen;
         return m_pTitleScreen.Get();
     }

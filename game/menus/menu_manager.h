@@ -29,8 +29,10 @@
 #include <optional>
 #include <vector>
 
+#include "game/menus/loading_manager.h"
 #include "game/menus/menu_screen.h"
 #include "game/menus/menu_screen_type.h"
+#include "game/menus/screen_context.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/port.h"
@@ -163,6 +165,9 @@ public:
 
     // The menu manager of the main scene; null while none exists.
     static MenuManager* Instance() { return s_instance_.Get(); }
+    // The world this manager hands every screen it makes.
+    const ScreenContext& Context() const { return context_; }
+    const GameStartKeeper& starts() const { return starts_; }
 
     // Navigation -------------------------------------------------------------
     void SetNextScreen(EMenuScreenType type, bool keepScreensStack, bool hidePrevScreen,
@@ -472,6 +477,8 @@ private:
     std::map<EMenuScreenType, kiln::Connection> subscriptions_;
     bool hasFocus_ = true;
     double lastRealtime_ = -1.0;
+    GameStartKeeper starts_;
+    ScreenContext context_{this, &LoadingManager::Instance(), &starts_, &ScreenServicesPort::Get()};
     static inline kiln::Handle<MenuManager> s_instance_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/top_bar_inventory.h"
 #include "kiln/ui/canvas.h"
@@ -47,17 +48,7 @@ void MenuScreen::OnCreated() {
     pCanvasGroup = gameObject().GetComponent<kiln::CanvasGroup>();
     if (!pCanvasGroup) pCanvasGroup = gameObject().AddComponent<kiln::CanvasGroup>();
     m_ScreenAnimator.Reset();
-    if (PrefabInstance* holder = m_pTopBarContainer.Get()) {
-        m_pTopBarInventory = holder->GetObject(false);
-        if (auto* bar = m_pTopBarInventory ? m_pTopBarInventory->GetComponent<TopBarInventory>()
-                                           : nullptr) {
-            bar->Init(m_eType);
-            kiln::Handle<MenuScreen> self(this);
-            bar->SetOnChangedCallback([self](int currency) {
-                if (MenuScreen* screen = self.Get()) screen->OnTransactionAnimFinished(currency);
-            });
-        }
-    }
+    if (PrefabInstance* holder = m_pTopBarContainer.Get()) AttachTopBar(holder->GetObject(false));
     if (PrefabInstance* holder = m_pBottomNavigationButtonsContainer.Get()) {
         m_pNavigationBar = holder->GetObject(false);
         if (auto* bar =
@@ -65,6 +56,23 @@ void MenuScreen::OnCreated() {
             bar->Init(&m_arrNavigationBtnsProperties);
         }
     }
+}
+
+void MenuScreen::AttachTopBar(kiln::GameObject* object) {
+    m_pTopBarInventory = object;
+    auto* bar = object != nullptr ? object->GetComponent<TopBarInventory>() : nullptr;
+    if (bar == nullptr) return;
+    bar->Init(m_eType);
+    kiln::Handle<MenuScreen> self(this);
+    bar->SetOnChangedCallback([self](int currency) {
+        MenuScreen* screen = self.Get();
+        if (screen == nullptr) return;
+        // A paid start waiting for this spend starts its game first.
+        if (GameStartKeeper* starts = screen->Context().starts) {
+            starts->OnSpendShown(*screen, currency);
+        }
+        if ((screen = self.Get()) != nullptr) screen->OnTransactionAnimFinished(currency);
+    });
 }
 
 void MenuScreen::OnActivated() {
@@ -76,7 +84,7 @@ void MenuScreen::OnActivated() {
 
 void MenuScreen::OnDeactivated() {
     HideAllTutorialHints();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->OnScreenHidden(m_eType);
         menus->AddToDestroy(m_eType);
     }
@@ -104,7 +112,7 @@ kiln::Task<> MenuScreen::Wait() {
 }
 
 void MenuScreen::FadeIn() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->ClearRunningTransition();
+    if (MenuManager* menus = Menus()) menus->ClearRunningTransition();
 }
 
 void MenuScreen::OnFullAlphaPanelFade() {
@@ -113,7 +121,7 @@ void MenuScreen::OnFullAlphaPanelFade() {
 }
 
 void MenuScreen::OnDismiss() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void MenuScreen::RestorePage() {
@@ -128,6 +136,32 @@ void MenuScreen::OnButtonClick() {
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
         audio->OnButtonPress();
     }
+}
+
+const ScreenContext& MenuScreen::Context() const {
+    if (context_ != nullptr) return *context_;
+    if (MenuManager* menus = MenuManager::Instance()) return menus->Context();
+    static const ScreenContext kNone{nullptr, &LoadingManager::Instance(), nullptr, nullptr};
+    return kNone;
+}
+
+LoadingManager& MenuScreen::Loading() const {
+    LoadingManager* loading = Context().loading;
+    return loading != nullptr ? *loading : LoadingManager::Instance();
+}
+
+const ScreenContext& ContextOf(const kiln::Component& component) {
+    if (const auto* screen = component.gameObject().GetComponentInParent<MenuScreen>()) {
+        return screen->Context();
+    }
+    if (MenuManager* menus = MenuManager::Instance()) return menus->Context();
+    static const ScreenContext kNone{nullptr, &LoadingManager::Instance(), nullptr, nullptr};
+    return kNone;
+}
+
+LoadingManager& LoadingOf(const kiln::Component& component) {
+    LoadingManager* loading = ContextOf(component).loading;
+    return loading != nullptr ? *loading : LoadingManager::Instance();
 }
 
 bool MenuScreen::IsActive() const {

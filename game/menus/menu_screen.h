@@ -17,6 +17,7 @@
 #include "game/menus/hint_widget.h"
 #include "game/menus/menu_screen_type.h"
 #include "game/menus/navigation_bar.h"
+#include "game/menus/screen_context.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/object.h"
@@ -77,9 +78,32 @@ public:
     // own signal releases the connection (both go together); any other
     // listener keeps it for as long as it listens.
     kiln::Signal<> OnPageVisible;
-    // A subclass's request to start a game as soon as the screen is visible
-    // again; cleared whenever the screen is deactivated.
+    // Set by a currency popup whose refill succeeded over this screen: the
+    // screen repeats its game start once it is visible again. Cleared
+    // whenever the screen is deactivated.
     bool m_bPlayOnVisible = false;
+
+    // The world -------------------------------------------------------------
+    // The context the menu manager handed this screen (a test hands its own).
+    // A screen placed in a scene rather than made by a manager reads the live
+    // manager's.
+    const ScreenContext& Context() const;
+    void SetContext(const ScreenContext* context) { context_ = context; }
+    MenuManager* Menus() const { return Context().menus; }
+    LoadingManager& Loading() const;
+    LogicsManager* Launcher() const { return Context().Launcher(); }
+    LevelManager* Level() const { return Context().Level(); }
+    MazesManager* Mazes() const { return Context().Mazes(); }
+    TournamentManager* Tournaments() const { return Context().Tournaments(); }
+    SagaManager* Saga() const { return Context().Saga(); }
+    EconomyManager* Economy() const { return Context().Economy(); }
+    OffersManager* Offers() const { return Context().Offers(); }
+    LeaderboardManager* Leaderboards() const { return Context().Leaderboards(); }
+    GameStatsManager* GameStats() const { return Context().GameStats(); }
+    // Starts a game of this price from this screen (ScreenContext::StartGame).
+    EGameStart StartGame(GamePrice price, std::function<bool()> start) {
+        return Context().StartGame(*this, price, std::move(start));
+    }
 
     // Engine calls; subclasses call the base first.
     void OnCreated() override;
@@ -87,6 +111,11 @@ public:
     void OnDeactivated() override;
     void Tick() override;
     void PreInitAllPrefabInstances() override;
+
+    // Takes `object` (with its TopBarInventory) as this screen's top bar: the
+    // bar's end of each change animation reaches the paid start waiting for
+    // it, then OnTransactionAnimFinished. Done at creation from the holder.
+    void AttachTopBar(kiln::GameObject* object);
 
     // Ends the menu manager's running transition. Subclasses that override
     // Show call it once the base show routine has finished.
@@ -106,7 +135,8 @@ public:
     // one raises the event at once.
     virtual void RestorePage();
     // The top bar's animation of a change of this currency (an ECurrencyID
-    // value) has ended.
+    // value) has ended. A paid start waiting for it has already started its
+    // game.
     virtual void OnTransactionAnimFinished(int /*eEntity*/) {}
     // The menu button sound.
     virtual void OnButtonClick();
@@ -156,6 +186,13 @@ private:
     // The reference object's world position at the last check.
     kiln::Vec2 hintReferencePos_{};
     const kiln::GameObject* hintReference_ = nullptr;
+    const ScreenContext* context_ = nullptr;
 };
+
+// The context of the screen that holds `component` (its nearest screen up
+// the hierarchy): how a widget on a screen reaches the screen's world.
+const ScreenContext& ContextOf(const kiln::Component& component);
+// The loading overlay of that screen's context.
+LoadingManager& LoadingOf(const kiln::Component& component);
 
 }  // namespace nomzo

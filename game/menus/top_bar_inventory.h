@@ -146,6 +146,13 @@ public:
     int GetNumberOfTransactionToAnimate() const {
         return static_cast<int>(m_aEntityInventoryToAnimate.size());
     }
+    // A change of this currency waits in the queue (or is playing).
+    bool HasQueuedChangeOf(int currency) const {
+        for (const EntityInventoryToAnimate& entry : m_aEntityInventoryToAnimate) {
+            if (entry.m_eEntityInventoryType == currency) return true;
+        }
+        return false;
+    }
     void InventoryChangedCallback(int currency, int change);
     void StartAnim(int currency, int change);
     // Called by the "Appear" animation at its end.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/loading_manager.h"
+#include "game/menus/screen_context.h"
 #include "game/menus/testing/menu_test_fixture.h"
 #include "kiln/anim/animator_controller.h"
 #include "kiln/ui/canvas.h"
@@ -193,6 +195,137 @@ TEST_F(TopBarTest, ButtonsSpreadEvenlyOverTheRow) {
     top->ComputeElementsPosition();
     EXPECT_EQ(group->padding.left, 0);
     EXPECT_FLOAT_EQ(group->spacing, 0.0f);
+}
+
+// A paid start from a screen whose bar shows the spend, against a context
+// the test fills itself (a wallet of its own; no services installed).
+class PaidStartTest : public TopBarTest {
+protected:
+    PaidStartTest() {
+        services_.spend = [this](GamePrice price) {
+            int& held = wallet_[price.currency];
+            if (held < price.amount) return false;
+            held -= price.amount;
+            Change(price.currency, held);
+            return true;
+        };
+        services_.refund = [this](GamePrice price) { wallet_[price.currency] += price.amount; };
+        context_ = {menus_, &loading_, &keeper_, &services_};
+        screen_ = menus_->GetScreen(EMenuScreenType::MENU_SCREEN_MAIN, true);
+        screen_->SetContext(&context_);
+        screen_->gameObject().SetActive(true);
+    }
+    // A bar on the screen showing tournament stamina.
+    TopBarInventory* AttachBar(bool animated = true) {
+        TopBarInventory* top = MakeBar({TopBarCurrency::STAMINA_TOURNAMENT}, animated);
+        screen_->AttachTopBar(&top->gameObject());
+        return top;
+    }
+    EGameStart Start(int amount, bool startSucceeds = true) {
+        return screen_->StartGame({TopBarCurrency::STAMINA_TOURNAMENT, amount},
+                                  [this, startSucceeds] {
+                                      ++started_;
+                                      return startSucceeds;
+                                  });
+    }
+    void Run(int frames, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) {
+            Frame(dt);
+            keeper_.Tick();
+        }
+    }
+    int Held() { return wallet_[TopBarCurrency::STAMINA_TOURNAMENT]; }
+    bool Blocked() const { return loading_.HasLoading(ELoadingObjType::INVENTORY_TRANSACTION); }
+
+    ScreenServices services_;
+    LoadingManager loading_;
+    GameStartKeeper keeper_;
+    ScreenContext context_;
+    MenuScreen* screen_ = nullptr;
+    std::map<int, int> wallet_{{TopBarCurrency::STAMINA_TOURNAMENT, 3}};
+    int started_ = 0;
+};
+
+TEST_F(PaidStartTest, APaidStartPlaysItsSpendOnTheBarThenStartsOnce) {
+    TopBarInventory* top = AttachBar();
+    EXPECT_EQ(Start(1), EGameStart::SPENDING);
+    EXPECT_EQ(Held(), 2);
+    EXPECT_EQ(started_, 0) << "the spend plays first";
+    EXPECT_TRUE(Blocked());
+    // A second press while it plays takes nothing and starts nothing more.
+    EXPECT_EQ(Start(1), EGameStart::SPENDING);
+    EXPECT_EQ(Held(), 2);
+    Run(1);
+    EXPECT_TRUE(top->IsTransactionInProgress);
+    EXPECT_EQ(TagText(*top), "-1");
+    Run(30);
+    EXPECT_EQ(started_, 1);
+    EXPECT_FALSE(Blocked());
+    EXPECT_FALSE(keeper_.waiting());
+    Run(30);
+    EXPECT_EQ(started_, 1);
+    EXPECT_EQ(Held(), 2);
+}
+
+TEST_F(PaidStartTest, EachRoadStartsTheGameOnceOrTakesNothing) {
+    struct Case {
+        const char* name;
+        int price;
+        int held;
+        // false: the screen has no bar; "hidden": its bar is inactive.
+        bool bar;
+        bool hidden;
+        EGameStart answer;
+        int startedAtOnce;
+        int heldAfter;
+    };
+    const std::vector<Case> cases = {
+        {"free", 0, 3, true, false, EGameStart::STARTED, 1, 3},
+        {"the wallet cannot pay", 4, 3, true, false, EGameStart::NOT_PAID, 0, 3},
+        {"no bar to show the spend", 2, 3, false, false, EGameStart::STARTED, 1, 1},
+        {"a hidden bar", 2, 3, true, true, EGameStart::STARTED, 1, 1},
+    };
+    for (const Case& c : cases) {
+        started_ = 0;
+        wallet_[TopBarCurrency::STAMINA_TOURNAMENT] = c.held;
+        amounts_[TopBarCurrency::STAMINA_TOURNAMENT] = c.held;
+        screen_->AttachTopBar(nullptr);
+        if (c.bar) {
+            TopBarInventory* top = AttachBar();
+            if (c.hidden) top->gameObject().SetActive(false);
+        }
+        EXPECT_EQ(Start(c.price), c.answer) << c.name;
+        EXPECT_EQ(started_, c.startedAtOnce) << c.name;
+        EXPECT_EQ(Held(), c.heldAfter) << c.name;
+        EXPECT_FALSE(Blocked()) << c.name;
+        Run(40);
+        EXPECT_EQ(started_, c.startedAtOnce) << c.name << ": nothing more later";
+    }
+}
+
+TEST_F(PaidStartTest, TheWatchdogStartsAGameWhoseSpendNeverEndsAndAFailedStartGivesThePriceBack) {
+    TopBarInventory* top = AttachBar();
+    ASSERT_EQ(Start(1), EGameStart::SPENDING);
+    // The bar's report of the spend's end never comes.
+    top->SetOnChangedCallback(nullptr);
+    Run(40);
+    EXPECT_EQ(started_, 0);
+    Run(3, 1.0);
+    EXPECT_EQ(started_, 0) << "within the watchdog's time";
+    Run(2, 1.0);
+    EXPECT_EQ(started_, 1) << "past it";
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(Held(), 2);
+
+    // A start that cannot happen (no launcher) gives the price back.
+    screen_->AttachTopBar(&top->gameObject());
+    started_ = 0;
+    ASSERT_EQ(Start(1, false), EGameStart::SPENDING);
+    EXPECT_EQ(Held(), 1);
+    Run(40);
+    EXPECT_EQ(started_, 1);
+    EXPECT_EQ(Held(), 2) << "no game, no price";
+    EXPECT_FALSE(Blocked());
 }
 
 }  // namespace

@@ -454,7 +454,7 @@ void EpicChestInfoPopupMenu::OnActivated() {
             } else {
                 kiln::Log::Error("POPUP NOT FOUND !!! {}",
                                  kiln::EnumName(EEpicChestPopupType::CLAIMED));
-                if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+                if (MenuManager* menus = Menus()) menus->OnBack(false);
             }
             break;
         }
@@ -475,7 +475,7 @@ void EpicChestInfoPopupMenu::OnOpenChestStateChanged(EventData) {
 void EpicChestInfoPopupMenu::OnHintDismiss() {
     PlayButtonSound();
     HideAllTutorialHints();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 // Button_FreeChest ---------------------------------------------------------------
@@ -530,7 +530,7 @@ void Button_FreeChest::DrawOnTop(bool b) {
 
 void Button_FreeChest::OnFreeChestButtonClick() {
     const FreeChestResult res = PlayerProgressManager::GetFreeChestGifts();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         if (auto* popup =
                 menus->GetScreenAs<FreeChestPopupMenu>(EMenuScreenType::MENU_POPUP_FREE_CHEST)) {
             popup->SetChestResult(res);

@@ -362,7 +362,7 @@ void CurrencyInfoPopup::CloseIfArmed_() {
 
 void CurrencyInfoPopup::OnRefillResult(bool success) {
     if (success && m_nSpendCurrencyAndPlayAfter > 0) {
-        if (MenuManager* menus = MenuManager::Instance()) {
+        if (MenuManager* menus = ContextOf(*this).menus) {
             if (MenuScreen* below = menus->GetScreen(menus->GetPreviousScreenType(), true)) {
                 below->m_bPlayOnVisible = true;
             }
@@ -535,7 +535,7 @@ void OutOfDiamondsPopupMenu::OnActivated() {
 }
 
 void OutOfDiamondsPopupMenu::OnCloseButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void OutOfDiamondsPopupMenu::OnBuyDiamondsButton() {

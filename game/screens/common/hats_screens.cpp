@@ -291,7 +291,7 @@ void HatIntroUI::OnPointerDown(kiln::PointerEventData&) {
 }
 
 void HatIntroUI::OpenPopup(EHatType hat, EHatPopupType type) {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
             popup->SelectHatPopup(hat, type, &gameObject(), FloatingText::EVerticalAlign::BOTTOM);
         }
@@ -325,7 +325,7 @@ void HatIntroUI::PressUnlocked(bool bFromTouch) {
     }
     // While the level-2 tutorial runs only the pirate hat can be picked.
     if (m_eType != EHatType::HAT_PIRATE) return;
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         if (MenuScreen* intro =
                 menus->GetScreen(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_INTRO, false)) {
             intro->HideAllTutorialHints();
@@ -474,7 +474,7 @@ void HatPopup::OnPopupInFinished() {
 void HatPopup::OnPopupOutFinished() {
     MenuScreen* parent = GetParentScreen();
     if (parent == nullptr) {
-        if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+        if (MenuManager* menus = ContextOf(*this).menus) menus->OnBack(true);
     } else if (m_bShouldForceClose) {
         m_bShouldForceClose = false;
         parent->OnDismiss();
@@ -755,7 +755,7 @@ void HatPopupMenu::HatRechargeCallback(bool success) {
     const EHatType hat = m_eSelectedHatTypePopup;
     RaiseFuelEvent();
     if (const auto& select = HatScreensPort::Get().setSelectedHatButton) select(hat);
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void HatPopupMenu::FreeHatRechargeCallback(bool success) {
@@ -766,12 +766,12 @@ void HatPopupMenu::FreeHatRechargeCallback(bool success) {
         RaiseFuelEvent();
         if (const auto& select = HatScreensPort::Get().setSelectedHatButton) select(hat);
     }
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void HatPopupMenu::DismissPopup() {
     ClickSound();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void HatPopupMenu::UnlockHatDismiss() {
@@ -781,7 +781,7 @@ void HatPopupMenu::UnlockHatDismiss() {
         PlayerProgressManager::DoTutorialEntityDisplayed(tut);
     }
     if (const auto& end = HatScreensPort::Get().endHatUnlockPause) end();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 // Help tiles ---------------------------------------------------------------------
@@ -797,7 +797,7 @@ void ButtonHelpHat::Init(EHatType t) {
 
 void ButtonHelpHat::OnClick() {
     ClickSound();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
             popup->SelectHatPopup(m_eType, EHatPopupType::UNLOCKED_INFO, &gameObject(),
                                   FloatingText::EVerticalAlign::BOTTOM);
@@ -808,7 +808,7 @@ void ButtonHelpHat::OnClick() {
 
 void HatInfo::OnEndAnimNormalReleased() {
     SetAnimatorTrigger(ETriggersAnim::Normal);
-    if (MenuManager* menus = MenuManager::Instance()) menus->UnselectObj();
+    if (MenuManager* menus = ContextOf(*this).menus) menus->UnselectObj();
 }
 
 }  // namespace nomzo

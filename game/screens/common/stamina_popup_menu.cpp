@@ -195,7 +195,7 @@ void StaminaPopupMenu::OnPopupOut() {
             current->SetAnimatorTrigger("In");
             current->gameObject().SetActive(true);
         }
-    } else if (MenuManager* menus = MenuManager::Instance()) {
+    } else if (MenuManager* menus = Menus()) {
         menus->OnBack(true);
     }
     m_ePrevPopup = ECurrencyInfoPopupType::NONE;

@@ -51,10 +51,6 @@ ItemSimple Gift(ECurrencyID id, int amount) {
     return g;
 }
 
-MenuManager* Menus() {
-    return MenuManager::Instance();
-}
-
 }  // namespace
 
 void RewardsFixtureScreen::SetUpEconomy() {
@@ -136,14 +132,14 @@ void RewardsFixtureScreen::PaidStart() {
         return;
     }
     pending_ = false;
-    LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    Loading().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
     waitingForReport_ = true;
 }
 
 void RewardsFixtureScreen::OnTransactionAnimFinished(int) {
     if (!waitingForReport_) return;
     waitingForReport_ = false;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    Loading().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
     ++starts_;
 }
 
@@ -232,7 +228,7 @@ void RewardsFixtureScreen::DumpState(nlohmann::json& state) const {
     state["pending"] = pending_;
     state["quarters"] = PlayerProgressManager::GetCurrencyInventoryAmount(ECurrencyID::QUARTERS);
     state["tokens"] = PlayerProgressManager::GetCurrencyInventoryAmount(ECurrencyID::TOKEN);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         state["currentScreen"] = static_cast<int>(menus->GetCurrentScreenType());
         if (auto* host = dynamic_cast<StaminaPopupMenu*>(
                 menus->GetScreen(EMenuScreenType::MENU_POPUP_QUARTERS, false))) {

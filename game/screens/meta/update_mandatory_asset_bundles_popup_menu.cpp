@@ -212,7 +212,7 @@ void UpdateMandatoryAssetBundlesPopupMenu::Tick() {
 // stack (or, made outside a menu manager, gone).
 void UpdateMandatoryAssetBundlesPopupMenu::Close() {
     using S = MandatoryAssetBundlesPopupState;
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (m_bClosing || (menus != nullptr && menus->IsPageTransitionInProgress())) return;
     m_bClosing = true;
     HoldLoading(false);

@@ -130,7 +130,7 @@ void WidgetsFixtureScreen::PaidStart() {
         RefreshStatus();
         return;
     }
-    LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+    Loading().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
     waitingForReport_ = true;
     RefreshStatus();
 }
@@ -150,7 +150,7 @@ void WidgetsFixtureScreen::OnTransactionAnimFinished(int eEntity) {
     reports_.push_back(eEntity);
     if (waitingForReport_) {
         waitingForReport_ = false;
-        LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+        Loading().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
         ++starts_;
     }
     RefreshStatus();
@@ -196,7 +196,7 @@ void WidgetsFixtureScreen::DumpState(nlohmann::json& state) const {
 }
 
 void WidgetsFixtureLauncher::OnFirstTick() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAIN, false, true);
     }
 }

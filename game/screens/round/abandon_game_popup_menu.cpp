@@ -97,7 +97,7 @@ void AbandonGamePopupMenu::OnNoButton() {
     ButtonSound();
     m_ConfirmAction = nullptr;
     m_Description.reset();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 EMenuScreenType AbandonGamePopupMenu::AbandonDestination(EMenuScreenType from, bool sagaGame) {
@@ -136,9 +136,9 @@ void ContinuePopupMenu::OnActivated() {
 
 void ContinuePopupMenu::Tick() {
     MenuScreen::Tick();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (m_bRefreshUI && menus != nullptr && menus->GetCurrentScreenType() == m_eType &&
-        !LoadingManager::Instance().IsLoading()) {
+        !Loading().IsLoading()) {
         RefreshUI();
     }
 }

@@ -130,6 +130,7 @@ void ClassicIntroMenu::PreInitAllPrefabInstances() {
 void ClassicIntroMenu::OnActivated() {
     MenuScreen::OnActivated();
     HideAllTutorialHints();
+    ShowClassicPrice(m_pBtnPlay.Get());
     RefreshUI();
     TryShowHints();
 }
@@ -141,7 +142,7 @@ bool ClassicIntroMenu::NeedsRefresh() const {
 void ClassicIntroMenu::Tick() {
     MenuScreen::Tick();
     if (NeedsRefresh() && IsCurrentScreen(m_eType)) RefreshUI();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus != nullptr && menus->GetCurrentScreenType() == m_eType &&
         !menus->IsPageTransitionInProgress() && kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) {
         OnPlayBtnClicked();
@@ -236,44 +237,40 @@ void ClassicIntroMenu::OnDifficultyRightArrowBtnClicked() {
 void ClassicIntroMenu::OnClassicChestInfoBtnClicked() {
     HideAllTutorialHints();
     ButtonSound();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_CLASSIC_CHESTS_INFO, true, false);
     }
 }
 
 void ClassicIntroMenu::OnBackBtnClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void ClassicIntroMenu::OnPlayBtnClicked() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     PlayFrom(menus ? menus->GetCurrentScreenType() : EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO);
 }
 
 void ClassicIntroMenu::PlayFrom(EMenuScreenType returnScreen) {
     returnScreen_ = returnScreen;
-    PayForClassicGame(*this);
+    kiln::Handle<ClassicIntroMenu> me(this);
+    PayForClassicGame(*this, [me] {
+        ClassicIntroMenu* intro = me.Get();
+        LogicsManager* launcher = intro ? intro->Launcher() : nullptr;
+        if (launcher == nullptr) return false;
+        launcher->SetAndStartGame(
+            intro->returnScreen_, EGameType::GAME_TYPE_CLASSIC, -1,
+            static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
+            static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()),
+            0, intro->ChosenRound());
+        return true;
+    });
 }
 
 int ClassicIntroMenu::ChosenRound() const {
     const int i = m_nCurrentIdxStagesToStartFromUnlockedCheckpoints;
     if (i < 0 || i >= static_cast<int>(m_arrStagesToStartFromUnlockedCheckpoints.size())) return 0;
     return std::max(0, m_arrStagesToStartFromUnlockedCheckpoints[static_cast<std::size_t>(i)] - 1);
-}
-
-void ClassicIntroMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS)) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible) return;
-    m_bPlayOnVisible = false;
-    LogicsManager* launcher = round_access::Launcher();
-    if (launcher == nullptr) return;
-    launcher->SetAndStartGame(
-        returnScreen_, EGameType::GAME_TYPE_CLASSIC, -1,
-        static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
-        static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()), 0,
-        ChosenRound());
 }
 
 void ClassicIntroMenu::TryShowHints() {
@@ -395,7 +392,7 @@ void ClassicChestsInfoPopup::InitInfos() {
 
 void ClassicChestsInfoPopup::OnCloseButton() {
     ButtonSound();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_CLASSIC_CHESTS_INFO);
     }
 }

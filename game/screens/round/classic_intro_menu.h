@@ -60,7 +60,6 @@ public:
     void OnActivated() override;
     void PreInitAllPrefabInstances() override;
     void Tick() override;
-    void OnTransactionAnimFinished(int eEntity) override;
 
     void OnPlayBtnClicked();
     void OnBackBtnClicked();

@@ -24,7 +24,6 @@
 #include "game/screens/round/round_screen_links.h"
 #include "game/screens/round/score_results_widget.h"
 #include "game/screens/round/statistics_table.h"
-#include "kiln/input/input.h"
 
 namespace nomzo {
 
@@ -32,15 +31,12 @@ KILN_REGISTER_COMPONENT(ClassicChestsReceived, ButtonRelease) {
     KILN_FIELD(m_pTxtNoChestsReceived);
     KILN_FIELD(m_pSafePref);
 }
-KILN_REGISTER_COMPONENT(ClassicPauseMenu, MenuScreen) {
+KILN_REGISTER_COMPONENT(ClassicPauseMenu, RoundScreen) {
     KILN_FIELD(m_pTxtTitle);
     KILN_FIELD(m_pPrefParentScoreWidget);
     KILN_FIELD(m_pPrefParentClassicChestsReceived);
-    KILN_METHOD(OnResumeButtonClicked);
-    KILN_METHOD(OnRetryButtonClicked);
-    KILN_METHOD(OnExitButtonClicked);
 }
-KILN_REGISTER_COMPONENT(ClassicResultsMenu, MenuScreen) {
+KILN_REGISTER_COMPONENT(ClassicResultsMenu, RoundScreen) {
     KILN_FIELD(m_pPanelNoChestLeft);
     KILN_FIELD(m_pPanelNoChest);
     KILN_FIELD(m_pPanelChestsWon);
@@ -73,48 +69,48 @@ void SetShown(const kiln::Handle<kiln::GameObject>& o, bool shown) {
     if (kiln::GameObject* g = o.Get()) g->SetActive(shown);
 }
 
-void StartClassic(EMenuScreenType returnScreen) {
-    LogicsManager* launcher = round_access::Launcher();
-    if (launcher == nullptr) return;
+// Starts a classic game from `screen` at the round the record names; false
+// without a launcher.
+bool StartClassic(const MenuScreen& screen, EMenuScreenType returnScreen) {
+    LogicsManager* launcher = screen.Launcher();
+    if (launcher == nullptr) return false;
     launcher->SetAndStartGame(
         returnScreen, EGameType::GAME_TYPE_CLASSIC, -1,
         static_cast<int>(PlayerProgressManager::eLastSelectedClassicGameID()),
         static_cast<ESpeedDifficultyID>(PlayerProgressManager::GetClassicSpeedDifficultyID()), 0,
         round_access::RoundRecord().nFirstRound);
-}
-
-// The desktop's Enter: the screen's main button.
-bool EnterPressed() {
-    return kiln::Input::Get().GetKeyDown(kiln::Key::Enter);
+    return true;
 }
 
 }  // namespace
 
-void PayForClassicGame(MenuScreen& screen) {
+GamePrice ClassicGamePrice() {
+    return {static_cast<int>(ECurrencyID::QUARTERS), SegmentationManager::IsHats() ? 1 : 0};
+}
+
+void ShowClassicPrice(kiln::GameObject* button) {
+    kiln::GameObject* price = button != nullptr ? button->FindChild("Price") : nullptr;
+    if (price == nullptr) return;
+    const GamePrice cost = ClassicGamePrice();
+    price->SetActive(!cost.free());
+    kiln::GameObject* amount = price->FindChild("Amount");
+    if (auto* text = amount != nullptr ? amount->GetComponent<kiln::Text>() : nullptr) {
+        text->SetText(
+            ReplaceToken(Txt("PLAY_BTN_LABEL_PRICE"), "$PRICE$", std::to_string(cost.amount)));
+    }
+}
+
+void PayForClassicGame(MenuScreen& screen, std::function<bool()> start) {
     if (PlayerProgressManager::IsTutorialEntityActive(ETutorialType::CLASSIC_INTRO_MENU_PLAY_HINT,
                                                       false)) {
         PlayerProgressManager::DoTutorialEntityDisplayed(
             ETutorialType::CLASSIC_INTRO_MENU_PLAY_HINT);
     }
-    const int quarters = static_cast<int>(ECurrencyID::QUARTERS);
-    if (!SegmentationManager::IsHats()) {
-        screen.m_bPlayOnVisible = true;
-        screen.OnTransactionAnimFinished(quarters);
-        return;
-    }
     screen.m_bPlayOnVisible = false;
-    Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
-    const int paid =
-        PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false);
-    Statistics::OnEventInventoryAll(true);
-    if (paid != 0) {
-        screen.m_bPlayOnVisible = true;
-        LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-        // A screen without a top bar has no spending animation to wait for.
-        if (!screen.m_pTopBarInventory) screen.OnTransactionAnimFinished(quarters);
-        return;
+    const GamePrice price = ClassicGamePrice();
+    if (screen.StartGame(price, std::move(start)) == EGameStart::NOT_PAID) {
+        OpenQuartersPopupToPlayAfter(price.amount);
     }
-    OpenQuartersPopupToPlayAfter(1);
 }
 
 // --- Safes button ---------------------------------------------------------------
@@ -165,7 +161,7 @@ void ClassicChestsReceived::TriggerIdle() {
 // --- Pause ----------------------------------------------------------------------
 
 void ClassicPauseMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
+    RoundScreen::PreInitAllPrefabInstances();
     PreInitPrefabInstanceGetComponent(m_pPrefParentScoreWidget.Get(), m_pScoreWidget);
     if (PreInitPrefabInstanceGetComponent(m_pPrefParentClassicChestsReceived.Get(),
                                           m_pClassicChestsReceived)) {
@@ -174,7 +170,8 @@ void ClassicPauseMenu::PreInitAllPrefabInstances() {
 }
 
 void ClassicPauseMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
+    ShowClassicPrice(gameObject().FindPath("Panel/Retry"));
     if (kiln::Text* title = m_pTxtTitle.Get()) {
         title->SetText(ReplaceToken(Txt("CLASSIC_PAUSED_TITLE"), "$X$",
                                     std::to_string(round_access::RoundRecord().nRoundToStart + 1)));
@@ -185,55 +182,20 @@ void ClassicPauseMenu::OnActivated() {
     }
 }
 
-void ClassicPauseMenu::Tick() {
-    MenuScreen::Tick();
-    MenuManager* menus = Menus();
-    if (EnterPressed() && menus != nullptr && menus->GetCurrentScreenType() == m_eType &&
-        !menus->IsPageTransitionInProgress()) {
-        OnResumeButtonClicked();
-    }
-}
-
-void ClassicPauseMenu::OnResumeButtonClicked() {
-    if (MenuManager* menus = Menus()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
-    }
-    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
-}
-
-void ClassicPauseMenu::OnExitButtonClicked() {
-    ButtonSound();
-    AbandonGamePopupMenu::Open(nullptr, std::nullopt);
-}
-
-void ClassicPauseMenu::OnRetryButtonClicked() {
-    ButtonSound();
+void ClassicPauseMenu::OnRetryConfirmed() {
     kiln::Handle<ClassicPauseMenu> me(this);
-    AbandonGamePopupMenu::Open(
-        [me] {
-            if (ClassicPauseMenu* pause = me.Get()) pause->RetryConfirm();
-        },
-        Txt("RETRY_GAME"));
-}
-
-void ClassicPauseMenu::RetryConfirm() {
-    PayForClassicGame(*this);
-}
-
-void ClassicPauseMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS)) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible) return;
-    m_bPlayOnVisible = false;
-    GameStatsManager::Instance().OnAbandonGame();
-    StartClassic(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO);
+    PayForClassicGame(*this, [me] {
+        ClassicPauseMenu* pause = me.Get();
+        if (pause == nullptr || pause->Launcher() == nullptr) return false;
+        GameStatsManager::Instance().OnAbandonGame();
+        return StartClassic(*pause, EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO);
+    });
 }
 
 // --- Results --------------------------------------------------------------------
 
 void ClassicResultsMenu::OnCreated() {
-    MenuScreen::OnCreated();
+    RoundScreen::OnCreated();
     // Owned by this screen: the listener goes with it.
     LogicEventManager::StartListening(
         ELogicEventType::OPEN_CHEST_STATE,
@@ -241,7 +203,7 @@ void ClassicResultsMenu::OnCreated() {
 }
 
 void ClassicResultsMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
+    RoundScreen::PreInitAllPrefabInstances();
     PreInitPrefabInstanceGetComponent(m_pPrefParentChestsReceived.Get(), m_pChestsReceived);
     PreInitPrefabInstanceGetComponent(m_pPrefParentScoreResultsWidget.Get(), m_pScoreResultsWidget);
     PreInitPrefabInstanceGetComponent(m_pStatisticsTablePref.Get(), m_pStatisticsTable);
@@ -257,7 +219,8 @@ void ClassicResultsMenu::ListenForScore() {
 }
 
 void ClassicResultsMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
+    ShowClassicPrice(m_pBtnRetry.Get());
     ListenForScore();
     m_bInitialized = false;
     waitingForAds_ = false;
@@ -265,22 +228,21 @@ void ClassicResultsMenu::OnActivated() {
 }
 
 void ClassicResultsMenu::Tick() {
-    MenuScreen::Tick();
     MenuManager* menus = Menus();
     const bool current = menus != nullptr && menus->GetCurrentScreenType() == m_eType;
     if (!m_bInitialized && current) {
         m_bInitialized = true;
         SetState(EState::NONE);
     }
-    if (current && EnterPressed() && !menus->IsPageTransitionInProgress()) {
-        // The desktop's Enter: next while the navigation shows, else the back
-        // key's step of the state.
-        const kiln::GameObject* next = m_pBtnNext.Get();
-        if (next != nullptr && next->activeInHierarchy()) {
-            OnNextBtnClicked();
-        } else {
-            OnDismiss();
-        }
+    RoundScreen::Tick();
+}
+
+void ClassicResultsMenu::OnMainAction() {
+    const kiln::GameObject* next = m_pBtnNext.Get();
+    if (next != nullptr && next->activeInHierarchy()) {
+        OnNextBtnClicked();
+    } else {
+        OnDismiss();
     }
 }
 
@@ -483,19 +445,15 @@ void ClassicResultsMenu::OnButtonRetryClicked() {
     m_bSubmitScoreDone = false;
     m_nPrizeTokensReceived = 0;
     m_bSafeOppened = false;
-    PayForClassicGame(*this);
-}
-
-void ClassicResultsMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS)) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible) return;
-    m_bPlayOnVisible = false;
-    GameStatsManager::Instance().ResetCurrentGameIdx();
-    MenuManager* menus = Menus();
-    StartClassic(menus ? menus->GetCurrentScreenType()
-                       : EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS);
+    kiln::Handle<ClassicResultsMenu> me(this);
+    PayForClassicGame(*this, [me] {
+        ClassicResultsMenu* results = me.Get();
+        if (results == nullptr || results->Launcher() == nullptr) return false;
+        GameStatsManager::Instance().ResetCurrentGameIdx();
+        MenuManager* menus = results->Menus();
+        return StartClassic(*results, menus ? menus->GetCurrentScreenType()
+                                            : EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS);
+    });
 }
 
 void ClassicResultsMenu::OnNextBtnClicked() {
@@ -508,11 +466,11 @@ void ClassicResultsMenu::OnNextBtnClicked() {
     LaunchResultsInterstitial([me] {
         ClassicResultsMenu* screen = me.Get();
         if (screen == nullptr) return;
-        if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
+        if (LogicsManager* launcher = screen->Launcher()) launcher->DestroyLogicsObject();
         screen->m_bSubmitScoreDone = false;
         screen->m_nPrizeTokensReceived = 0;
         screen->m_bSafeOppened = false;
-        if (MenuManager* menus = Menus()) {
+        if (MenuManager* menus = screen->Menus()) {
             menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO, false, true);
         }
     });

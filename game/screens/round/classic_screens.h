@@ -11,6 +11,7 @@
 #include "game/menus/menu_screen.h"
 #include "game/progression/item_simple.h"
 #include "game/round/model/round_types.h"
+#include "game/screens/round/round_screen.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
@@ -23,10 +24,16 @@ class ScoreResultsWidget;
 class StatisticsTable;
 struct EventData;
 
-// The payment of a classic game, shared by the screens that start one: free
-// outside the hats segment, one quarter inside it. `screen` gets
-// OnTransactionAnimFinished(QUARTERS) once the game is paid for.
-void PayForClassicGame(MenuScreen& screen);
+// The price of a classic game: free outside the hats segment, one quarter
+// inside it.
+GamePrice ClassicGamePrice();
+// Shows the price of a classic game on a play or retry button (its "Price"
+// child), hidden while the game is free.
+void ShowClassicPrice(kiln::GameObject* button);
+// Pays for a classic game from `screen` and starts it with `start` once the
+// spend has been shown (ScreenContext::StartGame); a wallet that cannot pay
+// opens the quarters popup, which has the screen try again after a refill.
+void PayForClassicGame(MenuScreen& screen, std::function<bool()> start);
 
 class ClassicChestsReceived : public ButtonRelease {
     KILN_COMPONENT(ClassicChestsReceived);
@@ -42,11 +49,14 @@ public:
     static int SafesToShow();
 };
 
-class ClassicPauseMenu : public MenuScreen {
+class ClassicPauseMenu : public RoundScreen {
     KILN_COMPONENT(ClassicPauseMenu);
 
 public:
-    ClassicPauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_CLASSIC_PAUSE; }
+    ClassicPauseMenu() {
+        m_eType = EMenuScreenType::MENU_SCREEN_CLASSIC_PAUSE;
+        clickSounds_ = true;
+    }
 
     kiln::Handle<kiln::Text> m_pTxtTitle;
     kiln::Handle<PrefabInstance> m_pPrefParentScoreWidget;
@@ -56,17 +66,13 @@ public:
 
     void OnActivated() override;
     void PreInitAllPrefabInstances() override;
-    void Tick() override;
-    void OnDismiss() override { OnResumeButtonClicked(); }
-    void OnTransactionAnimFinished(int eEntity) override;
 
-    void OnResumeButtonClicked();
-    void OnRetryButtonClicked();
-    void OnExitButtonClicked();
-    void RetryConfirm();
+protected:
+    // The retry pays for a new game of the same speed from the first stage.
+    void OnRetryConfirmed() override;
 };
 
-class ClassicResultsMenu : public MenuScreen, public kiln::StateDumper {
+class ClassicResultsMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(ClassicResultsMenu);
 
 public:
@@ -110,7 +116,8 @@ public:
     void PreInitAllPrefabInstances() override;
     void Tick() override;
     void OnDismiss() override;
-    void OnTransactionAnimFinished(int eEntity) override;
+    // Enter: next while the navigation shows, else the back key's step.
+    void OnMainAction() override;
 
     void SetState(EState state);
     void OnOpenSafes();

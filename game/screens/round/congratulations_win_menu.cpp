@@ -151,7 +151,7 @@ void CongratulationsWinMenu::Tick() {
         m_bTryConnectForReward = false;
         // The connect-for-reward popup, by identity: its right button calls
         // ForceResendScore once the popup is built.
-        if (MenuManager* menus = MenuManager::Instance()) {
+        if (MenuManager* menus = Menus()) {
             menus->SetNextScreen(EMenuScreenType::MENU_POPUP_CONNECT_FOR_REWARD, true, false);
         }
     }
@@ -179,7 +179,7 @@ void CongratulationsWinMenu::OnStartBurstParicles() {
 
 void CongratulationsWinMenu::OnNextBtnClicked() {
     GameStatsManager::Instance().ResetCurrentGameIdx();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr) return;
     if (m_eGameType == EGameType::GAME_TYPE_MAZES) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAZES_RESULTS, false, true);

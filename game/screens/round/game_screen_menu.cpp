@@ -261,7 +261,7 @@ void GameScreenMenu::FadeIn() {
 void GameScreenMenu::OnDeactivated() {
     MenuScreen::OnDeactivated();
     m_fOldRotate = -1.0f;
-    if (MenuManager* menus = MenuManager::Instance()) SetShown(menus->m_BgForFade, true);
+    if (MenuManager* menus = Menus()) SetShown(menus->m_BgForFade, true);
     Unsubscribe();
     SetRoundObjectActive(false);
     SetShown(m_ImgGoalTick, false);
@@ -277,7 +277,7 @@ void GameScreenMenu::Unsubscribe() {
 }
 
 void GameScreenMenu::SetRoundObjectActive(bool active) {
-    if (round_access::Launcher() == nullptr) return;
+    if (Launcher() == nullptr) return;
     if (Logics* logics = round_access::RoundObject()) logics->gameObject().SetActive(active);
 }
 
@@ -285,7 +285,7 @@ void GameScreenMenu::SetRoundObjectActive(bool active) {
 
 void GameScreenMenu::RefreshUI() {
     if (m_pCurrentMazeRef == nullptr && m_pCurrentSagaMazeRef == nullptr) return;
-    if (MenuManager* menus = MenuManager::Instance()) SetShown(menus->m_BgForFade, false);
+    if (MenuManager* menus = Menus()) SetShown(menus->m_BgForFade, false);
     const EGameType type = GameType();
     SetShown(m_TopPanelClassic, type == EGameType::GAME_TYPE_CLASSIC);
     SetShown(m_TopPanelMaze, type == EGameType::GAME_TYPE_MAZES);
@@ -452,7 +452,7 @@ float GameScreenMenu::SwipeAngle(int eDirectionType, float fOldRotate) {
 }
 
 void GameScreenMenu::RefreshSwipeAnimation() {
-    Logics* logics = round_access::Launcher() ? round_access::RoundObject() : nullptr;
+    Logics* logics = Launcher() ? round_access::RoundObject() : nullptr;
     Nomzo* nomzo = logics ? logics->GetNomzo() : nullptr;
     const int type = nomzo ? static_cast<int>(DirectionVector2::GetDirectionType_FromVector2(
                                  nomzo->wantedDirection()))
@@ -487,7 +487,7 @@ float GameScreenMenu::GetTopHeight() const {
 
 StageMaze::ViewLayout GameScreenMenu::ViewLayout() const {
     StageMaze::ViewLayout layout;
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     const kiln::Canvas* canvas = menus ? menus->m_Canvas.Get() : nullptr;
     layout.canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
     layout.topHeight = GetTopHeight();
@@ -561,7 +561,7 @@ kiln::GameObject* GameScreenMenu::InstantiateCoffeeBreak(const kiln::Template& p
     kiln::GameObject* copy =
         kiln::Instantiate(pCinematicObject, parent ? &parent->transform() : &transform());
     if (copy == nullptr) return nullptr;
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     const kiln::Canvas* canvas = menus ? menus->m_Canvas.Get() : nullptr;
     auto* rt = dynamic_cast<kiln::RectTransform*>(&copy->transform());
     const float k =
@@ -575,7 +575,7 @@ kiln::GameObject* GameScreenMenu::InstantiateCoffeeBreak(const kiln::Template& p
 
 void GameScreenMenu::OnPauseButton() {
     ButtonSound();
-    if (round_access::Launcher() != nullptr && round_access::RoundObject() != nullptr) {
+    if (Launcher() != nullptr && round_access::RoundObject() != nullptr) {
         if (LevelManager* level = round_access::Level()) {
             level->StartGamePause();
             if (TextReady* ready = level->textReady.Get()) ready->Hide();

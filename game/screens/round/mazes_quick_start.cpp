@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/menu_screen.h"
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/data/game_maze_data.h"
@@ -116,7 +117,7 @@ int MazesQuickStart::ChooseMaze() {
 
 void MazesQuickStart::Tick() {
     if (done_) return;
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = ContextOf(*this).Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("mazes: the scene has no round launcher");
         done_ = true;

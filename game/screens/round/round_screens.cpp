@@ -32,7 +32,7 @@ KILN_REGISTER_COMPONENT(ClassicQuickStart, kiln::Component) {
 }
 
 void RegisterRoundScreensTypes() {
-    kiln::RegisterComponents<GameScreenMenu, AbandonGamePopupMenu, ContinuePopupMenu,
+    kiln::RegisterComponents<RoundScreen, GameScreenMenu, AbandonGamePopupMenu, ContinuePopupMenu,
                              CongratulationsWinMenu, ScoreResultsWidget, YouWinBanner, YouWinRibbon,
                              StatisticsTable, InfoGoalUI, ScoreChestsBar, ScoreChestWidget,
                              PanelScoreChest, ClassicChestsReceived, ClassicPauseMenu,
@@ -49,7 +49,7 @@ void ClassicQuickStart::OnFirstTick() {
     // Standing in for the title screen, which applies the player's sound
     // settings once the audio object exists (and so starts the menu music).
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = ContextOf(*this).Launcher();
     if (launcher == nullptr) return;
     if (round_access::IsInGameplay()) {
         // A round was in progress when the app stopped: rebuild it, paused.
@@ -64,7 +64,7 @@ void ClassicQuickStart::OnFirstTick() {
         return;
     }
     PlayerProgressManager::SetLastSelectedClassicGameID(m_eClassicGameID);
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     auto* intro =
         menus ? menus->GetScreenAs<ClassicIntroMenu>(EMenuScreenType::MENU_SCREEN_CLASSIC_INTRO)
               : nullptr;

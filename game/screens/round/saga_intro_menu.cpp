@@ -121,7 +121,6 @@ void SagaMazeIntroMenu::OnActivated() {
     SetPlayButtonInteractable(false);
     m_eSagaLevel2IntroTutorialType = 0;
     m_bShouldStartSelectedTxtAnim = true;
-    m_bWaitingForQuarter_ = false;
     SelectRecommendedHat();
     InitSelectedHatButton();
     RefreshUI();
@@ -305,7 +304,7 @@ void SagaMazeIntroMenu::RestorePage() {
 
 void SagaMazeIntroMenu::OpenHatPopup(EHatPopupType page, EHatType hat, kiln::GameObject* anchor,
                                      bool alignTop) {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
         popup->SelectHatPopup(
@@ -316,7 +315,6 @@ void SagaMazeIntroMenu::OpenHatPopup(EHatPopupType page, EHatType hat, kiln::Gam
 }
 
 void SagaMazeIntroMenu::OnPlayButtonClicked() {
-    if (m_bWaitingForQuarter_) return;
     m_bPlayOnVisible = false;
     Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
     const EHatType hat = Round().eSelectedHatType;
@@ -331,54 +329,52 @@ void SagaMazeIntroMenu::OnPlayButtonClicked() {
         HideAlllHints();
         return;
     }
-    if (!SegmentationManager::IsHats()) {
-        // Outside the hats segment the quarters are not shown: the level is
-        // free and starts at once.
-        Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
-        m_bWaitingForQuarter_ = true;
-        OnTransactionAnimFinished(static_cast<int>(ECurrencyID::QUARTERS));
-        return;
-    }
-    if (PlayerProgressManager::AddAmountPlayerCurrency(ECurrencyID::QUARTERS, -1, false) == 0) {
-        Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
-        // The quarters popup spends one and plays after a refill.
-        if (MenuManager* menus = MenuManager::Instance()) {
-            if (auto* popup =
-                    menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
-                popup->SetAmountToSpendAndPlayAfter(1);
-            }
-            menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
+    // Outside the hats segment the quarters are not shown: the level is free
+    // and starts at once.
+    const GamePrice price{static_cast<int>(ECurrencyID::QUARTERS),
+                          SegmentationManager::IsHats() ? 1 : 0};
+    if (price.free()) Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
+    kiln::Handle<SagaMazeIntroMenu> me(this);
+    const EGameStart started = StartGame(price, [me, price] {
+        SagaMazeIntroMenu* intro = me.Get();
+        if (intro == nullptr) return false;
+        if (!price.free() && intro->IsSagaLevel2IntroTutorialActive() &&
+            Active(ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT)) {
+            intro->HideAlllHints();
+            PlayerProgressManager::DoTutorialEntityDisplayed(
+                ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT);
         }
-        return;
+        return intro->StartWithSelectedHat(price);
+    });
+    if (started != EGameStart::NOT_PAID) return;
+    Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
+    // The quarters popup spends one and plays after a refill.
+    if (MenuManager* menus = Menus()) {
+        if (auto* popup =
+                menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
+            popup->SetAmountToSpendAndPlayAfter(price.amount);
+        }
+        menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUARTERS, true, false);
     }
-    if (IsSagaLevel2IntroTutorialActive() && Active(ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT)) {
-        HideAlllHints();
-        PlayerProgressManager::DoTutorialEntityDisplayed(
-            ETutorialType::SAGA_LEVEL_2_INTRO_PLAY_HINT);
-    }
-    m_bWaitingForQuarter_ = true;
-    LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
 }
 
-void SagaMazeIntroMenu::OnTransactionAnimFinished(int eEntity) {
-    if (eEntity != static_cast<int>(ECurrencyID::QUARTERS) || !m_bWaitingForQuarter_) return;
-    m_bWaitingForQuarter_ = false;
+bool SagaMazeIntroMenu::StartWithSelectedHat(GamePrice price) {
     const EHatType hat = Round().eSelectedHatType;
     if (IsRealHat(hat)) HatsGlobalsData::UseOneHatCharge(hat);
-    Statistics::OnEventInventoryAll(true);
+    // A paid start told the analytics of its spend when it paid.
+    if (price.free()) Statistics::OnEventInventoryAll(true);
     PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
     if (IsRealHat(hat)) {
         LogicEventManager::TriggerEvent(
             std::string(kiln::EnumName(HatsGlobalsData::GetHatCurrencyId(hat))));
     }
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    StartPreparedRound();
+    return StartPreparedRound();
 }
 
-void SagaMazeIntroMenu::StartPreparedRound() {
-    LogicsManager* launcher = round_access::Launcher();
-    MenuManager* menus = MenuManager::Instance();
-    if (launcher == nullptr || menus == nullptr) return;
+bool SagaMazeIntroMenu::StartPreparedRound() {
+    LogicsManager* launcher = Launcher();
+    MenuManager* menus = Menus();
+    if (launcher == nullptr || menus == nullptr) return false;
     // The round data was prepared when the intro was opened; preparing it
     // again would reset the chosen hat, so the round starts from it as it is.
     RoundStaticRMSData& r = Round();
@@ -388,6 +384,7 @@ void SagaMazeIntroMenu::StartPreparedRound() {
                     r.nGameID, kiln::EnumName(r.eSelectedHatType));
     launcher->PrepareStartGame(true, true);
     menus->SetShouldStartGameplay(static_cast<int>(EGameType::GAME_TYPE_SAGA), r.nGameID);
+    return true;
 }
 
 void SagaMazeIntroMenu::OnPlayButtonDisabledClicked() {
@@ -402,7 +399,7 @@ void SagaMazeIntroMenu::OnVisible() {
 }
 
 void SagaMazeIntroMenu::OnBackButton() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr || menus->IsSimplePanelActive()) return;
     menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA, false, true);
 }
@@ -425,14 +422,14 @@ void SagaMazeIntroMenu::DumpState(nlohmann::json& state) const {
     state["play"] = static_cast<int>(m_ePlayState_);
     state["tutorialStep"] = m_eSagaLevel2IntroTutorialType;
     // The hat popup page on show over the intro, when one is.
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO);
         if (popup && popup->m_pSelectedPopup &&
             menus->GetCurrentScreenType() == EMenuScreenType::MENU_POPUP_HAT_INTRO) {
             state["hatPopup"] = kiln::EnumName(popup->m_pSelectedPopup->m_eHatPopupType);
         }
     }
-    state["waitingForQuarter"] = m_bWaitingForQuarter_;
+    state["waitingForQuarter"] = Context().starts != nullptr && Context().starts->waiting();
 }
 
 void RegisterSagaIntroTypes() {

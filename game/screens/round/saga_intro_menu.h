@@ -51,8 +51,6 @@ public:
     bool m_bShouldStartSelectedTxtAnim = true;
     int m_eSagaLevel2IntroTutorialType = 0;
     ButtonRelease::EState m_ePlayState_ = ButtonRelease::EState::DISABLED_INTERACTABLE;
-    // A paid start is waiting for the quarter's animation.
-    bool m_bWaitingForQuarter_ = false;
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -60,7 +58,6 @@ public:
     void Tick() override;
     void OnDismiss() override;
     void RestorePage() override;
-    void OnTransactionAnimFinished(int eEntity) override;
 
     void UnpressUnselectedHats(EHatType hatSelected);
     void SetPlayButtonInteractable(bool b);
@@ -83,8 +80,12 @@ public:
     void TryToShowSagaLevel2IntroTutorials();
     void OnVisible();
 
-    // Starts the round the menu manager prepared, keeping the chosen hat.
-    void StartPreparedRound();
+    // Spends a charge of the selected hat and starts the prepared round;
+    // false when no round could start.
+    bool StartWithSelectedHat(GamePrice price);
+    // Starts the round the menu manager prepared, keeping the chosen hat;
+    // false without a launcher or menu manager.
+    bool StartPreparedRound();
 
     void DumpState(nlohmann::json& state) const override;
 

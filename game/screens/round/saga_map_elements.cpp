@@ -440,7 +440,7 @@ void TutorialSagaGatePopupMenu::OnOkButtonClicked() {
     OnButtonClick();
     Statistics::OnEventTutorial(m_eTutorialType, false);
     m_eTutorialType = 0;
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 }  // namespace nomzo

@@ -165,7 +165,7 @@ void SagaMenu::OnDismiss() {
 // --- building ----------------------------------------------------------------------
 
 void SagaMenu::InitWorlds() {
-    if (MenuManager* menus = MenuManager::Instance()) m_Canvas = menus->m_Canvas;
+    if (MenuManager* menus = Menus()) m_Canvas = menus->m_Canvas;
     m_bInitialized = true;
     if (kiln::GameObject* edit = m_EditWorlds.Get()) edit->SetActive(false);
     const WorldListData* list = WorldListData::Current();

@@ -326,7 +326,7 @@ void SagaMenu::TryToShowTutorialHomeButtonHint() {
     SetHomeButton(true, true);
     PlayerProgressManager::DoTutorialEntityDisplayed(hint);
     ActivateHint(static_cast<int>(hint), true, -1, true);
-    if (MenuManager* menus = MenuManager::Instance()) menus->AllowTouch();
+    if (MenuManager* menus = Menus()) menus->AllowTouch();
 }
 
 void SagaMenu::TryToShowEpicChestUnlockHint() {
@@ -361,7 +361,7 @@ void SagaMenu::TryToShowSurveyPopup() {
     data->m_bForceShowSurveyPopup = false;
     PlayerProgressManager::SetSaveOnNextFrame();
     // The survey popup selects its request page when it opens from here.
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SURVEY_POPUP, true, false);
     }
 }
@@ -374,7 +374,7 @@ void SagaMenu::TryToShowSagaGateLastLevelClearedAndNotEnoughPizzaHint() {
                                         SagaManager::Instance().GetLastUnlockedWordIndex() + 1);
     }
     if (CanShowHomeButtonHint()) {
-        if (MenuManager* menus = MenuManager::Instance()) menus->StopTouch();
+        if (MenuManager* menus = Menus()) menus->StopTouch();
     }
 }
 
@@ -388,7 +388,7 @@ void SagaMenu::OnBackButton() {
         Statistics::OnEventTutorial(static_cast<int>(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT),
                                     false);
     }
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void SagaMenu::OnPanelGrayButtonClick() {

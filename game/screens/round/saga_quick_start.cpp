@@ -30,7 +30,7 @@ void SagaQuickStart::OnFirstTick() {
     // Standing in for the title screen, which applies the player's sound
     // settings once the audio object exists.
     if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) audio->OnInit();
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = ContextOf(*this).Launcher();
     if (launcher == nullptr) {
         kiln::Log::Error("saga: the scene has no round launcher");
         return;
@@ -43,7 +43,7 @@ void SagaQuickStart::OnFirstTick() {
         return;
     }
     if (m_bOpenMap_) {
-        if (MenuManager* menus = MenuManager::Instance()) {
+        if (MenuManager* menus = ContextOf(*this).menus) {
             menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_SAGA, false, true);
         }
         return;

@@ -25,19 +25,12 @@ KILN_REGISTER_COMPONENT(SagaMazeUIInfo, kiln::Component) {
     KILN_FIELD(m_pPrefParentTimer);
     KILN_FIELD(m_bOnPauseScreen_);
 }
-KILN_REGISTER_COMPONENT(SagaMazePauseMenu, MenuScreen) {
-    KILN_FIELD(m_pPrefParentToggles);
+KILN_REGISTER_COMPONENT(SagaMazePauseMenu, RoundScreen) {
     KILN_FIELD(m_pPrefParentInfoGoal);
     KILN_FIELD(m_pPrefParentScoreWidget);
     KILN_FIELD(m_pPrefParentScoreBar);
     KILN_FIELD(m_pBtnRetry);
-    KILN_METHOD(OnResumeButtonClicked);
-    KILN_METHOD(OnRetryButtonClicked);
-    KILN_METHOD(RetryConfirm);
-    KILN_METHOD(OnExitButtonClicked);
     KILN_METHOD(OnHelpButtonClicked);
-    KILN_METHOD(OnSoundButtonClicked);
-    KILN_METHOD(OnMusicButtonClicked);
 }
 KILN_REGISTER_COMPONENT(SagaMazeWinResultsMenu, MenuScreen) {
     KILN_FIELD(m_pBtnBack);
@@ -154,21 +147,15 @@ void SagaMazeUIInfo::RefreshUI() {
 
 // --- pause --------------------------------------------------------------------------------
 
-void SagaMazePauseMenu::OnCreated() {
-    MenuScreen::OnCreated();
-    if (TogglesPanel* toggles = m_pTogglesPanel.Get()) toggles->Init(m_eType);
-}
-
 void SagaMazePauseMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
-    PreInitPrefabInstanceGetComponent(m_pPrefParentToggles.Get(), m_pTogglesPanel);
+    RoundScreen::PreInitAllPrefabInstances();
     PreInitPrefabInstanceGetComponent(m_pPrefParentInfoGoal.Get(), m_pInfoGoalUI);
     PreInitPrefabInstanceGetComponent(m_pPrefParentScoreWidget.Get(), m_pScoreWidget);
     PreInitPrefabInstanceGetComponent(m_pPrefParentScoreBar.Get(), m_pScoreChestBar);
 }
 
 void SagaMazePauseMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
     if (auto* info = gameObject().GetComponentInChildren<SagaMazeUIInfo>()) info->RefreshUI();
     if (ScoreResultsWidget* score = m_pScoreWidget.Get()) {
         score->SetAnimatorTrigger(ScoreResultsWidget::ETriggersAnim::Simple);
@@ -183,51 +170,15 @@ void SagaMazePauseMenu::OnActivated() {
     SetButtonActive(m_pBtnRetry.Get(), !Active(ETutorialType::SAGA_MAP_HOME_BUTTON_HINT));
 }
 
-void SagaMazePauseMenu::Tick() {
-    MenuScreen::Tick();
-}
-
-void SagaMazePauseMenu::OnResumeButtonClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
-    }
-    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
-}
-
-void SagaMazePauseMenu::OnRetryButtonClicked() {
-    kiln::Handle<SagaMazePauseMenu> self(this);
-    AbandonGamePopupMenu::Open(
-        [self] {
-            if (SagaMazePauseMenu* pause = self.Get()) pause->RetryConfirm();
-        },
-        GlobalTextsManager::TXT().RETRY_GAME.str());
-}
-
-void SagaMazePauseMenu::RetryConfirm() {
+void SagaMazePauseMenu::OnRetryConfirmed() {
     GameStatsManager::Instance().OnAbandonGame();
     ReplaySagaLevel(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
 }
 
-void SagaMazePauseMenu::OnExitButtonClicked() {
-    AbandonGamePopupMenu::Open(nullptr, std::nullopt);
-}
-
 void SagaMazePauseMenu::OnHelpButtonClicked() {
     HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true);
-    }
-}
-
-void SagaMazePauseMenu::OnSoundButtonClicked() {
-    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
-        audio->OnToggleSounds(false);
-    }
-}
-
-void SagaMazePauseMenu::OnMusicButtonClicked() {
-    if (SpecificAudioManager* audio = SpecificAudioManager::InstanceOrNull()) {
-        audio->OnToggleMusic(false);
     }
 }
 

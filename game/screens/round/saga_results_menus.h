@@ -17,6 +17,7 @@
 #include "game/menus/sound_panel.h"
 #include "game/screens/common/chests_screens.h"
 #include "game/screens/common/rewards_screens.h"
+#include "game/screens/round/round_screen.h"
 #include "game/screens/round/saga_map_elements.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "game/screens/round/score_results_widget.h"
@@ -39,14 +40,12 @@ public:
     void RefreshUI();
 };
 
-class SagaMazePauseMenu : public MenuScreen, public kiln::StateDumper {
+class SagaMazePauseMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(SagaMazePauseMenu);
 
 public:
     SagaMazePauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE; }
 
-    kiln::Handle<PrefabInstance> m_pPrefParentToggles;
-    kiln::Handle<TogglesPanel> m_pTogglesPanel;
     kiln::Handle<PrefabInstance> m_pPrefParentInfoGoal;
     kiln::Handle<InfoGoalUI> m_pInfoGoalUI;
     kiln::Handle<PrefabInstance> m_pPrefParentScoreWidget;
@@ -58,18 +57,11 @@ public:
     // The chest bar trigger of the last activation.
     std::string m_sChestTrigger_;
 
-    void OnCreated() override;
     void PreInitAllPrefabInstances() override;
     void OnActivated() override;
-    void Tick() override;
-    void OnDismiss() override { OnResumeButtonClicked(); }
-    void OnResumeButtonClicked();
-    void OnRetryButtonClicked();
-    void RetryConfirm();
-    void OnExitButtonClicked();
+    // The retry replays the level from its intro.
+    void OnRetryConfirmed() override;
     void OnHelpButtonClicked();
-    void OnSoundButtonClicked();
-    void OnMusicButtonClicked();
     void DumpState(nlohmann::json& state) const override;
 };
 

@@ -121,7 +121,7 @@ void SagaMazeWinResultsMenu::OnEventStateChanged(EventData data) {
 }
 
 void SagaMazeWinResultsMenu::OnOpenChestStateChanged(EventData /*data*/) {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus && menus->GetCurrentScreenType() == m_eType) SetState(S::ALL_REWARDS_SCREEN);
 }
 

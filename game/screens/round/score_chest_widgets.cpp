@@ -193,7 +193,7 @@ void InfoGoalUI::RefreshUI() {
     const unsigned c = SagaManager::Instance().GetNoSagaMazeObjectiveCompleted(world, level);
     const bool j = r.m_bGoalJustCompleted;
     const int progress = objective->GetProgress();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     const Look look =
         ChooseLook(m_bFakeGoal, c, j,
                    PlayerProgressManager::IsTutorialEntityActive(

@@ -89,7 +89,7 @@ void ScoreResultsWidget::StartScoreCountAnim() {
 }
 
 float ScoreResultsWidget::CountDuration() const {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus == nullptr ||
         menus->GetCurrentScreenType() != EMenuScreenType::MENU_SCREEN_SAGA_MAZE_WIN_RESULTS) {
         return kCountSeconds;

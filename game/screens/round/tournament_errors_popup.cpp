@@ -105,10 +105,10 @@ void TournamentsErrorsPopupMenu::Prepare(bool bShowLoading, std::optional<std::s
                                          std::string sBtnRightTxt) {
     if (kiln::GameObject* gray = GrayPanel.Get()) gray->SetActive(!bShowLoading);
     if (bShowLoading) {
-        LoadingManager::Instance().AddLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
+        Loading().AddLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
         return;
     }
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
+    Loading().RemoveLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
     const S state = GetState();
     if (IsExpiredState(state)) {
         if (!m_pPrefExpiredPopup) return;
@@ -147,10 +147,10 @@ void TournamentsErrorsPopupMenu::Tick() {
     MenuScreen::Tick();
     if (GetState() != old_state) SetState(GetState(), this);
     if (GetState() != S::CLOSE) return;
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     // A close asked for during a transition waits for its end.
     if (menus != nullptr && menus->IsPageTransitionInProgress()) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
+    Loading().RemoveLoading(ELoadingObjType::TOURNAMENT_ERROR_POPUPS);
     TournamentManager::s_eErrorsPopupState = S::NONE;
     old_state = S::OLD_NONE;
     if (menus != nullptr) menus->OnBack(true);

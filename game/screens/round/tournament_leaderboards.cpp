@@ -43,7 +43,7 @@ void TournamentLeaderboardEntries::Prepare(EGameType eGameType, int nGameId) {
 }
 
 void TournamentLeaderboardEntries::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void TournamentLeaderboardEntries::OnActivated() {

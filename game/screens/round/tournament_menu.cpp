@@ -197,8 +197,7 @@ std::shared_ptr<kiln::Sprite> SafeSprite(ESafeType eType) {
     }
 }
 
-void OpenStaminaPopup(int amount) {
-    MenuManager* menus = MenuManager::Instance();
+void OpenStaminaPopup(MenuManager* menus, int amount) {
     if (menus == nullptr) return;
     if (auto* host = menus->GetScreenAs<StaminaTournamentPopupMenu>(
             EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS)) {
@@ -207,13 +206,14 @@ void OpenStaminaPopup(int amount) {
     menus->SetNextScreen(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, true, false);
 }
 
-bool PayOrAskForStamina(const ItemSimple& price, bool& pending) {
-    Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
-    const int paid = PlayerProgressManager::AddAmountPlayerCurrency(
-        static_cast<ECurrencyID>(price.id), -price.amount, false);
-    Statistics::OnEventInventoryAll(true);
-    if (paid != 0) {
-        LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
+bool PayAndPlay(MenuScreen& screen, const ItemSimple& price, bool& pending,
+                std::function<void()> play) {
+    const EGameStart started = screen.StartGame({price.id, price.amount}, [play = std::move(play)] {
+        play();
+        return true;
+    });
+    if (started != EGameStart::NOT_PAID) {
+        pending = false;
         return true;
     }
     if (pending) {
@@ -223,7 +223,7 @@ bool PayOrAskForStamina(const ItemSimple& price, bool& pending) {
     }
     Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
     pending = true;
-    OpenStaminaPopup(price.amount);
+    OpenStaminaPopup(screen.Menus(), price.amount);
     return false;
 }
 
@@ -352,11 +352,12 @@ void TournamentButton::OnPlayButton() {
         if (listed.get() == t) manager.SelectTournament(listed);
     }
     manager.SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
-    if (MenuManager* menus = MenuManager::Instance()) menus->StopTouch();
+    if (MenuManager* menus = ContextOf(*this).menus) menus->StopTouch();
 }
 
 void TournamentButton::OnPlay() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuScreen* screen = gameObject().GetComponentInParent<MenuScreen>();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus != nullptr) menus->AllowTouch();
     TournamentManager& manager = TournamentManager::Instance();
     Tournament* selected = manager.GetSelectedTournament();
@@ -364,15 +365,12 @@ void TournamentButton::OnPlay() {
     const TournamentData* data = selected ? selected->GetTournamentData() : nullptr;
     if (mine == nullptr || data == nullptr || mine->Tid != data->Tid) return;
     m_pTournament = selected;
-    if (data->Price.amount <= 0) {
-        manager.StartPlay();
+    if (screen == nullptr) {
+        kiln::Log::Error("tournaments: the slot of tournament {} is on no screen", data->Tid);
         return;
     }
-    if (!tournament_ui::PayOrAskForStamina(data->Price, m_bPlayOnVisible)) return;
-    if (MenuScreen* screen =
-            menus ? menus->GetScreen(menus->GetCurrentScreenType(), false) : nullptr) {
-        screen->m_bPlayOnVisible = true;
-    }
+    tournament_ui::PayAndPlay(*screen, data->Price, m_bPlayOnVisible,
+                              [] { TournamentManager::Instance().StartPlay(); });
 }
 
 void TournamentButton::OnPrizeButton() {
@@ -380,7 +378,7 @@ void TournamentButton::OnPrizeButton() {
     for (const auto& listed : manager.GetTournaments()) {
         if (listed.get() == m_pTournament) manager.SelectTournament(listed);
     }
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus == nullptr) return;
     if (auto* rewards = menus->GetScreenAs<TournamentRewardsPopupMenu>(
             EMenuScreenType::MENU_SCREEN_TOURNAMENT_REWARDS)) {
@@ -480,27 +478,19 @@ void TournamentsMenu::Tick() {
 }
 
 void TournamentsMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_MAIN, false, true);
     }
 }
 
 void TournamentsMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuManager* menus = MenuManager::Instance();
+    // The spend of a popup over this screen (the rewards popup's play) plays
+    // on this screen's bar: the popup hears of its end.
+    MenuManager* menus = Menus();
     if (menus != nullptr && menus->GetCurrentScreenType() != m_eType) {
         if (MenuScreen* current = menus->GetScreen(menus->GetCurrentScreenType(), false)) {
             current->OnTransactionAnimFinished(eEntity);
         }
-        return;
-    }
-    // The spend of the selected tournament's own price currency.
-    const Tournament* t = TournamentManager::Instance().GetSelectedTournament();
-    const TournamentData* data = t ? t->GetTournamentData() : nullptr;
-    if (data == nullptr || eEntity != data->Price.id) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (m_bPlayOnVisible) {
-        m_bPlayOnVisible = false;
-        TournamentManager::Instance().StartPlay();
     }
 }
 
@@ -521,7 +511,7 @@ void TournamentsMenuEntry::Tick() {
     if (asked_) return;
     TournamentManager& manager = TournamentManager::Instance();
     // Once the manager has read its save and settled.
-    if (manager.GetState() != TournamentManagerState::IDLE || MenuManager::Instance() == nullptr)
+    if (manager.GetState() != TournamentManagerState::IDLE || ContextOf(*this).menus == nullptr)
         return;
     asked_ = true;
     manager.CheckTournaments(TransitionFromPage::MAIN_MENU);

@@ -69,13 +69,15 @@ const LeaderboardScore* StoredScore(int tid);
 // The safe picture of a safe type.
 std::shared_ptr<kiln::Sprite> SafeSprite(ESafeType eType);
 // Opens the tournament-stamina popup for a price the wallet cannot pay.
-void OpenStaminaPopup(int amount);
-// The pay step of a paid play or retry. Paid: the price is taken and the
-// loading reason that waits for its spending animation registered (true).
+void OpenStaminaPopup(MenuManager* menus, int amount);
+// A play or retry of a tournament from `screen`: `play` runs once the price is
+// paid and its spend shown (at once when free; ScreenContext::StartGame).
 // Refused: the tournament-stamina popup opens and `pending` is set, so the
 // attempt repeats once the screen is visible again; a refusal while
-// `pending` is set only clears it (false both times).
-bool PayOrAskForStamina(const ItemSimple& price, bool& pending);
+// `pending` is set only clears it. True when the price was taken or the play
+// started.
+bool PayAndPlay(MenuScreen& screen, const ItemSimple& price, bool& pending,
+                std::function<void()> play);
 }  // namespace tournament_ui
 
 class TournamentButton : public ZkBehaviour {

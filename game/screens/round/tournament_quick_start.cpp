@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/audio/specific_audio_manager.h"
+#include "game/menus/menu_screen.h"
 #include "game/online/statistics.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tournament_manager.h"
@@ -133,7 +134,7 @@ void TournamentQuickStart::Tick() {
                     state == TournamentManagerState::CHECKING_WHAT_HAS_BEEN_LOADED_FROM_SAVE) {
                     return;
                 }
-                LogicsManager* launcher = round_access::Launcher();
+                LogicsManager* launcher = ContextOf(*this).Launcher();
                 if (launcher == nullptr || !round_access::IsInGameplay()) {
                     Fail("the saved tournament round cannot be resumed");
                     return;

@@ -250,32 +250,16 @@ void TournamentRewardsPopupMenu::OnPlay() {
         OnCloseBtnClicked();
         return;
     }
-    if (data->Price.amount <= 0) {
-        TournamentManager::Instance().StartPlay();
-        return;
-    }
-    // Paid, the game starts when the spending animation ends.
-    if (tournament_ui::PayOrAskForStamina(data->Price, m_bPlayOnVisible)) m_bPlayOnVisible = true;
+    tournament_ui::PayAndPlay(*this, data->Price, m_bPlayOnVisible,
+                              [] { TournamentManager::Instance().StartPlay(); });
 }
 
 void TournamentRewardsPopupMenu::OnVisible() {
     if (m_bPlayOnVisible) OnPlayButton();
 }
 
-void TournamentRewardsPopupMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    Tournament* t = TournamentManager::Instance().GetSelectedTournament();
-    const TournamentData* data = t ? t->GetTournamentData() : nullptr;
-    if (data == nullptr || eEntity != data->Price.id) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (m_bPlayOnVisible) {
-        m_bPlayOnVisible = false;
-        TournamentManager::Instance().StartPlay();
-    }
-}
-
 void TournamentRewardsPopupMenu::OnCloseBtnClicked() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr || menus->IsSimplePanelActive()) return;
     if (menus->GetCurrentScreenType() == m_eType) OnDismiss();
 }
@@ -359,7 +343,7 @@ void TournamentClaimRewardsPopup::Claim() {
         kiln::Log::Warning("tournament reward: no claim request for player event {}",
                            m_nPlayerEventId);
     }
-    if (MenuManager* menus = MenuManager::Instance()) menus->RemoveScreenFromStack(m_eType);
+    if (MenuManager* menus = Menus()) menus->RemoveScreenFromStack(m_eType);
 }
 
 }  // namespace nomzo

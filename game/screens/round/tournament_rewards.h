@@ -87,7 +87,6 @@ public:
     void OnCreated() override;
     void OnActivated() override;
     void Tick() override;
-    void OnTransactionAnimFinished(int eEntity) override;
     void DumpState(nlohmann::json& state) const override;
 
 private:

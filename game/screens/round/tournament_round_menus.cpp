@@ -29,8 +29,7 @@ KILN_REGISTER_COMPONENT(TournamentInfoGoalUI, kiln::Component) {
     KILN_FIELD(m_pImgGoal);
     KILN_FIELD(m_pTxtGoal);
 }
-KILN_REGISTER_COMPONENT(TournamentPauseMenu, MenuScreen) {
-    KILN_FIELD(m_pPrefParentToggles);
+KILN_REGISTER_COMPONENT(TournamentPauseMenu, RoundScreen) {
     KILN_FIELD(m_pInfoGoalUI);
     KILN_FIELD(m_pPreview);
     KILN_FIELD(m_pScore);
@@ -38,11 +37,8 @@ KILN_REGISTER_COMPONENT(TournamentPauseMenu, MenuScreen) {
     KILN_FIELD(m_pRetryButton);
     KILN_FIELD(m_pRetryLabelTxt);
     KILN_FIELD(m_pRetryLabelImg);
-    KILN_METHOD(OnResumeButtonClicked);
-    KILN_METHOD(OnExitButtonClicked);
-    KILN_METHOD(OnRetryButtonClicked);
 }
-KILN_REGISTER_COMPONENT(TournamentResultsMenu, MenuScreen) {
+KILN_REGISTER_COMPONENT(TournamentResultsMenu, RoundScreen) {
     KILN_FIELD(m_pScoreTxt);
     KILN_FIELD(m_pMedalsBar);
     KILN_FIELD(m_pMedalsBarAnimator);
@@ -116,29 +112,23 @@ void TournamentInfoGoalUI::Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
 // Pause ------------------------------------------------------------------------------
 
 void TournamentPauseMenu::OnCreated() {
-    MenuScreen::OnCreated();
+    RoundScreen::OnCreated();
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
-    if (TogglesPanel* toggles = m_pTogglesPanel.Get()) toggles->Init(m_eType);
-}
-
-void TournamentPauseMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
-    PreInitPrefabInstanceGetComponent(m_pPrefParentToggles.Get(), m_pTogglesPanel);
 }
 
 void TournamentPauseMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
     Refresh();
     m_bRetryOnVisible = false;
 }
 
 void TournamentPauseMenu::OnDeactivated() {
-    MenuScreen::OnDeactivated();
+    RoundScreen::OnDeactivated();
     m_bRetryOnVisible = false;
 }
 
 void TournamentPauseMenu::RestorePage() {
-    MenuScreen::RestorePage();
+    RoundScreen::RestorePage();
     Refresh();
 }
 
@@ -162,69 +152,43 @@ void TournamentPauseMenu::Refresh() {
     SetActive(m_pRetryButton.Get(), !HasExpired(t));
 }
 
-void TournamentPauseMenu::OnResumeButtonClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true);
+bool TournamentPauseMenu::MayAskRetry() {
+    if (HasExpired(m_pCurrentTournament)) {
+        TournamentsErrorsPopupMenu::Open(S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
+        return false;
     }
-    Logics* logics = round_access::RoundObject();
-    if (LevelManager* level = logics ? logics->GetLevelManager() : nullptr) level->TryResumeGame();
+    if (!Online()) {
+        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
+        return false;
+    }
+    return true;
 }
 
-void TournamentPauseMenu::OnExitButtonClicked() {
-    AbandonGamePopupMenu::Open([this] { ExitConfirmAction(); }, std::nullopt);
-}
-
-void TournamentPauseMenu::ExitConfirmAction() {
+void TournamentPauseMenu::OnExitConfirmed() {
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = Launcher()) launcher->DestroyLogicsObject();
     GameStatsManager::Instance().OnAbandonGame();
     TournamentManager::Instance().CheckTournaments(TransitionFromPage::PAUSE);
 }
 
-void TournamentPauseMenu::OnRetryButtonClicked() {
-    if (HasExpired(m_pCurrentTournament)) {
-        TournamentsErrorsPopupMenu::Open(S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
-    } else if (Online()) {
-        AbandonGamePopupMenu::Open([this] { OnRetryConfirmed(); },
-                                   GlobalTextsManager::TXT().RETRY_GAME.str());
-    } else {
-        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
-    }
-}
-
 void TournamentPauseMenu::OnRetryConfirmed() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (m_bPrepareForPlay || (menus != nullptr && menus->shouldStartGameplay())) return;
     const TournamentData* data =
         m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
     if (data == nullptr) return;
-    if (data->Price.amount <= 0) {
+    m_bPrepareForPlay = true;
+    kiln::Handle<TournamentPauseMenu> me(this);
+    const bool paid = tournament_ui::PayAndPlay(*this, data->Price, m_bRetryOnVisible, [me] {
+        if (TournamentPauseMenu* pause = me.Get()) pause->m_bPrepareForPlay = false;
         GameStatsManager::Instance().OnAbandonGame();
         TournamentManager::Instance().StartPlay();
-        return;
-    }
-    if (!tournament_ui::PayOrAskForStamina(data->Price, m_bRetryOnVisible)) return;
-    m_bRetryOnVisible = false;
-    m_bPlayOnVisible = true;
-    m_bPrepareForPlay = true;
+    });
+    if (!paid) m_bPrepareForPlay = false;
 }
 
 void TournamentPauseMenu::OnVisible() {
     if (m_bRetryOnVisible) OnRetryConfirmed();
-}
-
-void TournamentPauseMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    const TournamentData* data =
-        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
-    // The spend of this tournament's own price currency, whichever it is.
-    if (data == nullptr || eEntity != data->Price.id) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible) return;
-    m_bPlayOnVisible = false;
-    GameStatsManager::Instance().OnAbandonGame();
-    TournamentManager::Instance().StartPlay();
-    m_bPrepareForPlay = false;
 }
 
 void TournamentPauseMenu::DumpState(nlohmann::json& state) const {
@@ -240,16 +204,16 @@ void TournamentPauseMenu::DumpState(nlohmann::json& state) const {
 
 void TournamentResultsMenu::OnCreated() {
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
-    MenuScreen::OnCreated();
+    RoundScreen::OnCreated();
 }
 
 void TournamentResultsMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
+    RoundScreen::PreInitAllPrefabInstances();
     PreInitPrefabInstanceGetComponent(m_pScoreTablePref.Get(), m_pScoreTable);
 }
 
 void TournamentResultsMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
     if (RequestManager* requests = RequestManager::Instance()) {
         kiln::Handle<TournamentResultsMenu> self(this);
         requests->StartListeningForSetScore(
@@ -268,7 +232,7 @@ void TournamentResultsMenu::OnActivated() {
 }
 
 void TournamentResultsMenu::OnDeactivated() {
-    MenuScreen::OnDeactivated();
+    RoundScreen::OnDeactivated();
     m_bRetryOnVisible = false;
 }
 
@@ -345,39 +309,15 @@ void TournamentResultsMenu::OnRetryBtnClicked() {
         TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
         return;
     }
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus != nullptr && menus->shouldStartGameplay()) return;
     const TournamentData* data = m_pCurrentTournament->GetTournamentData();
-    if (data->Price.amount <= 0) {
-        TournamentManager::Instance().StartPlay();
-        return;
-    }
-    if (!tournament_ui::PayOrAskForStamina(data->Price, m_bRetryOnVisible)) return;
-    m_bShouldStartPlay = true;
-    m_bRetryOnVisible = false;
+    tournament_ui::PayAndPlay(*this, data->Price, m_bRetryOnVisible,
+                              [] { TournamentManager::Instance().StartPlay(); });
 }
 
 void TournamentResultsMenu::OnVisible() {
     if (m_bRetryOnVisible) OnRetryBtnClicked();
-}
-
-void TournamentResultsMenu::OnTransactionAnimFinished(int eEntity) {
-    MenuScreen::OnTransactionAnimFinished(eEntity);
-    const TournamentData* data =
-        m_pCurrentTournament ? m_pCurrentTournament->GetTournamentData() : nullptr;
-    if (data == nullptr || eEntity != data->Price.id || !m_bShouldStartPlay) return;
-    // Starts once the last spending animation of the price currency has
-    // played, whatever else the top bar still has queued.
-    const TopBarInventory* bar =
-        m_pTopBarInventory ? m_pTopBarInventory->GetComponent<TopBarInventory>() : nullptr;
-    if (bar != nullptr) {
-        for (const auto& queued : bar->m_aEntityInventoryToAnimate) {
-            if (queued.m_eEntityInventoryType == data->Price.id && queued.m_nAmount < 0) return;
-        }
-    }
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    m_bShouldStartPlay = false;
-    TournamentManager::Instance().StartPlay();
 }
 
 void TournamentResultsMenu::OnLeaderboardBtnClick() {

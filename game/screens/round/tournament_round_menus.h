@@ -16,6 +16,7 @@
 #include "game/menus/menu_screen.h"
 #include "game/menus/sound_panel.h"
 #include "game/progression/tournament_data.h"
+#include "game/screens/round/round_screen.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
@@ -38,14 +39,12 @@ public:
               const std::optional<std::string>& sGoalTxt);
 };
 
-class TournamentPauseMenu : public MenuScreen, public kiln::StateDumper {
+class TournamentPauseMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(TournamentPauseMenu);
 
 public:
     TournamentPauseMenu() { m_eType = EMenuScreenType::MENU_SCREEN_TOURNAMENT_PAUSE; }
 
-    kiln::Handle<PrefabInstance> m_pPrefParentToggles;
-    kiln::Handle<TogglesPanel> m_pTogglesPanel;
     kiln::Handle<TournamentInfoGoalUI> m_pInfoGoalUI;
     kiln::Handle<kiln::Image> m_pPreview;
     kiln::Handle<kiln::Text> m_pScore;
@@ -59,27 +58,27 @@ public:
     bool m_bRetryOnVisible = false;
     bool m_bPrepareForPlay = false;
 
-    void OnResumeButtonClicked();
-    void OnExitButtonClicked();
-    void ExitConfirmAction();
-    void OnRetryButtonClicked();
-    void OnRetryConfirmed();
+    void OnRetryConfirmed() override;
     void OnVisible();
 
     void OnCreated() override;
-    void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    void OnDismiss() override { OnResumeButtonClicked(); }
     void RestorePage() override;
-    void OnTransactionAnimFinished(int eEntity) override;
     void DumpState(nlohmann::json& state) const override;
+
+protected:
+    // Retry is asked only online and while the tournament runs; otherwise
+    // the tournament error popup says why.
+    bool MayAskRetry() override;
+    bool HasOwnExit() const override { return true; }
+    void OnExitConfirmed() override;
 
 private:
     void Refresh();
 };
 
-class TournamentResultsMenu : public MenuScreen, public kiln::StateDumper {
+class TournamentResultsMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(TournamentResultsMenu);
 
 public:
@@ -104,7 +103,6 @@ public:
     ETournamentRewardType m_eRewardType = ETournamentRewardType::TOURNAMENT_REWARD_TYPE__NONE;
     bool m_bRetryOnVisible = false;
     bool m_bShouldUpdateMedalsAnim = false;
-    bool m_bShouldStartPlay = false;
     int m_nMedalsWon = 0;
 
     void OnRetryBtnClicked();
@@ -117,8 +115,7 @@ public:
     void PreInitAllPrefabInstances() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    void OnDismiss() override { OnNextBtnClicked(); }
-    void OnTransactionAnimFinished(int eEntity) override;
+    void OnMainAction() override { OnNextBtnClicked(); }
     void DumpState(nlohmann::json& state) const override;
 
 private:

@@ -29,7 +29,7 @@ void TournamentsLeaderboardsMenu::Prepare(EGameType eGameType) {
 }
 
 void TournamentsLeaderboardsMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void TournamentsLeaderboardsMenu::OnActivated() {

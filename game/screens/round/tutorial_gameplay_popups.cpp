@@ -169,8 +169,7 @@ void TutorialGameplayPopupMenu::OnActivated() {
     kiln::RectTransform* ref = kiln::RectTransform::Create("HintReference", &transform());
     m_pReferenceObject = kiln::Handle<kiln::GameObject>(&ref->gameObject());
     const HintRect r = GetObjectPos(nomzo->gameObject());
-    const float s =
-        MenuManager::Instance() ? MenuManager::Instance()->GetCanvasScaleFactor() : 1.0f;
+    const float s = Menus() ? Menus()->GetCanvasScaleFactor() : 1.0f;
     ref->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     ref->SetPivot({0.0f, 1.0f});
     ref->SetSizeDelta({r.width / s, r.height / s});
@@ -210,8 +209,7 @@ kiln::Routine TutorialGameplayPopupMenu::Compute() {
                         : nullptr;
     if (props == nullptr || widget == nullptr || refRect == nullptr) co_return;
     props->m_pReferenceObject = m_pReferenceObject;
-    const float s =
-        MenuManager::Instance() ? MenuManager::Instance()->GetCanvasScaleFactor() : 1.0f;
+    const float s = Menus() ? Menus()->GetCanvasScaleFactor() : 1.0f;
     auto* bubble = dynamic_cast<kiln::RectTransform*>(&widget->transform());
     HintRect P{0.0f, 0.0f, bubble ? bubble->rect().width * s : 0.0f,
                bubble ? bubble->rect().height * s : 0.0f};
@@ -248,7 +246,7 @@ void TutorialGameplayPopupMenu::OnOkButtonClicked() {
         PlayerProgressManager::DoTutorialEntityDisplayed(m_eTutorialType);
     }
     if (LevelManager* level = round_access::Level()) level->OnClosePopup();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 // --- variation introductions --------------------------------------------------------
@@ -290,7 +288,7 @@ void TutorialGameplayVariationPopupMenu::OnOkButtonClicked() {
     OnButtonClick();
     Statistics::OnEventTutorial(static_cast<int>(m_eTutorialType), false);
     if (LevelManager* level = round_access::Level()) level->OnClosePopup();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void InstallTutorialGameplayHooks() {

@@ -274,7 +274,7 @@ void World_UI::UpdateUI(SagaMenu& map) {
 // --- taps --------------------------------------------------------------------------
 
 void World_UI::OnLevelButtonClicked(int sagaMazeIndex) {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus == nullptr || menus->shouldStartGameplay()) return;
     if (sagaMazeIndex < 0 || sagaMazeIndex >= static_cast<int>(m_arrSagaLevels.size())) return;
     const int level = m_arrSagaLevels[static_cast<std::size_t>(sagaMazeIndex)].m_nIdx;
@@ -290,7 +290,7 @@ void World_UI::OnLevelButtonClicked(int sagaMazeIndex) {
         menus->GoToIntroScreen(m_nIdx, level, EMenuScreenType::MENU_SCREEN_SAGA);
         return;
     }
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = ContextOf(*this).Launcher();
     if (launcher == nullptr) return;
     Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
     Statistics::OnEventInventoryAll(true);
@@ -314,7 +314,7 @@ void World_UI::OnEpicChestClicked() {
     // The epic chest popup takes the world from the chest's own popup code
     // (its SetWorldIdx) when that popup exists; it is opened by identity.
     s_epicChestWorld_ = m_nIdx;
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = ContextOf(*this).menus) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_EPIC_CHEST_INFO, true, false);
     }
 }

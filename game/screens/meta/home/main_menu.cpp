@@ -144,7 +144,7 @@ void MainMenu::OnDeactivated() {
 }
 
 void MainMenu::Open(EMenuScreenType type) {
-    if (MenuManager* menus = MenuManager::Instance()) menus->SetNextScreen(type, true, true);
+    if (MenuManager* menus = Menus()) menus->SetNextScreen(type, true, true);
 }
 
 void MainMenu::OnSagaButtonClick() {
@@ -286,7 +286,7 @@ bool MainMenu::SagaHintDue() const {
 
 void MainMenu::Tick() {
     MenuScreen::Tick();
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (!menus) return;
     if (menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN &&
         !menus->IsPageTransitionInProgress() && RateMeManager::Instance().ShouldShowRateMePopup()) {
@@ -320,7 +320,7 @@ void MainMenu::Tick() {
     if (!m_bInitialized || menus->IsPageTransitionInProgress()) return;
     if (bCheckMandatory) {
         bCheckMandatory = false;
-        if (m_eMainMenuTutorialType == 0 && !LoadingManager::Instance().IsLoadingActive() &&
+        if (m_eMainMenuTutorialType == 0 && !Loading().IsLoadingActive() &&
             menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_MAIN && bundles &&
             bundles->GetGameState() == ABGameStates::ABG_IDLE &&
             AssetBundlesManager::NeedToCheckMandatory()) {
@@ -346,7 +346,7 @@ void MainMenu::OnDismiss() {
         shown == static_cast<int>(T::MAIN_MENU_SAGA_HINT)) {
         return;
     }
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM, true, false);
     }
 }

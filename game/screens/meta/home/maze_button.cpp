@@ -5,6 +5,7 @@
 #include "game/core/data/global_data_manager.h"
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
+#include "game/menus/menu_screen.h"
 #include "game/progression/currency.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/mazes_manager.h"
@@ -139,7 +140,7 @@ void MazeButton::Tick() {
     kiln::Animator* crown = m_pCrownAnimator.Get();
     if (m_bAnimate && m_nLastCrownAnim != -1 && crown != nullptr &&
         crown->GetCurrentAnimatorStateInfo(0).shortNameHash != m_nLastCrownAnim &&
-        !LoadingManager::Instance().HasLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM)) {
+        !LoadingOf(*this).HasLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM)) {
         // The unlock clip has ended: its events hold the crown's own loading
         // reason while it plays. That reason shows no overlay, so the
         // overlay's state cannot tell the clip's end. The next redraw shows
@@ -200,11 +201,11 @@ void MazeButton::DumpState(nlohmann::json& state) const {
 // --- MazeCrownAnim --------------------------------------------------------------------
 
 void MazeCrownAnim::OnStartUnlockAnim() {
-    LoadingManager::Instance().AddLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM);
+    LoadingOf(*this).AddLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM);
 }
 
 void MazeCrownAnim::OnStopUnlockAnim() {
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM);
+    LoadingOf(*this).RemoveLoading(ELoadingObjType::MAZES_MENU_CROWN_UNLOCK_ANIM);
 }
 
 // --- FeaturedMazeButton ---------------------------------------------------------------

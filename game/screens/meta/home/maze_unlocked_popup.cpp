@@ -91,7 +91,7 @@ void MazeUnlockedPopup::OnDestroyed() {
 }
 
 void MazeUnlockedPopup::OnGoBackToMazes() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr) return;
     MazesMenu* browser = menus->Get_MazesMenu();
     if (browser != nullptr && m_pMazeProperties) browser->CenterButton(m_pMazeProperties->id);

@@ -441,24 +441,24 @@ void MazesMenu::OnDeactivated() {
 }
 
 kiln::Task<> MazesMenu::Wait() {
-    LoadingManager::Instance().AddLoading(ELoadingObjType::PREPARE_MAZES_BUTTONS);
+    Loading().AddLoading(ELoadingObjType::PREPARE_MAZES_BUTTONS);
     co_await kiln::WaitWhile([this] { return !m_bButtonsPrepared; });
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::PREPARE_MAZES_BUTTONS);
+    Loading().RemoveLoading(ELoadingObjType::PREPARE_MAZES_BUTTONS);
 }
 
 void MazesMenu::OnDismiss() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM, true, false,
                              EMenuScreenType::MENU_SCREEN_NONE);
     }
 }
 
 void MazesMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void MazesMenu::OnSettingsButton() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SETTINGS, true, true,
                              EMenuScreenType::MENU_SCREEN_NONE);
     }

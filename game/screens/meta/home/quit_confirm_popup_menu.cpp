@@ -45,7 +45,7 @@ void QuitConfirmPopupMenu::OnNoButton() {
 }
 
 void QuitConfirmPopupMenu::OnDismiss() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_QUIT_CONFIRM);
     }
 }

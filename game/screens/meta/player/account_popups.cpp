@@ -251,7 +251,7 @@ void PlayerLoginManagementPopupMenu::OnChooseAccountServerButtonPressed() {
 }
 
 void PlayerLoginManagementPopupMenu::Close() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_PLAYER_MANAGEMENT_LOGIN);
     }
 }
@@ -295,14 +295,14 @@ void ConnectForRewardPopupMenu::OnDeactivated() {
 
 void ConnectForRewardPopupMenu::OnLeftBtnClick() {
     if (m_pBtnLeftEvent) m_pBtnLeftEvent();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_CONNECT_FOR_REWARD);
     }
 }
 
 void ConnectForRewardPopupMenu::OnRightBtnClick() {
     if (m_pBtnRightEvent) m_pBtnRightEvent();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_CONNECT_FOR_REWARD);
     }
 }

@@ -16,7 +16,7 @@ KILN_REGISTER_COMPONENT(PlayerScreensFixtureEntry, kiln::Component) {
 
 void PlayerScreensFixtureEntry::Tick() {
     if (opened_) return;
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = ContextOf(*this).menus;
     if (menus == nullptr) return;
     opened_ = true;
     menus->SetNextScreen(m_eScreen_, false, true);

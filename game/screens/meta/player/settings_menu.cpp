@@ -116,7 +116,7 @@ void SettingsMenu::OnRestoreButtonClicked() {
 }
 
 void SettingsMenu::OnButtonOkUnexpectedErrorClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
     }
 }
@@ -135,7 +135,7 @@ void SettingsMenu::OnQuilloButtonClicked() {
 
 void SettingsMenu::OnHelpButtonPressed() {
     HelpMenu::InitFrom(EMenuScreenType::MENU_SETTINGS);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true,
                              EMenuScreenType::MENU_SCREEN_NONE);
     }

@@ -198,7 +198,7 @@ void RateMePopup::OnRateMeBtnClicked() {
 }
 
 void RateMePopup::OnCloseBtnClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_RATE_ME);
     }
 }

@@ -102,7 +102,7 @@ void ImpulseBuyPopup::OnBuyBtnClick() {
 }
 
 void ImpulseBuyPopup::OnDismiss() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_IMPULSE_BUY_POPUP);
     }
 }

@@ -330,7 +330,7 @@ void PromotionCodePopupMenu::Tick() {
     }
     // Enter or a click ends the hidden field's edit; while the popup is on
     // top the keyboard keeps typing into it.
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     kiln::InputField* input = area->m_pInputField.Get();
     if (menus && input && !input->isFocused() &&
         menus->GetCurrentScreenType() == EMenuScreenType::MENU_POPUP_PROMOTION_INPUT_CODE) {
@@ -349,7 +349,7 @@ void PromotionCodePopupMenu::OnButtonUseCode() {
 void PromotionCodePopupMenu::OnButtonClose() {
     Hide();
     OnButtonClick();
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 void PromotionCodePopupMenu::Hide() {
@@ -403,7 +403,7 @@ void PromotionUnlockedCodePopup::PreInitAllPrefabInstances() {
 }
 
 void PromotionUnlockedCodePopup::OnButtonClose() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+    if (MenuManager* menus = Menus()) menus->OnBack(true);
 }
 
 }  // namespace nomzo

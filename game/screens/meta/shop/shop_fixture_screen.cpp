@@ -56,7 +56,7 @@ void ShopFixtureScreen::OnFirstTick() {
 }
 
 void ShopFixtureScreen::OnStoreButton() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_STORE, true, true);
     }
 }

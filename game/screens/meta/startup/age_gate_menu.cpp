@@ -159,7 +159,7 @@ void AgeGateMenu::OnConfirmButtonSelectable() {
         return;
     }
     account_link::SendAnonymousMetric(kAgeGateScreen, kMature);
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (menus == nullptr) return;
     if (auto* title = menus->Get_TitleScreen<TitleScreen>(false)) {
         title->SetState(TitleScreen::TitleScreenState::CHECKING_MANDATORY_SETTINGS);
@@ -221,7 +221,7 @@ void ForceConnectPopupMenu::OnTryAgain() {
     // The player fetch the retry stands for sends nothing in this game: it
     // only looks, silently, whether the device is online.
     if (m_bTryAgain) AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_FORCE_CONNECT);
     }
 }

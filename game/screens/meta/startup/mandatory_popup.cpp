@@ -57,7 +57,7 @@ void MandatoryPopup::Refresh() {
 void MandatoryPopup::OnActionButton() {
     if (m_ActionButton) {
         m_ActionButton();
-    } else if (MenuManager* menus = MenuManager::Instance()) {
+    } else if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_MANDATORY);
     }
 }
@@ -65,7 +65,7 @@ void MandatoryPopup::OnActionButton() {
 void MandatoryPopup::OnDismiss() {
     if (m_OnDismiss) {
         m_OnDismiss();
-    } else if (MenuManager* menus = MenuManager::Instance()) {
+    } else if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_MANDATORY);
     }
 }

@@ -49,7 +49,7 @@ void TitleScreen::ResetForTests() {
 }
 
 bool TitleScreen::InSplash() const {
-    return MenuManager::Instance() == nullptr;
+    return Menus() == nullptr;
 }
 
 int TitleScreen::ProgressOf(float operationProgress) {
@@ -65,8 +65,7 @@ int TitleScreen::LoadProgressDone() const {
 void TitleScreen::OnCreated() {
     MenuScreen::OnCreated();
     // The main scene's title replaces the splash's as the one others reach.
-    if (!s_current_ || MenuManager::Instance() != nullptr)
-        s_current_ = kiln::Handle<TitleScreen>(this);
+    if (!s_current_ || Menus() != nullptr) s_current_ = kiln::Handle<TitleScreen>(this);
     m_nDisableTimer = kStartDelay;
     const TextsData& txt = GlobalTextsManager::TXT();
     if (kiln::Text* t = m_txtNomzoCopyright.Get()) {
@@ -99,7 +98,7 @@ void TitleScreen::SetState(TitleScreenState newState) {
     titleScreenState = newState;
     switch (newState) {
         case S::FROM_START_APP:
-            LoadingManager::Instance().RemoveAllLoadingTypes(true);
+            Loading().RemoveAllLoadingTypes(true);
             AssetBundlesManager::SetAwakedFrom(ABAwakedFrom::SPLASH_SCENE);
             s_nCloseCountdown = -1;
             break;
@@ -173,8 +172,8 @@ void TitleScreen::EnterLegalStep() {
 void TitleScreen::Tick() {
     using S = TitleScreenState;
     MenuScreen::Tick();
-    if (MenuManager* menus = MenuManager::Instance()) {
-        if (LoadingManager::Instance().IsLoadingActive()) return;
+    if (MenuManager* menus = Menus()) {
+        if (Loading().IsLoadingActive()) return;
         if (menus->GetCurrentScreenType() != EMenuScreenType::MENU_SCREEN_TITLE_SCREEN) return;
     }
     UpdateLoadProgress();
@@ -235,7 +234,7 @@ void TitleScreen::OnNextButtonClick() {
 
 bool TitleScreen::ResumeRound() {
     if (!round_access::IsInGameplay()) return false;
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = Launcher();
     if (!launcher) return false;
     RoundStaticRMSData& r = round_access::RoundRecord();
     if (r.eGameType == EGameType::GAME_TYPE_MAZES) {
@@ -260,7 +259,7 @@ bool TitleScreen::ResumeRound() {
 void TitleScreen::Tap() {
     if (ResumeRound()) return;
     PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
-    LogicsManager* launcher = round_access::Launcher();
+    LogicsManager* launcher = Launcher();
     if (launcher && PlayerProgressManager::IsTutorialEntityActive(
                         ETutorialType::FIRST_LAUNCH_GO_TO_SAGA_LEVEL_1, true)) {
         Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
@@ -272,7 +271,7 @@ void TitleScreen::Tap() {
             ETutorialType::FIRST_LAUNCH_GO_TO_SAGA_LEVEL_1);
         return;
     }
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (!menus) return;
     const bool saga = PlayerProgressManager::IsTutorialEntityActive(
         ETutorialType::SAGA_MAP_HOME_BUTTON_HINT, true);

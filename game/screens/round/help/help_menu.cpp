@@ -313,7 +313,7 @@ void HelpMenu::StartTutorial() {
     const EMenuScreenType back = below == EMenuScreenType::MENU_SETTINGS
                                      ? EMenuScreenType::MENU_SETTINGS
                                      : EMenuScreenType::MENU_SCREEN_HELP;
-    if (LogicsManager* launcher = round_access::Launcher()) {
+    if (LogicsManager* launcher = Launcher()) {
         launcher->SetAndStartGame(back, EGameType::GAME_TYPE_SAGA, 0, 0,
                                   ESpeedDifficultyID::SPEED_ORIGINAL, 0, 0);
     } else {

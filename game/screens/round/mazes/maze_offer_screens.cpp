@@ -157,11 +157,11 @@ void MazeBuyMenu::OnBuyButton() {
 }
 
 void MazeBuyMenu::OnBackButton() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(false);
+    if (MenuManager* menus = Menus()) menus->OnBack(false);
 }
 
 void MazeBuyMenu::OnButtonOkUnexpectedErrorClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = Menus()) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
     }
 }
@@ -302,19 +302,16 @@ void MazeIntroMenu::Tick() {
 
 void MazeIntroMenu::OnPlayBtnClicked() {
     if (!m_pMazeProperties || started_) return;
-    if (BeginMazeStart(*m_pMazeProperties, m_bPlayOnVisible)) {
-        OnTransactionAnimFinished(m_pMazeProperties->playPrice.type);
-    }
-}
-
-void MazeIntroMenu::OnTransactionAnimFinished(int eEntity) {
-    if (!m_pMazeProperties || eEntity != m_pMazeProperties->playPrice.type) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible || started_) return;
     m_bPlayOnVisible = false;
-    started_ = true;
-    MazesManager::Instance().SetLastPlayedMazeID(m_pMazeProperties->id);
-    StartMazesGame(*m_pMazeProperties, 0);
+    kiln::Handle<MazeIntroMenu> me(this);
+    const EGameStart started = PayMazeStart(*this, *m_pMazeProperties, [me] {
+        MazeIntroMenu* intro = me.Get();
+        if (intro == nullptr || !intro->m_pMazeProperties || intro->started_) return false;
+        intro->started_ = true;
+        MazesManager::Instance().SetLastPlayedMazeID(intro->m_pMazeProperties->id);
+        return StartMazesGame(*intro, *intro->m_pMazeProperties, 0);
+    });
+    if (started == EGameStart::NOT_PAID) OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazeIntroMenu::OnVisible() {

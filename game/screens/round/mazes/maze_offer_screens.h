@@ -96,7 +96,6 @@ public:
     void PreInitAllPrefabInstances() override;
     void Tick() override;
     void OnPlayBtnClicked();
-    void OnTransactionAnimFinished(int eEntity) override;
     void OnVisible();
     void DumpState(nlohmann::json& state) const override;
 

@@ -3,28 +3,27 @@
 // pause's retry, results' retry). A mazes game costs its play price only in
 // the hats segment, and then exactly the price the button shows, in that
 // price's own currency; outside the segment nothing is taken.
+#include <functional>
+
+#include "game/menus/menu_screen.h"
 #include "game/progression/mazes_rms.h"
 
 namespace nomzo {
 
-enum class EMazePayment { FREE, PAID, NOT_PAID };
-
 // The price a start of this maze takes now: its play price in the hats
 // segment, else nothing (amount 0).
 MazeReceivedData_Price MazeStartPrice(const MazeElemReceivedData& maze);
-// Takes that price (tagged for analytics as a level start). FREE when there
-// is nothing to take, PAID when the wallet paid it, NOT_PAID when it could not.
-EMazePayment PayMazeStart(const MazeElemReceivedData& maze);
-// The first step of a paid start, shared by the screens that start one:
-// paid, it waits for the top bar's animation (the loading reason
-// INVENTORY_TRANSACTION); not paid, it opens the quarters popup; free, the
-// game may start at once. Sets `playOnVisible` when a start is pending and
-// returns true when the caller starts now.
-bool BeginMazeStart(const MazeElemReceivedData& maze, bool& playOnVisible);
+// Pays for a game of this maze from `screen` (tagged for analytics as a level
+// start) and runs `start` once the spend has been shown, or at once when the
+// game is free (ScreenContext::StartGame). NOT_PAID opens nothing: the
+// screen decides whether to offer the quarters popup.
+EGameStart PayMazeStart(MenuScreen& screen, const MazeElemReceivedData& maze,
+                        std::function<bool()> start);
 // The wallet could not pay: the quarters popup, over the screen, refills and
 // then has that screen play when it is visible again.
 void OpenMazePricePopup(const MazeReceivedData_Price& price);
-// The mazes game of this maze, back to the browser when it ends.
-void StartMazesGame(const MazeElemReceivedData& maze, int world);
+// The mazes game of this maze, back to the browser when it ends; false
+// without a launcher.
+bool StartMazesGame(const MenuScreen& screen, const MazeElemReceivedData& maze, int world);
 
 }  // namespace nomzo

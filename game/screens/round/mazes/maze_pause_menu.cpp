@@ -18,12 +18,11 @@
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
-#include "kiln/input/input.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(MazePauseMenu, MenuScreen) {
+KILN_REGISTER_COMPONENT(MazePauseMenu, RoundScreen) {
     KILN_FIELD(m_pCrownPref);
     KILN_FIELD(m_pPreview);
     KILN_FIELD(m_pScore);
@@ -36,9 +35,6 @@ KILN_REGISTER_COMPONENT(MazePauseMenu, MenuScreen) {
     KILN_FIELD(m_pResumeColor);
     KILN_FIELD(m_pRetryColor);
     KILN_FIELD(m_pExitColor);
-    KILN_METHOD(OnResumeButtonClicked);
-    KILN_METHOD(OnExitButtonClicked);
-    KILN_METHOD(OnRetryButtonClicked);
 }
 
 namespace {
@@ -68,12 +64,12 @@ std::int64_t MazePauseMenu::BestScore(std::int64_t roundScore, std::int64_t stor
 }
 
 void MazePauseMenu::OnCreated() {
-    MenuScreen::OnCreated();
+    RoundScreen::OnCreated();
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void MazePauseMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
+    RoundScreen::PreInitAllPrefabInstances();
     bool fresh = PreInitPrefabInstanceGetComponent(m_pResumeBtnPref.Get(), resumeBtn_);
     fresh = PreInitPrefabInstanceGetComponent(m_pRetryBtnPref.Get(), retryBtn_) || fresh;
     fresh = PreInitPrefabInstanceGetComponent(m_pExitBtnPref.Get(), exitBtn_) || fresh;
@@ -106,20 +102,18 @@ void MazePauseMenu::DressButtons() {
 }
 
 void MazePauseMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
     m_bRetryOnVisible = false;
     m_bNeedsRefreshUI = true;
 }
 
 void MazePauseMenu::OnDeactivated() {
-    MenuScreen::OnDeactivated();
+    RoundScreen::OnDeactivated();
     m_bRetryOnVisible = false;
 }
 
 void MazePauseMenu::Tick() {
-    MenuScreen::Tick();
-    // Enter resumes too, as on every pause screen of the desktop game.
-    if (kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) OnResumeButtonClicked();
+    RoundScreen::Tick();
     if (!m_bNeedsRefreshUI) return;
     m_bNeedsRefreshUI = false;
     RefreshUI();
@@ -161,73 +155,35 @@ void MazePauseMenu::RefreshUI() {
     }
 }
 
-void MazePauseMenu::OnResumeButtonClicked() {
-    if (MenuManager* menus = MenuManager::Instance()) {
-        menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_INGAME, false, true,
-                             EMenuScreenType::MENU_SCREEN_NONE);
-    }
-    if (LevelManager* level = round_access::Level()) level->TryResumeGame();
-}
-
-void MazePauseMenu::OnExitButtonClicked() {
-    AskAbandonConfirmation([] { ExitMazesGameToBrowser(); }, std::nullopt);
-}
-
-void MazePauseMenu::OnRetryButtonClicked() {
-    kiln::Handle<MazePauseMenu> me(this);
-    AskAbandonConfirmation(
-        [me] {
-            if (MazePauseMenu* s = me.Get()) s->OnRetryConfirmed();
-        },
-        Texts().GetString("RETRY_GAME"));
-}
-
-int MazePauseMenu::PriceCurrency() const {
-    if (m_pMazeProperties == nullptr || m_pMazeProperties->playPrice.amount <= 0) {
-        return static_cast<int>(ECurrencyID::QUARTERS);
-    }
-    return m_pMazeProperties->playPrice.type;
-}
-
 void MazePauseMenu::OnRetryConfirmed() {
-    MenuManager* menus = MenuManager::Instance();
+    MenuManager* menus = Menus();
     if (m_bPrepareForPlay || m_pMazeProperties == nullptr ||
         (menus != nullptr && menus->shouldStartGameplay())) {
         return;
     }
-    switch (PayMazeStart(*m_pMazeProperties)) {
-        case EMazePayment::PAID:
-            m_bRetryOnVisible = false;
-            m_bPlayOnVisible = true;
-            m_bPrepareForPlay = true;
-            LoadingManager::Instance().AddLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-            return;
-        case EMazePayment::NOT_PAID:
-            if (m_bRetryOnVisible) {
-                // A second refusal after the quarters popup does not reopen it.
-                m_bRetryOnVisible = false;
-                return;
-            }
-            Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
-            m_bRetryOnVisible = true;
-            OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
-            return;
-        case EMazePayment::FREE:
-            m_bPlayOnVisible = true;
-            OnTransactionAnimFinished(PriceCurrency());
-            return;
+    m_bPrepareForPlay = true;
+    kiln::Handle<MazePauseMenu> me(this);
+    const EGameStart started = PayMazeStart(*this, *m_pMazeProperties, [me] {
+        MazePauseMenu* pause = me.Get();
+        if (pause == nullptr || pause->m_pMazeProperties == nullptr) return false;
+        pause->m_bPrepareForPlay = false;
+        PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
+        GameStatsManager::Instance().OnAbandonGame();
+        return StartMazesGame(*pause, *pause->m_pMazeProperties, 0);
+    });
+    if (started != EGameStart::NOT_PAID) {
+        m_bRetryOnVisible = false;
+        return;
     }
-}
-
-void MazePauseMenu::OnTransactionAnimFinished(int eEntity) {
-    if (eEntity != PriceCurrency()) return;
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
-    if (!m_bPlayOnVisible || m_pMazeProperties == nullptr) return;
-    m_bPlayOnVisible = false;
-    GameStatsManager::Instance().OnAbandonGame();
-    StartMazesGame(*m_pMazeProperties, 0);
     m_bPrepareForPlay = false;
+    if (m_bRetryOnVisible) {
+        // A second refusal after the quarters popup does not reopen it.
+        m_bRetryOnVisible = false;
+        return;
+    }
+    Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
+    m_bRetryOnVisible = true;
+    OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazePauseMenu::OnVisible() {

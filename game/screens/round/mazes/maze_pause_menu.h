@@ -9,6 +9,7 @@
 #include "game/menus/button_release.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/mazes_rms.h"
+#include "game/screens/round/round_screen.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
@@ -18,7 +19,11 @@
 
 namespace nomzo {
 
-class MazePauseMenu : public MenuScreen, public kiln::StateDumper {
+// Leaving the round from its pause screen: the abandon is recorded, the
+// round and its save are dropped and the browser opens with a fresh stack.
+void ExitMazesGameToBrowser();
+
+class MazePauseMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(MazePauseMenu);
 
 public:
@@ -49,31 +54,25 @@ public:
     void OnDeactivated() override;
     void Tick() override;
     void PreInitAllPrefabInstances() override;
-    void OnDismiss() override { OnResumeButtonClicked(); }
-    void OnTransactionAnimFinished(int eEntity) override;
 
-    void OnResumeButtonClicked();
-    void OnExitButtonClicked();
-    void OnRetryButtonClicked();
-    void OnRetryConfirmed();
+    void OnRetryConfirmed() override;
     void OnVisible();
 
     // The best score shown: the larger of the round's and the stored one.
     static std::int64_t BestScore(std::int64_t roundScore, std::int64_t storedBest);
     void DumpState(nlohmann::json& state) const override;
 
+protected:
+    bool HasOwnExit() const override { return true; }
+    void OnExitConfirmed() override { ExitMazesGameToBrowser(); }
+
 private:
     void RefreshUI();
     void DressButtons();
-    int PriceCurrency() const;
     kiln::Handle<ButtonSelectionInPopup> resumeBtn_;
     kiln::Handle<ButtonSelectionInPopup> retryBtn_;
     kiln::Handle<ButtonSelectionInPopup> exitBtn_;
 };
-
-// Leaving the round from its pause screen: the abandon is recorded, the
-// round and its save are dropped and the browser opens with a fresh stack.
-void ExitMazesGameToBrowser();
 
 // The abandon popup's confirmation, as the mazes screens ask it.
 void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description);

@@ -20,7 +20,7 @@
 
 namespace nomzo {
 
-KILN_REGISTER_COMPONENT(MazeResultsMenu, MenuScreen) {
+KILN_REGISTER_COMPONENT(MazeResultsMenu, RoundScreen) {
     KILN_FIELD(m_pCrownPref);
     KILN_FIELD(m_pTitleTxt);
     KILN_FIELD(m_pScoreTxt);
@@ -74,12 +74,12 @@ std::vector<MazeResultsMenu::StatisticRow> MazeResultsMenu::StatisticsRows(
 }
 
 void MazeResultsMenu::OnCreated() {
-    MenuScreen::OnCreated();
+    RoundScreen::OnCreated();
     OnPageVisible.Connect([this] { OnVisible(); }).Release();
 }
 
 void MazeResultsMenu::PreInitAllPrefabInstances() {
-    MenuScreen::PreInitAllPrefabInstances();
+    RoundScreen::PreInitAllPrefabInstances();
     bool fresh = PreInitPrefabInstanceGetComponent(m_pRetryBtnPref.Get(), retryBtn_);
     fresh = PreInitPrefabInstanceGetComponent(m_pNextBtnPref.Get(), nextBtn_) || fresh;
     fresh =
@@ -114,7 +114,7 @@ void MazeResultsMenu::DressButtons() {
 }
 
 void MazeResultsMenu::OnActivated() {
-    MenuScreen::OnActivated();
+    RoundScreen::OnActivated();
     started_ = false;
     justWon_ = false;
     if (RequestManager* requests = RequestManager::Instance()) {
@@ -170,22 +170,19 @@ void MazeResultsMenu::RefreshUI() {
 
 void MazeResultsMenu::OnRetryBtnClicked() {
     if (m_pMazeProperties == nullptr || started_) return;
-    if (BeginMazeStart(*m_pMazeProperties, m_bPlayOnVisible)) {
-        OnTransactionAnimFinished(m_pMazeProperties->playPrice.type);
-    }
-}
-
-void MazeResultsMenu::OnTransactionAnimFinished(int eEntity) {
-    // Only the price's own currency ends the wait, and one start at most:
-    // another currency's animation or a second report starts nothing.
-    if (m_pMazeProperties == nullptr || eEntity != m_pMazeProperties->playPrice.type) return;
-    Statistics::OnEventInventoryAll(true);
-    PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
-    LoadingManager::Instance().RemoveLoading(ELoadingObjType::INVENTORY_TRANSACTION);
-    if (!m_bPlayOnVisible || started_) return;
     m_bPlayOnVisible = false;
-    started_ = true;
-    StartMazesGame(*m_pMazeProperties, -1);
+    kiln::Handle<MazeResultsMenu> me(this);
+    const EGameStart started = PayMazeStart(*this, *m_pMazeProperties, [me] {
+        MazeResultsMenu* results = me.Get();
+        if (results == nullptr || results->m_pMazeProperties == nullptr || results->started_) {
+            return false;
+        }
+        Statistics::OnEventInventoryAll(true);
+        PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
+        results->started_ = true;
+        return StartMazesGame(*results, *results->m_pMazeProperties, -1);
+    });
+    if (started == EGameStart::NOT_PAID) OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazeResultsMenu::OnVisible() {

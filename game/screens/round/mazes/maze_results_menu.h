@@ -11,6 +11,7 @@
 #include "game/menus/button_release.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/mazes_rms.h"
+#include "game/screens/round/round_screen.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
@@ -21,7 +22,7 @@ namespace nomzo {
 
 struct RoundStaticRMSData;
 
-class MazeResultsMenu : public MenuScreen, public kiln::StateDumper {
+class MazeResultsMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(MazeResultsMenu);
 
 public:
@@ -48,8 +49,7 @@ public:
     void OnCreated() override;
     void OnActivated() override;
     void PreInitAllPrefabInstances() override;
-    void OnDismiss() override { OnNextBtnClicked(); }
-    void OnTransactionAnimFinished(int eEntity) override;
+    void OnMainAction() override { OnNextBtnClicked(); }
 
     void OnRetryBtnClicked();
     void OnNextBtnClicked();
