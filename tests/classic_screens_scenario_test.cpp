@@ -221,14 +221,14 @@ TEST_F(ClassicScreensScenario, InTheHatsSegmentTheRetryShowsItsQuarterTakesItAnd
     EXPECT_EQ(t::WalletOf(saved("playerProgress.qzh"))[7], quarters - 1);
     const auto again = t::PlayScene(
         dir_, "again", "sc_Classic", 520,
-        Key(250, "back") + Tap(300, -290.0f, kPauseRowY) + Tap(380, -210.0f, kPopupButtonsY), hats);
+        Key(250, "back") + Tap(300, kRetry) + Tap(380, kPopupYes), hats);
     ASSERT_EQ(again.run.status, 0) << again.run.output;
     EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";
     EXPECT_EQ(t::WalletOf(saved("playerProgress.qzh"))[7], quarters - 3)
         << "the scene's start and the retry, one quarter each";
     int starts = 0;
-    const std::string line = "analytics: game start mode=1 ";
+    const std::string line = "play log: game start mode=1 ";
     for (std::size_t at = again.run.output.find(line); at != std::string::npos;
          at = again.run.output.find(line, at + 1)) {
         ++starts;

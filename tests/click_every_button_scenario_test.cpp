@@ -28,20 +28,7 @@ namespace t = nomzo::testing;
 
 // Buttons whose click does nothing yet and screens that cannot be checked
 // yet, with why; empty it as they are mended.
-const std::set<std::string> kKnownOpen = {
-    // A button with no animator never completes its click: the free chest
-    // button and the red X of the rewards popups.
-    "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button",
-    "MenuCanvas/SurveyPopupMenu/Request/X/RewardsCloseButton",
-    // Without a web address (development settings) the licence and privacy
-    // links neither open anything nor say why.
-    "MenuCanvas/SettingsMenu/Card/Eula",
-    "MenuCanvas/SettingsMenu/Card/Privacy",
-    // A first visit of the main menu in the hats segment shows the free
-    // chest hint, which greys the menu and holds the back key until the free
-    // chest button is clicked, and that button has no animator.
-    "main (hats)",
-};
+const std::set<std::string> kKnownOpen = {};
 
 // Buttons that are enabled and yet, by design, change nothing on a click in
 // the state a fresh player sees them in.

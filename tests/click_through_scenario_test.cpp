@@ -23,15 +23,7 @@ namespace t = nomzo::testing;
 // Clicks that cannot work yet, with why. A step named here is played by its
 // key instead when it has one, and otherwise ends the road before it. Empty
 // this list as the buttons are mended.
-const std::set<std::string> kKnownOpen = {
-    // The title's whole-screen tap area has no animator, so its release
-    // never fires; Enter works.
-    "title",
-    // The main menu's free chest button has no animator either, and while
-    // its hint is up (the hats segment, chest ready) nothing else on the
-    // menu answers and the back key is held.
-    "free chest",
-};
+const std::set<std::string> kKnownOpen = {};
 
 struct Step {
     int frame;
@@ -157,13 +149,7 @@ TEST_F(ClickThroughScenario, InTheHatsSegmentARoadOfClicksLeavesTheFirstRoundFor
     const std::vector<Step> road = HatsRoad();
     std::size_t played = 0;
     const json menus = Play(road, true, played);
-    if (played < road.size()) {
-        // Known open (see kKnownOpen): the road ends on the main menu, held
-        // by the free chest hint.
-        EXPECT_EQ(road[played].name, "free chest");
-        EXPECT_EQ(menus["screenStack"], json::array({"MENU_SCREEN_MAIN"}));
-        return;
-    }
+    ASSERT_EQ(played, road.size()) << "the road stops before '" << road[played].name << "'";
     EXPECT_EQ(menus["screenStack"], json::array({"MENU_SCREEN_MAIN", "MENU_POPUP_QUIT_CONFIRM"}));
 }
 

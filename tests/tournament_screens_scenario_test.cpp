@@ -22,6 +22,9 @@ namespace {
 constexpr const char* kSlotPlay = "MenuCanvas/TournamentsMenu/Slot1/Tournament/Play";
 constexpr const char* kSlotRank = "MenuCanvas/TournamentsMenu/Slot1/Tournament/RankArea";
 constexpr const char* kSlotPrize = "MenuCanvas/TournamentsMenu/Slot1/Tournament/Prize";
+constexpr const char* kSlot2Play = "MenuCanvas/TournamentsMenu/Slot2/Tournament/Play";
+constexpr const char* kPopupYes =
+    "MenuCanvas/AbandonGamePopupMenu/Panel/MenuInfoPopupPanel/Buttons/Left/ButtonPopupChoice";
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -259,7 +262,7 @@ TEST_F(TournamentScreens, AFailedListShowsItsErrorAndTheBackKeyClosesIt) {
 
 // How often the output says a game of this mode began.
 int GameStarts(const std::string& output, int mode) {
-    const std::string line = "analytics: game start mode=" + std::to_string(mode) + " ";
+    const std::string line = "play log: game start mode=" + std::to_string(mode) + " ";
     int n = 0;
     for (std::size_t at = output.find(line); at != std::string::npos;
          at = output.find(line, at + line.size())) {
@@ -283,9 +286,11 @@ TEST_F(TournamentScreens, APricedSlotAndItsPausesRetryEachTakeTheTicketAndStartT
     // screen's top bar, then the round; its pause's retry, confirmed, takes a
     // second ticket and starts the round again. Each start happens once.
     const t::ScenePlay paid = Run("paid", 560,
-                                  "120 touch_down 453 485\n122 touch_up 453 485\n240 back\n"
-                                  "300 touch_down 288 75\n302 touch_up 288 75\n"
-                                  "380 touch_down 183 379\n382 touch_up 183 379\n");
+                                  "120 press " + std::string(kSlot2Play) +
+                                      "\n122 release\n240 back\n"
+                                      "300 press MenuCanvas/TournamentPauseMenu/Retry\n"
+                                      "302 release\n"
+                                      "380 press " + std::string(kPopupYes) + "\n382 release\n");
     ASSERT_EQ(paid.run.status, 0) << paid.run.output;
     EXPECT_EQ(t::StateOf(paid.dump, "TournamentManagerObject").value("selectedTid", 0), 102);
     EXPECT_EQ(paid.menus.value("currentScreen", ""), "MENU_SCREEN_INGAME") << paid.menus.dump(1);

@@ -28,15 +28,15 @@ void InstallScreenServices() {
     s.gameStats = [] { return &GameStatsManager::Instance(); };
     s.spend = [](GamePrice price) {
         Statistics::SetProductType(Statistics::EProductType::LEVEL_START);
-        const int paid = PlayerProgressManager::AddAmountPlayerCurrency(
-            static_cast<ECurrencyID>(price.currency), -price.amount, false);
+        // Kept with the round it buys: a kill before the round is saved
+        // gives it back at the next start.
+        const int paid = PlayerProgressManager::PayForRoundStart(
+            static_cast<ECurrencyID>(price.currency), price.amount);
         Statistics::OnEventInventoryAll(true);
         return paid != 0;
     };
-    s.refund = [](GamePrice price) {
-        PlayerProgressManager::AddAmountPlayerCurrency(static_cast<ECurrencyID>(price.currency),
-                                                       price.amount, false);
-    };
+    // The start that failed is the one the wallet holds as unsettled.
+    s.refund = [](GamePrice) { PlayerProgressManager::SettleStartPayment(false); };
 }
 
 }  // namespace nomzo
