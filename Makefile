@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench fuzz setup build format format-check tidy tidy-changed clean
+.PHONY: play test test-asan bench fuzz fuzz-check setup build format format-check tidy tidy-changed clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,7 @@ test:
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory build PRESET=ci
 	@$(MAKE) --no-print-directory tidy-changed TIDY_BUILD=build/ci
+	@$(MAKE) --no-print-directory fuzz-check
 	ctest --preset ci -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
@@ -33,11 +34,19 @@ bench:
 	@$(MAKE) --no-print-directory build PRESET=dev
 	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-fuzz:
-	@bash scripts/setup.sh fuzz
+fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run.sh -t $(or $(FUZZ_SECONDS),60)
+
+# Fails when the fuzz preset no longer compiles with clang: every source of
+# the fuzz targets is parsed and checked by clang with the preset's flags,
+# without generating code (a fraction of the cost of building the preset).
+fuzz-check: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake -DBUILD_DIR=build/fuzz -DOUT=build/fuzz/clang_check.txt -P fuzz/clang_check.cmake
+	@xargs -P $(JOBS) -d '\n' -I{} sh -c '{}' < build/fuzz/clang_check.txt \
+	  || { echo "fuzz-check: the fuzz preset does not compile with clang"; exit 1; }
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
