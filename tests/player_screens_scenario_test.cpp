@@ -135,7 +135,9 @@ TEST_F(PlayerScreens, AMissionsNameFarTooLongShowsAsOneLine) {
     const json missions = t::ComponentState(shown.dump, "MissionsMenu");
     const json& layout = missions["layout"];
     ASSERT_EQ(layout.size(), 6u) << missions.dump().substr(0, 2000) << shown.run.output;
-    EXPECT_EQ(layout[0]["title"], std::string(256, 'W'));
+    const std::string title = layout[0]["title"].get<std::string>();
+    EXPECT_EQ(title.size(), 256u);
+    EXPECT_EQ(title.find_first_not_of('W'), std::string::npos);
     EXPECT_EQ(layout[4]["title"], "Weekly challenge");
 }
 
