@@ -41,11 +41,12 @@ fuzz: setup
 
 # Fails when the fuzz preset no longer compiles with clang: every source of
 # the fuzz targets is parsed and checked by clang with the preset's flags,
-# without generating code (a fraction of the cost of building the preset).
+# without generating code, and only again once it or a header it reads
+# changed (see fuzz/clang_check.cmake).
 fuzz-check: setup
 	@cmake --preset fuzz >/dev/null
-	@cmake -DBUILD_DIR=build/fuzz -DOUT=build/fuzz/clang_check.txt -P fuzz/clang_check.cmake
-	@xargs -P $(JOBS) -d '\n' -I{} sh -c '{}' < build/fuzz/clang_check.txt \
+	@cmake -DBUILD_DIR=build/fuzz -DOUT=build/fuzz/clang_check.mk -P fuzz/clang_check.cmake
+	@$(MAKE) --no-print-directory -s -f build/fuzz/clang_check.mk -j $(JOBS) \
 	  || { echo "fuzz-check: the fuzz preset does not compile with clang"; exit 1; }
 
 format:
