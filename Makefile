@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench screenshots fuzz setup build format format-check tidy tidy-changed clean
+.PHONY: play test test-asan bench screenshots fuzz fuzz-check setup build format format-check tidy tidy-changed clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,7 @@ test:
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory build PRESET=ci
 	@$(MAKE) --no-print-directory tidy-changed TIDY_BUILD=build/ci
+	@$(MAKE) --no-print-directory fuzz-check
 	ctest --preset ci -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
@@ -39,11 +40,20 @@ screenshots:
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
 	python3 tools/screenshots/take_screenshots.py --build build/$(PRESET) --out build/screenshots
 
-fuzz:
-	@bash scripts/setup.sh fuzz
+fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run.sh -t $(or $(FUZZ_SECONDS),60)
+
+# Fails when the fuzz preset no longer compiles with clang: every source of
+# the fuzz targets is parsed and checked by clang with the preset's flags,
+# without generating code, and only again once it or a header it reads
+# changed (see fuzz/clang_check.cmake).
+fuzz-check: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake -DBUILD_DIR=build/fuzz -DOUT=build/fuzz/clang_check.mk -P fuzz/clang_check.cmake
+	@$(MAKE) --no-print-directory -s -f build/fuzz/clang_check.mk -j $(JOBS) \
+	  || { echo "fuzz-check: the fuzz preset does not compile with clang"; exit 1; }
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -25,6 +25,9 @@ dictionary() {
     template | scene) echo objects ;;
     animation_clip | animator_controller) echo animation ;;
     sprite_shapes | sprite_table) echo sprites ;;
+    login_answer | events_inbox | events_claim | game_settings_answer | leaderboards | my_scores | \
+      player_statistics | promotion_unlock | gdpr_link | store_offers | buy_answers | \
+      store_messages | answer_economy | switch_token | orv_local) echo record ;;
     *) echo "$1" ;;
   esac
 }

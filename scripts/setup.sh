@@ -10,13 +10,10 @@ packages=(
   libzip-dev libpng-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy fonts-dejavu-core openssl
+  # clang and its sanitizer and libFuzzer runtime: the fuzz preset, which
+  # `make test` configures to check that its sources still compile.
+  clang libclang-rt-14-dev
 )
-
-# `setup.sh fuzz` also brings clang and its libFuzzer runtime, which only
-# the fuzz preset needs.
-if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,9 @@
 // IV) and applies the answer. The body carries that profile's account, and
 // the deciphered saves hold the backend's player, the mandatory setting it
 // made valid, and the continue and rate-me settings of the answer; the
-// player's token is never logged.
+// player's token is never logged. Apart from the login: a forced update
+// stored for this version holds a first start on its popup, with no legal
+// page over it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -160,6 +162,20 @@ TEST_F(LoginScenario, AnAnswerWithOneBadWalletAmountAppliesNothing) {
     EXPECT_FALSE(economy.is_object() &&
                  economy["m_arrContinueSettings"] == answer_["continueSettings"])
         << "the answer's settings are not applied either";
+}
+
+TEST(ForcedUpdateScenario, AFirstStartStopsOnTheForcedUpdateWithNoLegalPageOverIt) {
+    const fs::path dir = t::FreshTestFolder("nomzo_forced_update");
+    ASSERT_TRUE(t::WriteSave(dir / "data" / "playerProgress.qzh",
+                             {{"VER", 3}, {"m_sRMSForceUpdate", NOMZO_APP_VERSION}},
+                             dir / "progress.json"));
+    const fs::path dump = dir / "dump.json";
+    const t::HeadlessRun run = t::RunHeadless("--frames 300 --data-dir " + (dir / "data").string() +
+                                              " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json menus = t::StateOf(t::ReadJsonFile(dump), "MenuManager");
+    EXPECT_EQ(menus.value("currentScreen", ""), "MENU_POPUP_MANDATORY") << menus.dump();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -114,6 +114,23 @@ TEST_F(PlayerScreens, TheMissionsListShowsEachConfigurationsTitleAndRows) {
     ASSERT_TRUE(shown.picture);
 }
 
+// A name of five megabytes is a line on the screen, as every name is.
+TEST_F(PlayerScreens, AMissionsNameFarTooLongShowsAsOneLine) {
+    json body = FixtureBody("missions.json");
+    body["missionConfigurations"][0]["name"] = std::string(5 << 20, 'W');
+    Answer("/api/v1.0/player/missions", body);
+    const t::ScenePlay shown = Run("missions_long_name", 300, kOpenMissions);
+    ASSERT_EQ(shown.run.status, 0) << shown.run.output;
+    EXPECT_EQ(shown.menus["currentScreen"], "MENU_SCREEN_MISSIONS");
+    const json missions = t::ComponentState(shown.dump, "MissionsMenu");
+    const json& layout = missions["layout"];
+    ASSERT_EQ(layout.size(), 6u) << missions.dump().substr(0, 2000) << shown.run.output;
+    const std::string title = layout[0]["title"].get<std::string>();
+    EXPECT_EQ(title.size(), 256u);
+    EXPECT_EQ(title.find_first_not_of('W'), std::string::npos);
+    EXPECT_EQ(layout[4]["title"], "Weekly challenge");
+}
+
 TEST_F(PlayerScreens, AClaimTheBackendRefusesShowsItsCodeAndTheRowsStay) {
     Answer("/api/v1.0/player/missions/claim", json::object(), 400,
            {{"X-Mod", "1"}, {"X-Code", "7"}});

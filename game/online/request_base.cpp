@@ -151,6 +151,7 @@ std::shared_ptr<kiln::HttpRequest> NetRequestBase::GetWebRequest(bool resetReque
     if (m_webRequest && !resetRequest) return m_webRequest;
     m_webRequest = kiln::HttpRequest::Create(MethodToString(), url);
     m_webRequest->SetTimeout(kTimeout);
+    m_webRequest->SetMaxBody(MaxAnswerBytes());
     for (const kiln::HttpHeader& header : headers) {
         if (!header.value.empty()) m_webRequest->AddHeader(header.name, header.value);
     }
@@ -188,8 +189,11 @@ std::string NetRequestBase::GetResponsePayload() const {
 
 void NetRequestBase::CheckResponse() {
     ClassifyResponse();
-    // Every OK answer lifts a forced update, whatever the request.
-    if (eResponseHeaderXCode == EHeaderXCode::OK) SetForceUpdateFromAnswer(false);
+    // Every OK answer lifts a forced update, whatever the request. A network
+    // error is no answer: its codes are only the ones left from before.
+    if (!bResponseIsNetworkError && eResponseHeaderXCode == EHeaderXCode::OK) {
+        SetForceUpdateFromAnswer(false);
+    }
 }
 
 void NetRequestBase::ClassifyResponse() {

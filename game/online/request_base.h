@@ -14,6 +14,7 @@
 // exchange has a 30 s limit, and the engine allows https only (or the
 // loopback origin of a test run).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -137,6 +138,10 @@ protected:
     // The address as the developer log shows it; a request whose address
     // carries what the player typed hides it here.
     virtual std::string LoggedURL() const { return url; }
+    // The largest answer body the endpoint takes; a larger one fails the
+    // exchange as it arrives, before anything reads it. Zero: the engine's
+    // own limit.
+    virtual std::size_t MaxAnswerBytes() const { return 0; }
 
     // Called by each endpoint's StartRequest: the address, the body (only
     // post and put carry one) and the default headers.

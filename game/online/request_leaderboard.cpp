@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "game/core/device/app_info.h"
@@ -53,12 +54,15 @@ template <typename Answer>
 void RequestLeaderboardPage<Answer>::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     SetLoading(false);
-    // A killed request reports nothing else: whatever arrived does not count.
+    // A killed list reports nothing else: whatever arrived does not count. A
+    // killed page of entries still reads what arrived, failed or not.
+    constexpr bool kList = std::is_same_v<Answer, LeaderboardsListReceivedData>;
+    const bool killed = m_eRequestState == ERequestState::KILL;
     std::optional<Answer> answer;
     ELeaderboardAnswer outcome = ELeaderboardAnswer::FAILED;
-    if (m_eRequestState == ERequestState::KILL) {
+    if (killed && kList) {
         outcome = ELeaderboardAnswer::KILLED;
-    } else if (success && kiln::IsSuccessStatus(GetResponseCode())) {
+    } else if (killed || (success && kiln::IsSuccessStatus(GetResponseCode()))) {
         try {
             answer = kiln::ReadRecord<Answer>(GetResponsePayload());
             outcome = ELeaderboardAnswer::OK;
@@ -101,8 +105,9 @@ void RequestMyScores::StartRequest() {
 
 void RequestMyScores::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
-    if (m_eRequestState == ERequestState::KILL || !success ||
-        !kiln::IsSuccessStatus(GetResponseCode())) {
+    // A killed request reads what arrived, failed or not.
+    if (m_eRequestState != ERequestState::KILL &&
+        (!success || !kiln::IsSuccessStatus(GetResponseCode()))) {
         m_bExecutedWithSuccess = false;
         return;
     }

@@ -89,5 +89,34 @@ TEST_F(RequestLeaderboardTest, ABoardsRankingAndTheOwnScoresUseTheirAddresses) {
     EXPECT_EQ(server_.RequestCount(), sent);
 }
 
+TEST_F(RequestLeaderboardTest, AForceStopDropsAListButABoardAndTheOwnScoresAreStillRead) {
+    Answer("/api/v1.0/leaderboard/3", R"({"leaderboards":[{"id":5}]})");
+    Answer("/api/v1.0/leaderboard/3/42", R"({"leaderboard":[],"playerRank":7})", 500);
+    Answer("/api/v1.1/myScores", R"({"scores":[{"gameType":1,"extraInfo":3,"score":12}]})", 500);
+    std::optional<ELeaderboardAnswer> list;
+    std::optional<ELeaderboardAnswer> board;
+    std::int32_t playerRank = 0;
+    ASSERT_TRUE(requests_->Request_LeaderboardList_Get(
+        3,
+        [&](ELeaderboardAnswer outcome, const LeaderboardsListReceivedData*) { list = outcome; }));
+    ASSERT_TRUE(requests_->Request_Leaderboard_Get(
+        3, 42, [&](ELeaderboardAnswer outcome, const LeaderboardReceivedData* answer) {
+            board = outcome;
+            if (answer) playerRank = answer->playerRank;
+        }));
+    std::vector<MyScoreReceivedData> mine;
+    LeaderboardsOnlinePort::Get().onMyScores = [&](const MyLeaderboardScoresReceivedData& a) {
+        mine = a.scores;
+    };
+    requests_->Request_MyScores_Get();
+    requests_->ForceStop();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(list, ELeaderboardAnswer::KILLED);
+    EXPECT_EQ(board, ELeaderboardAnswer::OK);
+    EXPECT_EQ(playerRank, 7);
+    EXPECT_EQ(mine.size(), 1u);
+    LeaderboardsOnlinePort::Get().onMyScores = nullptr;
+}
+
 }  // namespace
 }  // namespace nomzo

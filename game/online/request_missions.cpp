@@ -81,7 +81,6 @@ void RequestMissionsBase::StartRequest() {
 void RequestMissionsBase::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     EndLoading();
-    if (m_eRequestState == ERequestState::KILL) return;
     std::optional<MissionConfigurations> missions = ReadAnswer(success);
     m_bExecutedWithSuccess = missions.has_value();
     OnAnswer(std::move(missions));

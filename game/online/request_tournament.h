@@ -4,6 +4,7 @@
 // bundle-list part goes to the bundle manager; the rest is the tournament
 // manager's, which sits above the online services and hears the outcome
 // through the handler it passed.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ KILN_ENUM(ETournamentsAnswer, int, OK = 0, FAILED = 1, OFFLINE = 2, KILLED = 3);
 class RequestTournament final : public NetRequestBase {
 public:
     using Handler = std::function<void(ETournamentsAnswer, std::string_view body)>;
+    static constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
 
     RequestTournament(RequestManager* controller, Handler onAnswer);
 
@@ -38,6 +40,9 @@ public:
 
 protected:
     std::string sRequestName() const override { return "tournament" + resources; }
+    // The game keeps the first hundred tournaments (list_caps.h); an answer
+    // far beyond what they take would be read in a frame of a round.
+    std::size_t MaxAnswerBytes() const override { return kMaxAnswerBytes; }
 
 private:
     std::string resources;

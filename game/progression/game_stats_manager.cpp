@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "game/core/base/zk_debug.h"
+#include "game/online/account/player_events.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/answer_economy.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/game_stats_round_port.h"
 #include "game/progression/leaderboard_manager.h"
@@ -30,13 +32,6 @@ GameStatsRoundInfo RoundInfo() {
     const GameStatsRoundPort& port = GameStatsRoundPort::Get();
     return port.roundInfo ? port.roundInfo() : GameStatsRoundInfo{};
 }
-
-// The economy's parts of an upload answer, read from its text.
-struct ScoreAnswerEconomy {
-    std::vector<ItemBundleAggregator> itemBundles;
-    std::vector<CurrencyInventoryBase> currencies;
-};
-KILN_RECORD(ScoreAnswerEconomy, itemBundles, currencies)
 
 }  // namespace
 
@@ -263,9 +258,9 @@ std::string GameStatsManager::GameStatsBodyForCheck() {
 }
 
 void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::string& payload) {
-    ScoreAnswerEconomy economy;
+    AnswerEconomy economy;
     try {
-        economy = kiln::ReadRecord<ScoreAnswerEconomy>(payload);
+        economy = kiln::ReadRecord<AnswerEconomy>(payload);
     } catch (const std::exception& error) {
         kiln::Log::Warning("game-stats answer: item bundles and currencies not read: {}",
                            error.what());
@@ -281,6 +276,13 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
     const ScoreSendData_GameStats* current = GetCurrentGame();
     bool matched = false;
     if (answer.scores) {
+        // Several games reached the backend at once (some were played
+        // offline): their events are worth reading now.
+        if (m_pGameStatsRMSData.stats.size() >= 2) {
+            if (PlayerEventsManager* inbox = PlayerEventsManager::Instance()) {
+                inbox->ForceRefreshRequest();
+            }
+        }
         LeaderboardManager& store = LeaderboardManager::Instance();
         const GameStatsRoundPort& port = GameStatsRoundPort::Get();
         bool mazesChanged = false;
@@ -328,7 +330,8 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
     }
 
     ClearGameStats();
-    PlayerProgressManager::RefreshInventoryJustAdded(economy.currencies);
+    PlayerProgressManager::RefreshInventoryJustAdded(
+        economy.currencies.value_or(std::vector<CurrencyInventoryBase>{}));
 }
 
 }  // namespace nomzo

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/online/account/player_events.h"
 #include "game/online/request_manager.h"
 #include "game/online/testing/online_test_fixture.h"
 #include "game/progression/achievements_manager.h"
@@ -15,6 +16,7 @@
 #include "game/progression/leaderboard_rms.h"
 #include "game/progression/list_caps.h"
 #include "game/progression/mazes_manager.h"
+#include "kiln/core/game_object.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -212,6 +214,23 @@ TEST_F(GameStatsTest, ACannedAnswerEmptiesTheQueueAndSyncsTheScores) {
     ASSERT_NE(cup, nullptr);
     EXPECT_EQ(cup->Score, 90);
     EXPECT_EQ(cup->Rank, 4);
+}
+
+TEST_F(GameStatsTest, AnAnswerForTwoOrMoreGamesAsksForTheInboxAgain) {
+    PlayerEventsManager* inbox =
+        kiln::GameObject::Create("Inbox")->AddComponent<PlayerEventsManager>();
+    AnswerJson("GET", "/api/v1.0/player/events", R"({"events": {}})");
+    for (const int games : {1, 2}) {
+        SCOPED_TRACE(games);
+        inbox->CheckAndRefreshRequest();
+        ASSERT_TRUE(Settled());
+        ASSERT_GT(inbox->LastTimeChecked(), 0);
+        for (int i = 0; i < games; ++i) PlayGame(kClassic, 3, 5000 + i, true);
+        Answer(json{{"scores", json::array({Score(kClassic, 3, 5100, 12)})}}.dump());
+        EXPECT_TRUE(Upload().success);
+        EXPECT_EQ(inbox->LastTimeChecked() == 0, games >= 2);
+    }
+    PlayerEventsManager::ResetForTests();
 }
 
 TEST_F(GameStatsTest, FailedOrOfflineUploadsKeepTheQueue) {

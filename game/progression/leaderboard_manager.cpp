@@ -317,6 +317,8 @@ void LeaderboardManager::OnLeaderboardsListAnswer(EGameType eGameType, ELeaderbo
         board.GameData = GetLeaderboardGameDataInfo(eGameType, received.id);
         board.Name = received.name;
         board.Winner = received.usr;
+        list_caps::CapText(board.Name, "leaderboards: a name");
+        list_caps::CapText(board.Winner, "leaderboards: a winner");
         board.IsOngoing = received.ongoing > 0;
         AddOrUpdateLeaderboard(eGameType, board);
         if (board.IsOngoing && received.rank > 0) {
@@ -361,6 +363,7 @@ void LeaderboardManager::OnLeaderboardDataAnswer(EGameType eGameType, int nGameD
         entry.Rank = row.rank;
         entry.Score = row.score;
         entry.ScoreHolderName = row.usr;
+        list_caps::CapText(entry.ScoreHolderName, "leaderboard entries: a player");
         entry.IsMe = row.rank == static_cast<std::int64_t>(answer->playerRank);
         UpdateLeaderboardsRanking(entry);
     }

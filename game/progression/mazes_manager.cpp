@@ -15,6 +15,7 @@
 #include "game/online/requests/request_mazes_list.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/leaderboard_manager.h"
+#include "game/progression/list_caps.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -475,6 +476,7 @@ bool OnMazesListAnswer(const std::string* body) {
     }
     MazesListReceivedData data;
     data.mazes = std::move(answer.mazes);
+    for (MazeElemReceivedData& maze : data.mazes) list_caps::CapText(maze.name, "mazes: a name");
     // An answer without mazes is a failure: the catalogue keeps what it has
     // and the answer's bundles are not merged.
     const bool usable = !data.mazes.empty();

@@ -11,6 +11,7 @@
 #include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/request_manager.h"
+#include "game/progression/answer_economy.h"
 #include "game/progression/currency.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/game_stats_manager.h"
@@ -47,16 +48,9 @@ bool IsAutoOpenScreen(EMenuScreenType t) {
            t == EMenuScreenType::MENU_SCREEN_MAZES_RESULTS;
 }
 
-// The parts of a missions answer that belong to the economy.
-struct MissionsAnswerEconomy {
-    std::vector<ItemBundleAggregator> itemBundles;
-    std::optional<std::vector<CurrencyInventoryBase>> currencies;
-};
-KILN_RECORD(MissionsAnswerEconomy, itemBundles, currencies)
-
-std::optional<MissionsAnswerEconomy> ReadEconomy(const std::string& payload) {
+std::optional<AnswerEconomy> ReadEconomy(const std::string& payload) {
     try {
-        return kiln::ReadRecord<MissionsAnswerEconomy>(payload);
+        return kiln::ReadRecord<AnswerEconomy>(payload);
     } catch (const std::exception& error) {
         kiln::Log::Error("missions: the answer's item bundles or currencies are unreadable: {}",
                          error.what());
@@ -70,8 +64,12 @@ void CapMissions(MissionConfigurations& configurations) {
     list_caps::KeepFirst(configurations, list_caps::kMissionConfigurations,
                          "missions: configurations");
     for (MissionsReceiveData_Configuration& configuration : configurations) {
+        list_caps::CapText(configuration.name, "missions: a configuration's name");
         list_caps::KeepFirst(configuration.missions, list_caps::kMissionsPerConfiguration,
                              "missions: missions of a configuration");
+        for (MissionsReceiveData_Mission& mission : configuration.missions) {
+            list_caps::CapText(mission.name, "missions: a mission's name");
+        }
     }
 }
 

@@ -369,6 +369,17 @@ TEST_F(MissionsTest, AGoodClaimReplacesTheRealSet) {
     EXPECT_FALSE(MenuCustomPopupsBuilder::m_pErrorPopupProperties.has_value());
 }
 
+TEST_F(MissionsTest, AClaimForceStoppedInFlightIsStillTaken) {
+    missions_->UpdateConfigurations(Read(MissionsJson(0, 3600, 2)));
+    Answer("/api/v1.0/player/missions/claim",
+           R"({"missionConfigurations": [{"missions": [{"m_p_id": 7, "status": 3}]}]})");
+    requests_->Request_PlayerMissionsClaim_Get(41);
+    requests_->ForceStop();
+    FinishRequests();
+    EXPECT_EQ(missions_->GetMissionsIDs(), std::vector<std::int32_t>{7});
+    EXPECT_TRUE(LoadingManager::Instance().reasons().empty());
+}
+
 TEST_F(MissionsTest, TheStoredSetKeepsCountingFromItsReferenceTime) {
     // A set saved an hour ago with a mission that ended while the app was
     // closed: a manager made now takes it and refetches on the main menu.
@@ -454,6 +465,24 @@ TEST_F(MissionsTest, SetsPastTheirCapsKeepTheirFirstConfigurationsAndMissions) {
     stored.missionConfigurations = set;
     missions_->LoadFromSave(stored);
     EXPECT_EQ(missions_->GetMissionsIDs().size(), kept);
+}
+
+TEST_F(MissionsTest, NamesPastTheShownLengthAreCutAtACharacter) {
+    MissionsReceiveData_Configuration book = Read(MissionsJson(0, 3600)).front();
+    std::string accents;
+    for (int i = 0; i < 3000000; ++i) accents += "\u00e9";
+    book.name = "a" + accents;  // the cap falls inside a two-byte character
+    book.missions.front().name = book.name;
+    const std::string line = "a" + accents.substr(0, 254);
+    missions_->UpdateConfigurations({book});
+    ASSERT_EQ(missions_->realSet().missionConfigurations.size(), 1u);
+    const MissionsReceiveData_Configuration& kept = missions_->realSet().missionConfigurations[0];
+    EXPECT_EQ(kept.name, line);
+    EXPECT_EQ(kept.missions.front().name, line);
+    MissionsReceiveData_Configuration shortName = book;
+    shortName.name = "Daily";
+    missions_->UpdateConfigurations({shortName});
+    EXPECT_EQ(missions_->realSet().missionConfigurations[0].name, "Daily");
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ void TournamentManager::OnTournamentsAnswer(ETournamentsAnswer eAnswer, std::str
         return;
     }
     list_caps::KeepFirst(content.tournaments, list_caps::kTournaments, "tournaments answer");
+    for (TournamentReceivedData_Tournament& record : content.tournaments) {
+        list_caps::CapText(record.name, "tournaments answer: a name");
+    }
     DeleteTournaments();
     if (EconomyManager* economy = EconomyManager::Instance()) {
         economy->AddOrRefreshItemBundles(&content.itemBundles);

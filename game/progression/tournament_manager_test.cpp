@@ -14,6 +14,7 @@
 #include "game/core/texts/texts_data.h"
 #include "game/menus/loading_manager.h"
 #include "game/online/request_manager.h"
+#include "game/online/request_tournament.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/item_settings.h"
 #include "game/progression/leaderboard_manager.h"
@@ -540,6 +541,27 @@ TEST_F(TournamentManagerTest, AnUnreadableAnswerKeepsTheListThePlayerHas) {
         Advance(400);
         Fetch();
         EXPECT_TRUE(log.Sink().Contains("Error parsing response for tournaments API Call"));
+        ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+        EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
+    }
+}
+
+TEST_F(TournamentManagerTest, AnAnswerPastTheBodyCapIsRefusedUnreadAndKeepsTheList) {
+    AnswerList(json::array({Record(1, 1, 0)}));
+    Fetch();
+    ASSERT_EQ(Manager().GetTournaments().size(), 1u);
+
+    // A list that would read, and empty the player's, were it not so large.
+    const std::string padding(RequestTournament::kMaxAnswerBytes, 'x');
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "size not announced" : "size announced");
+        kiln::LoopbackAnswer answer;
+        answer.body = json{{"tournaments", json::array()}, {"pad", padding}}.dump();
+        answer.headers = {{"Content-Type", "application/json"}};
+        answer.chunked = chunked;
+        server_.SetAnswer("GET", "/api/v1.0/tournament/1/Android", answer);
+        Advance(400);
+        Fetch();
         ASSERT_EQ(Manager().GetTournaments().size(), 1u);
         EXPECT_EQ(Manager().GetTournaments().front()->GetTournamentData()->Tid, 1);
     }

@@ -81,7 +81,11 @@ void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay,
 void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
                                   int worldID, int gameID, ESpeedDifficultyID difficulty,
                                   int nDifficultyUIType, int round) {
-    Logics::ResetGameplaySave(true, true);
+    // Reset in memory only: the round writes its save as it starts, and a
+    // save left on disk here holds no round in progress (an ended or
+    // abandoned round wrote its reset then), so a write now would only be
+    // written over a few frames later.
+    Logics::ResetGameplaySave(true, false);
     RoundStaticRMSData& r = round_access::RoundRecord();
     r.eMenuScreenWhereUserPressedPlay = EMenuScreenType::MENU_SCREEN_NONE;
     if (MenuManager* menus = MenuManager::Instance()) {

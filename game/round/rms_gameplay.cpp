@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/actors/ghosts/ghosts_manager.h"
@@ -15,6 +17,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze_data.h"
+#include "game/round/model/interactive_object_type.h"
 #include "game/round/model/round_access.h"
 
 namespace nomzo {
@@ -104,11 +107,14 @@ std::string RMSGameplay::WriteRecordText() const {
 }
 
 void RMSGameplay::ReadRecordText(std::string_view text, RMSGameplayData& record) const {
+    // Parsed once, bounded as every record's text is, for the record and the
+    // kinds' bases beside it.
+    const nlohmann::json json = kiln::detail::ParseJson(text);
+    if (!json.is_object())
+        kiln::detail::ThrowWrongType(kiln::detail::JsonPath{}, "object", json.type());
     RMSGameplayData read;
-    kiln::ReadRecordInto(text, read);
+    kiln::FromJson(json, read);
     auto& list = read.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData;
-    // Read once already, so the text is JSON within the nesting bound.
-    const nlohmann::json json = nlohmann::json::parse(text);
     const auto kinds = json.find(kObjectKindsKey);
     if (kinds != json.end() && !list.empty()) {
         std::vector<InteractiveObjectRMSData> bases;
@@ -255,6 +261,28 @@ kiln::Expected<void> ValidateRestoredRoundAgainstMaze(const RMSGameplayData& dat
         return kiln::Unexpected(
             Bad(fmt::format("{} pellets in a maze that holds at most {}",
                             data.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat, listed)));
+    }
+    // The round is won by eating what is left, so that many pellets must be
+    // there to eat: the restore makes one object of a kind on a tile, so
+    // copies of a pellet on one tile are one pellet.
+    std::set<std::pair<std::int32_t, EInteractiveObjectType>> pelletsOnTiles;
+    std::int64_t pelletsOffTiles = 0;
+    for (const InteractiveObjectRMSData& o :
+         data.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData) {
+        if (o.m_bMarkedToDestroy || !kinds::kPelletLike.Contains(o.m_type)) continue;
+        if (o.m_parentMapCellId >= 0) {
+            pelletsOnTiles.emplace(o.m_parentMapCellId, o.m_type);
+        } else {
+            ++pelletsOffTiles;
+        }
+    }
+    const LevelManagerRMSData& level = data.m_pLevelManagerRMSData;
+    const std::int64_t left =
+        static_cast<std::int64_t>(level.m_totalNumOfPelletsToEat) - level.m_crtNumOfPelletsEaten;
+    const std::int64_t inPlay = static_cast<std::int64_t>(pelletsOnTiles.size()) + pelletsOffTiles;
+    if (left > inPlay) {
+        return kiln::Unexpected(
+            Bad(fmt::format("{} pellets left to eat but {} in the maze", left, inPlay)));
     }
     const NomzoRMSData& nomzo = data.m_pNomzoRMSData;
     if (auto placed =

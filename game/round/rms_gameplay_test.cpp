@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/core/testing/save_test_support.h"
 #include "game/round/logics.h"
+#include "game/round/logics_manager.h"
 #include "game/round/maze/stage_maze_data.h"
 #include "game/round/model/round_access.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/game_object.h"
+#include "kiln/core/time.h"
 #include "kiln/data/record.h"
+#include "kiln/services/files.h"
 
 namespace nomzo {
 namespace {
@@ -119,6 +125,26 @@ TEST_F(GameplaySaveTest, ANotInARoundWriteKeepsTheRoundDataInMemoryOnly) {
     Restart();
     EXPECT_FALSE(Logics::IsInGameplay());
     EXPECT_EQ(round_access::RoundRecord().nTotalScore, 0);
+}
+
+// The game chosen to play is the round's to save as it starts: choosing it
+// writes nothing.
+TEST_F(GameplaySaveTest, ChoosingAGameToPlayLeavesTheFirstWriteToTheRound) {
+    kiln::Engine engine(std::make_unique<kiln::ManualFrameClock>());
+    Logics::LoadRMS();
+    int writes = 0;
+    kiln::Files::SetBeforeCommitHook([&writes](const std::filesystem::path& target) {
+        if (target.filename() == "gameplay.qzh") ++writes;
+        return true;
+    });
+    auto* launcher = kiln::GameObject::Create("LogicsManager")->AddComponent<LogicsManager>();
+    launcher->SetGameToPlay(EMenuScreenType::MENU_SCREEN_NONE, EGameType::GAME_TYPE_CLASSIC, 0, 3,
+                            ESpeedDifficultyID::SPEED_NORMAL, 0, 1);
+    kiln::Files::SetBeforeCommitHook(nullptr);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(round_access::RoundRecord().nGameID, 3);
+    EXPECT_EQ(round_access::RoundRecord().nFirstRound, 1);
+    EXPECT_FALSE(Logics::LoadRoundDataFromRMS());
 }
 
 // A round save the game wrote before its maze objects were stored compact
@@ -279,12 +305,21 @@ StageMazeData SmallMaze() {
     return maze;
 }
 
-// The round in progress with the character on tile 55 (row 5, column 5) and
-// one ghost on tile 44, each at its tile's centre.
+void AddObject(RMSGameplayData& data, EInteractiveObjectType kind, std::int32_t tile) {
+    InteractiveObjectRMSData object;
+    object.m_type = kind;
+    object.m_parentMapCellId = tile;
+    data.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData.push_back(object);
+}
+
+// The round in progress with the character on tile 55 (row 5, column 5),
+// one ghost on tile 44, each at its tile's centre, and its one pellet left
+// on tile 56.
 RMSGameplayData PlacedRound() {
     RMSGameplayData data;
     data.IS_IN_GAMEPLAY = true;
     data.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 1;
+    AddObject(data, EInteractiveObjectType::PELLET, 56);
     data.m_pNomzoRMSData.m_crtCellId = 55;
     data.m_pNomzoRMSData.POSITION = {5.5f, 4.5f, 0.0f};
     GhostRMSData ghost;
@@ -322,6 +357,26 @@ TEST(RestoredRoundAgainstTheMaze, HostileRecordsAreRefusedAndRealPlacesPass) {
              d.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 1'000'000'000;
          },
          false},
+        {"copies of the one pellet left counted as the pellets to eat",
+         [](RMSGameplayData& d) {
+             auto& objects = d.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData;
+             objects.resize(1000, objects.front());
+             d.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 236;
+         },
+         false},
+        {"the last pellet marked to go",
+         [](RMSGameplayData& d) {
+             d.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData[0].m_bMarkedToDestroy =
+                 true;
+         },
+         false},
+        {"pellets of two kinds on one tile, some already eaten",
+         [](RMSGameplayData& d) {
+             AddObject(d, EInteractiveObjectType::POWER_PELLET, 56);
+             d.m_pLevelManagerRMSData.m_totalNumOfPelletsToEat = 10;
+             d.m_pLevelManagerRMSData.m_crtNumOfPelletsEaten = 8;
+         },
+         true},
         {"the character on a wall",
          [](RMSGameplayData& d) {
              d.m_pNomzoRMSData.m_crtCellId = 3;
@@ -363,10 +418,7 @@ TEST(RestoredRoundAgainstTheMaze, HostileRecordsAreRefusedAndRealPlacesPass) {
          true},
         {"a ghost on a wall tile a saved object opens (the nest door)",
          [](RMSGameplayData& d) {
-             InteractiveObjectRMSData door;
-             door.m_type = EInteractiveObjectType::NEST_DOOR;
-             door.m_parentMapCellId = 7;
-             d.m_pInteractiveManagerRMSData.m_arrInteractiveObjectRMSData.push_back(door);
+             AddObject(d, EInteractiveObjectType::NEST_DOOR, 7);
              TheGhost(d).m_crtCellId = 7;
              TheGhost(d).POSITION = {7.5f, 9.5f, 0.0f};
          },

@@ -199,6 +199,10 @@ void HttpRequest::SetTimeout(std::chrono::milliseconds timeout) {
     if (CheckNotSent("the timeout")) timeout_ = std::max(timeout, std::chrono::milliseconds(0));
 }
 
+void HttpRequest::SetMaxBody(std::size_t bytes) {
+    if (CheckNotSent("the body limit")) maxBody_ = bytes;
+}
+
 void HttpRequest::DownloadToFile(std::filesystem::path path) {
     if (CheckNotSent("the download file")) downloadFile_ = std::move(path);
 }
@@ -483,7 +487,7 @@ bool HttpClient::Transfer::SetTransferOptions(const HttpLimits& limits) {
     if (ok && !toFile) {
         ok = SetOption(easy, CURLOPT_MAXFILESIZE_LARGE,
                        static_cast<curl_off_t>(std::min<std::size_t>(
-                           limits.maxMemoryBody, static_cast<std::size_t>(INT64_MAX))));
+                           maxMemoryBody, static_cast<std::size_t>(INT64_MAX))));
     }
     return ok;
 }
@@ -536,7 +540,8 @@ void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
 
     auto t = std::make_unique<Transfer>();
     t->request = request;
-    t->maxMemoryBody = limits_.maxMemoryBody;
+    t->maxMemoryBody =
+        r.maxBody() > 0 ? std::min(limits_.maxMemoryBody, r.maxBody()) : limits_.maxMemoryBody;
     t->policy = policy_;
     if (FileResult ready = t->PrepareDownload(); !ready) {
         return Fail(r, HttpFailure::File, ready.error);

@@ -125,12 +125,17 @@ public:
     // Streams a 2xx answer's body into `path` instead of memory. Its folder is
     // made when the request is sent.
     void DownloadToFile(std::filesystem::path path);
+    // The largest body kept in memory for this exchange, below the client's
+    // own limit; zero (the default) leaves the client's. A larger answer
+    // fails as TooLarge, before it is read whole when it announces its size.
+    void SetMaxBody(std::size_t bytes);
 
     const std::string& method() const { return method_; }
     const std::string& url() const { return url_; }
     const std::vector<HttpHeader>& requestHeaders() const { return requestHeaders_; }
     const std::string& requestBody() const { return requestBody_; }
     std::chrono::milliseconds timeout() const { return timeout_; }
+    std::size_t maxBody() const { return maxBody_; }
     const std::filesystem::path& downloadFile() const { return downloadFile_; }
 
     bool sent() const { return state_ != State::Created; }
@@ -174,6 +179,7 @@ private:
     std::vector<HttpHeader> requestHeaders_;
     std::string requestBody_;
     std::chrono::milliseconds timeout_{0};
+    std::size_t maxBody_ = 0;
     std::filesystem::path downloadFile_;
 
     State state_ = State::Created;

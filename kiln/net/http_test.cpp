@@ -217,22 +217,28 @@ TEST_F(HttpTest, BodyBeyondTheMemoryLimitFails) {
         {"exactly the limit", 2000, false, true},
         {"exactly the limit without a length", 2000, true, true},
     };
-    HttpLimits limits = TestLimits();
-    limits.maxMemoryBody = 2000;
-    client_.SetLimits(limits);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = "/big/" + std::to_string(&c - cases);
-        server_.SetAnswer(path, {.body = Pattern(c.size), .chunkBytes = 500, .chunked = c.chunked});
-        auto request = client_.Get(server_.Url(path));
-        ASSERT_TRUE(Finish(request));
-        if (c.fits) {
-            EXPECT_EQ(request->status(), 200) << request->error();
-            EXPECT_EQ(request->responseBody(), Pattern(c.size));
-        } else {
-            EXPECT_EQ(request->failure(), HttpFailure::TooLarge) << request->error();
-            EXPECT_EQ(request->status(), 0);
-            EXPECT_EQ(request->responseBody(), "");
+    // The client's limit, then a request's own below the client's.
+    for (const bool own : {false, true}) {
+        HttpLimits limits = TestLimits();
+        if (!own) limits.maxMemoryBody = 2000;
+        client_.SetLimits(limits);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (own ? ", the request's limit" : ""));
+            const std::string path = "/big/" + std::to_string(&c - cases);
+            server_.SetAnswer(path,
+                              {.body = Pattern(c.size), .chunkBytes = 500, .chunked = c.chunked});
+            auto request = HttpRequest::Create("GET", server_.Url(path));
+            if (own) request->SetMaxBody(2000);
+            client_.Send(request);
+            ASSERT_TRUE(Finish(request));
+            if (c.fits) {
+                EXPECT_EQ(request->status(), 200) << request->error();
+                EXPECT_EQ(request->responseBody(), Pattern(c.size));
+            } else {
+                EXPECT_EQ(request->failure(), HttpFailure::TooLarge) << request->error();
+                EXPECT_EQ(request->status(), 0);
+                EXPECT_EQ(request->responseBody(), "");
+            }
         }
     }
 }

@@ -47,11 +47,23 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
-    // Made in place: a copy of an item put together on the stack stalls on
-    // reading back what was just written to it.
-    return items_.emplace_back(texture, sortingOrder, firstVertex, vertexCount, firstIndex,
-                               indexCount, clipped, maskInteraction, clipped ? *clip : IntRect{},
-                               MaskRef{}, static_cast<std::uint32_t>(runs_.size() - 1), nullptr);
+    // Filled in place: a copy of an item put together on the stack stalls on
+    // reading back what was just written to it. (Field by field, since clang
+    // does not take parenthesised aggregate initialisation.)
+    Item& item = items_.emplace_back();
+    item.texture = texture;
+    item.sortingOrder = sortingOrder;
+    item.firstVertex = firstVertex;
+    item.vertexCount = vertexCount;
+    item.firstIndex = firstIndex;
+    item.indexCount = indexCount;
+    item.clipped = clipped;
+    item.maskInteraction = maskInteraction;
+    item.clipRect = clipped ? *clip : IntRect{};
+    item.mask = MaskRef{};
+    item.run = static_cast<std::uint32_t>(runs_.size() - 1);
+    item.geometry = nullptr;
+    return item;
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,

@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kiln/ui/layout_element.h"
+#include "kiln/ui/layout_fitter.h"
+#include "kiln/ui/layout_group.h"
 #include "kiln/ui/testing/canvas_test_fixture.h"
 #include "kiln/ui/ui_effects.h"
 #include "kiln/ui/ui_test_font.h"
@@ -174,6 +177,25 @@ TEST_F(TextTest, ShadowAndOutlineDrawCopiesBehindWhileEnabled) {
     EXPECT_EQ(corners, (std::vector<Vec2>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}));
     EXPECT_EQ(g->mesh().indexCount(), 6 * 5);
     EXPECT_EQ(g->mesh().indices()[24], 0);  // the graphic's own triangles last
+}
+
+// A long text in a layout that sizes it from its preferred size (a title
+// of a list) is laid out and built once, not again at every frame.
+TEST_F(TextTest, ALongTextInAFittedLayoutIsBuiltOnce) {
+    RectTransform* holder = MakeRect("Holder", canvas_->transform(), {0, 0, 400, 100});
+    auto* fitter = holder->gameObject().AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    holder->gameObject().AddComponent<HorizontalLayoutGroup>();
+    RectTransform* rt = MakeRect("Text", *holder, {0, 0, 400, 100});
+    auto* t = rt->gameObject().AddComponent<CountedText>();
+    t->font = fonts_.font();
+    t->alignment = TextAnchor::MiddleLeft;
+    rt->gameObject().AddComponent<Outline>();
+    t->SetText(std::string(20000, 'a'));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(t->builds, 1);
+    EXPECT_FLOAT_EQ(rt->rect().width, t->preferredWidth());
 }
 
 }  // namespace

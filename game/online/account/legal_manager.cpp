@@ -132,4 +132,14 @@ void LegalManager::ClearApprovedEulas() {
     SaveRMS();
 }
 
+void LegalManager::ClearSentApprovedEulas(const std::vector<EulaElement_SendData>& sent) {
+    const std::size_t before = m_arrApprovedEulasList.size();
+    std::erase_if(m_arrApprovedEulasList, [&sent](const EulaElement_SendData& approval) {
+        return std::any_of(sent.begin(), sent.end(), [&](const EulaElement_SendData& s) {
+            return s.id == approval.id && s.v == approval.v;
+        });
+    });
+    if (m_arrApprovedEulasList.size() != before) SaveRMS();
+}
+
 }  // namespace nomzo

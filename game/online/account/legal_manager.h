@@ -41,6 +41,9 @@ public:
     }
     // A login sent the approvals.
     void ClearApprovedEulas();
+    // A login's answer arrived for the approvals it sent: those are dropped,
+    // and any the player gave while it was on its way stay for the next one.
+    void ClearSentApprovedEulas(const std::vector<EulaElement_SendData>& sent);
     const EulaElement_ReceivedData* CurrentEula() const {
         return m_pCurrentEula ? &*m_pCurrentEula : nullptr;
     }

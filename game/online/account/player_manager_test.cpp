@@ -3,6 +3,8 @@
 // anonymous metrics buffer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -98,6 +100,33 @@ TEST_F(PlayerAccountTest, TheLoginSendsTheLegalDataAndKeepsItsAnswerUnapplied) {
     ASSERT_NE(account_->KeptAnswer(), nullptr);
     EXPECT_TRUE(steps_.empty());
     EXPECT_EQ(account_->GetState(), PlayerManager::EState::NONE);
+}
+
+TEST_F(PlayerAccountTest, ALoginsAnswerDropsOnlyTheApprovalsItSent) {
+    LegalManager& legal = LegalManager::Instance();
+    LegalData pages;
+    pages.legal.resize(2);
+    pages.legal[0].id = 1;
+    pages.legal[0].v = "a";
+    pages.legal[1].id = 2;
+    pages.legal[1].v = "b";
+    legal.RefreshLegalData(&pages);
+    legal.StartEulaPage();
+    legal.SetNextEula();  // the first page accepted
+    ASSERT_EQ(legal.GetApprovedEulas().size(), 1u);
+
+    kiln::LoopbackAnswer answer;
+    answer.body = kAnswer;
+    answer.headers = {{"Content-Type", "application/json"}};
+    answer.delay = std::chrono::milliseconds(200);
+    server_.SetAnswer("POST", "/api/v1.1/player", answer);
+    ASSERT_TRUE(requests_->Request_Player_Post(false));
+    legal.SetNextEula();  // the second, while the login is on its way
+    ASSERT_TRUE(Settled());
+    const nlohmann::json body = nlohmann::json::parse(server_.Requests().at(0).body);
+    EXPECT_EQ(body["legal"]["approved"].size(), 1u);
+    ASSERT_EQ(legal.GetApprovedEulas().size(), 1u);
+    EXPECT_EQ(legal.GetApprovedEulas()[0].id, 2) << "an approval not yet sent stays";
 }
 
 TEST_F(PlayerAccountTest, AKeptAnswerIsAppliedInItsOrderAndMissionsWaitForTheRound) {

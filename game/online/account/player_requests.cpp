@@ -94,6 +94,7 @@ void RequestPlayer::StartRequest() {
     NetRequestBase::StartRequest();
     const auto& playerId = AccountProgressPort::Get().playerId;
     const std::string id = playerId ? playerId() : std::string("0");
+    sentApprovals_ = LegalManager::Instance().GetApprovedEulas();
     std::string body;
     if (IsNoId(id)) {
         if (!LegacyOrvLocal::Loaded()) LegacyOrvLocal::LoadLocal();
@@ -134,8 +135,8 @@ void RequestPlayer::ProcessResponse(bool success) {
         if (pages || valid) {
             account->TrySetState(
                 pages ? S::RESPONSE_SIMPLE_LOGIN_EULA : S::RESPONSE_SIMPLE_LOGIN_OK, -1);
-            // The approvals reached the backend.
-            LegalManager::Instance().ClearApprovedEulas();
+            // The approvals sent reached the backend.
+            LegalManager::Instance().ClearSentApprovedEulas(sentApprovals_);
             return;
         }
         if (manager) manager->m_bCanRetryLogin = false;

@@ -93,6 +93,10 @@ public:
 protected:
     std::string sRequestName() const override { return "player"; }
     std::string sRequestVersion() const override { return "v1.1/"; }
+
+private:
+    // The approvals the body carried.
+    std::vector<EulaElement_SendData> sentApprovals_;
 };
 
 class RequestSwitchAccounts final : public NetRequestBase {

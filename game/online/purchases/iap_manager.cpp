@@ -371,6 +371,19 @@ const std::vector<std::string_view>& IAPManager::CallbackNames() {
     return names;
 }
 
+std::optional<IAPManager::StoreCallback> IAPManager::ReadStoreMessage(std::string_view operation,
+                                                                      const std::string& message) {
+    const auto route = Routes().find(operation);
+    if (route == Routes().end()) return std::nullopt;
+    StoreCallback callback{route->second.routine, nlohmann::json::object(), nullptr};
+    if (route->second.parsed) {
+        callback.message = nlohmann::json::parse(message, nullptr, false);
+        if (callback.message.is_discarded()) callback.message = nlohmann::json::object();
+    }
+    callback.raise = route->second.read(callback.message);
+    return callback;
+}
+
 void IAPManager::ReceiveStoreMessage(const std::string& objectName, const std::string& operation,
                                      const std::string& message) {
     kiln::MainThreadQueue::Sender mainThread;
@@ -384,20 +397,18 @@ void IAPManager::ReceiveStoreMessage(const std::string& objectName, const std::s
         }
         mainThread = s_mainThread_;
     }
-    const auto route = Routes().find(operation);
-    if (route == Routes().end()) {
+    std::optional<StoreCallback> callback = ReadStoreMessage(operation, message);
+    if (!callback) {
         kiln::Log::Warning("store: unknown callback '{}' dropped", operation);
         return;
     }
-    nlohmann::json parsed = nlohmann::json::object();
-    if (route->second.parsed) {
-        parsed = nlohmann::json::parse(message, nullptr, false);
-        if (parsed.is_discarded()) parsed = nlohmann::json::object();
-    }
     const bool debug = s_debug_.load();
-    if (debug) kiln::Log::Debug("{}{}(message= {})", kManagerPrefix, operation, Redacted(parsed));
-    Raise raise = route->second.read(parsed);
-    std::string routine = route->second.routine;
+    if (debug) {
+        kiln::Log::Debug("{}{}(message= {})", kManagerPrefix, operation,
+                         Redacted(callback->message));
+    }
+    Raise raise = std::move(callback->raise);
+    std::string routine = std::move(callback->routine);
     const bool posted = mainThread.Post([raise = std::move(raise), routine, debug] {
         IAPManager* library = IAPManager::Instance();
         IAPManagerUser* user = library ? library->m_user.Get() : nullptr;

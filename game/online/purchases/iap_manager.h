@@ -14,11 +14,14 @@
 // signatures or purchase contexts are ever logged.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/online/purchases/iap_records.h"
 #include "game/online/purchases/store_plugin.h"
@@ -115,6 +118,17 @@ public:
     // of callback names when `objectName` is this library's object.
     static void ReceiveStoreMessage(const std::string& objectName, const std::string& operation,
                                     const std::string& message);
+    // A callback message read by its route: the routine it raises, the
+    // message as JSON (an empty object when the route reads none or it is not
+    // JSON) and the step that raises its event on the main thread.
+    struct StoreCallback {
+        std::string routine;
+        nlohmann::json message;
+        std::function<void(IAPManagerUser&)> raise;
+    };
+    // None for an operation the table does not route.
+    static std::optional<StoreCallback> ReadStoreMessage(std::string_view operation,
+                                                         const std::string& message);
     // The callback names the table routes.
     static const std::vector<std::string_view>& CallbackNames();
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/online/account/account_ports.h"
+#include "game/online/account/force_update_manager.h"
 #include "game/online/account/player_manager.h"
 #include "game/online/request_base.h"
 #include "game/online/requests/answer_reactions.h"
@@ -182,13 +184,29 @@ TEST_F(RequestCoreTest, OnlyAnErrorAnswerDropsThePlayerIdentity) {
     PlayerManager::ResetForTests();
 }
 
-TEST_F(RequestCoreTest, ANetworkErrorKeepsTheNoErrorCodes) {
+TEST_F(RequestCoreTest, ANetworkErrorKeepsTheNoErrorCodesAndLiftsNoForcedUpdate) {
+    // A forced update pending: its mandatory setting is not valid while the
+    // stored list lacks it, and an answer without an error code would make
+    // it valid.
+    std::vector<RMSMandatorySettingData> settings;
+    std::string demand;
+    AccountSavePort& port = AccountSavePort::Get();
+    const AccountSavePort kept = port;
+    port.mandatorySettings = [&] { return &settings; };
+    port.forceUpdateVersion = [&] { return &demand; };
+    ForceUpdateManager::ResetForTests();
+    ASSERT_TRUE(ForceUpdateManager::Instance().IsForceUpdateActive());
+
     server_.Stop();
     auto probe = Send(RequestBase::MethodEnum::post, R"({"a": 1})");
     EXPECT_TRUE(probe->ResponseIsNetworkError());
     EXPECT_EQ(probe->ResponseHeaderXMod(), EHeaderXMod::NONE);
     EXPECT_EQ(probe->ResponseHeaderXCode(), EHeaderXCode::OK);
     EXPECT_EQ(probe->heard, false);
+    EXPECT_TRUE(ForceUpdateManager::Instance().IsForceUpdateActive());
+
+    ForceUpdateManager::ResetForTests();
+    port = kept;
 }
 
 TEST_F(RequestCoreTest, AKilledRequestStillReachesItsHandlerAndStaysKilled) {

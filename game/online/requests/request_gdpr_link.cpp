@@ -3,9 +3,13 @@
 #include <exception>
 
 #include "game/core/device/app_info.h"
+#include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
+#include "game/menus/menu_custom_popups_builder.h"
 #include "game/menus/text_hyper.h"
 #include "game/online/request_manager.h"
+#include "game/online/requests/request_errors.h"
+#include "game/online/requests/request_shop.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -24,7 +28,19 @@ void RequestGetGdprLink::StartRequest() {
 void RequestGetGdprLink::ProcessResponse(bool success) {
     NetRequestBase::ProcessResponse(success);
     LoadingManager::Instance().RemoveLoading(ReqLoadingType);
-    if (!success) return;
+    if (!success) {
+        // The personal-data service's own failures have texts of their own;
+        // anything else is unexpected.
+        const TextsData& texts = GlobalTextsManager::TXT();
+        if (eResponseHeaderXCode == EHeaderXCode::TUXO_SERVER_DOWN) {
+            ShowRequestErrorPopup(texts.TUXO_SERVER_DOWN.str());
+        } else if (eResponseHeaderXCode == EHeaderXCode::TUXO_UPDATE_NOT_SENT) {
+            ShowRequestErrorPopup(texts.TUXO_UPDATE_NOT_SENT.str());
+        } else {
+            MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", nullptr);
+        }
+        return;
+    }
     GdprLinkReceivedData answer;
     try {
         answer = kiln::ReadRecord<GdprLinkReceivedData>(GetResponsePayload());

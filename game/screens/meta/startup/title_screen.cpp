@@ -145,6 +145,8 @@ void TitleScreen::EnterLegalStep() {
     ForceUpdateManager& update = ForceUpdateManager::Instance();
     update.CheckForceUpdate();
     update.CheckAndSetForceUpdatePopup();
+    // The forced update's popup holds the app: nothing opens over it.
+    if (update.WasPageSet()) return;
     LegalManager& legal = LegalManager::Instance();
     if (!legal.ForceShowEula()) {
         SetState(TitleScreenState::CHECKING_MANDATORY_ASSET_BUNDLE);
