@@ -176,6 +176,60 @@ TEST_F(ClassicScreensScenario, AGameGoesToTheResultsOnToTheIntroAndIntoASecondGa
     EXPECT_EQ((*logics)["records"]["RoundStaticRMSData"]["eMenuScreenStartToPlay"], 21);
 }
 
+TEST_F(ClassicScreensScenario, AKillAtEachSaveOfAPaidStartCostsOneQuarterForOneRound) {
+    namespace t = nomzo::testing;
+    // A hats player's data folder with quarters and no round; each kill
+    // starts from a copy of it.
+    const t::SceneRunOptions base{.environment = t::DevSettingsEnvironment(), .dataFolder = "base"};
+    ASSERT_EQ(t::PlayScene(dir_, "first", "sc_Classic", 5, "", base).run.status, 0);
+    fs::remove(dir_ / "base" / "gameplay.qzh");
+    json settings = t::DecipheredSave(dir_ / "base" / "settings.qzh", dir_ / "shown.json");
+    ASSERT_TRUE(settings.is_object());
+    settings["m_eSegment"] = 0;
+    settings["m_bIsHats"] = true;
+    ASSERT_TRUE(t::WriteSave(dir_ / "base" / "settings.qzh", settings, dir_ / "edit.json"));
+    const auto quartersIn = [&](const fs::path& data) {
+        return t::WalletOf(t::DecipheredSave(data / "playerProgress.qzh", dir_ / "shown.json"))[7];
+    };
+    const int quarters = quartersIn(dir_ / "base");
+    ASSERT_GE(quarters, 1);
+
+    // The scene's start pays as the intro's play does; the run's writes up
+    // to the round in play are the flow.
+    const auto run = [&](const std::string& tag, const std::string& scene, int frames,
+                         const std::string& stopAt) {
+        return t::RunHeadless("--seed 1 --scene " + scene + " --frames " + std::to_string(frames) +
+                                  " --data-dir " + (dir_ / tag).string(),
+                              t::DevSettingsEnvironment() + " NOMZO_STOP_AT_SAVE=" + stopAt);
+    };
+    fs::copy(dir_ / "base", dir_ / "whole", fs::copy_options::recursive);
+    const auto whole = run("whole", "sc_Classic", 200, "100000");
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    int writes = 0;
+    for (std::size_t at = whole.output.find("save write "); at != std::string::npos;
+         at = whole.output.find("save write ", at + 1)) {
+        ++writes;
+    }
+    ASSERT_GT(writes, 0) << whole.output;
+    EXPECT_EQ(quartersIn(dir_ / "whole"), quarters - 1);
+
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("killed after save " + std::to_string(n));
+        const std::string tag = "kill" + std::to_string(n);
+        fs::copy(dir_ / "base", dir_ / tag, fs::copy_options::recursive);
+        const auto killed = run(tag, "sc_Classic", 200, std::to_string(n));
+        ASSERT_EQ(killed.status, 86) << killed.output;
+        // The next start settles what the kill left: the quarter pays for the
+        // round the save holds, or comes back.
+        const auto restarted = run(tag, "sc_Splash", 90, "100000");
+        ASSERT_EQ(restarted.status, 0) << restarted.output;
+        const json round = t::DecipheredSave(dir_ / tag / "gameplay.qzh", dir_ / "round.json");
+        const bool inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);
+        EXPECT_EQ(quartersIn(dir_ / tag), quarters - (inRound ? 1 : 0))
+            << "one quarter for one round" << killed.output;
+    }
+}
+
 TEST_F(ClassicScreensScenario, InTheHatsSegmentTheRetryShowsItsQuarterTakesItAndStartsOnce) {
     namespace t = nomzo::testing;
     const t::SceneRunOptions hats{.environment = t::DevSettingsEnvironment(), .dataFolder = "hats"};
@@ -219,9 +273,9 @@ TEST_F(ClassicScreensScenario, InTheHatsSegmentTheRetryShowsItsQuarterTakesItAnd
     fs::remove(dir_ / "hats" / "gameplay.qzh");
     // The scene's own start is paid as the intro's play is: one quarter.
     EXPECT_EQ(t::WalletOf(saved("playerProgress.qzh"))[7], quarters - 1);
-    const auto again = t::PlayScene(
-        dir_, "again", "sc_Classic", 520,
-        Key(250, "back") + Tap(300, kRetry) + Tap(380, kPopupYes), hats);
+    const auto again =
+        t::PlayScene(dir_, "again", "sc_Classic", 520,
+                     Key(250, "back") + Tap(300, kRetry) + Tap(380, kPopupYes), hats);
     ASSERT_EQ(again.run.status, 0) << again.run.output;
     EXPECT_EQ(again.menus["screenStack"], json::array({"MENU_SCREEN_INGAME"}));
     EXPECT_EQ(Level(again)["m_crtNumOfPelletsEaten"], 0) << "a new game";

@@ -109,7 +109,7 @@ public:
     std::set<std::string> NestedNames() const {
         std::set<std::string> names;
         for (const auto& [name, doc] : templates_) {
-            Walk(doc, "", [&](const json& node, const std::string&) {
+            kiln::testing::WalkDocumentObjects(doc, "", [&](const json& node, const std::string&) {
                 for (const json& c : node.value("components", json::array())) {
                     if (c.is_object() && c.value("prefab", json()).is_string()) {
                         names.insert(c["prefab"].get<std::string>());

@@ -290,7 +290,8 @@ TEST_F(TournamentScreens, APricedSlotAndItsPausesRetryEachTakeTheTicketAndStartT
                                       "\n122 release\n240 back\n"
                                       "300 press MenuCanvas/TournamentPauseMenu/Retry\n"
                                       "302 release\n"
-                                      "380 press " + std::string(kPopupYes) + "\n382 release\n");
+                                      "380 press " +
+                                      std::string(kPopupYes) + "\n382 release\n");
     ASSERT_EQ(paid.run.status, 0) << paid.run.output;
     EXPECT_EQ(t::StateOf(paid.dump, "TournamentManagerObject").value("selectedTid", 0), 102);
     EXPECT_EQ(paid.menus.value("currentScreen", ""), "MENU_SCREEN_INGAME") << paid.menus.dump(1);
