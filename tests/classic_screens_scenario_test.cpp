@@ -198,7 +198,8 @@ TEST_F(ClassicScreensScenario, AKillAtEachSaveOfAPaidStartCostsOneQuarterForOneR
     // to the round in play are the flow.
     const auto run = [&](const std::string& tag, const std::string& scene, int frames,
                          const std::string& stopAt) {
-        return t::RunHeadless("--seed 1 --scene " + scene + " --frames " + std::to_string(frames) +
+        const std::string start = scene.empty() ? "" : " --scene " + scene;
+        return t::RunHeadless("--seed 1" + start + " --frames " + std::to_string(frames) +
                                   " --data-dir " + (dir_ / tag).string(),
                               t::DevSettingsEnvironment() + " NOMZO_STOP_AT_SAVE=" + stopAt);
     };
@@ -219,9 +220,9 @@ TEST_F(ClassicScreensScenario, AKillAtEachSaveOfAPaidStartCostsOneQuarterForOneR
         fs::copy(dir_ / "base", dir_ / tag, fs::copy_options::recursive);
         const auto killed = run(tag, "sc_Classic", 200, std::to_string(n));
         ASSERT_EQ(killed.status, 86) << killed.output;
-        // The next start settles what the kill left: the quarter pays for the
-        // round the save holds, or comes back.
-        const auto restarted = run(tag, "sc_Splash", 90, "100000");
+        // The next start, as a player's, settles what the kill left: the
+        // quarter pays for the round the save holds, or comes back.
+        const auto restarted = run(tag, "", 300, "100000");
         ASSERT_EQ(restarted.status, 0) << restarted.output;
         const json round = t::DecipheredSave(dir_ / tag / "gameplay.qzh", dir_ / "round.json");
         const bool inRound = round.is_object() && round.value("IS_IN_GAMEPLAY", false);

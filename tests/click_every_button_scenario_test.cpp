@@ -55,7 +55,11 @@ const std::vector<ScreenCase>& Screens() {
     static const std::vector<ScreenCase> screens = [] {
         std::vector<ScreenCase> out;
         for (const bool hats : {false, true}) {
-            out.push_back({"main", hats, "sc_MainMenuFixture", "", 60, "MenuCanvas/MainMenu"});
+            // In the hats segment a first visit waits on the free chest's
+            // hint, which only the chest answers (a scenario of its own clicks
+            // it); here the hints count as seen, so every button may answer.
+            out.push_back(
+                {"main", hats, "sc_MainMenuFixture", "", 60, "MenuCanvas/MainMenu", hats});
             out.push_back({"settings", hats, "sc_MainMenuFixture",
                            Tap(40, "MenuCanvas/MainMenu/SettingsButton"), 120,
                            "MenuCanvas/SettingsMenu", true});
@@ -199,11 +203,12 @@ protected:
             EXPECT_TRUE(t::WriteHatsSegmentSettings(data, dir_.path() / "settings.json"));
         }
         if (c.hintsShown) {
-            // The main menu's first hints were seen: they hold the menu
+            // The main menu's first hints were seen as often as they show
+            // (the free chest's timer hint three times): they hold the menu
             // until their element is clicked.
             json shown = json::array();
             for (int type : {1101, 1102, 1103})
-                shown.push_back({{"m_eType", type}, {"m_nCount", 1}});
+                shown.push_back({{"m_eType", type}, {"m_nCount", 3}});
             EXPECT_TRUE(t::WriteSave(data / "playerProgress.qzh",
                                      {{"VER", 3}, {"m_arrTutorialEntityProgress", shown}},
                                      dir_.path() / "progress.json"));

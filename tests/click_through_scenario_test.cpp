@@ -83,14 +83,21 @@ std::vector<Step> HatsRoad() {
         {640, "map home", "MenuCanvas/SagaMenu/Home", ""},
         // The free chest is ready and its hint waits for its button.
         {720, "free chest", "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button", ""},
-        {800, "free chest close", "", "back"},
+        // The back key taps through the opening and its gifts, then leaves;
+        // the chest's timer hint that follows shows three times.
+        {800, "free chest open", "", "back"},
+        {860, "free chest gifts", "", "back"},
+        {920, "free chest close", "", "back"},
+        {980, "timer hint", "", "back"},
+        {1040, "timer hint again", "", "back"},
+        {1100, "timer hint last", "", "back"},
     };
     road.insert(road.end(), round.begin(), round.end());
-    for (const Step& s : FrontScreens(880)) road.push_back(s);
+    for (const Step& s : FrontScreens(1160)) road.push_back(s);
     const std::vector<Step> rest = {
-        {1200, "saga", "MenuCanvas/MainMenu/SagaButton", ""},
-        {1280, "map home", "MenuCanvas/SagaMenu/Home", ""},
-        {1360, "quit", "", "back"},
+        {1480, "saga", "MenuCanvas/MainMenu/SagaButton", ""},
+        {1560, "map home", "MenuCanvas/SagaMenu/Home", ""},
+        {1640, "quit", "", "back"},
     };
     road.insert(road.end(), rest.begin(), rest.end());
     return road;

@@ -274,17 +274,18 @@ TEST_F(SagaScenario, AFruitsDropShowsItsPickupInTheMaze) {
 }
 
 TEST_F(SagaScenario, TheStartHintClosesByAClickOnItsBubbleOrItsOkOrByEnter) {
-    // The hint is up from frame 240; its bubble lies above READY, its OK at
-    // the bubble's lower right (points of the 576 x 1024 window).
+    // The hint is up from frame 240; its OK lies at the bubble's lower right.
+    const char* kHintBubble = "MenuCanvas/TutorialGameplayPopupMenu/HintHolder/HintBubble/Button";
+    const char* kHintOk = "MenuCanvas/TutorialGameplayPopupMenu/HintHolder/HintBubble/Button/Ok";
     const struct {
         const char* what;
         std::string script;
         const char* screen;
     } cases[] = {
         {"nothing", "", "MENU_POPUP_TUTORIAL_GAMEPLAY"},
-        {"a click on the bubble", "250 touch_down 250 664\n252 touch_up 250 664\n",
+        {"a click on the bubble", nomzo::testing::TapAtScript(250, 0.3f, 0.7f, kHintBubble),
          "MENU_SCREEN_INGAME"},
-        {"a click on OK", "250 touch_down 366 638\n252 touch_up 366 638\n", "MENU_SCREEN_INGAME"},
+        {"a click on OK", nomzo::testing::TapScript(250, kHintOk), "MENU_SCREEN_INGAME"},
         {"Enter", "250 key_down enter\n251 key_up enter\n", "MENU_SCREEN_INGAME"},
     };
     const fs::path dump = dir_.path() / "hint.json";

@@ -27,8 +27,9 @@ constexpr const char* kStore = "MenuCanvas/Title/Store";
 constexpr const char* kMazePack = "MenuCanvas/Title/Buyamazepack";
 constexpr const char* kRestore = "MenuCanvas/Title/Restorepurchases";
 constexpr const char* kCode = "MenuCanvas/Title/Enteracode";
-constexpr const char* kCodeClose = "MenuCanvas/PromotionCodePopupMenu/Panel/Close/RewardsCloseButton";
-constexpr const char* kRestoreTile = "RESTORE_TILE_PATH";
+constexpr const char* kCodeClose =
+    "MenuCanvas/PromotionCodePopupMenu/Panel/Close/RewardsCloseButton";
+constexpr const char* kRestoreTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[3]";
 constexpr const char* kFirstSimpleTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[0]";
 
 std::string Tap(int frame, const char* at) {

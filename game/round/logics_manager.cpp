@@ -81,11 +81,12 @@ void LogicsManager::SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay,
 void LogicsManager::SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
                                   int worldID, int gameID, ESpeedDifficultyID difficulty,
                                   int nDifficultyUIType, int round) {
-    // Reset in memory only: the round writes its save as it starts, and a
-    // save left on disk here holds no round in progress (an ended or
-    // abandoned round wrote its reset then), so a write now would only be
-    // written over a few frames later.
-    Logics::ResetGameplaySave(true, false);
+    // A save that holds no round in progress (an ended or abandoned round
+    // wrote its reset then) is only reset in memory: the new round writes
+    // its save as it starts. One still in progress (a retry) is written
+    // reset now, so that neither a kill before the new round's first save
+    // nor the game's statistics take it for a round to resume.
+    Logics::ResetGameplaySave(true, Logics::IsInGameplay());
     RoundStaticRMSData& r = round_access::RoundRecord();
     r.eMenuScreenWhereUserPressedPlay = EMenuScreenType::MENU_SCREEN_NONE;
     if (MenuManager* menus = MenuManager::Instance()) {

@@ -140,11 +140,22 @@ TEST_F(GameplaySaveTest, ChoosingAGameToPlayLeavesTheFirstWriteToTheRound) {
     auto* launcher = kiln::GameObject::Create("LogicsManager")->AddComponent<LogicsManager>();
     launcher->SetGameToPlay(EMenuScreenType::MENU_SCREEN_NONE, EGameType::GAME_TYPE_CLASSIC, 0, 3,
                             ESpeedDifficultyID::SPEED_NORMAL, 0, 1);
-    kiln::Files::SetBeforeCommitHook(nullptr);
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(round_access::RoundRecord().nGameID, 3);
     EXPECT_EQ(round_access::RoundRecord().nFirstRound, 1);
     EXPECT_FALSE(Logics::LoadRoundDataFromRMS());
+
+    // A retry leaves a round in progress on disk: it is written reset once,
+    // so the new game is not taken for a round to resume.
+    Logics::SaveRMS(true);
+    writes = 0;
+    launcher->SetGameToPlay(EMenuScreenType::MENU_SCREEN_NONE, EGameType::GAME_TYPE_CLASSIC, 0, 3,
+                            ESpeedDifficultyID::SPEED_NORMAL, 0, 1);
+    kiln::Files::SetBeforeCommitHook(nullptr);
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(Logics::IsInGameplay());
+    Restart();
+    EXPECT_FALSE(Logics::IsInGameplay());
 }
 
 // A round save the game wrote before its maze objects were stored compact
