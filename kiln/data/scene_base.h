@@ -26,7 +26,7 @@
 // strict checks as any scene, and those errors name this scene's file, the
 // object's path and the field.
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
