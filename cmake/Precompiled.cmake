@@ -15,6 +15,13 @@
 # has no C++ sources, is left alone. With -Winvalid-pch and -Werror (the ci
 # preset) a mismatch fails the build instead of silently parsing everything.
 #
+# GCC 12 warns about code it inlined from a precompiled system header as if
+# that header were our own: std::string's inlined copies set off its
+# -Warray-bounds and -Wstringop-overflow/-overread false positives, which the same
+# source without the precompiled header never shows. Targets that reuse one
+# go without those warnings; the fuzz preset (clang, no precompiled
+# header) and the sanitizers still look at the same code.
+#
 # Test code (a target that sees gtest) keeps line tables only as debug
 # information, whatever the preset.
 #
@@ -25,6 +32,11 @@
 # line tables name file and line in failures and sanitizer reports, at a
 # fraction of full debug information's disk and compile time.
 set(nomzo_test_code_options -g1)
+
+set(nomzo_pch_quiet "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(nomzo_pch_quiet -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 
 set(nomzo_pch_headers
   <nlohmann/json.hpp>
@@ -126,6 +138,7 @@ function(nomzo_precompile_all_in dir)
     endif()
     nomzo_pch_carrier(${name} carrier ${kind})
     target_precompile_headers(${target} REUSE_FROM ${carrier})
+    target_compile_options(${target} PRIVATE ${nomzo_pch_quiet})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
