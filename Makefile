@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= dev
 
-.PHONY: play test test-asan bench screenshots fuzz fuzz-check setup build format format-check tidy tidy-changed clean
+.PHONY: play test test-asan bench screenshots fuzz fuzz-check setup build format format-check tidy tidy-db tidy-changed clean
 
 setup:
 	@bash scripts/setup.sh
@@ -62,22 +62,37 @@ format:
 format-check: setup
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
-tidy:
-	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p build/dev --quiet
+# clang-tidy reads the build's compile commands without the precompiled
+# header: GCC's cannot be read by clang, and every source includes what it
+# uses anyway.
+TIDY_BUILD ?= build/dev
+TIDY_DB = $(TIDY_BUILD)/tidy
+tidy-db:
+	@mkdir -p $(TIDY_DB)
+	@sed -E 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_DB)/compile_commands.json
+
+tidy: tidy-db
+	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p $(TIDY_DB) --quiet
 
 # The gate: clang-tidy over the program sources changed since the merge base
-# with $(TIDY_BASE) (a changed header brings the .cpp beside it). A pass over
-# the whole tree costs about as much CPU as the build itself; `make tidy`
-# still runs it.
+# with $(TIDY_BASE) (a changed header brings the .cpp beside it). On
+# $(TIDY_BASE) itself, or a branch it already holds, that base is HEAD and
+# nothing has changed, so the gate checks what HEAD brought instead: against
+# its first parent, the whole of a merge or the last commit. A pass over the
+# whole tree costs about as much CPU as the build itself; `make tidy` still
+# runs it.
 TIDY_BASE ?= main
-TIDY_BUILD ?= build/dev
-tidy-changed:
+tidy-changed: tidy-db
 	@base=$$(git merge-base HEAD $(TIDY_BASE) 2>/dev/null) || { echo "tidy: no merge base with $(TIDY_BASE); skipped"; exit 0; }; \
+	if [ "$$base" = "$$(git rev-parse HEAD)" ]; then \
+	  base=$$(git rev-parse -q --verify 'HEAD^1') || { echo "tidy: HEAD has no parent; skipped"; exit 0; }; \
+	  echo "tidy: HEAD is on $(TIDY_BASE); checking what $$(git rev-parse --short HEAD) changed"; \
+	fi; \
 	files=$$( { git diff --name-only --diff-filter=d $$base -- 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' 'tools/*.cpp'; \
 	            git diff --name-only --diff-filter=d $$base -- 'kiln/*.h' 'game/*.h' 'app/*.h' 'tools/*.h' | sed 's/\.h$$/.cpp/'; } \
 	          | grep -v '_test\.cpp$$' | sort -u | while read -r f; do [ -f "$$f" ] && echo "$$f"; done ); \
 	if [ -z "$$files" ]; then echo "tidy: no changed sources"; exit 0; fi; \
-	echo "$$files" | xargs -P $(JOBS) -n 1 clang-tidy -p $(TIDY_BUILD) --quiet
+	echo "$$files" | xargs -P $(JOBS) -n 1 clang-tidy -p $(TIDY_DB) --quiet
 
 clean:
 	rm -rf build

@@ -17,6 +17,11 @@ if(NOMZO_COMPRESS_DEBUG)
   target_compile_options(nomzo_options INTERFACE -gz)
   target_link_options(nomzo_options INTERFACE -gz)
 endif()
+# A static library lists its objects (a thin archive) instead of holding a
+# second copy of each; the copies were about a third of a build's disk. Only
+# the linker reads these archives, inside the build folder.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 # Line tables are all a test run needs (sanitizer reports and backtraces name
 # file and line); full debug info costs about a fifth of each compile.
 if(NOMZO_DEBUG_LINES_ONLY)

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "kiln/net/testing/loopback_http_server.h"
@@ -544,8 +545,33 @@ inline nlohmann::json StatisticsQueue(const std::filesystem::path& dataDir,
     return file["m_pGameStatsRMSData"];
 }
 
+// Removes the folders FreshTestFolder made once their test has ended: gtest
+// reports the end after the fixture is gone, so nothing still writes there.
+class FreshFolderSweeper : public ::testing::EmptyTestEventListener {
+public:
+    static void Track(const std::filesystem::path& dir) {
+        // gtest owns and deletes the listener.
+        static FreshFolderSweeper* const sweeper = [] {
+            auto* made = new FreshFolderSweeper;
+            ::testing::UnitTest::GetInstance()->listeners().Append(made);
+            return made;
+        }();
+        sweeper->folders_.push_back(dir);
+    }
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override {
+        for (const std::filesystem::path& dir : folders_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        folders_.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
+
 // An empty folder of the running test's own under the temporary folder:
-// <prefix>_<process id>_<test name>.
+// <prefix>_<process id>_<test name>, removed with all in it when the test ends.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
@@ -553,6 +579,7 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    FreshFolderSweeper::Track(dir);
     return dir;
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
+#include "game/progression/tutorial_type.h"
 #include "game/round/anim/animations_data.h"
 #include "game/round/maze/stage_maze.h"
 #include "game/round/model/round_access.h"
@@ -282,101 +283,72 @@ bool InteractiveObject::IsNearNest(int nTileToCheck, int nRange) const {
 
 // ---- tutorial hints ---------------------------------------------------------------
 
+namespace {
+
+using Kind = EInteractiveObjectType;
+
+// The tutorial that introduces each kind of object; a kind not listed has none.
+struct KindTutorial {
+    EInteractiveObjectType type;
+    ETutorialType tutorial;
+};
+constexpr KindTutorial kKindTutorials[] = {
+    {Kind::MOVING_FRUIT, ETutorialType::MOVING_FRUIT},
+    {Kind::MOVING_BAD_FRUIT, ETutorialType::MOVING_BAD_FRUIT},
+    {Kind::HIDING_PLACE, ETutorialType::HIDING_PLACE},
+    {Kind::FIRE__STATIC_BLUE_GHOSTS, ETutorialType::FIRE__STATIC_BLUE_GHOSTS},
+    {Kind::FIRE__STATIC_BLUE_GHOSTS_ON_OFF, ETutorialType::FIRE__STATIC_BLUE_GHOSTS_ON_OFF},
+    {Kind::FIRE__STATIC_KILL_GHOSTS_ON_OFF, ETutorialType::FIRE__STATIC_KILL_GHOSTS_ON_OFF},
+    {Kind::FIRE__MOVING_BLUE_GHOSTS, ETutorialType::FIRE__MOVING_BLUE_GHOSTS},
+    {Kind::SPEED_BUMP, ETutorialType::SPEED_BUMP},
+    {Kind::SPEED_HIGH, ETutorialType::SPEED_HIGH},
+    {Kind::PORTAL_1, ETutorialType::PORTAL},
+    {Kind::PORTAL_2, ETutorialType::PORTAL},
+    {Kind::PORTAL_3, ETutorialType::PORTAL},
+    {Kind::VORTEX, ETutorialType::VORTEX},
+    {Kind::TIMER, ETutorialType::TIMED_LEVEL},
+    {Kind::FIRE_DRAGON_UP_ON_OFF, ETutorialType::FIRE_DRAGON_ON_OFF},
+    {Kind::FIRE_DRAGON_DOWN_ON_OFF, ETutorialType::FIRE_DRAGON_ON_OFF},
+    {Kind::FIRE_DRAGON_LEFT_ON_OFF, ETutorialType::FIRE_DRAGON_ON_OFF},
+    {Kind::FIRE_DRAGON_RIGHT_ON_OFF, ETutorialType::FIRE_DRAGON_ON_OFF},
+    {Kind::GOLDENFISH, ETutorialType::GOLDENFISH},
+    {Kind::QUILLO_BRUTO, ETutorialType::QUILLO_GAMEPLAY_BRUTO_HINT},
+    {Kind::QUILLO_JOMO, ETutorialType::QUILLO_GAMEPLAY_JOMO_HINT},
+    {Kind::QUILLO_GORVIK, ETutorialType::QUILLO_GAMEPLAY_GORVIK_HINT},
+    {Kind::QUILLO_KRILLO, ETutorialType::QUILLO_GAMEPLAY_KRILLO_HINT},
+    {Kind::QUILLO_GLIMRA, ETutorialType::QUILLO_GAMEPLAY_GLIMRA_HINT},
+    {Kind::QUILLO_NIVRA, ETutorialType::QUILLO_GAMEPLAY_NIVRA_HINT},
+    {Kind::QUILLO_LUNETTA, ETutorialType::QUILLO_GAMEPLAY_LUNETTA_HINT},
+    {Kind::QUILLO_IVORA, ETutorialType::QUILLO_GAMEPLAY_IVORA_HINT},
+    {Kind::QUILLO_HUBBO, ETutorialType::QUILLO_GAMEPLAY_HUBBO_HINT},
+    {Kind::QUILLO_SKARN, ETutorialType::QUILLO_GAMEPLAY_SKARN_HINT},
+    {Kind::QUILLO_SUCRA, ETutorialType::QUILLO_GAMEPLAY_SUCRA_HINT},
+    {Kind::QUILLO_FANYA, ETutorialType::QUILLO_GAMEPLAY_FANYA_HINT},
+    {Kind::QUILLO_RENZI, ETutorialType::QUILLO_GAMEPLAY_RENZI_HINT},
+    {Kind::QUILLO_TRESSA, ETutorialType::QUILLO_GAMEPLAY_TRESSA_HINT},
+    {Kind::QUILLO_NOMZO, ETutorialType::QUILLO_GAMEPLAY_MIRROR_NOMZO_HINT},
+    {Kind::QUILLO_BUNNY, ETutorialType::QUILLO_GAMEPLAY_BUNNY_HINT},
+    {Kind::QUILLO_CAT, ETutorialType::QUILLO_GAMEPLAY_CAT_HINT},
+    {Kind::QUILLO_QUIZZET, ETutorialType::QUILLO_GAMEPLAY_QUIZZET_HINT},
+    {Kind::QUILLO_LIREL, ETutorialType::QUILLO_GAMEPLAY_LIREL_HINT},
+    {Kind::QUILLO_YELVI, ETutorialType::QUILLO_GAMEPLAY_YELVI_HINT},
+    {Kind::QUILLO_TALU, ETutorialType::QUILLO_GAMEPLAY_TALU_HINT},
+    {Kind::QUILLO_KRAG_W2, ETutorialType::QUILLO_GAMEPLAY_KRAG_HINT},
+    {Kind::QUILLO_MORLO, ETutorialType::QUILLO_GAMEPLAY_MORLO_HINT},
+    {Kind::QUILLO_ORLENA, ETutorialType::QUILLO_GAMEPLAY_ORLENA_HINT},
+    {Kind::QUILLO_WIYANA, ETutorialType::QUILLO_GAMEPLAY_WIYANA_HINT},
+    {Kind::QUILLO_BERRIT, ETutorialType::QUILLO_GAMEPLAY_BERRIT_HINT},
+    {Kind::QUILLO_MIRRU, ETutorialType::QUILLO_GAMEPLAY_MIRRU_HINT},
+    {Kind::QUILLO_SELKA, ETutorialType::QUILLO_GAMEPLAY_SELKA_HINT},
+};
+
+}  // namespace
+
 int InteractiveObject::GetTutorialType() const {
-    using enum EInteractiveObjectType;
-    switch (type()) {
-        case MOVING_FRUIT:
-            return 101;
-        case MOVING_BAD_FRUIT:
-            return 102;
-        case HIDING_PLACE:
-            return 103;
-        case FIRE__STATIC_BLUE_GHOSTS:
-            return 104;
-        case FIRE__STATIC_BLUE_GHOSTS_ON_OFF:
-            return 105;
-        case FIRE__STATIC_KILL_GHOSTS_ON_OFF:
-            return 106;
-        case FIRE__MOVING_BLUE_GHOSTS:
-            return 107;
-        case SPEED_BUMP:
-            return 108;
-        case SPEED_HIGH:
-            return 109;
-        case PORTAL_1:
-        case PORTAL_2:
-        case PORTAL_3:
-            return 110;
-        case VORTEX:
-            return 111;
-        case TIMER:
-            return 120;
-        case FIRE_DRAGON_UP_ON_OFF:
-        case FIRE_DRAGON_DOWN_ON_OFF:
-        case FIRE_DRAGON_LEFT_ON_OFF:
-        case FIRE_DRAGON_RIGHT_ON_OFF:
-            return 121;
-        case GOLDENFISH:
-            return 122;
-        case QUILLO_BRUTO:
-            return 1402;
-        case QUILLO_JOMO:
-            return 1403;
-        case QUILLO_GORVIK:
-            return 1404;
-        case QUILLO_KRILLO:
-            return 1405;
-        case QUILLO_GLIMRA:
-            return 1406;
-        case QUILLO_NIVRA:
-            return 1407;
-        case QUILLO_LUNETTA:
-            return 1408;
-        case QUILLO_IVORA:
-            return 1409;
-        case QUILLO_HUBBO:
-            return 1410;
-        case QUILLO_SKARN:
-            return 1411;
-        case QUILLO_SUCRA:
-            return 1412;
-        case QUILLO_FANYA:
-            return 1413;
-        case QUILLO_RENZI:
-            return 1414;
-        case QUILLO_TRESSA:
-            return 1415;
-        case QUILLO_NOMZO:
-            return 1416;
-        case QUILLO_BUNNY:
-            return 1417;
-        case QUILLO_CAT:
-            return 1418;
-        case QUILLO_QUIZZET:
-            return 1419;
-        case QUILLO_LIREL:
-            return 1420;
-        case QUILLO_YELVI:
-            return 1421;
-        case QUILLO_TALU:
-            return 1422;
-        case QUILLO_KRAG_W2:
-            return 1423;
-        case QUILLO_MORLO:
-            return 1424;
-        case QUILLO_ORLENA:
-            return 1425;
-        case QUILLO_WIYANA:
-            return 1426;
-        case QUILLO_BERRIT:
-            return 1427;
-        case QUILLO_MIRRU:
-            return 1428;
-        case QUILLO_SELKA:
-            return 1429;
-        default:
-            return 0;
+    for (const KindTutorial& entry : kKindTutorials) {
+        if (entry.type == type()) return static_cast<int>(entry.tutorial);
     }
+    return static_cast<int>(ETutorialType::NONE);
 }
 
 bool InteractiveObject::HasTutorialToShow() const {

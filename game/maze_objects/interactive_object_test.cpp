@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
@@ -84,6 +85,31 @@ protected:
         return walker;
     }
 };
+
+TEST_F(InteractiveObjectTest, EachKindNamesTheTutorialThatIntroducesIt) {
+    UseMaze({"#####", "#   #", "#####"});
+    ProbeWalker* walker = Walker(1, 1, DirectionVector2::left);
+    ASSERT_NE(walker, nullptr);
+    // Kinds that share a tutorial, the ends of both blocks, and kinds with none.
+    const std::pair<EInteractiveObjectType, int> cases[] = {{MOVING_FRUIT, 101},
+                                                            {PORTAL_1, 110},
+                                                            {PORTAL_3, 110},
+                                                            {TIMER, 120},
+                                                            {FIRE_DRAGON_UP_ON_OFF, 121},
+                                                            {FIRE_DRAGON_RIGHT_ON_OFF, 121},
+                                                            {GOLDENFISH, 122},
+                                                            {QUILLO_BRUTO, 1402},
+                                                            {QUILLO_NOMZO, 1416},
+                                                            {QUILLO_KRAG_W2, 1423},
+                                                            {QUILLO_SELKA, 1429},
+                                                            {PELLET, 0},
+                                                            {POWER_PELLET, 0},
+                                                            {NULL_, 0}};
+    for (const auto& [kind, tutorial] : cases) {
+        walker->Init(kind);
+        EXPECT_EQ(walker->GetTutorialType(), tutorial) << static_cast<int>(kind);
+    }
+}
 
 TEST_F(InteractiveObjectTest, RandomChoiceReversesOnlyWhenEveryOtherWayIsShut) {
     UseMaze({"#####", "#   #", "#####"});

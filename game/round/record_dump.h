@@ -3,7 +3,7 @@
 // as the engine dumps it, and for each live component that keeps a
 // `...RMSData` record, that record under "records", by the record's name,
 // with its fields named as the record names them.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace nomzo {
 

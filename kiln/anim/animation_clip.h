@@ -23,7 +23,7 @@
 // or "constant", which holds each key until the next. An event's argument is
 // optional and may be an int, a float, a string or a bool.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "kiln/anim/animator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "kiln/render/sprite_renderer.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"
+#include "kiln/testing/temp_folder.h"
 
 namespace kiln {
 namespace {
@@ -469,9 +469,8 @@ TEST_F(AnimatorTest, CurvesWritePropertiesAndStatesPutBackWhatTheyLeaveAlone) {
 }
 
 TEST_F(AnimatorTest, LoadsControllersAndClipsFromAFolderForDocuments) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("kiln_anim_" + std::to_string(::getpid()));
-    ASSERT_TRUE(Files::CreateFolder(folder));
+    const kiln::testing::TempFolder temp("kiln-anim");
+    const std::filesystem::path& folder = temp.path();
     ASSERT_TRUE(Files::WriteText(folder / "Walk.clip.json", R"({"length": 0.5, "loop": true})"));
     ASSERT_TRUE(Files::WriteText(folder / "Ghost.controller.json",
                                  R"({"states": [{"name": "Walk", "clip": "Walk"}]})"));

@@ -38,7 +38,7 @@
 // deferred AudioClip), so a sound that is loaded but never played costs only
 // its check.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

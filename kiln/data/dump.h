@@ -4,7 +4,7 @@
 // flags, transform, components, children), each component by its registered
 // type name with its registered fields, references written as object paths
 // and assets as names.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace kiln {
 

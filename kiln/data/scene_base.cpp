@@ -159,8 +159,33 @@ private:
                      "the object has no " + type->get<std::string>() +
                          " to override; add one with \"addComponents\"");
             }
-            for (auto it = entry.begin(); it != entry.end(); ++it) (*target)[it.key()] = it.value();
+            // Fields are replaced first, so that a list given in full and
+            // added to in one entry ends up the same whatever the key order.
+            for (auto it = entry.begin(); it != entry.end(); ++it) {
+                if (!IsAppendKey(it.key())) (*target)[it.key()] = it.value();
+            }
+            for (auto it = entry.begin(); it != entry.end(); ++it) {
+                if (IsAppendKey(it.key())) Append(*target, it.key(), it.value(), path, at);
+            }
         }
+    }
+
+    // "field+": the entries go at the end of the base's list. Field names are
+    // identifiers, so the suffix cannot be part of one.
+    static bool IsAppendKey(const std::string& key) { return key.size() > 1 && key.back() == '+'; }
+
+    void Append(json& component, const std::string& key, const json& entries,
+                const std::string& path, const std::string& field) {
+        const std::string name = key.substr(0, key.size() - 1);
+        const std::string at = field + "." + key;
+        if (!entries.is_array()) Fail(path, at, "expected an array of entries to add");
+        const auto list = component.find(name);
+        if (list == component.end() || !list->is_array()) {
+            Fail(path, at,
+                 "the " + component.value("type", std::string()) + " has no list '" + name +
+                     "' to add to; give the whole field as '" + name + "'");
+        }
+        for (const json& value : entries) list->push_back(value);
     }
 
     void OverrideOne(const json& entry, const std::string& field) {

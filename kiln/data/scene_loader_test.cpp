@@ -25,11 +25,13 @@ public:
 
     int speed = 0;
     kiln::Handle<kiln::GameObject> buddy;
+    std::vector<int> stops;
 };
 
 KILN_REGISTER_COMPONENT(Marker, kiln::Component) {
     KILN_FIELD(speed);
     KILN_FIELD(buddy);
+    KILN_FIELD(stops);
 }
 
 }  // namespace scene_loader_test
@@ -117,6 +119,8 @@ TEST_F(SceneLoaderTest, SceneWithABaseTakesTheBaseAndItsOwnChangesInOrder) {
     // y of the position is not the base's 4); the other keys stay.
     EXPECT_EQ(enemy->GetComponent<Marker>()->speed, 9);
     EXPECT_EQ(enemy->GetComponent<Marker>()->buddy.Get(), scene.GetRoot(2)->FindPath("Score"));
+    // Each scene of the chain adds to the list its base loads.
+    EXPECT_EQ(enemy->GetComponent<Marker>()->stops, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(enemy->transform().localPosition(), (Vec3{7, 0, 0}));
     GameObject* hud = scene.GetRoot(2);
     ASSERT_EQ(hud->transform().childCount(), 2);
@@ -144,6 +148,9 @@ TEST_F(SceneLoaderTest, SceneWithABaseRefusesWhatItCannotMergeAndNamesTheFile) {
           "expected integer"}},
         {"Loop", {"based/Loop.kiln", "field 'base'", "extends itself"}},
         {"TakenName", {"based/TakenName.kiln", "object 'Hud'", "already has this object"}},
+        {"BadAppend",
+         {"based/BadAppend.kiln", "object 'World/Spare'", "overrides[0].components[0].stops+",
+          "has no list 'stops' to add to"}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(scenes().LoadScene(c.scene)) << c.scene;

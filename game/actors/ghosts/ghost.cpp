@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "game/actors/ghosts/ghost_move_states.h"
@@ -44,6 +46,53 @@ float Distance(kiln::Vec2 a, kiln::Vec2 b) {
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
+// A set of ghost states, one bit each.
+class StateSet {
+public:
+    constexpr StateSet(std::initializer_list<EState> states) {
+        for (EState state : states) m_bits |= Bit(state);
+    }
+    constexpr StateSet operator|(StateSet other) const { return StateSet(m_bits | other.m_bits); }
+    constexpr bool contains(EState state) const { return (m_bits & Bit(state)) != 0; }
+
+private:
+    constexpr explicit StateSet(std::uint32_t bits) : m_bits(bits) {}
+    static constexpr std::uint32_t Bit(EState state) {
+        return std::uint32_t{1} << static_cast<unsigned>(state);
+    }
+    std::uint32_t m_bits = 0;
+};
+static_assert(static_cast<int>(EState::DEAD) < 32, "a StateSet holds 32 states");
+
+// The frightened states by what they mean for the rest of the ghost.
+// Touching Nomzo in one of these gets the ghost eaten.
+constexpr StateSet kEdible = {
+    EState::FRIGHTENED,       EState::FRIGHTENED_PARROT,        EState::FRIGHTENED_FIRE,
+    EState::FRIGHTENED_NIVRA, EState::FRIGHTENED_GORVIK,        EState::FRIGHTENED_TRESSA,
+    EState::FRIGHTENED_MORLO, EState::FRIGHTENED_ORLENA,        EState::FRIGHTENED_ORLENA_LAMP,
+    EState::FRIGHTENED_MIRRU, EState::FRIGHTENED_MIRRU_BURSTING};
+// Entering one of these turns the ghost blue, its blink starting again.
+constexpr StateSet kTurnsBlue = kEdible | StateSet{EState::FRIGHTENED_KILLED_BY_MINE};
+// The ghost stands where it is: no speed at all.
+constexpr StateSet kStandsStill = {
+    EState::FRIGHTENED_PARROT,         EState::FRIGHTENED_KILLED_BY_MINE,
+    EState::FRIGHTENED_NIVRA,          EState::FRIGHTENED_TRESSA,
+    EState::FRIGHTENED_ORLENA_LAMP,    EState::FRIGHTENED_MIRRU,
+    EState::FRIGHTENED_MIRRU_BURSTING, EState::PETRIFIED_SELKA};
+// Held fast: the walk does not even plan again when the ghost stands on its target.
+constexpr StateSet kHeldFast = {EState::FRIGHTENED_PARROT, EState::FRIGHTENED_NIVRA,
+                                EState::FRIGHTENED_KILLED_BY_MINE};
+// Running from Nomzo at the frightened speed.
+constexpr StateSet kFleeing = {EState::FRIGHTENED, EState::FRIGHTENED_FIRE,
+                               EState::FRIGHTENED_GORVIK, EState::FRIGHTENED_ORLENA};
+// The labels an attacker sets just before it kills the ghost.
+constexpr StateSet kKillLabels = {
+    EState::FRIGHTENED_FIRE_KILL,           EState::FRIGHTENED_KILLED_BY_SPELL,
+    EState::FRIGHTENED_KILLED_BY_LIGHTNING, EState::FRIGHTENED_KILLED_BY_MINE,
+    EState::FRIGHTENED_KRILLO_KILL,         EState::FRIGHTENED_SUCRA_KILL,
+    EState::FRIGHTENED_TALU_WAVE_KILL,      EState::FRIGHTENED_KRAG_SHARK_KILL,
+    EState::FRIGHTENED_FANYA_KILL,          EState::FRIGHTENED_RENZI_KILL};
+
 // A timer that runs out in the step in which it is not greater than dt; it is
 // then 0. True when it ran out.
 bool CountDown(float& timer, float dt) {
@@ -73,27 +122,11 @@ Ghost::Ghost() = default;
 Ghost::~Ghost() = default;
 
 bool Ghost::IsEdibleState(EState state) {
-    switch (state) {
-        case EState::FRIGHTENED:
-        case EState::FRIGHTENED_PARROT:
-        case EState::FRIGHTENED_FIRE:
-        case EState::FRIGHTENED_NIVRA:
-        case EState::FRIGHTENED_GORVIK:
-        case EState::FRIGHTENED_TRESSA:
-        case EState::FRIGHTENED_MORLO:
-        case EState::FRIGHTENED_ORLENA:
-        case EState::FRIGHTENED_ORLENA_LAMP:
-        case EState::FRIGHTENED_MIRRU:
-        case EState::FRIGHTENED_MIRRU_BURSTING:
-            return true;
-        default:
-            return false;
-    }
+    return kEdible.contains(state);
 }
 
 bool Ghost::IsKillLabel(EState state) {
-    const int s = static_cast<int>(state);
-    return (s >= 4 && s <= 7) || (s >= 10 && s <= 15);
+    return kKillLabels.contains(state);
 }
 
 // --- Life and save -------------------------------------------------------------
@@ -304,24 +337,9 @@ void Ghost::ChangeState(EState newState, bool bForceAll) {
     }
     if (!bForceAll && oldState == newState) return;
     SetZOrder(false);
-    switch (newState) {
-        case EState::FRIGHTENED:
-        case EState::FRIGHTENED_PARROT:
-        case EState::FRIGHTENED_FIRE:
-        case EState::FRIGHTENED_KILLED_BY_MINE:
-        case EState::FRIGHTENED_NIVRA:
-        case EState::FRIGHTENED_GORVIK:
-        case EState::FRIGHTENED_TRESSA:
-        case EState::FRIGHTENED_MORLO:
-        case EState::FRIGHTENED_ORLENA:
-        case EState::FRIGHTENED_ORLENA_LAMP:
-        case EState::FRIGHTENED_MIRRU:
-        case EState::FRIGHTENED_MIRRU_BURSTING:
-            r.m_nBlueWhiteTimer = 0.0f;
-            SetFrightenedColor(EFrightenedColor::BLUE);
-            break;
-        default:
-            break;
+    if (kTurnsBlue.contains(newState)) {
+        r.m_nBlueWhiteTimer = 0.0f;
+        SetFrightenedColor(EFrightenedColor::BLUE);
     }
     UpdateFrameAnim();
 }
@@ -705,20 +723,7 @@ float Ghost::GetCurrentSpeed() {
         if (held) return 0.0f;
         r.m_nAttackedBySpellID = -1;
     }
-    switch (r.m_crtState) {
-        case EState::FRIGHTENED_PARROT:
-        case EState::FRIGHTENED_KILLED_BY_MINE:
-        case EState::FRIGHTENED_NIVRA:
-        case EState::FRIGHTENED_TRESSA:
-        case EState::FRIGHTENED_ORLENA_LAMP:
-        case EState::FRIGHTENED_MIRRU:
-        case EState::FRIGHTENED_MIRRU_BURSTING:
-        case EState::PETRIFIED_SELKA:
-            return 0.0f;
-        default:
-            break;
-    }
-    if (r.m_bStunEffect) return 0.0f;
+    if (kStandsStill.contains(r.m_crtState) || r.m_bStunEffect) return 0.0f;
     if (r.m_crtCellId == -1) return r.m_fSpeedOnASpeedSlowTile * f;
     if (StageMaze* maze = Maze()) {
         if (const StageMazeTile* tile = maze->GetTile(r.m_crtCellId)) {
@@ -734,26 +739,14 @@ float Ghost::GetCurrentSpeed() {
     }
     if (r.m_isInSpeedUp) return r.m_fSpeedUpSpeed * f;
     if (IsInNest()) return r.m_fSpeedInNest;
-    switch (r.m_crtState) {
-        case EState::FRIGHTENED:
-        case EState::FRIGHTENED_FIRE:
-        case EState::FRIGHTENED_GORVIK:
-        case EState::FRIGHTENED_ORLENA:
-            return r.m_fSpeedFrightened * f;
-        default:
-            return r.m_fSpeedNormal * f;
-    }
+    return (kFleeing.contains(r.m_crtState) ? r.m_fSpeedFrightened : r.m_fSpeedNormal) * f;
 }
 
 void Ghost::StepWalk(float dt) {
     GhostRMSData& r = m_pGhostRMSData;
     if (!gameObject().activeSelf()) return;
     if (r.m_bFreezePosition && r.m_crtState != EState::DEAD) return;
-    if (r.m_crtState == EState::FRIGHTENED_PARROT || r.m_crtState == EState::FRIGHTENED_NIVRA ||
-        r.m_crtState == EState::FRIGHTENED_KILLED_BY_MINE) {
-        return;
-    }
-    if (r.m_bStunEffect) return;
+    if (kHeldFast.contains(r.m_crtState) || r.m_bStunEffect) return;
     const kiln::Vec2 old = GetPosition();
     if (Utils::AreVector2Equal(old, r.m_targetPoint)) {
         // A ghost in the maze that stands on its target found no way out when

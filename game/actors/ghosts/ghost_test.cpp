@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"eyes", EState::DEAD, false, false, 8.0f},
                       SpeedCase{"stunned", EState::NORMAL, true, false, 0.0f},
                       SpeedCase{"held by a parrot", EState::FRIGHTENED_PARROT, false, false, 0.0f},
+                      SpeedCase{"under the lamp", EState::FRIGHTENED_ORLENA_LAMP, false, false,
+                                0.0f},
+                      SpeedCase{"petrified", EState::PETRIFIED_SELKA, false, false, 0.0f},
                       SpeedCase{"normal in a tunnel", EState::NORMAL, false, true, 1.0f},
                       SpeedCase{"eyes in a tunnel", EState::DEAD, false, true, 8.0f}),
     [](const ::testing::TestParamInfo<SpeedCase>& param) {
