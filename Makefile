@@ -62,14 +62,19 @@ format:
 format-check: setup
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
-# clang-tidy reads the build's compile commands without the precompiled
-# header: GCC's cannot be read by clang, and every source includes what it
-# uses anyway.
+# clang-tidy reads the build's compile commands as clang 14 can take them:
+# without the precompiled header (GCC's cannot be read by clang, and every
+# source includes what it uses anyway) and GCC's own warning switches, and
+# with the std::source_location that libstdc++ 12 offers clang only from
+# version 15 (the fuzz preset's forced include).
 TIDY_BUILD ?= build/dev
 TIDY_DB = $(TIDY_BUILD)/tidy
 tidy-db:
 	@mkdir -p $(TIDY_DB)
-	@sed -E 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_DB)/compile_commands.json
+	@sed -E -e 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' \
+	        -e 's# -Wno-(stringop-overflow|stringop-overread)##g' \
+	        -e 's# -std=c\+\+20# -std=c++20 -include $(CURDIR)/fuzz/compat/source_location.h#g' \
+	        $(TIDY_BUILD)/compile_commands.json > $(TIDY_DB)/compile_commands.json
 
 tidy: tidy-db
 	@git ls-files 'kiln/*.cpp' 'game/*.cpp' 'app/*.cpp' | grep -v _test.cpp | xargs clang-tidy -p $(TIDY_DB) --quiet

@@ -142,6 +142,11 @@ void MenuManager::Tick() {
 }
 
 void MenuManager::OnDestroyed() {
+    // The screens may outlive the manager (a scene torn down object by
+    // object): the context they were handed goes with it.
+    for (auto& [type, screen] : m_arrScreens) {
+        if (MenuScreen* alive = screen.Get()) alive->SetContext(nullptr);
+    }
     if (s_instance_.Get() == this) s_instance_.Reset();
 }
 

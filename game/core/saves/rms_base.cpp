@@ -37,7 +37,7 @@ kiln::Expected<std::optional<std::string>> Decode(std::string_view content, ESec
 kiln::FileResult SetAside(const std::filesystem::path& path) {
     std::filesystem::path aside = path;
     aside += kSetAsideSuffix;
-    const kiln::FileResult removed = kiln::Files::DeleteFile(aside);
+    kiln::FileResult removed = kiln::Files::DeleteFile(aside);
     if (!removed && !removed.NotFound()) return removed;
     return kiln::Files::MoveFile(path, aside);
 }

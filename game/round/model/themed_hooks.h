@@ -18,7 +18,7 @@ namespace nomzo {
 class Ghost;
 class InteractiveManager;
 class InteractiveObject;
-class StageMazeData;
+struct StageMazeData;
 
 class ThemedHooks : public kiln::ServiceSlot<ThemedHooks> {
 public:

@@ -55,6 +55,8 @@ class DailyGiftPopup : public MenuScreen {
 
 public:
     static constexpr int DAILY_GIFT_GRID_THRESHOLD = 8;
+    // The name is kept as the game's data spells it, double underscore and all.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     static constexpr int DAILY_GIFT_GRID_COLUMNS__THRESHOLD_EXCEEDED = 5;
     static constexpr int DAILY_GIFT_GRID_COLUMNS = 4;
 
