@@ -54,7 +54,9 @@ protected:
                                                                  server_.origin());
     }
 
-    Run Play(int frames, const std::string& script) {
+    // `realTime` paces the frames at the wall clock, for a run that waits on
+    // the backend's answer.
+    Run Play(int frames, const std::string& script, bool realTime = false) {
         const std::string tag = "shop_" + std::to_string(++runs_);
         const auto dump = dir_.path() / (tag + ".json");
         const auto shot = dir_.path() / (tag + ".png");
@@ -63,7 +65,8 @@ protected:
         const auto run = nomzo::testing::RunHeadless(
             "--seed 1 --scene sc_ShopFixture --frames " + std::to_string(frames) + " --data-dir " +
                 (dir_.path() / ("data_" + tag)).string() + " --dump " + dump.string() +
-                " --screenshot " + shot.string() + " --input " + input.string(),
+                " --screenshot " + shot.string() + " --input " + input.string() +
+                (realTime ? " --real-time" : ""),
             environment_);
         EXPECT_EQ(run.status, 0) << run.output;
         const nlohmann::json played = nomzo::testing::ReadJsonFile(dump);
@@ -155,8 +158,8 @@ TEST_F(ShopScenario, TheCodePopupTakesTypedTextAndSendsACompleteCodeOnEnter) {
 
     // Enter sends it; the backend refuses it, which the popup says, and the
     // input is cleared.
-    const Run sent =
-        Play(140, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n");
+    const Run sent = Play(
+        140, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n", true);
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(sent.menus["currentScreen"], "MENU_POPUP_ERROR");
     EXPECT_EQ(sent.fixture["popup"]["text"], "This code is not valid.");
@@ -170,8 +173,8 @@ TEST_F(ShopScenario, AValidCodeOfTheDevelopmentBackendUnlocksTheMazeOfItsGroup) 
     ASSERT_TRUE(table.contains("NOMZOFRIENDS"));
     nomzo::testing::ServeJson(server_, "GET", "/api/v1.0/promotion/unlock",
                               {{"code", "NOMZOFRIENDS"}, {"group", table["NOMZOFRIENDS"]}});
-    const Run sent =
-        Play(160, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n");
+    const Run sent = Play(
+        160, Tap(30, kCode) + "50 text nomzofriends\n60 key_down enter\n61 key_up enter\n", true);
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(sent.menus["currentScreen"], "MENU_POPUP_MAZE_UNLOCKED") << sent.menus.dump(1);
     EXPECT_EQ(sent.fixture.dump().find("Something went wrong"), std::string::npos)

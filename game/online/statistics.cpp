@@ -115,10 +115,10 @@ bool StatisticsUtilsRMSData::TakeEarlierKeys(const nlohmann::json& stored) {
 }
 
 std::vector<std::string> Statistics::NewAnalyticsEventDeclaration(int eventOpType) {
-    const std::vector<std::string> hint = {"ts",       "gameID",  "hint_id", "last_level_id",
-                                           "gameMode", "stage_id"};
-    const std::vector<std::string> variation = {
-        "ts", "gameID", "variation_id", "last_level_id", "gameMode", "stage_id"};
+    std::vector<std::string> hint = {"ts",       "gameID",  "hint_id", "last_level_id",
+                                     "gameMode", "stage_id"};
+    std::vector<std::string> variation = {"ts",       "gameID",  "variation_id", "last_level_id",
+                                          "gameMode", "stage_id"};
     switch (static_cast<E>(eventOpType)) {
         case E::transaction:
             return {"ts",

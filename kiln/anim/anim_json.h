@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kiln/data/record.h"
 
@@ -91,7 +92,7 @@ inline bool AsBool(const json& value, const std::string& path) {
 inline std::string String(const json& object, std::string_view key, const std::string& path,
                           std::string fallback = {}) {
     const json* v = Member(object, key);
-    return v ? AsString(*v, Field(path, key)) : fallback;
+    return v ? AsString(*v, Field(path, key)) : std::move(fallback);
 }
 
 inline float Float(const json& object, std::string_view key, const std::string& path,

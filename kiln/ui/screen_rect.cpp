@@ -65,6 +65,7 @@ GameObject* FindActiveObjectByPath(std::string_view path) {
     if (engine == nullptr || path.empty()) return nullptr;
     for (Scene* scene : engine->scenes().AllScenes()) {
         std::vector<GameObject*> roots;
+        roots.reserve(static_cast<std::size_t>(scene->rootCount()));
         for (int i = 0; i < scene->rootCount(); ++i) roots.push_back(scene->GetRoot(i));
         if (GameObject* hit = FindActiveAlong(roots, path)) return hit;
     }

@@ -101,7 +101,7 @@ Answer DevBackend::Handle(const IncomingRequest& request, std::int64_t elapsedSe
     if (get && path == kPromotion) return PromotionUnlock(request);
     Answer canned = Canned(request);
     const bool ok = canned.status < 400;
-    if (get && path == kMissionClaim) return MissionClaim(std::move(canned), request);
+    if (get && path == kMissionClaim) return MissionClaim(canned, request);
     if (!ok) return canned;
     if (get && Below(path, kTournaments)) return Tournaments(std::move(canned), elapsedSeconds);
     if (post && path == kGameStats) return GameStats(std::move(canned), request.body);
@@ -223,7 +223,7 @@ Answer DevBackend::Missions(Answer canned) const {
     return canned;
 }
 
-Answer DevBackend::MissionClaim(Answer canned, const IncomingRequest& request) {
+Answer DevBackend::MissionClaim(const Answer& canned, const IncomingRequest& request) {
     int id = 0;
     const auto query = request.query.find("missionId");
     if (query == request.query.end() || !ReadInteger(query->second, id)) return ApiError(400, 8);

@@ -61,7 +61,7 @@ private:
     Answer GameStats(Answer canned, const std::string& body);
     Answer LeaderboardEntries(Answer canned, int tournamentId) const;
     Answer Missions(Answer canned) const;
-    Answer MissionClaim(Answer canned, const IncomingRequest& request);
+    Answer MissionClaim(const Answer& canned, const IncomingRequest& request);
     Answer EventsClaim(Answer canned, const IncomingRequest& request);
     // An answer's "events" with the claimed ones marked or left out.
     Answer WithClaimedEvents(Answer canned) const;

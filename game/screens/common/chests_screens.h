@@ -157,7 +157,7 @@ public:
 
     void OnCreated() override;
     void OnActivated() override;
-    void RefreshUI();
+    void RefreshUI() override;
 };
 
 class EpicChestInfoPopupMenu : public MenuScreen {

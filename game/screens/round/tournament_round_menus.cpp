@@ -102,7 +102,7 @@ std::int64_t StoredBest(int tid) {
 
 // Goal widget ------------------------------------------------------------------------
 
-void TournamentInfoGoalUI::Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
+void TournamentInfoGoalUI::Init(const std::shared_ptr<kiln::Sprite>& pGoalSprite,
                                 const std::optional<std::string>& sGoalTxt) {
     if (kiln::Image* img = m_pImgGoal.Get(); img != nullptr && pGoalSprite)
         img->SetSprite(pGoalSprite);

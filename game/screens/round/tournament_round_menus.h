@@ -35,7 +35,7 @@ public:
     kiln::Handle<kiln::Image> m_pImgGoal;
     kiln::Handle<kiln::Text> m_pTxtGoal;
 
-    void Init(std::shared_ptr<kiln::Sprite> pGoalSprite,
+    void Init(const std::shared_ptr<kiln::Sprite>& pGoalSprite,
               const std::optional<std::string>& sGoalTxt);
 };
 
