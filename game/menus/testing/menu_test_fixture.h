@@ -91,14 +91,16 @@ protected:
     // Long enough for a step to start and its screen's show routine to end.
     void Settle() { Frames(6); }
 
-    void PressBack() {
-        kiln::Input::Get().SetKey(kiln::Key::Back, true);
+    // A key held for one frame and released in the next.
+    void PressKey(kiln::Key key) {
+        kiln::Input::Get().SetKey(key, true);
         Frame();
         kiln::Input::Get().BeginFrame();
-        kiln::Input::Get().SetKey(kiln::Key::Back, false);
+        kiln::Input::Get().SetKey(key, false);
         Frame();
         kiln::Input::Get().BeginFrame();
     }
+    void PressBack() { PressKey(kiln::Key::Back); }
 
     static std::set<EMenuScreenType> ActiveScreens(MenuManager& menus) {
         std::set<EMenuScreenType> active;

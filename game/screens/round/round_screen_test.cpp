@@ -67,14 +67,6 @@ protected:
         Settle();
         return screen;
     }
-    void PressEnter() {
-        kiln::Input::Get().SetKey(kiln::Key::Enter, true);
-        Frame();
-        kiln::Input::Get().BeginFrame();
-        kiln::Input::Get().SetKey(kiln::Key::Enter, false);
-        Frame();
-        kiln::Input::Get().BeginFrame();
-    }
     T Current() const { return menus_->GetCurrentScreenType(); }
 
     MenuManager* menus_ = nullptr;
@@ -108,7 +100,7 @@ TEST_F(RoundScreenTest, EachPauseResumesRetriesAndExitsThroughItsBase) {
             }
             ASSERT_EQ(Current(), T::MENU_POPUP_ABANDON_GAME);
             EXPECT_FALSE(pause->TakesKeys()) << "a question is over it";
-            PressEnter();
+            PressKey(kiln::Key::Enter);
             EXPECT_EQ(Current(), T::MENU_POPUP_ABANDON_GAME) << "Enter is not the pause's";
             menus_->GetScreenAs<AbandonGamePopupMenu>(T::MENU_POPUP_ABANDON_GAME)->OnNoButton();
             Settle();
@@ -119,7 +111,7 @@ TEST_F(RoundScreenTest, EachPauseResumesRetriesAndExitsThroughItsBase) {
         pause->OnMusicButtonClicked();
 
         // Enter is the resume button: back to the in-game screen.
-        PressEnter();
+        PressKey(kiln::Key::Enter);
         Settle();
         EXPECT_EQ(Current(), T::MENU_SCREEN_INGAME);
         menus_->gameObject().SetActive(false);
