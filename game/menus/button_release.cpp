@@ -95,7 +95,12 @@ void ButtonRelease::SetInteractable(EState state) {
     ApplyMaterialOnAllChildren* apply = m_pApplyMaterialOnChildren.Get();
     if (apply == nullptr) return;
     const bool grey = state != EState::ENABLED && m_eDisabledMode == EDisabledMode::GRAY;
-    apply->ApplyMaterial(grey ? kiln::UiMaterial::Grey : kiln::UiMaterial::Default);
+    const kiln::UiMaterial material = grey ? kiln::UiMaterial::Grey : kiln::UiMaterial::Default;
+    apply->ApplyMaterial(material);
+    // The subtree's material leaves out the object itself, and most buttons
+    // carry their face on it: a white icon or label alone greys to white,
+    // so the face takes the look too, or the button would not look disabled.
+    if (auto* face = gameObject().GetComponent<kiln::Image>()) face->material = material;
 }
 
 void ButtonRelease::DrawOnTop(bool b) {

@@ -193,6 +193,36 @@ TEST_F(ButtonReleaseTest, AButtonWithNoReleaseAnimationClicksAtItsReleaseOverIts
     }
 }
 
+TEST_F(ButtonReleaseTest, AGreyModeButtonNotEnabledIsDrawnGreyFaceAndChildrenAlike) {
+    // The face on the button's own object, a white icon under it.
+    kiln::GameObject& o = button_->gameObject();
+    kiln::RectTransform* iconRt = kiln::RectTransform::Create("Icon", &o.transform());
+    auto* icon = iconRt->gameObject().AddComponent<kiln::Image>();
+    o.AddComponent<ApplyMaterialOnAllChildren>();
+    button_->OnCreated();
+    auto* face = o.GetComponent<kiln::Image>();
+    // Until someone installs them, the canvases have no grey textures to draw.
+    kiln::SetUiGreyTextureSource(nullptr);
+    using S = ButtonRelease::EState;
+    struct Case {
+        ButtonRelease::EDisabledMode mode;
+        S state;
+        kiln::UiMaterial look;
+    };
+    const auto grey = ButtonRelease::EDisabledMode::GRAY;
+    const auto none = ButtonRelease::EDisabledMode::NONE;
+    for (const Case& c : {Case{grey, S::DISABLED_INTERACTABLE, kiln::UiMaterial::Grey},
+                          Case{grey, S::DISABLED, kiln::UiMaterial::Grey},
+                          Case{grey, S::ENABLED, kiln::UiMaterial::Default},
+                          Case{none, S::DISABLED, kiln::UiMaterial::Default}}) {
+        button_->SetDisableMode(c.mode);
+        button_->SetInteractable(c.state);
+        EXPECT_EQ(face->material, c.look) << static_cast<int>(c.state);
+        EXPECT_EQ(icon->material, c.look) << static_cast<int>(c.state);
+    }
+    EXPECT_NE(kiln::GetUiGreyTextureSource(), nullptr) << "the sprites are drawn grey too";
+}
+
 TEST_F(ButtonReleaseTest, APopupChoiceButtonKeepsOnlyItsLastAction) {
     auto* choice = button_->gameObject().AddComponent<ButtonSelectionInPopup>();
     int first = 0, second = 0;

@@ -8,6 +8,7 @@
 #include "kiln/render/screen.h"
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/layout_rebuilder.h"
+#include "kiln/ui/ui_material.h"
 
 namespace nomzo {
 
@@ -268,6 +269,10 @@ void ApplyMaterialOnAllChildren::ApplyMaterial(kiln::UiMaterial material) {
 
 void ApplyMaterialOnAllChildren::ApplyMaterial() {
     if (!hasMaterial_) return;
+    // The grey material draws its textures' grey copies only once the
+    // canvases know where to get them; without them a sprite keeps its
+    // colours and only the vertex tint turns grey.
+    if (m_pMaterial == kiln::UiMaterial::Grey) kiln::InstallUiGreyTextures();
     ForEachActiveDescendant(gameObject(), [this](kiln::GameObject& o) {
         if (auto* image = o.GetComponent<kiln::Image>()) image->material = m_pMaterial;
         if (auto* text = o.GetComponent<kiln::Text>()) text->material = m_pMaterial;
