@@ -120,6 +120,10 @@ void MyProfileMenu::PreInitAllPrefabInstances() {
         m_pButtonsBar->Init(m_arrAchievementsButtonProperties, false, true, false);
     }
     PreInitPrefabInstanceGetComponent(m_pStatisticsPanelPref.Get(), m_pStatisticsPanel);
+    // The counters' images are empty, drawn as plain squares, until they
+    // are given their art: they show it from the start, and their amounts
+    // once statistics are there.
+    RefreshCounters();
 }
 
 void MyProfileMenu::OnActivated() {
@@ -174,10 +178,17 @@ void MyProfileMenu::RefreshUI() {
 }
 
 void MyProfileMenu::RefreshCounters() {
-    if (!m_pStatisticsData) return;
-    const PlayerStatisticsData& data = *m_pStatisticsData;
+    static const PlayerStatisticsData kNone;
+    const bool given = m_pStatisticsData.has_value();
+    const PlayerStatisticsData& data = given ? *m_pStatisticsData : kNone;
+    const auto show = [given](Reward* counter, const Properties_Reward& props) {
+        counter->Init(props);
+        if (kiln::Text* amount = counter->m_pRewardAmountTxt.Get()) {
+            amount->gameObject().SetActive(given);
+        }
+    };
     if (Reward* crowns = m_pCrowns.Get()) {
-        crowns->Init(Counter(m_pCrownImage, m_pCrownOutlineImage, data.crowns));
+        show(crowns, Counter(m_pCrownImage, m_pCrownOutlineImage, data.crowns));
     }
     const std::pair<ETournamentRewardType, Reward*> medals[] = {
         {ETournamentRewardType::TOURNAMENT_REWARD_TYPE__BRONZE, m_pBronzeMedals.Get()},
@@ -191,8 +202,9 @@ void MyProfileMenu::RefreshCounters() {
             if (medal.type == static_cast<int>(type)) n = medal.n;
         }
         const TournamentMedalSpriteAssoc* row = tournament_ui::MedalRow(type);
-        counter->Init(Counter(row ? row->m_SpriteMedal : "", row ? row->m_SpriteOutline : "", n));
+        show(counter, Counter(row ? row->m_SpriteMedal : "", row ? row->m_SpriteOutline : "", n));
     }
+    if (!given) return;
     if (StatisticsTable* table = m_pStatisticsPanel.Get()) table->Init(StatisticsRows(data), true);
 }
 
