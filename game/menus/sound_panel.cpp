@@ -106,8 +106,9 @@ void TogglesPanel::OnNotificationsTogglePressed() {
 }
 
 void TogglesPanel::OnHelpButtonPressed() {
-    if (s_initHelpMenu) s_initHelpMenu(EMenuScreenType::MENU_SETTINGS);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    MenuManager* menus = ContextOf(*this).menus;
+    if (s_initHelpMenu) s_initHelpMenu(menus, EMenuScreenType::MENU_SETTINGS);
+    if (menus != nullptr) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true);
     }
 }

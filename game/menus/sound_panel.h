@@ -17,6 +17,8 @@
 
 namespace nomzo {
 
+class MenuManager;
+
 class TogglesPanel : public ZkBehaviour {
     KILN_COMPONENT(TogglesPanel);
 
@@ -38,7 +40,7 @@ public:
 
     // The help screen's preparation before it opens (HelpMenu.Init with the
     // screen it comes from); installed by the screens layer that has it.
-    static inline std::function<void(EMenuScreenType)> s_initHelpMenu;
+    static inline std::function<void(MenuManager*, EMenuScreenType)> s_initHelpMenu;
 
     // Builds the bar once: two named toggles over the buttons on the settings
     // screen, music, sounds and help under them on every other screen.

@@ -191,9 +191,8 @@ void ButtonTopBarInventory::OnClick() {
     }
     MenuManager* menus = MenuManager::Instance();
     if (popup != EMenuScreenType::MENU_SCREEN_NONE) {
-        if (const auto& prepare = TopBarInventoryPort::Get().prepareCurrencyPopup) {
-            prepare(popup);
-        }
+        const auto& prepare = TopBarInventoryPort::Get().prepareCurrencyPopup;
+        if (prepare && menus != nullptr) prepare(*menus, popup);
         if (menus != nullptr) menus->SetNextScreen(popup, true, false);
     } else if (m_eInventoryItemType == TopBarCurrency::TOKEN &&
                Allows(TopBarInventoryPort::Get().canAccessStore, m_eScreenType)) {

@@ -39,6 +39,8 @@
 
 namespace nomzo {
 
+class MenuManager;
+
 // The ECurrencyID values the bar treats apart.
 namespace TopBarCurrency {
 inline constexpr int NONE = -1;
@@ -63,7 +65,7 @@ struct TopBarInventoryPort : kiln::Port<TopBarInventoryPort> {
     std::function<bool(EMenuScreenType)> canAccessStaminaTournamentPopup;
     // Sets the popup's amount to spend and play after to -1 before it opens
     // (StaminaPopupMenu.SetAmountToSpendAndPlayAfter).
-    std::function<void(EMenuScreenType popup)> prepareCurrencyPopup;
+    std::function<void(MenuManager& menus, EMenuScreenType popup)> prepareCurrencyPopup;
     // RequestManager.Request_PlayerStatistics_Get.
     std::function<void()> requestPlayerStatistics;
 };

@@ -20,14 +20,16 @@ public:
     // Editor data: the round template (a template whose root holds Logics).
     kiln::AssetRef<kiln::Template> m_pLogicsTemplate;
 
-    void SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
-                         int worldID, int gameID, ESpeedDifficultyID difficulty,
-                         int nDifficultyUIType, int round);
+    // The three calls the screens make; virtual so that a screen test can
+    // hand its screens a launcher that records them.
+    virtual void SetAndStartGame(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType,
+                                 int worldID, int gameID, ESpeedDifficultyID difficulty,
+                                 int nDifficultyUIType, int round);
     void SetGameToPlay(EMenuScreenType menuScreenToReturnAfterPlay, EGameType gameType, int worldID,
                        int gameID, ESpeedDifficultyID difficulty, int nDifficultyUIType, int round);
-    void PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSeparateThread);
+    virtual void PrepareStartGame(bool bOnFromMenuToGameplay, bool bLoadOnSeparateThread);
     void CreateLogicsObject(bool bLoadOnSeparateThread);
-    void DestroyLogicsObject();
+    virtual void DestroyLogicsObject();
     // A round that could not be prepared or restored: drops it so that the
     // failure does not repeat at every start (loading reason removed, save
     // reset as not in a round, round object destroyed, error popup shown).

@@ -107,15 +107,13 @@ bool IsFuelGift(ECurrencyID c) {
            c == ECurrencyID::MAGIC_DUST_MAGICIAN || c == ECurrencyID::MAGIC_DUST_ALIEN;
 }
 
-void BackIfCurrent(EMenuScreenType type, bool withoutFade) {
-    MenuManager* menus = MenuManager::Instance();
+void BackIfCurrent(MenuManager* menus, EMenuScreenType type, bool withoutFade) {
     if (menus != nullptr && menus->GetCurrentScreenType() == type) menus->OnBack(withoutFade);
 }
 
 // A presentation without gifts has nothing to tap through: its screen goes
 // back, once the step that opened it has ended, rather than keep the player.
-void LeaveWhenIdle(bool& leave) {
-    MenuManager* menus = MenuManager::Instance();
+void LeaveWhenIdle(MenuManager* menus, bool& leave) {
     if (!leave || menus == nullptr || menus->IsPageTransitionInProgress()) return;
     leave = false;
     menus->OnBack(true);
@@ -360,7 +358,7 @@ void FreeChestPopupMenu::OnActivated() {
 
 void FreeChestPopupMenu::Tick() {
     MenuScreen::Tick();
-    LeaveWhenIdle(leaveEmpty_);
+    LeaveWhenIdle(Menus(), leaveEmpty_);
 }
 
 void FreeChestPopupMenu::OnDismiss() {
@@ -373,7 +371,7 @@ void FreeChestPopupMenu::OnDismiss() {
 }
 
 void FreeChestPopupMenu::OnOpenChestStateChanged(EventData) {
-    BackIfCurrent(m_eType, false);
+    BackIfCurrent(Menus(), m_eType, false);
 }
 
 // EpicChestInfoPopupMenu ---------------------------------------------------------
@@ -465,11 +463,11 @@ void EpicChestInfoPopupMenu::OnActivated() {
 
 void EpicChestInfoPopupMenu::Tick() {
     MenuScreen::Tick();
-    LeaveWhenIdle(leaveEmpty_);
+    LeaveWhenIdle(Menus(), leaveEmpty_);
 }
 
 void EpicChestInfoPopupMenu::OnOpenChestStateChanged(EventData) {
-    BackIfCurrent(m_eType, false);
+    BackIfCurrent(Menus(), m_eType, false);
 }
 
 void EpicChestInfoPopupMenu::OnHintDismiss() {

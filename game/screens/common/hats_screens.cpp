@@ -155,8 +155,8 @@ const HatSpriteAssoc* FindHatSpriteMenuAssoc(EHatType type) {
     return nullptr;
 }
 
-void OpenHatPopupScreen() {
-    if (MenuManager* menus = MenuManager::Instance()) {
+void OpenHatPopupScreen(MenuManager* menus) {
+    if (menus != nullptr) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HAT_INTRO, true, false,
                              EMenuScreenType::MENU_SCREEN_NONE);
     }
@@ -295,8 +295,8 @@ void HatIntroUI::OpenPopup(EHatType hat, EHatPopupType type) {
         if (auto* popup = menus->GetScreenAs<HatPopupMenu>(EMenuScreenType::MENU_POPUP_HAT_INTRO)) {
             popup->SelectHatPopup(hat, type, &gameObject(), FloatingText::EVerticalAlign::BOTTOM);
         }
+        OpenHatPopupScreen(menus);
     }
-    OpenHatPopupScreen();
     HideIntroHints();
 }
 
@@ -802,8 +802,8 @@ void ButtonHelpHat::OnClick() {
             popup->SelectHatPopup(m_eType, EHatPopupType::UNLOCKED_INFO, &gameObject(),
                                   FloatingText::EVerticalAlign::BOTTOM);
         }
+        OpenHatPopupScreen(menus);
     }
-    OpenHatPopupScreen();
 }
 
 void HatInfo::OnEndAnimNormalReleased() {

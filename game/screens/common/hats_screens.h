@@ -274,7 +274,7 @@ private:
 
 // Opens the hat popup screen the way every caller does: over the current
 // screen, keeping the stack.
-void OpenHatPopupScreen();
+void OpenHatPopupScreen(MenuManager* menus);
 
 class ButtonHelpHat : public kiln::Component {
     KILN_COMPONENT(ButtonHelpHat);

@@ -201,7 +201,7 @@ TEST_F(HatPopupMenuTest, EachKindShowsItsPopupOverOrWithoutTheGreyPanel) {
         SCOPED_TRACE(kiln::EnumName(c.type));
         menu->SelectHatPopup(EHatType::HAT_PIRATE, c.type, nullptr,
                              FloatingText::EVerticalAlign::NONE);
-        OpenHatPopupScreen();
+        OpenHatPopupScreen(menus_);
         Settle();
         ASSERT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_POPUP_HAT_INTRO);
         EXPECT_EQ(menu->m_pPanelGray->activeSelf(), c.gray);
@@ -221,7 +221,7 @@ TEST_F(HatPopupMenuTest, APaidRechargeThatFailsKeepsThePopupAndTheBackKeyClosesI
     SetAmount(ECurrencyID::TOKEN, 0);
     menu->SelectHatPopup(EHatType::HAT_PIRATE, EHatPopupType::OUT_OF_MAGIC_DUST, nullptr,
                          FloatingText::EVerticalAlign::NONE);
-    OpenHatPopupScreen();
+    OpenHatPopupScreen(menus_);
     Settle();
     menu->HatRechargeCallback(false);
     Settle();
@@ -238,7 +238,7 @@ TEST_F(HatPopupMenuTest, AFreeRechargeWithoutItsOfferClosesThePopupEmptyHanded) 
     HatPopupMenu* menu = MakeMenu();
     menu->SelectHatPopup(EHatType::HAT_PIRATE, EHatPopupType::OUT_OF_MAGIC_DUST_FREE, nullptr,
                          FloatingText::EVerticalAlign::NONE);
-    OpenHatPopupScreen();
+    OpenHatPopupScreen(menus_);
     Settle();
     ASSERT_EQ(menus_->GetCurrentScreenType(), EMenuScreenType::MENU_POPUP_HAT_INTRO);
     menu->OnOut();

@@ -1,5 +1,7 @@
 #include "game/screens/common/screen_context.h"
 
+#include "game/menus/loading_manager.h"
+#include "game/menus/menu_manager.h"
 #include "game/menus/screen_context.h"
 #include "game/online/statistics.h"
 #include "game/progression/currency.h"
@@ -11,6 +13,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/progression/tournament_manager.h"
+#include "game/round/logics_manager.h"
 #include "game/round/model/round_access.h"
 
 namespace nomzo {
@@ -37,6 +40,13 @@ void InstallScreenServices() {
     };
     // The start that failed is the one the wallet holds as unsettled.
     s.refund = [](GamePrice) { PlayerProgressManager::SettleStartPayment(false); };
+}
+
+const ScreenContext& LiveScreenContext() {
+    if (MenuManager* menus = MenuManager::Instance()) return menus->Context();
+    static const ScreenContext kNoMenus{nullptr, &LoadingManager::Instance(), nullptr,
+                                        &ScreenServicesPort::Get()};
+    return kNoMenus;
 }
 
 }  // namespace nomzo

@@ -26,8 +26,7 @@ KILN_REGISTER_COMPONENT(QuartersPopupMenu, StaminaPopupMenu) {}
 
 namespace {
 
-bool IsCurrentScreen(EMenuScreenType type) {
-    MenuManager* menus = MenuManager::Instance();
+bool IsCurrentScreen(const MenuManager* menus, EMenuScreenType type) {
     return menus != nullptr && menus->GetCurrentScreenType() == type;
 }
 
@@ -143,7 +142,7 @@ void StaminaPopupMenu::SelectCurrentPopup() {
 }
 
 void StaminaPopupMenu::RefreshUI() {
-    if (!IsCurrentScreen(m_eType)) return;
+    if (!IsCurrentScreen(Menus(), m_eType)) return;
     const ECurrencyInfoPopupType switching = m_ePrevPopup;
     m_ePrevPopup = m_eCurrentPopup;
     SelectCurrentPopup();
@@ -245,8 +244,7 @@ void QuartersPopupMenu::RefreshUI() {
 
 // Entry points ---------------------------------------------------------------
 
-void OpenCurrencyPopupToPlay(EMenuScreenType host, int price) {
-    MenuManager* menus = MenuManager::Instance();
+void OpenCurrencyPopupToPlay(MenuManager* menus, EMenuScreenType host, int price) {
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<StaminaPopupMenu>(host)) {
         popup->SetAmountToSpendAndPlayAfter(price);
@@ -255,10 +253,8 @@ void OpenCurrencyPopupToPlay(EMenuScreenType host, int price) {
 }
 
 void InstallCurrencyPopupTopBarHook() {
-    TopBarInventoryPort::Get().prepareCurrencyPopup = [](EMenuScreenType type) {
-        MenuManager* menus = MenuManager::Instance();
-        if (menus == nullptr) return;
-        if (auto* popup = menus->GetScreenAs<StaminaPopupMenu>(type)) {
+    TopBarInventoryPort::Get().prepareCurrencyPopup = [](MenuManager& menus, EMenuScreenType type) {
+        if (auto* popup = menus.GetScreenAs<StaminaPopupMenu>(type)) {
             popup->SetAmountToSpendAndPlayAfter(-1);
         }
     };

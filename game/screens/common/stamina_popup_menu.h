@@ -155,7 +155,7 @@ public:
 // Hands a price to a host and opens it over the current screen, keeping the
 // stack: the failure branch of every paid start. The host is looked up by
 // identity, so the caller needs no host class.
-void OpenCurrencyPopupToPlay(EMenuScreenType host, int price);
+void OpenCurrencyPopupToPlay(MenuManager* menus, EMenuScreenType host, int price);
 
 // The top bar's hook: a host opened from the bar plays nothing afterwards.
 void InstallCurrencyPopupTopBarHook();

@@ -121,7 +121,7 @@ protected:
         return menus_->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS);
     }
     void Open(int spend) {
-        OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_QUARTERS, spend);
+        OpenCurrencyPopupToPlay(menus_, EMenuScreenType::MENU_POPUP_QUARTERS, spend);
         Settle();
     }
     bool Shown(Type t) {
@@ -268,7 +268,7 @@ TEST_F(CurrencyPopupTest, TheBackKeyOnTheTournamentHostDropsAPendingTournamentPl
     withTournamentHost_ = true;
     Build();
     TournamentManager::Instance().SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
-    OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, 1);
+    OpenCurrencyPopupToPlay(menus_, EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS, 1);
     Settle();
     ASSERT_EQ(ScreenOnTop(), EMenuScreenType::MENU_POPUP_STAMINA_TOURNAMENTS);
     PressBack();
@@ -283,7 +283,7 @@ TEST_F(CurrencyPopupTest, TheTopBarHookClearsThePendingPlay) {
     PressBack();
     Settle();
     InstallCommonScreensHooks();
-    TopBarInventoryPort::Get().prepareCurrencyPopup(EMenuScreenType::MENU_POPUP_QUARTERS);
+    TopBarInventoryPort::Get().prepareCurrencyPopup(*menus_, EMenuScreenType::MENU_POPUP_QUARTERS);
     EXPECT_EQ(Host()->m_nSpendCurrencyAndPlayAfter, -1);
     for (Type t : {Type::AVAILABLE, Type::OUT, Type::OUT_FREE, Type::FULL}) {
         EXPECT_EQ(Host()->GetPopup(t)->m_nSpendCurrencyAndPlayAfter, -1);

@@ -128,7 +128,7 @@ void RewardsFixtureScreen::PaidStart() {
         }
         pending_ = true;
         ++hostOpenings_;
-        OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_QUARTERS, kPrice);
+        OpenCurrencyPopupToPlay(Menus(), EMenuScreenType::MENU_POPUP_QUARTERS, kPrice);
         return;
     }
     pending_ = false;
@@ -150,7 +150,7 @@ void RewardsFixtureScreen::ShowHatPopup() {
         popup->SelectHatPopup(EHatType::HAT_PIRATE, EHatPopupType::INFO, nullptr,
                               FloatingText::EVerticalAlign::NONE);
     }
-    OpenHatPopupScreen();
+    OpenHatPopupScreen(menus);
 }
 
 void RewardsFixtureScreen::OpenFreeChest() {

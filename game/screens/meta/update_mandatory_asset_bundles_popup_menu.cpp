@@ -8,6 +8,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/loading_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/rewards_fixture_screen.h"
 #include "game/screens/meta/startup/title_screen.h"
 #include "game/screens/meta/widgets_fixture_screen.h"
@@ -45,8 +46,7 @@ void SetActive(kiln::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
 }
 
-void HoldLoading(bool hold) {
-    LoadingManager& loading = LoadingManager::Instance();
+void HoldLoading(LoadingManager& loading, bool hold) {
     if (hold) {
         loading.AddLoading(ELoadingObjType::ASSET_BUNDLE__UPDATE_MANDATORY);
     } else {
@@ -160,9 +160,9 @@ void UpdateMandatoryAssetBundlesPopupMenu::ShowState() {
     const bool waiting = s_eState == S::WAITING || s_eState == S::WAITING_FOR_RETRY;
     const bool shown = !m_sTitle.empty();
     if (waiting) {
-        HoldLoading(true);
+        HoldLoading(Loading(), true);
     } else if (shown) {
-        HoldLoading(false);
+        HoldLoading(Loading(), false);
     }
     SetActive(GrayPanel.Get(), shown);
     SetActive(m_pPanel_.Get(), shown);
@@ -215,7 +215,7 @@ void UpdateMandatoryAssetBundlesPopupMenu::Close() {
     MenuManager* menus = Menus();
     if (m_bClosing || (menus != nullptr && menus->IsPageTransitionInProgress())) return;
     m_bClosing = true;
-    HoldLoading(false);
+    HoldLoading(Loading(), false);
     s_eState = S::NONE;
     s_eLastState = S::OLD_NONE;
     if (menus != nullptr && menus->GetScreen(m_eType, false) == this) {
@@ -263,7 +263,7 @@ void UpdateMandatoryAssetBundlesPopupMenu::OnMobileDataRetryButton() {
 void MetaBundlePopupBridge::OpenMandatoryAssetBundlesPopup() {
     if (UpdateMandatoryAssetBundlesPopupMenu::Current()) return;
     constexpr EMenuScreenType kPopup = EMenuScreenType::MENU_POPUP_UPDATE_MANDATORY_ASSET_BUNDLES;
-    if (MenuManager* menus = MenuManager::Instance(); menus && menus->GetScreen(kPopup, true)) {
+    if (MenuManager* menus = LiveScreenContext().menus; menus && menus->GetScreen(kPopup, true)) {
         menus->SetNextScreen(kPopup, true, false);
         return;
     }

@@ -38,9 +38,8 @@ void AbandonGamePopupMenu::Configure(ButtonAction confirmAction,
     m_Description = std::move(description);
 }
 
-void AbandonGamePopupMenu::Open(ButtonAction confirmAction,
+void AbandonGamePopupMenu::Open(MenuManager* menus, ButtonAction confirmAction,
                                 std::optional<std::string> description) {
-    MenuManager* menus = MenuManager::Instance();
     if (menus == nullptr) return;
     auto* popup =
         menus->GetScreenAs<AbandonGamePopupMenu>(EMenuScreenType::MENU_POPUP_ABANDON_GAME);
@@ -81,7 +80,7 @@ void AbandonGamePopupMenu::DumpState(nlohmann::json& state) const {
 }
 
 void AbandonGamePopupMenu::OnYesButton() {
-    if (TouchBlocked()) return;
+    if (TouchBlocked(Menus())) return;
     ButtonSound();
     if (m_ConfirmAction) {
         // A copy: the action may configure the popup again.
@@ -93,7 +92,7 @@ void AbandonGamePopupMenu::OnYesButton() {
 }
 
 void AbandonGamePopupMenu::OnNoButton() {
-    if (TouchBlocked()) return;
+    if (TouchBlocked(Menus())) return;
     ButtonSound();
     m_ConfirmAction = nullptr;
     m_Description.reset();
@@ -119,11 +118,11 @@ void AbandonGamePopupMenu::NormalAbandon() {
     const EMenuScreenType from = r.eMenuScreenStartToPlay;
     const EMenuScreenType d = AbandonDestination(from, r.eGameType == EGameType::GAME_TYPE_SAGA);
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
+    if (LogicsManager* launcher = Launcher()) launcher->DestroyLogicsObject();
     const EMenuScreenType back = from == EMenuScreenType::MENU_SETTINGS
                                      ? EMenuScreenType::MENU_SETTINGS
                                      : EMenuScreenType::MENU_SCREEN_NONE;
-    if (MenuManager* menus = MenuManager::Instance()) menus->SetNextScreen(d, false, true, back);
+    if (MenuManager* menus = Menus()) menus->SetNextScreen(d, false, true, back);
 }
 
 // --- Continue -------------------------------------------------------------------

@@ -38,8 +38,9 @@ public:
 
     // Callers configure, then queue the popup over the pause screen.
     void Configure(ButtonAction confirmAction, std::optional<std::string> description);
-    // Configure and queue in one step, as every caller does.
-    static void Open(ButtonAction confirmAction, std::optional<std::string> description);
+    // Configure and queue in one step on `menus`, as every caller does.
+    static void Open(MenuManager* menus, ButtonAction confirmAction,
+                     std::optional<std::string> description);
 
     void OnCreated() override;
     void OnDismiss() override { OnNoButton(); }
@@ -47,7 +48,7 @@ public:
     void OnNoButton();
     // Statistics, round save reset, round object destroyed, back to the
     // screen the game was started from.
-    static void NormalAbandon();
+    void NormalAbandon();
     // Where the standard abandon goes for a game started from `from`.
     static EMenuScreenType AbandonDestination(EMenuScreenType from, bool sagaGame);
     // The keys of the question and of the YES and NO labels: a caller's own

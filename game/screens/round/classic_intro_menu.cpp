@@ -50,10 +50,10 @@ KILN_REGISTER_COMPONENT(ClassicChestsInfoPopup, MenuScreen) {
 
 namespace {
 
-bool IsCurrentScreen(EMenuScreenType type) {
-    MenuManager* menus = MenuManager::Instance();
-    return menus != nullptr && menus->GetCurrentScreenType() == type &&
-           !LoadingManager::Instance().IsLoading();
+bool IsCurrentScreen(const MenuScreen& screen) {
+    const MenuManager* menus = screen.Menus();
+    return menus != nullptr && menus->GetCurrentScreenType() == screen.m_eType &&
+           !screen.Loading().IsLoading();
 }
 
 kiln::GameObject* ChildNamed(kiln::GameObject* parent, std::string_view name) {
@@ -141,7 +141,7 @@ bool ClassicIntroMenu::NeedsRefresh() const {
 
 void ClassicIntroMenu::Tick() {
     MenuScreen::Tick();
-    if (NeedsRefresh() && IsCurrentScreen(m_eType)) RefreshUI();
+    if (NeedsRefresh() && IsCurrentScreen(*this)) RefreshUI();
     MenuManager* menus = Menus();
     if (menus != nullptr && menus->GetCurrentScreenType() == m_eType &&
         !menus->IsPageTransitionInProgress() && kiln::Input::Get().GetKeyDown(kiln::Key::Enter)) {
@@ -302,7 +302,7 @@ void ClassicChestsInfoPopup::OnActivated() {
 void ClassicChestsInfoPopup::Tick() {
     MenuScreen::Tick();
     if (seenRefreshes_ != ClassicCheckpoints::refreshCount()) m_bInitialized = false;
-    if (!m_bInitialized && IsCurrentScreen(m_eType)) RefreshUI();
+    if (!m_bInitialized && IsCurrentScreen(*this)) RefreshUI();
 }
 
 void ClassicChestsInfoPopup::RefreshUI() {

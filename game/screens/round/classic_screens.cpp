@@ -61,10 +61,6 @@ KILN_REGISTER_COMPONENT(ClassicResultsMenu, RoundScreen) {
 
 namespace {
 
-MenuManager* Menus() {
-    return MenuManager::Instance();
-}
-
 void SetShown(const kiln::Handle<kiln::GameObject>& o, bool shown) {
     if (kiln::GameObject* g = o.Get()) g->SetActive(shown);
 }
@@ -109,14 +105,14 @@ void PayForClassicGame(MenuScreen& screen, std::function<bool()> start) {
     screen.m_bPlayOnVisible = false;
     const GamePrice price = ClassicGamePrice();
     if (screen.StartGame(price, std::move(start)) == EGameStart::NOT_PAID) {
-        OpenQuartersPopupToPlayAfter(price.amount);
+        OpenQuartersPopupToPlayAfter(screen.Menus(), price.amount);
     }
 }
 
 // --- Safes button ---------------------------------------------------------------
 
-int ClassicChestsReceived::SafesToShow() {
-    MenuManager* menus = Menus();
+int ClassicChestsReceived::SafesToShow() const {
+    MenuManager* menus = ContextOf(*this).menus;
     const RoundStaticRMSData& r = round_access::RoundRecord();
     if (menus != nullptr &&
         menus->GetCurrentScreenType() == EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS) {
@@ -129,8 +125,8 @@ int ClassicChestsReceived::SafesToShow() {
 
 void ClassicChestsReceived::OnCreated() {
     ButtonRelease::OnCreated();
-    m_pOnClick.AddListener([] {
-        MenuManager* menus = Menus();
+    m_pOnClick.AddListener([this] {
+        MenuManager* menus = ContextOf(*this).menus;
         auto* results = menus ? menus->GetScreenAs<ClassicResultsMenu>(
                                     EMenuScreenType::MENU_SCREEN_CLASSIC_RESULTS, false)
                               : nullptr;
@@ -319,7 +315,7 @@ void ClassicResultsMenu::SetState(EState state) {
         }
         case EState::SINGLE_REWARD:
             SetShown(m_pPanelChestsWon, false);
-            ShowClassicSafeRewards(m_arrRewards);
+            ShowClassicSafeRewards(Menus(), m_arrRewards);
             SetShown(m_pPanelAllRewardsRecapSimplified, true);
             m_bSafeOppened = true;
             return;
@@ -486,7 +482,7 @@ void ClassicResultsMenu::OnDismiss() {
             OnOpenSafes();
             return;
         case EState::SINGLE_REWARD:
-            TapOpenChest();
+            TapOpenChest(Menus());
             return;
         case EState::NONE:
         case EState::NO_REWARDS_LEFT:

@@ -46,7 +46,7 @@ public:
     void OnActivated() override;
     void TriggerIdle();
     // The safes the count shows.
-    static int SafesToShow();
+    int SafesToShow() const;
 };
 
 class ClassicPauseMenu : public RoundScreen {

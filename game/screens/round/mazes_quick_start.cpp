@@ -12,6 +12,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/model/round_access.h"
+#include "game/screens/common/screen_context.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -64,7 +65,7 @@ void SetUpMazesGame() {
     MazesGamePort& port = MazesGamePort::Get();
     port.buildEntity = &BuildMazeEntity;
     port.startGame = [](int mazeId, EDifficultyUIType difficulty) {
-        LogicsManager* launcher = round_access::Launcher();
+        LogicsManager* launcher = LiveScreenContext().Launcher();
         if (launcher == nullptr) {
             kiln::Log::Error("mazes: no round launcher to start maze {}", mazeId);
             return;

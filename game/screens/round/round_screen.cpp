@@ -58,6 +58,7 @@ void RoundScreen::OnRetryButtonClicked() {
     if (!MayAskRetry()) return;
     kiln::Handle<RoundScreen> me(this);
     AbandonGamePopupMenu::Open(
+        Menus(),
         [me] {
             if (RoundScreen* screen = me.Get()) screen->OnRetryConfirmed();
         },
@@ -67,11 +68,12 @@ void RoundScreen::OnRetryButtonClicked() {
 void RoundScreen::OnExitButtonClicked() {
     if (clickSounds_) OnButtonClick();
     if (!HasOwnExit()) {
-        AbandonGamePopupMenu::Open(nullptr, std::nullopt);
+        AbandonGamePopupMenu::Open(Menus(), nullptr, std::nullopt);
         return;
     }
     kiln::Handle<RoundScreen> me(this);
     AbandonGamePopupMenu::Open(
+        Menus(),
         [me] {
             if (RoundScreen* screen = me.Get()) screen->OnExitConfirmed();
         },

@@ -21,8 +21,7 @@ std::string ReplaceToken(std::string text, std::string_view token, std::string_v
     return text;
 }
 
-bool TouchBlocked() {
-    MenuManager* menus = MenuManager::Instance();
+bool TouchBlocked(const MenuManager* menus) {
     if (menus == nullptr) return false;
     const kiln::GameObject* panel = menus->m_pPanelStopTouchSimple.Get();
     return panel != nullptr && panel->activeInHierarchy();

@@ -11,13 +11,16 @@
 
 namespace nomzo {
 
+class MenuManager;
+
 // The text of a key in the table in use.
 std::string Txt(std::string_view key);
 // `text` with every `token` replaced by `value`.
 std::string ReplaceToken(std::string text, std::string_view token, std::string_view value);
 // A tap while a navigation step or a loading reason blocks touch is one the
-// player could not have aimed: the screen is already on its way out.
-bool TouchBlocked();
+// player could not have aimed: the screen is already on its way out (the
+// touch blocker of `menus`; nothing blocks without a manager).
+bool TouchBlocked(const MenuManager* menus);
 void ButtonSound();
 // The token currency's menu picture; null when unknown.
 std::shared_ptr<kiln::Sprite> TokenMenuSprite();

@@ -27,8 +27,7 @@ inline void LaunchResultsInterstitial(std::function<void()> onAnswer) {
 
 // The rewards-received screen opening the classic safes, over the results
 // (its rewards presentation then raises OPEN_CHEST_STATE).
-inline void ShowClassicSafeRewards(const std::vector<ItemSimple>& rewards) {
-    MenuManager* menus = MenuManager::Instance();
+inline void ShowClassicSafeRewards(MenuManager* menus, const std::vector<ItemSimple>& rewards) {
     if (menus == nullptr) return;
     if (auto* screen = menus->GetScreenAs<SafeRewardsReceivedMenu>(
             EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
@@ -38,8 +37,7 @@ inline void ShowClassicSafeRewards(const std::vector<ItemSimple>& rewards) {
 }
 
 // A tap on the open-chest widget of the rewards presentation.
-inline void TapOpenChest() {
-    MenuManager* menus = MenuManager::Instance();
+inline void TapOpenChest(MenuManager* menus) {
     MenuScreen* screen =
         menus ? menus->GetScreen(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS, false) : nullptr;
     OpenChest* chest = screen ? screen->gameObject().GetComponentInChildren<OpenChest>() : nullptr;
@@ -47,8 +45,7 @@ inline void TapOpenChest() {
 }
 
 // The quarters popup, asked to take `amount` quarters and play afterwards.
-inline void OpenQuartersPopupToPlayAfter(int amount) {
-    MenuManager* menus = MenuManager::Instance();
+inline void OpenQuartersPopupToPlayAfter(MenuManager* menus, int amount) {
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<QuartersPopupMenu>(EMenuScreenType::MENU_POPUP_QUARTERS)) {
         popup->SetAmountToSpendAndPlayAfter(amount);

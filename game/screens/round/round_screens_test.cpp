@@ -71,7 +71,8 @@ TEST_F(RoundScreensTest, NoForgetsTheActionAndATapDuringATransitionDoesNothing) 
     menus->SetNextScreen(T::MENU_SCREEN_CLASSIC_PAUSE, false, true);
     Settle();
     int confirmed = 0;
-    AbandonGamePopupMenu::Open([&confirmed] { ++confirmed; }, std::string("Again?"));
+    AbandonGamePopupMenu::Open(
+        menus, [&confirmed] { ++confirmed; }, std::string("Again?"));
     auto* popup = menus->GetScreenAs<AbandonGamePopupMenu>(T::MENU_POPUP_ABANDON_GAME, false);
     ASSERT_NE(popup, nullptr);
     // The step to the popup still runs: touch is blocked, YES is ignored.

@@ -402,8 +402,7 @@ void SagaLevel::DrawOnTop(bool b) {
 
 // --- gate tutorial popup ----------------------------------------------------------
 
-void TutorialSagaGatePopupMenu::Show(int eTutorialType, int nWorldID) {
-    MenuManager* menus = MenuManager::Instance();
+void TutorialSagaGatePopupMenu::Show(MenuManager* menus, int eTutorialType, int nWorldID) {
     if (menus == nullptr) return;
     m_nWorldID = nWorldID;
     if (auto* popup = menus->GetScreenAs<TutorialSagaGatePopupMenu>(

@@ -233,7 +233,7 @@ public:
     static inline int m_eTutorialType = 0;
 
     using MenuScreen::Show;
-    static void Show(int eTutorialType, int nWorldID);
+    static void Show(MenuManager* menus, int eTutorialType, int nWorldID);
     void Set(int eTutorialType);
     void OnCreated() override;
     void OnActivated() override;

@@ -370,7 +370,7 @@ void SagaMenu::TryToShowSagaGateLastLevelClearedAndNotEnoughPizzaHint() {
     const ETutorialType hint =
         ETutorialType::SAGA_GATE_LAST_LEVEL_CLEARED_AND_NOT_ENOUGH_PIZZA_HINT;
     if (Active(hint)) {
-        TutorialSagaGatePopupMenu::Show(static_cast<int>(hint),
+        TutorialSagaGatePopupMenu::Show(Menus(), static_cast<int>(hint),
                                         SagaManager::Instance().GetLastUnlockedWordIndex() + 1);
     }
     if (CanShowHomeButtonHint()) {

@@ -92,8 +92,7 @@ std::string ChestTrigger(int index) {
 
 // --- shared ---------------------------------------------------------------------------
 
-void LeaveSagaResults() {
-    MenuManager* menus = MenuManager::Instance();
+void LeaveSagaResults(MenuManager* menus) {
     if (menus == nullptr) return;
     switch (Round().eMenuScreenStartToPlay) {
         case EMenuScreenType::MENU_SCREEN_HELP:
@@ -109,9 +108,9 @@ void LeaveSagaResults() {
     }
 }
 
-void ReplaySagaLevel(EMenuScreenType from) {
-    LogicsManager* launcher = round_access::Launcher();
-    MenuManager* menus = MenuManager::Instance();
+void ReplaySagaLevel(const ScreenContext& context, EMenuScreenType from) {
+    LogicsManager* launcher = context.Launcher();
+    MenuManager* menus = context.menus;
     if (launcher == nullptr || menus == nullptr) return;
     const int world = Round().nWorldID;
     const int level = Round().nGameID;
@@ -172,11 +171,11 @@ void SagaMazePauseMenu::OnActivated() {
 
 void SagaMazePauseMenu::OnRetryConfirmed() {
     GameStatsManager::Instance().OnAbandonGame();
-    ReplaySagaLevel(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
+    ReplaySagaLevel(Context(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
 }
 
 void SagaMazePauseMenu::OnHelpButtonClicked() {
-    HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
+    HelpMenu::InitFrom(Menus(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_PAUSE);
     if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true);
     }
@@ -199,11 +198,11 @@ void SagaMazeLoseResultsMenu::OnActivated() {
 }
 
 void SagaMazeLoseResultsMenu::OnReplayButtonClicked() {
-    ReplaySagaLevel(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_LOSE_RESULTS);
+    ReplaySagaLevel(Context(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_LOSE_RESULTS);
 }
 
 void SagaMazeLoseResultsMenu::OnBackButton() {
-    LeaveSagaResults();
+    LeaveSagaResults(Menus());
 }
 
 void RegisterSagaResultsTypes() {

@@ -151,10 +151,11 @@ public:
 };
 
 // Leaves a won or lost saga level by the screen its round was started from.
-void LeaveSagaResults();
-// Replays the round's level: the tutorial level starts again at once, any
-// other through its intro, opened from `from`.
-void ReplaySagaLevel(EMenuScreenType from);
+void LeaveSagaResults(MenuManager* menus);
+// Replays the round's level with the launcher and menus of `context`: the
+// tutorial level starts again at once, any other through its intro, opened
+// from `from`.
+void ReplaySagaLevel(const ScreenContext& context, EMenuScreenType from);
 
 void RegisterSagaResultsTypes();
 

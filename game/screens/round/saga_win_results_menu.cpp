@@ -409,11 +409,11 @@ void SagaMazeWinResultsMenu::OnBackButton() {
     PlayerProgressManager::ResetEntityInventoryAmountUpdateAll();
     if (SpecificAudioManager* audio = Audio()) audio->StopScoreLoop();
     m_iSkippingAnimation = 0;
-    LeaveSagaResults();
+    LeaveSagaResults(Menus());
 }
 
 void SagaMazeWinResultsMenu::OnReplayButtonClicked() {
-    ReplaySagaLevel(EMenuScreenType::MENU_SCREEN_SAGA_MAZE_WIN_RESULTS);
+    ReplaySagaLevel(Context(), EMenuScreenType::MENU_SCREEN_SAGA_MAZE_WIN_RESULTS);
     if (SpecificAudioManager* audio = Audio()) audio->StopScoreLoop();
     m_iSkippingAnimation = 0;
 }

@@ -85,9 +85,9 @@ void TournamentsErrorsPopupMenu::SetState(S newState, TournamentsErrorsPopupMenu
     old_state = state;
 }
 
-void TournamentsErrorsPopupMenu::Open(S newState) {
+void TournamentsErrorsPopupMenu::Open(MenuManager* menus, S newState) {
     SetState(newState, nullptr);
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (menus != nullptr) {
         menus->SetNextScreen(EMenuScreenType::MENU_POPUP_TOURNAMENTS_ERRORS, true, false);
     }
 }

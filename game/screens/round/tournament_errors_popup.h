@@ -62,7 +62,7 @@ public:
     static TournamentsErrorsPopupState GetState() { return TournamentManager::s_eErrorsPopupState; }
     // What every setter does: records the state and opens the popup over
     // the current screen.
-    static void Open(TournamentsErrorsPopupState newState);
+    static void Open(MenuManager* menus, TournamentsErrorsPopupState newState);
     static void ResetForTests();
 
     void Prepare(bool bShowLoading, std::optional<std::string> sTitle,

@@ -12,6 +12,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/model/round_access.h"
+#include "game/screens/common/screen_context.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
@@ -42,7 +43,7 @@ void InstallTournamentRound() {
     };
     port.discardSavedRound = [] { Logics::ResetGameplaySave(true, true); };
     port.startGame = [](EMenuScreenType from, int nTid, EDifficultyUIType eDifficulty) {
-        LogicsManager* launcher = round_access::Launcher();
+        LogicsManager* launcher = LiveScreenContext().Launcher();
         if (launcher == nullptr) {
             kiln::Log::Error("tournament {}: no round launcher in this scene", nTid);
             return;

@@ -154,11 +154,12 @@ void TournamentPauseMenu::Refresh() {
 
 bool TournamentPauseMenu::MayAskRetry() {
     if (HasExpired(m_pCurrentTournament)) {
-        TournamentsErrorsPopupMenu::Open(S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
+        TournamentsErrorsPopupMenu::Open(Menus(),
+                                         S::INGAME_TOURNAMENT_PAUSE___ERROR_EXPIRED__CLOSE);
         return false;
     }
     if (!Online()) {
-        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
+        TournamentsErrorsPopupMenu::Open(Menus(), S::PLAY_TOURNAMENT___NO_INTERNET);
         return false;
     }
     return true;
@@ -226,7 +227,7 @@ void TournamentResultsMenu::OnActivated() {
     Refresh();
     if (HasExpired(m_pCurrentTournament)) {
         TournamentsErrorsPopupMenu::Open(
-            S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
+            Menus(), S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
     }
     AchievementsManager::Instance().Flush();
 }
@@ -302,11 +303,11 @@ void TournamentResultsMenu::Refresh() {
 void TournamentResultsMenu::OnRetryBtnClicked() {
     if (HasExpired(m_pCurrentTournament)) {
         TournamentsErrorsPopupMenu::Open(
-            S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
+            Menus(), S::INGAME_TOURNAMENT_RESULTS___ERROR_EXPIRED__GOTO_TOURNAMENTS);
         return;
     }
     if (!Online()) {
-        TournamentsErrorsPopupMenu::Open(S::PLAY_TOURNAMENT___NO_INTERNET);
+        TournamentsErrorsPopupMenu::Open(Menus(), S::PLAY_TOURNAMENT___NO_INTERNET);
         return;
     }
     MenuManager* menus = Menus();

@@ -14,6 +14,7 @@
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
 #include "game/round/model/round_access.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/round/hint_buttons.h"
 #include "kiln/core/engine.h"
 #include "kiln/input/input.h"
@@ -117,7 +118,7 @@ namespace {
 // The desktop's Enter on a hint that is the current screen, with no screen
 // change running.
 bool EnterOn(const MenuScreen& screen) {
-    const MenuManager* menus = MenuManager::Instance();
+    const MenuManager* menus = screen.Menus();
     return menus != nullptr && menus->GetCurrentScreenType() == screen.m_eType &&
            !menus->IsPageTransitionInProgress() &&
            (kiln::Input::Get().GetKeyDown(kiln::Key::Enter) ||
@@ -128,9 +129,9 @@ bool EnterOn(const MenuScreen& screen) {
 
 // --- tutorial level hints -----------------------------------------------------------
 
-void TutorialGameplayPopupMenu::Show(ETutorialType eTutorialType, bool inPause) {
+void TutorialGameplayPopupMenu::Show(MenuManager* menus, ETutorialType eTutorialType,
+                                     bool inPause) {
     LevelManager* level = round_access::Level();
-    MenuManager* menus = MenuManager::Instance();
     if (level == nullptr || menus == nullptr || !round_access::IsTutorialStage()) return;
     if (!PlayerProgressManager::IsTutorialEntityActive(eTutorialType, true)) return;
     if (level->IsGameInPause() != inPause) return;
@@ -251,8 +252,7 @@ void TutorialGameplayPopupMenu::OnOkButtonClicked() {
 
 // --- variation introductions --------------------------------------------------------
 
-void TutorialGameplayVariationPopupMenu::Show(ETutorialType eTutorialType) {
-    MenuManager* menus = MenuManager::Instance();
+void TutorialGameplayVariationPopupMenu::Show(MenuManager* menus, ETutorialType eTutorialType) {
     if (menus == nullptr) return;
     auto* popup = menus->GetScreenAs<TutorialGameplayVariationPopupMenu>(
         EMenuScreenType::MENU_POPUP_TUTORIAL_GAMEPLAY_VARIATION);
@@ -305,13 +305,16 @@ void InstallTutorialGameplayHooks() {
          // go to its popup, every other one is a variation's introduction.
          [isLevelHint](int type) {
              if (isLevelHint(type)) {
-                 TutorialGameplayPopupMenu::Show(static_cast<ETutorialType>(type), false);
+                 TutorialGameplayPopupMenu::Show(LiveScreenContext().menus,
+                                                 static_cast<ETutorialType>(type), false);
              } else {
-                 TutorialGameplayVariationPopupMenu::Show(static_cast<ETutorialType>(type));
+                 TutorialGameplayVariationPopupMenu::Show(LiveScreenContext().menus,
+                                                          static_cast<ETutorialType>(type));
              }
          },
          [](int type, bool inPause) {
-             TutorialGameplayPopupMenu::Show(static_cast<ETutorialType>(type), inPause);
+             TutorialGameplayPopupMenu::Show(LiveScreenContext().menus,
+                                             static_cast<ETutorialType>(type), inPause);
          }});
 }
 

@@ -54,7 +54,7 @@ public:
     using MenuScreen::Show;
     // Opens the hint when the round is the tutorial level, the hint is still
     // to be shown and the level's pause equals inPause.
-    static void Show(ETutorialType eTutorialType, bool inPause);
+    static void Show(MenuManager* menus, ETutorialType eTutorialType, bool inPause);
     void Set(ETutorialType eTutorialType);
     void OnCreated() override;
     void OnActivated() override;
@@ -81,7 +81,7 @@ public:
     ETutorialType m_eTutorialType = ETutorialType::NONE;
 
     using MenuScreen::Show;
-    static void Show(ETutorialType eTutorialType);
+    static void Show(MenuManager* menus, ETutorialType eTutorialType);
     void Set(ETutorialType eTutorialType);
     void OnCreated() override;
     void OnActivated() override;

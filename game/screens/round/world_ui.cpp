@@ -302,7 +302,7 @@ void World_UI::OnGateClicked() {
     const ETutorialType hint = ETutorialType::SAGA_GATE_CLICK_ON_LOCKED_GATE_HINT;
     if (PlayerProgressManager::IsTutorialEntityActive(hint, true) &&
         !SagaManager::Instance().IsWorldUnlocked(m_nIdx)) {
-        TutorialSagaGatePopupMenu::Show(static_cast<int>(hint), m_nIdx);
+        TutorialSagaGatePopupMenu::Show(ContextOf(*this).menus, static_cast<int>(hint), m_nIdx);
     }
 }
 

@@ -66,8 +66,7 @@ bool Due(T type) {
 
 }  // namespace
 
-void ComingSoonPopupMenu::ShowComingSoon() {
-    MenuManager* menus = MenuManager::Instance();
+void ComingSoonPopupMenu::ShowComingSoon(MenuManager* menus) {
     if (!menus) return;
     auto* popup = menus->GetScreenAs<ComingSoonPopupMenu>(EMenuScreenType::MENU_POPUP_COMING_SOON);
     if (!popup) {
@@ -177,7 +176,7 @@ void MainMenu::OnSettingsButtonClicked() {
 }
 
 void MainMenu::OnHelpButtonClicked() {
-    HelpMenu::InitFrom(EMenuScreenType::MENU_SCREEN_MAIN);
+    HelpMenu::InitFrom(Menus(), EMenuScreenType::MENU_SCREEN_MAIN);
     Open(EMenuScreenType::MENU_SCREEN_HELP);
 }
 
@@ -192,7 +191,7 @@ void MainMenu::OnProfileButtonClick() {
 }
 
 void MainMenu::OnSurveyButtonClick() {
-    SurveyPopupMenu::Open();
+    SurveyPopupMenu::Open(Menus());
 }
 
 void MainMenu::OnFreeChestButtonClick() {
@@ -220,7 +219,7 @@ void MainMenu::OnMusicButtonClicked() {
 }
 
 void MainMenu::ShowComingSoonPopup() {
-    ComingSoonPopupMenu::ShowComingSoon();
+    ComingSoonPopupMenu::ShowComingSoon(Menus());
 }
 
 void MainMenu::CloseHintAsDone(int eType) {

@@ -95,7 +95,7 @@ class ComingSoonPopupMenu : public FloatingTextMenu {
 
 public:
     // Opens it over the current screen with the text COMING_SOON.
-    static void ShowComingSoon();
+    static void ShowComingSoon(MenuManager* menus);
 };
 
 void RegisterHomeScreensTypes();

@@ -3,6 +3,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/progression/mazes_manager.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/home/mazes_menu.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 
@@ -22,7 +23,7 @@ KILN_REGISTER_COMPONENT(MazeUnlockedPopup, MenuScreen) {
 
 void InstallMazeUnlockedPopupPort() {
     MazesGamePort::Get().prepareUnlockedPopup = [](const MazeElemReceivedData& maze) {
-        MenuManager* menus = MenuManager::Instance();
+        MenuManager* menus = LiveScreenContext().menus;
         auto* popup = menus ? menus->Get_MazeUnlockedPopup() : nullptr;
         if (popup != nullptr) popup->Init(maze);
     };

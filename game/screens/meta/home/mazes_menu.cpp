@@ -465,7 +465,7 @@ void MazesMenu::OnSettingsButton() {
 }
 
 void MazesMenu::OnPromotionInputCodeButton() {
-    PromotionCodePopupMenu::OpenWithDefaultCode();
+    PromotionCodePopupMenu::OpenWithDefaultCode(Menus());
 }
 
 void MazesMenu::DumpState(nlohmann::json& state) const {

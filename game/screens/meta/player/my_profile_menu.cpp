@@ -227,16 +227,16 @@ void MyProfileMenu::OnTournamentsBtnClicked() {
     LeaderboardManager::Instance().TryToOpenLeaderboardsListPage(EGameType::GAME_TYPE_TOURNAMENT);
 }
 
-void MyProfileMenu::ShowGCPopup() {
+void MyProfileMenu::ShowGCPopup() const {
     MenuCustomPopupsBuilder::CustomPopup(
         std::nullopt, GlobalTextsManager::TXT().GetString("GAME_CENTER_USER_CANCELED"), nullptr,
-        [] {
-            if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+        [menus = kiln::Handle<MenuManager>(Menus())] {
+            if (MenuManager* m = menus.Get()) m->OnBack(true);
         },
         GlobalTextsManager::TXT().GetString("OK"), nullptr, "", "");
 }
 
-void MyProfileMenu::ShowPlatformView(bool leaderboards) {
+void MyProfileMenu::ShowPlatformView(bool leaderboards) const {
     if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::FLOATING_TEXT)) return;
     const ESocialPlatform platform = Platform();
     if (!HasSocialAccount() && CannotSignInOnGameCenter(platform)) {
@@ -252,15 +252,15 @@ void MyProfileMenu::ShowPlatformView(bool leaderboards) {
     }
 }
 
-void MyProfileMenu::ShowSocialLeaderboards() {
+void MyProfileMenu::ShowSocialLeaderboards() const {
     ShowPlatformView(true);
 }
 
-void MyProfileMenu::ShowSocialAchievements() {
+void MyProfileMenu::ShowSocialAchievements() const {
     ShowPlatformView(false);
 }
 
-void MyProfileMenu::ButtonSocialConnect() {
+void MyProfileMenu::ButtonSocialConnect() const {
     if (!AppInfo::IsConnectedToNetwork(EInternetPopupType::FLOATING_TEXT)) return;
     const ESocialPlatform platform = Platform();
     if (CannotSignInOnGameCenter(platform)) {
@@ -274,7 +274,7 @@ void MyProfileMenu::ButtonSocialConnect() {
     }
     // The sign-in entry always answers (a failure on the next frame on the
     // desktop), and its answer ends this wait.
-    LoadingManager::Instance().AddLoading(ELoadingObjType::SOCIAL_LOGIN_FROM_BUTTON);
+    Loading().AddLoading(ELoadingObjType::SOCIAL_LOGIN_FROM_BUTTON);
     social->Authenticate(platform, false);
 }
 

@@ -88,9 +88,9 @@ public:
     void OnButtonSocialConnect() { ButtonSocialConnect(); }
     void OnBackBtnClicked() { OnDismiss(); }
 
-    static void ShowSocialLeaderboards();
-    static void ShowSocialAchievements();
-    static void ButtonSocialConnect();
+    void ShowSocialLeaderboards() const;
+    void ShowSocialAchievements() const;
+    void ButtonSocialConnect() const;
     static bool HasSocialAccount();
     // The table's rows: the title, then one per statistics entry, named by
     // its text key (empty, and logged, for a key the table lacks).
@@ -100,8 +100,8 @@ private:
     void RefreshUI();
     void RefreshCounters();
     void MakeBarRecords();
-    static void ShowGCPopup();
-    static void ShowPlatformView(bool leaderboards);
+    void ShowGCPopup() const;
+    void ShowPlatformView(bool leaderboards) const;
 };
 
 }  // namespace nomzo

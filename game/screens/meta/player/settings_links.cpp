@@ -10,8 +10,8 @@ bool RestoreStoreBuys() {
     return IAPManagerGameSpecific::Instance().Buy(EPromotionGroupId::NONE, true);
 }
 
-void OpenPromotionCodeEntry() {
-    PromotionCodePopupMenu::OpenWithDefaultCode();
+void OpenPromotionCodeEntry(MenuManager* menus) {
+    PromotionCodePopupMenu::OpenWithDefaultCode(menus);
 }
 
 void OpenAccountPage() {

@@ -130,11 +130,11 @@ void SettingsMenu::OnPrivacyButtonClicked() {
 }
 
 void SettingsMenu::OnQuilloButtonClicked() {
-    OpenPromotionCodeEntry();
+    OpenPromotionCodeEntry(Menus());
 }
 
 void SettingsMenu::OnHelpButtonPressed() {
-    HelpMenu::InitFrom(EMenuScreenType::MENU_SETTINGS);
+    HelpMenu::InitFrom(Menus(), EMenuScreenType::MENU_SETTINGS);
     if (MenuManager* menus = Menus()) {
         menus->SetNextScreen(EMenuScreenType::MENU_SCREEN_HELP, true, true,
                              EMenuScreenType::MENU_SCREEN_NONE);

@@ -45,8 +45,8 @@ KILN_REGISTER_COMPONENT(OfflineRewardsMenu, MenuScreen) {
 
 namespace {
 
-void CloseScreen(EMenuScreenType type) {
-    if (MenuManager* menus = MenuManager::Instance()) menus->RemoveScreenFromStack(type);
+void CloseScreen(MenuManager* menus, EMenuScreenType type) {
+    if (menus != nullptr) menus->RemoveScreenFromStack(type);
 }
 
 void SetShown(kiln::GameObject* object, bool shown) {
@@ -295,7 +295,7 @@ void DailyGiftPopup::Claim() {
     if (RequestManager* requests = RequestManager::Instance()) {
         requests->Request_PlayerEventsClaim_Get(m_nPlayerEventId);
     }
-    CloseScreen(EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP);
+    CloseScreen(Menus(), EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP);
 }
 
 void DailyGiftPopup::OnDismiss() {
@@ -387,7 +387,7 @@ void OfflineRewardsMenu::OnButtonClaim() {
     if (RequestManager* requests = RequestManager::Instance()) {
         requests->Request_PlayerEventsClaim_Get(ids);
     }
-    CloseScreen(EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS);
+    CloseScreen(Menus(), EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS);
 }
 
 void OfflineRewardsMenu::OnDismiss() {

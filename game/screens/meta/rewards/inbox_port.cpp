@@ -10,6 +10,7 @@
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/screens/common/rewards_screens.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/rewards/daily_gift_popup.h"
 #include "kiln/services/log.h"
 
@@ -22,8 +23,7 @@ void RegisterInboxScreensTypes() {
 namespace {
 
 template <typename Screen>
-Screen* OpenOverMainMenu(EMenuScreenType type) {
-    MenuManager* menus = MenuManager::Instance();
+Screen* OpenOverMainMenu(MenuManager* menus, EMenuScreenType type) {
     if (!menus) return nullptr;
     auto* screen = menus->GetScreenAs<Screen>(type);
     if (!screen) {
@@ -34,8 +34,8 @@ Screen* OpenOverMainMenu(EMenuScreenType type) {
     return screen;
 }
 
-void Queue(EMenuScreenType type) {
-    if (MenuManager* menus = MenuManager::Instance()) {
+void Queue(MenuManager* menus, EMenuScreenType type) {
+    if (menus != nullptr) {
         menus->SetNextScreen(type, true, false, EMenuScreenType::MENU_SCREEN_NONE);
     }
 }
@@ -62,7 +62,7 @@ bool ApplyClaim(const ClaimReceivedData& claim, const std::vector<std::int64_t>&
         }
     }
     if (unknown) catalogue.ForceRefresh();
-    if (MenuManager* menus = MenuManager::Instance()) {
+    if (MenuManager* menus = LiveScreenContext().menus) {
         menus->RemoveScreenFromStack(EMenuScreenType::MENU_TOURNAMENT_CLAIM_REWARDS);
     }
     return true;
@@ -93,31 +93,35 @@ void InstallInboxPort() {
         }
     };
     port.showDailyGift = [](std::int64_t eventId, const std::vector<DailyGiftStep>& days) {
-        if (auto* popup =
-                OpenOverMainMenu<DailyGiftPopup>(EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP)) {
+        MenuManager* menus = LiveScreenContext().menus;
+        if (auto* popup = OpenOverMainMenu<DailyGiftPopup>(
+                menus, EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP)) {
             popup->Init(eventId, days);
-            Queue(EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP);
+            Queue(menus, EMenuScreenType::MENU_SCREEN_DAILY_GIFT_POPUP);
         }
     };
     port.showOfflineRewards = [](const std::vector<PlayerEventPtr>& events) {
+        MenuManager* menus = LiveScreenContext().menus;
         if (auto* menu = OpenOverMainMenu<OfflineRewardsMenu>(
-                EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS)) {
+                menus, EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS)) {
             menu->Init(events);
-            Queue(EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS);
+            Queue(menus, EMenuScreenType::MENU_SCREEN_OFFLINE_REWARDS);
         }
     };
     port.showTournamentReward = [](const PlayerEventTournament& event) {
+        MenuManager* menus = LiveScreenContext().menus;
         if (auto* screen = OpenOverMainMenu<SafeRewardsReceivedMenu>(
-                EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
+                menus, EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
             screen->InitTournamentEndedReward(event);
-            Queue(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS);
+            Queue(menus, EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS);
         }
     };
     port.showFirstLoginReward = [](const PlayerEventFirstLogin& event) {
+        MenuManager* menus = LiveScreenContext().menus;
         if (auto* screen = OpenOverMainMenu<SafeRewardsReceivedMenu>(
-                EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
+                menus, EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS)) {
             screen->InitLegacyPlayerFirstLoginReward(event);
-            Queue(EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS);
+            Queue(menus, EMenuScreenType::MENU_SCREEN_RECEIVE_REWARDS);
         }
     };
     port.applyClaim = &ApplyClaim;

@@ -46,8 +46,8 @@ const SurveyEntity* Survey() {
     return economy && economy->m_pSurveyEntity ? &*economy->m_pSurveyEntity : nullptr;
 }
 
-void Back() {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(true);
+void Back(MenuManager* menus) {
+    if (menus != nullptr) menus->OnBack(true);
 }
 
 }  // namespace
@@ -75,13 +75,12 @@ void PopupSurvey::Init() {
 }
 
 void PopupSurvey::OnPopupOutFinished() {
-    Back();
+    Back(ContextOf(*this).menus);
 }
 
 // --- SurveyPopupMenu -----------------------------------------------------------------
 
-void SurveyPopupMenu::Open() {
-    MenuManager* menus = MenuManager::Instance();
+void SurveyPopupMenu::Open(MenuManager* menus) {
     if (menus == nullptr) return;
     menus->SetNextScreen(EMenuScreenType::MENU_SURVEY_POPUP, true, false);
     if (auto* survey = menus->GetScreenAs<SurveyPopupMenu>(EMenuScreenType::MENU_SURVEY_POPUP)) {
@@ -137,12 +136,12 @@ void SurveyPopupMenu::OnClaimSurveyReward() {
         PlayerProgressManager::ResetWithStepAmountToUpdate(
             currency, PlayerProgressManager::GetAmountToUpdate(currency));
     }
-    Back();
+    Back(Menus());
 }
 
 void SurveyPopupMenu::OnDismiss() {
     if (m_eCurrentSurveyPopupType == ESurveyPopupType::SURVEY_REQUEST) {
-        Back();
+        Back(Menus());
     } else if (m_eCurrentSurveyPopupType == ESurveyPopupType::SURVEY_COMPLETED) {
         OnClaimSurveyReward();
     }

@@ -48,8 +48,8 @@ public:
     kiln::Handle<PopupSurvey> m_pSelectedPopup;
     ESurveyPopupType m_eCurrentSurveyPopupType = ESurveyPopupType::NONE;
 
-    // Opens the screen over the current one on its request panel.
-    static void Open();
+    // Opens the screen over the current one of `menus` on its request panel.
+    static void Open(MenuManager* menus);
 
     void SelectSurveyPopup(ESurveyPopupType ePopupType);
     void OnActivated() override;

@@ -98,7 +98,7 @@ void ImpulseBuyPopup::Init(const Offer* pOffer, EItemType eItemType, int nItemID
 
 void ImpulseBuyPopup::OnBuyBtnClick() {
     const Offer* offer = m_pCurrentOffer ? &*m_pCurrentOffer : nullptr;
-    if (!IAPManagerGameSpecific::Instance().Buy(offer, false)) ShowBuyNotStartedPopup();
+    if (!IAPManagerGameSpecific::Instance().Buy(offer, false)) ShowBuyNotStartedPopup(Menus());
 }
 
 void ImpulseBuyPopup::OnDismiss() {

@@ -271,8 +271,7 @@ void PromotionCodePopupMenu::Init(int noOfCharactersPerCode, int noOfFields) {
         area->Init(m_nNoOfCharactersPerCode, m_nNoOfInputCodeFields, this);
 }
 
-void PromotionCodePopupMenu::OpenWithDefaultCode() {
-    MenuManager* menus = MenuManager::Instance();
+void PromotionCodePopupMenu::OpenWithDefaultCode(MenuManager* menus) {
     if (menus == nullptr) return;
     if (auto* popup = menus->GetScreenAs<PromotionCodePopupMenu>(
             EMenuScreenType::MENU_POPUP_PROMOTION_INPUT_CODE)) {

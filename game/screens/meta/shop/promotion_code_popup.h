@@ -107,7 +107,7 @@ public:
     void DumpState(nlohmann::json& state) const override;
 
     // Init(12, 3) and the step that opens the popup over the current screen.
-    static void OpenWithDefaultCode();
+    static void OpenWithDefaultCode(MenuManager* menus);
 };
 
 class PromotionUnlockedCodePopup : public MenuScreen {

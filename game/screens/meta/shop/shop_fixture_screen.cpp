@@ -75,7 +75,7 @@ void ShopFixtureScreen::OnRestoreButton() {
 }
 
 void ShopFixtureScreen::OnCodeButton() {
-    PromotionCodePopupMenu::OpenWithDefaultCode();
+    PromotionCodePopupMenu::OpenWithDefaultCode(Menus());
 }
 
 void ShopFixtureScreen::OnImpulseButton() {

@@ -14,6 +14,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/response_aggregator.h"
 #include "game/round/hud/continue.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/shop/impulse_buy_popup.h"
 #include "game/screens/meta/shop/promotion_code_popup.h"
 #include "game/screens/meta/shop/shop_fixture_screen.h"
@@ -125,7 +126,7 @@ void InstallMazeAnswers(ShopOnlinePort& port) {
         auto maze = FromJsonValue<MazeElemReceivedData>(received);
         if (!maze) return;
         if (const auto& prepare = MazesGamePort::Get().prepareUnlockedPopup) prepare(*maze);
-        if (MenuManager* menus = MenuManager::Instance()) {
+        if (MenuManager* menus = LiveScreenContext().menus) {
             menus->SetNextScreen(EMenuScreenType::MENU_POPUP_MAZE_UNLOCKED, true, false,
                                  EMenuScreenType::MENU_SCREEN_NONE);
         }
@@ -174,7 +175,7 @@ void InstallOffersHooks() {
     hooks.storeCurrency = [] { return IAPManager::GetCurrency(); };
     hooks.showImpulseBuyPopup = [](const Offer& offer, EItemType type, int id,
                                    const std::string& price) {
-        MenuManager* menus = MenuManager::Instance();
+        MenuManager* menus = LiveScreenContext().menus;
         auto* popup = menus ? menus->Get_ImpulseBuyPopup() : nullptr;
         if (popup == nullptr) return;
         popup->Init(&offer, type, id, price);
@@ -189,13 +190,15 @@ void InstallPromotionPort() {
         MazesManager::Instance().UnlockPromotionGroupWithUI(group);
     };
     port.hideCodeInput = [] {
-        MenuManager* menus = MenuManager::Instance();
+        MenuManager* menus = LiveScreenContext().menus;
         auto* popup = menus ? menus->GetScreenAs<PromotionCodePopupMenu>(
                                   EMenuScreenType::MENU_POPUP_PROMOTION_INPUT_CODE, false)
                             : nullptr;
         if (popup != nullptr) popup->Hide();
     };
-    port.openCodePopup = [] { PromotionCodePopupMenu::OpenWithDefaultCode(); };
+    port.openCodePopup = [] {
+        PromotionCodePopupMenu::OpenWithDefaultCode(LiveScreenContext().menus);
+    };
 }
 
 }  // namespace

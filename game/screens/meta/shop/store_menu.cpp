@@ -274,7 +274,7 @@ void StoreButton::OnButtonClicked() {
     }
     const Offer* offer = m_Offer ? &*m_Offer : nullptr;
     if (!IAPManagerGameSpecific::Instance().Buy(offer, m_bIsRestoreButton))
-        ShowBuyNotStartedPopup();
+        ShowBuyNotStartedPopup(ContextOf(*this).menus);
 }
 
 void StoreButton::DumpState(nlohmann::json& state) const {
@@ -290,17 +290,18 @@ void StoreButton::DumpState(nlohmann::json& state) const {
         baseAmount && baseAmount->gameObject().activeSelf() ? baseAmount->text : "";
 }
 
-void ShowBuyNotStartedPopup() {
-    MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup("", [] {
-        if (AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) {
-            if (RequestManager* requests = RequestManager::Instance()) {
-                requests->Request_PlayerOffers_Get();
+void ShowBuyNotStartedPopup(MenuManager* opener) {
+    MenuCustomPopupsBuilder::ShowUnexpectedErrorPopup(
+        "", [menus = kiln::Handle<MenuManager>(opener)] {
+            if (AppInfo::IsConnectedToNetwork(EInternetPopupType::NONE)) {
+                if (RequestManager* requests = RequestManager::Instance()) {
+                    requests->Request_PlayerOffers_Get();
+                }
             }
-        }
-        if (MenuManager* menus = MenuManager::Instance()) {
-            menus->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
-        }
-    });
+            if (MenuManager* live = menus.Get()) {
+                live->RemoveScreenFromStack(EMenuScreenType::MENU_POPUP_ERROR);
+            }
+        });
 }
 
 // --- StoreMenu ---------------------------------------------------------------------------

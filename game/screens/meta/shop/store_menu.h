@@ -114,7 +114,7 @@ private:
 };
 
 // The unexpected-error popup of a buy that could not start; its OK (and the
-// back key) asks for the offers again and closes it.
-void ShowBuyNotStartedPopup();
+// back key) asks for the offers again and closes it on `menus`.
+void ShowBuyNotStartedPopup(MenuManager* menus);
 
 }  // namespace nomzo

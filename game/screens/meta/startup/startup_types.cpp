@@ -1,6 +1,7 @@
 #include "game/core/texts/global_texts_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/online/account/account_ports.h"
+#include "game/screens/common/screen_context.h"
 #include "game/screens/meta/startup/age_gate_menu.h"
 #include "game/screens/meta/startup/eula_page.h"
 #include "game/screens/meta/startup/mandatory_popup.h"
@@ -14,7 +15,7 @@ namespace {
 void InstallAccountScreensPort() {
     AccountScreensPort& port = AccountScreensPort::Get();
     port.initMandatoryPopup = [](MandatoryPopupContent content) {
-        MenuManager* menus = MenuManager::Instance();
+        MenuManager* menus = LiveScreenContext().menus;
         MandatoryPopup* popup = menus ? menus->Get_MandatoryPopup() : nullptr;
         if (!popup) return;
         const TextsData& txt = GlobalTextsManager::TXT();
@@ -25,7 +26,7 @@ void InstallAccountScreensPort() {
                     std::move(content.onButton), std::move(content.errorCode));
     };
     port.initEulaPage = [](const EulaElement_ReceivedData* page) {
-        MenuManager* menus = MenuManager::Instance();
+        MenuManager* menus = LiveScreenContext().menus;
         if (EulaPage* screen = menus ? menus->Get_EulaPage() : nullptr) screen->Init(page);
     };
     port.titleState = [] {

@@ -84,7 +84,9 @@ void RegisterHelpScreensTypes() {
     kiln::RegisterComponents<ButtonHelpVariation, HelpMenu, HelpDropDownMenu, HelpVariationPopup>();
     // The sound toggles panel of a menu reaches this screen without knowing
     // its class; the screen is made on the first call.
-    TogglesPanel::s_initHelpMenu = [](EMenuScreenType from) { HelpMenu::InitFrom(from); };
+    TogglesPanel::s_initHelpMenu = [](MenuManager* menus, EMenuScreenType from) {
+        HelpMenu::InitFrom(menus, from);
+    };
 }
 
 namespace {
@@ -104,8 +106,8 @@ std::string ReplaceAll(std::string text, std::string_view from, const std::strin
     return text;
 }
 
-void Back(bool withoutFade) {
-    if (MenuManager* menus = MenuManager::Instance()) menus->OnBack(withoutFade);
+void Back(MenuManager* menus, bool withoutFade) {
+    if (menus != nullptr) menus->OnBack(withoutFade);
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ void ButtonHelpVariation::Init(ETutorialType t) {
 }
 
 void ButtonHelpVariation::OnClick() {
-    HelpVariationPopup::Show(m_eType);
+    HelpVariationPopup::Show(ContextOf(*this).menus, m_eType);
 }
 
 // --- HelpMenu ------------------------------------------------------------------------
@@ -144,8 +146,7 @@ bool HelpMenu::IsPauseScreen(EMenuScreenType type) {
            type == T::MENU_SCREEN_MAZES_PAUSE || type == T::MENU_SCREEN_SAGA_MAZE_PAUSE;
 }
 
-void HelpMenu::InitFrom(EMenuScreenType prevScreen) {
-    MenuManager* menus = MenuManager::Instance();
+void HelpMenu::InitFrom(MenuManager* menus, EMenuScreenType prevScreen) {
     if (HelpMenu* help = menus ? menus->Get_HelpMenu() : nullptr) help->Init(prevScreen);
 }
 
@@ -277,8 +278,8 @@ void HelpMenu::FitTextsWithImages() {
     m_bInited = true;
 }
 
-EMenuScreenType HelpMenu::ScreenBelow() {
-    MenuManager* menus = MenuManager::Instance();
+EMenuScreenType HelpMenu::ScreenBelow() const {
+    const MenuManager* menus = Menus();
     if (menus == nullptr) return EMenuScreenType::MENU_SCREEN_NONE;
     const auto& stack = menus->screenStack();
     for (std::size_t i = stack.size(); i-- > 1;) {
@@ -288,7 +289,7 @@ EMenuScreenType HelpMenu::ScreenBelow() {
 }
 
 void HelpMenu::OnExitButtonClicked() {
-    Back(false);
+    Back(Menus(), false);
 }
 
 void HelpMenu::OnPlayTutorialButtonClicked() {
@@ -298,6 +299,7 @@ void HelpMenu::OnPlayTutorialButtonClicked() {
     }
     kiln::Handle<HelpMenu> me(this);
     AbandonGamePopupMenu::Open(
+        Menus(),
         [me] {
             if (HelpMenu* help = me.Get()) help->StartTutorial();
         },
@@ -390,7 +392,7 @@ void HelpDropDownMenu::OnDestroyed() {
 }
 
 void HelpDropDownMenu::OnExitButtonClicked() {
-    Back(false);
+    Back(Menus(), false);
 }
 
 void HelpDropDownMenu::ForceRefreshLayout() {
@@ -400,8 +402,7 @@ void HelpDropDownMenu::ForceRefreshLayout() {
 
 // --- HelpVariationPopup --------------------------------------------------------------
 
-void HelpVariationPopup::Show(ETutorialType eTutorialType) {
-    MenuManager* menus = MenuManager::Instance();
+void HelpVariationPopup::Show(MenuManager* menus, ETutorialType eTutorialType) {
     if (menus == nullptr) return;
     if (auto* popup = menus->Get_HelpVariationPopupMenu()) popup->Set(eTutorialType);
     menus->SetNextScreen(EMenuScreenType::MENU_POPUP_HELP_VARIATION, true, false);
@@ -415,7 +416,7 @@ void HelpVariationPopup::OnActivated() {
 
 void HelpVariationPopup::OnOkButtonClicked() {
     OnButtonClick();
-    Back(true);
+    Back(Menus(), true);
 }
 
 void HelpVariationPopup::DumpState(nlohmann::json& state) const {

@@ -103,8 +103,8 @@ public:
     // The screen it was opened from (MENU_SCREEN_MAIN, MENU_SETTINGS or a
     // pause screen): decides whether the tutorial block shows.
     void Init(EMenuScreenType prevScreen);
-    // Init on the help screen the menu manager serves, for the entries.
-    static void InitFrom(EMenuScreenType prevScreen);
+    // Init on the help screen `menus` serves, for the entries.
+    static void InitFrom(MenuManager* menus, EMenuScreenType prevScreen);
     // Opens a legal link of the legal manager (eula: the licence terms, else
     // the privacy notice); an empty one opens nothing.
     static void OpenLegalLink(bool eula);
@@ -129,7 +129,7 @@ private:
     void CreateVariationButtons();
     void FitTextsWithImages();
     // The screen under the help screen on the stack (NONE when none).
-    static EMenuScreenType ScreenBelow();
+    EMenuScreenType ScreenBelow() const;
 };
 
 class HelpDropDownMenu : public MenuScreen {
@@ -168,7 +168,7 @@ public:
 
     // Opens the popup over the help screen on the variation's hint.
     using MenuScreen::Show;
-    static void Show(ETutorialType eTutorialType);
+    static void Show(MenuManager* menus, ETutorialType eTutorialType);
     void Set(ETutorialType eTutorialType) { m_eTutorialType = eTutorialType; }
     void OnOkButtonClicked();
     void OnActivated() override;

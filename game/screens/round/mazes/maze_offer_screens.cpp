@@ -311,7 +311,8 @@ void MazeIntroMenu::OnPlayBtnClicked() {
         MazesManager::Instance().SetLastPlayedMazeID(intro->m_pMazeProperties->id);
         return StartMazesGame(*intro, *intro->m_pMazeProperties, 0);
     });
-    if (started == EGameStart::NOT_PAID) OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
+    if (started == EGameStart::NOT_PAID)
+        OpenMazePricePopup(Menus(), MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazeIntroMenu::OnVisible() {

@@ -20,8 +20,8 @@ EGameStart PayMazeStart(MenuScreen& screen, const MazeElemReceivedData& maze,
     return screen.StartGame({price.type, price.amount}, std::move(start));
 }
 
-void OpenMazePricePopup(const MazeReceivedData_Price& price) {
-    OpenCurrencyPopupToPlay(EMenuScreenType::MENU_POPUP_QUARTERS, price.amount);
+void OpenMazePricePopup(MenuManager* menus, const MazeReceivedData_Price& price) {
+    OpenCurrencyPopupToPlay(menus, EMenuScreenType::MENU_POPUP_QUARTERS, price.amount);
 }
 
 bool StartMazesGame(const MenuScreen& screen, const MazeElemReceivedData& maze, int world) {

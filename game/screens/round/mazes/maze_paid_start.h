@@ -21,7 +21,7 @@ EGameStart PayMazeStart(MenuScreen& screen, const MazeElemReceivedData& maze,
                         std::function<bool()> start);
 // The wallet could not pay: the quarters popup, over the screen, refills and
 // then has that screen play when it is visible again.
-void OpenMazePricePopup(const MazeReceivedData_Price& price);
+void OpenMazePricePopup(MenuManager* menus, const MazeReceivedData_Price& price);
 // The mazes game of this maze, back to the browser when it ends; false
 // without a launcher.
 bool StartMazesGame(const MenuScreen& screen, const MazeElemReceivedData& maze, int world);

@@ -45,16 +45,12 @@ const TextsData& Texts() {
 
 }  // namespace
 
-void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description) {
-    AbandonGamePopupMenu::Open(std::move(confirm), std::move(description));
-}
-
-void ExitMazesGameToBrowser() {
+void ExitMazesGameToBrowser(LogicsManager* launcher) {
     GameEndedInfo info;
     info.totalScore = round_access::RoundRecord().nTotalScore;
     Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::ABANDON), info);
     Logics::ResetGameplaySave(false, true);
-    if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
+    if (launcher != nullptr) launcher->DestroyLogicsObject();
     GameStatsManager::Instance().OnAbandonGame();
     MazesManager::Instance().CheckMazes(true, EMazesAllowReqState::NONE);
 }
@@ -183,7 +179,7 @@ void MazePauseMenu::OnRetryConfirmed() {
     }
     Statistics::SetProductType(Statistics::EProductType::UNDEFINED);
     m_bRetryOnVisible = true;
-    OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
+    OpenMazePricePopup(Menus(), MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazePauseMenu::OnVisible() {

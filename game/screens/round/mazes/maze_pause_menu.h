@@ -20,8 +20,9 @@
 namespace nomzo {
 
 // Leaving the round from its pause screen: the abandon is recorded, the
-// round and its save are dropped and the browser opens with a fresh stack.
-void ExitMazesGameToBrowser();
+// round (from `launcher`) and its save are dropped and the browser opens
+// with a fresh stack.
+void ExitMazesGameToBrowser(LogicsManager* launcher);
 
 class MazePauseMenu : public RoundScreen, public kiln::StateDumper {
     KILN_COMPONENT(MazePauseMenu);
@@ -64,7 +65,7 @@ public:
 
 protected:
     bool HasOwnExit() const override { return true; }
-    void OnExitConfirmed() override { ExitMazesGameToBrowser(); }
+    void OnExitConfirmed() override { ExitMazesGameToBrowser(Launcher()); }
 
 private:
     void RefreshUI();
@@ -73,8 +74,5 @@ private:
     kiln::Handle<ButtonSelectionInPopup> retryBtn_;
     kiln::Handle<ButtonSelectionInPopup> exitBtn_;
 };
-
-// The abandon popup's confirmation, as the mazes screens ask it.
-void AskAbandonConfirmation(std::function<void()> confirm, std::optional<std::string> description);
 
 }  // namespace nomzo

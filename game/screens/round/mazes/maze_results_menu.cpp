@@ -182,7 +182,8 @@ void MazeResultsMenu::OnRetryBtnClicked() {
         results->started_ = true;
         return StartMazesGame(*results, *results->m_pMazeProperties, -1);
     });
-    if (started == EGameStart::NOT_PAID) OpenMazePricePopup(MazeStartPrice(*m_pMazeProperties));
+    if (started == EGameStart::NOT_PAID)
+        OpenMazePricePopup(Menus(), MazeStartPrice(*m_pMazeProperties));
 }
 
 void MazeResultsMenu::OnVisible() {
