@@ -7,11 +7,11 @@
 #include "game/online/statistics.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tournament_manager.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {
