@@ -27,7 +27,7 @@
 #include "game/game_setup.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/audio/sound_loader.h"

@@ -161,34 +161,32 @@ check_layer(game/menus "${g}(core|menus)/" "menus sit on core")
 check_layer(game/online "${g}(core|menus|online)/" "online sits on menus and core")
 check_layer(game/progression "${g}(core|menus|online|progression)/" "progression sits on online")
 # The gameplay layer, from the bottom up, one library each: the round's model
-# (round/maze, data, anim, model), the actors and the maze objects (one
+# (round_model/: maze, data, anim, model), the actors and the maze objects (one
 # library: they call each other), the themed characters, and the round on top
 # (round/ and round/hud). The layers below the round reach the live round
-# through round/model/round_access.h and its rules through
-# round/model/round_rules.h; the layers below the themed characters reach them
-# through round/model/themed_hooks.h; the maze reaches what its tiles hold
-# through round/maze/tile_contents.h.
+# through round_model/model/round_access.h and its rules through
+# round_model/model/round_rules.h; the layers below the themed characters reach
+# them through round_model/model/themed_hooks.h; the maze reaches what its
+# tiles hold through round_model/maze/tile_contents.h.
 set(below_gameplay "${g}(core|menus|online|progression)/")
-set(round_model "${below_gameplay}|game/round/(maze|data|anim|model)/")
-foreach(folder round/maze round/data round/anim round/model)
-  check_layer(game/${folder} "${round_model}"
-    "the round's model is the bottom of the gameplay layer: it reaches the actors and maze objects through game/round/maze/tile_contents.h, the themed characters through game/round/model/themed_hooks.h, and the live round through game/round/model/round_access.h")
-endforeach()
+set(round_model "${below_gameplay}|game/round_model/(maze|data|anim|model)/")
+check_layer(game/round_model "${round_model}"
+  "the round's model is the bottom of the gameplay layer: it reaches the actors and maze objects through game/round_model/maze/tile_contents.h, the themed characters through game/round_model/model/themed_hooks.h, and the live round through game/round_model/model/round_access.h")
 set(actors_objects "${round_model}|game/(actors|maze_objects)/")
 foreach(folder actors maze_objects)
   check_layer(game/${folder} "${actors_objects}"
-    "the actors and maze objects sit on the round's model, below the themed characters and the round; they reach the themed characters through game/round/model/themed_hooks.h and the live round through game/round/model/round_access.h")
+    "the actors and maze objects sit on the round's model, below the themed characters and the round; they reach the themed characters through game/round_model/model/themed_hooks.h and the live round through game/round_model/model/round_access.h")
 endforeach()
 check_layer(game/themed "${actors_objects}|game/themed/"
-  "the themed characters sit below the round; they reach it through game/round/model/round_access.h and game/round/model/themed_round_rules.h")
+  "the themed characters sit below the round; they reach it through game/round_model/model/round_access.h and game/round_model/model/themed_round_rules.h")
 check_layer(game/round "${actors_objects}|game/themed/|game/round/"
-  "the round sits on the gameplay layer, below the screens" EXCLUDE maze data anim model)
+  "the round sits on the gameplay layer, below the screens")
 check_layer(game/screens/common
-  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common)/"
+  "${g}(core|menus|online|progression|round_model|actors|maze_objects|themed|round|screens/common)/"
   "the shared screen widgets sit on the gameplay layer, below both screen folders")
 check_layer(game/screens/round
-  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common|screens/round)/"
+  "${g}(core|menus|online|progression|round_model|actors|maze_objects|themed|round|screens/common|screens/round)/"
   "the round's screens sit on the gameplay layer")
 check_layer(game/screens/meta
-  "${g}(core|menus|online|progression|round|actors|maze_objects|themed|screens/common|screens/round|screens/meta)/"
+  "${g}(core|menus|online|progression|round_model|actors|maze_objects|themed|round|screens/common|screens/round|screens/meta)/"
   "the meta screens are the top game layer")

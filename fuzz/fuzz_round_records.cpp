@@ -13,8 +13,8 @@
 
 #include "fuzz/fuzz_records.h"
 #include "game/actors/nomzo/nomzo_rms_data.h"
-#include "game/round/maze/stage_maze_data.h"
 #include "game/round/rms_gameplay.h"
+#include "game/round_model/maze/stage_maze_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/core/data/editor_data.h"
-#include "game/round/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_loader.h"
 #include "kiln/data/asset.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

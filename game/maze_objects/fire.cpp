@@ -7,11 +7,11 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/anim/animations_data.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/anim/animations_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/render/sprite_renderer.h"

@@ -1,16 +1,16 @@
 // Fires and dragons on a fixture maze with real ghosts and level rules.
 #include "game/maze_objects/fire.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 
 #include "game/actors/nomzo/testing/nomzo_test_fixture.h"
 #include "game/maze_objects/dragon.h"
 #include "game/maze_objects/testing/fire_test_fixture.h"
-#include "game/round/data/gameplay_data_loader.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 
 namespace nomzo::testing {
 namespace {

@@ -10,13 +10,13 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/online/statistics.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/level_manager.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo::testing {
 namespace {

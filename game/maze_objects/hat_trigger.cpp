@@ -3,9 +3,9 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/progression/hats_globals_data.h"
 #include "game/progression/player_progress_manager.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_rules.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_rules.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo {
 

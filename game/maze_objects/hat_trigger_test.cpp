@@ -1,7 +1,7 @@
 // The hat pickup of a saga level that gives a hat.
 #include "game/maze_objects/hat_trigger.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 

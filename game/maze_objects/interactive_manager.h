@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/maze_objects/interactive_object_rms_data.h"
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/interactive_object_type.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/signal.h"

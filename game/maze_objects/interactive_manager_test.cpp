@@ -11,8 +11,8 @@
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/maze_objects/tile_markers.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 #include "kiln/data/record.h"
 
 namespace nomzo::testing {

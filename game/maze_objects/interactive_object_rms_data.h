@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/core/base/direction_vector2.h"
-#include "game/round/model/ghost_types.h"
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/ghost_types.h"
+#include "game/round_model/model/interactive_object_type.h"
 #include "kiln/core/math.h"
 #include "kiln/data/math_json.h"
 #include "kiln/data/record.h"

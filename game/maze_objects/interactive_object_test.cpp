@@ -7,7 +7,7 @@
 
 #include "game/maze_objects/maze_tile_predicates.h"
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/core/transform.h"
 #include "kiln/render/sprite_renderer.h"
 

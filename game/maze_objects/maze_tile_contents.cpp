@@ -5,9 +5,9 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/maze/tile_contents.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/maze/tile_contents.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The maze objects' answers to TileContents (round/maze/tile_contents.h): the
+// The maze objects' answers to TileContents (round_model/maze/tile_contents.h): the
 // objects a tile holds, and how they meet Nomzo, a ghost or a moving object
 // that enters it.
 

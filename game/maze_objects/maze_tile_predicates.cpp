@@ -1,9 +1,9 @@
 #include "game/maze_objects/maze_tile_predicates.h"
 
-#include "game/round/maze/stage_maze.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo::tile_predicates {
 

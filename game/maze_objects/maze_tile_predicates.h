@@ -7,7 +7,7 @@
 // answers false.
 #include <cstddef>
 
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/interactive_object_type.h"
 
 namespace nomzo {
 

@@ -1,11 +1,11 @@
 #include "game/maze_objects/pellets.h"
 
 #include "game/progression/game_stats_manager.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_rules.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_rules.h"
 
 namespace nomzo {
 

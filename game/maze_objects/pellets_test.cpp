@@ -2,7 +2,7 @@
 // in the middle of its own handling, and what the save holds is the stage as
 // the eat leaves it.
 #include "game/maze_objects/pellets.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "game/core/testing/save_test_support.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/testing/fire_test_fixture.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_manager.h"
 #include "game/round/rms_gameplay.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
 #include "kiln/testing/temp_folder.h"
 
 namespace nomzo {

@@ -7,9 +7,9 @@
 #include "game/actors/nomzo/nomzo_round.h"
 #include "game/maze_objects/testing/maze_objects_test_fixture.h"
 #include "game/maze_objects/vortex.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo::testing {
 namespace {

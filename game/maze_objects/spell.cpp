@@ -4,11 +4,11 @@
 #include "game/maze_objects/fire.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_rules.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_rules.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {

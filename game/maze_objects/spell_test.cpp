@@ -1,7 +1,7 @@
 // The magician's spell: its cast by Nomzo, its flight and its strike.
 #include "game/maze_objects/spell.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "game/core/texts/global_texts_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_rules.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_rules.h"
+#include "game/round_model/model/round_static_rms_data.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 

@@ -3,8 +3,8 @@
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -2,10 +2,10 @@
 
 #include "game/progression/hint_texts.h"
 #include "game/progression/tutorial_type.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/logics.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 
 namespace nomzo {
 

@@ -8,8 +8,8 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo::level_manager_shared {
 

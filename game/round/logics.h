@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "game/core/objects/zk_behaviour.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
+#include "game/round_model/model/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/routine.h"
 #include "kiln/core/signal.h"

@@ -11,7 +11,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/service_slot.h"
 #include "kiln/services/log.h"

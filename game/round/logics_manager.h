@@ -4,7 +4,7 @@
 // starts, and is the entry point through which the menus start a game.
 #include "game/core/objects/zk_behaviour.h"
 #include "game/menus/menu_screen_type.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/template.h"

@@ -8,7 +8,7 @@
 #include "game/maze_objects/interactive_object_rms_data.h"
 #include "game/progression/tournament_manager.h"
 #include "game/round/level_manager.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_static_rms_data.h"
 #include "kiln/data/record.h"
 #include "kiln/services/expected.h"
 

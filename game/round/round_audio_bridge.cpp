@@ -6,9 +6,9 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/interactive_object_type.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/interactive_object_type.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -4,7 +4,7 @@
 // install these hooks when they come up; without them the calls do nothing.
 #include <functional>
 
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 
 namespace nomzo {
 

@@ -10,9 +10,9 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/maze/stage_maze.h"
 #include "game/round/round_stats_port.h"
 #include "game/round/variations_scene.h"
+#include "game/round_model/maze/stage_maze.h"
 
 namespace nomzo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 
 namespace nomzo {
 

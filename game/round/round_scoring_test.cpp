@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo {
 namespace {

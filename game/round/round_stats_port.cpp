@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "game/progression/game_stats_round_port.h"
-#include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

@@ -4,12 +4,12 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/menus/menu_manager.h"
-#include "game/round/data/game_maze_data.h"
-#include "game/round/data/gameplay_data_loader.h"
-#include "game/round/data/gameplay_data_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

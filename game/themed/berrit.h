@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "game/themed/corridor_dropper.h"
 #include "game/themed/themed_family.h"
 #include "kiln/core/handle.h"

@@ -3,7 +3,7 @@
 // wall and breaks it from a neighbour tile, which opens its tile.
 // He stands still while he acts; the cooldown counts again from the end of
 // the action. His named state lives in his record (see wall.h).
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "game/themed/wall.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

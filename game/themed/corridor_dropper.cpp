@@ -4,7 +4,7 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {

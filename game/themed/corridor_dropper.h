@@ -5,7 +5,7 @@
 // companion or fruit beside it), the cooldown in the generic timer, the drop
 // itself, and the walker base that holds their common overrides.
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "game/themed/themed_family.h"
 #include "kiln/core/math.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

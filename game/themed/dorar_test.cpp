@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_types.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {

@@ -11,7 +11,7 @@
 
 #include "game/core/base/direction_vector2.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 #include "kiln/services/random.h"

@@ -1,7 +1,7 @@
 #include "game/themed/jomo.h"
 
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
 #include "game/themed/themed_family.h"
 
 namespace nomzo {

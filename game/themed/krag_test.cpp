@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost.h"
-#include "game/round/anim/animations_data.h"
+#include "game/round_model/anim/animations_data.h"
 #include "game/themed/morlo.h"
 #include "game/themed/testing/themed_test_fixture.h"
 

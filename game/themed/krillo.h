@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

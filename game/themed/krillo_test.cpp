@@ -10,9 +10,9 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {

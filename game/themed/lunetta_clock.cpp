@@ -4,9 +4,9 @@
 
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/anim/animations_data.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/anim/animations_data.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/lunetta.h"
 #include "game/themed/themed_round_context.h"
 #include "kiln/core/transform.h"

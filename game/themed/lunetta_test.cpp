@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/round/anim/animations_data.h"
+#include "game/round_model/anim/animations_data.h"
 #include "game/themed/lunetta_clock.h"
 #include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/audio/audio_clip.h"

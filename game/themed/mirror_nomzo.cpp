@@ -4,10 +4,10 @@
 #include "game/actors/nomzo/nomzo.h"
 #include "game/actors/nomzo/nomzo_states.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/render/sprite_renderer.h"
 
 namespace nomzo {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost_tuning.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 #include "game/themed/dorar.h"
 #include "game/themed/testing/themed_test_fixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "game/themed/themed_family.h"
 #include "kiln/data/type_registry.h"
 #include "kiln/services/enum.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghost_tuning.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {

@@ -7,7 +7,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/actors/ghosts/ghost_tuning.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 #include "game/themed/skarn.h"
 #include "game/themed/testing/themed_test_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/render/sprite_renderer.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round/anim/animations_data.h"
+#include "game/round_model/anim/animations_data.h"
 #include "game/themed/selka_shot.h"
 #include "game/themed/testing/themed_test_fixture.h"
 

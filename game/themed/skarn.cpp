@@ -3,10 +3,10 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/maze/stage_maze_tile.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/themed_round_rules.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
+#include "game/round_model/maze/stage_maze_tile.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/themed_round_rules.h"
 #include "game/themed/themed_tile_predicates.h"
 
 namespace nomzo {

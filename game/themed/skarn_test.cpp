@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_loader.h"
 #include "game/themed/testing/themed_test_fixture.h"
 #include "kiln/data/record.h"
 

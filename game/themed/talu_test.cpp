@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/actors/nomzo/nomzo_state_moving.h"
-#include "game/round/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_loader.h"
 #include "game/themed/testing/themed_test_fixture.h"
 
 namespace nomzo::testing {

@@ -24,7 +24,7 @@
 #include "game/core/base/direction_vector2.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/maze_objects/interactive_object_rms_data.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "kiln/core/math.h"
 #include "kiln/services/enum.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/glimra.h"
 #include "game/themed/hubbo.h"
 #include "game/themed/krillo.h"

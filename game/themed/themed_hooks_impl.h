@@ -1,7 +1,7 @@
 #pragma once
-// The themed library's answers to ThemedHooks (round/model/themed_hooks.h),
+// The themed library's answers to ThemedHooks (round_model/model/themed_hooks.h),
 // installed by RegisterThemedTypes.
-#include "game/round/model/themed_hooks.h"
+#include "game/round_model/model/themed_hooks.h"
 
 namespace nomzo {
 

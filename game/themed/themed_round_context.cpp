@@ -1,7 +1,7 @@
 #include "game/themed/themed_round_context.h"
 
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo::tile_predicates {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "game/maze_objects/maze_tile_predicates.h"
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/interactive_object_type.h"
 
 namespace nomzo {
 namespace kinds {

@@ -2,7 +2,7 @@
 
 #include "game/actors/ghosts/ghost.h"
 #include "game/core/audio/specific_audio_manager.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
 
 namespace nomzo {
 

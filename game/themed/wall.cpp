@@ -1,9 +1,9 @@
 #include "game/themed/wall.h"
 
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/bruto.h"
 #include "game/themed/jomo.h"
 #include "game/themed/themed_family.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/actors/ghosts/ghost.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
 
 namespace nomzo {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/gameplay_data_loader.h"
-#include "game/round/maze/stage_maze_data.h"
+#include "game/round_model/data/gameplay_data_loader.h"
+#include "game/round_model/maze/stage_maze_data.h"
 #include "kiln/render/texture.h"
 #include "kiln/services/expected.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/interactive_object_type.h"
 #include "kiln/data/record.h"
 #include "kiln/services/random.h"
 

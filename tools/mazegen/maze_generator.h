@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "game/round/data/game_maze_data.h"
-#include "game/round/maze/stage_maze_data.h"
+#include "game/round_model/data/game_maze_data.h"
+#include "game/round_model/maze/stage_maze_data.h"
 #include "kiln/services/expected.h"
 
 namespace nomzo::mazegen {

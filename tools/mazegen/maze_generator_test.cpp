@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/data/gameplay_data_loader.h"
+#include "game/round_model/data/gameplay_data_loader.h"
 #include "kiln/data/record.h"
 #include "kiln/services/files.h"
 

@@ -4,7 +4,7 @@
 // records so that a resumed round finds the restored object again.
 #include <cstdint>
 
-#include "game/round/model/interactive_object_type.h"
+#include "game/round_model/model/interactive_object_type.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {

@@ -7,7 +7,7 @@
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
 #include "game/progression/game_type.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/asset.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/actors/effects/interactive_effect_id.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"
 #include "kiln/core/math.h"

@@ -13,7 +13,7 @@
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/actors/ghosts/ghost_rms_data.h"
 #include "game/core/base/direction_vector2.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/core/component.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"

@@ -6,9 +6,9 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/themed_hooks.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/themed_hooks.h"
 
 namespace nomzo {
 

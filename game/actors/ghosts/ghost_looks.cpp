@@ -8,8 +8,8 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/maze_objects/interactive_object.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "kiln/core/transform.h"
 
 namespace nomzo {

@@ -7,8 +7,8 @@
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/base/utils.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/core/transform.h"
 #include "kiln/services/random.h"
 

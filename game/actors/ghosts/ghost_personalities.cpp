@@ -3,9 +3,9 @@
 #include "game/actors/ghosts/ghost_move_states.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/actors/nomzo/nomzo.h"
-#include "game/round/data/gameplay_z_order.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_z_order.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -8,7 +8,7 @@
 #include "game/actors/effects/interactive_effect_id.h"
 #include "game/actors/ghosts/ghost_data.h"
 #include "game/core/base/direction_vector2.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/core/math.h"
 #include "kiln/data/math_json.h"
 #include "kiln/data/record.h"

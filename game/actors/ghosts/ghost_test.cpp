@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/actors/ghosts/testing/ghost_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 
 namespace nomzo::testing {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/core/data/editor_data.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze_data.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze_data.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/round/anim/game_sprite_data.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/anim/game_sprite_data.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/core/math.h"
 #include "kiln/data/math_json.h"
 #include "kiln/data/record.h"

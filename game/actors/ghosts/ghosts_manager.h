@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/actors/ghosts/ghosts_manager_rms_data.h"
-#include "game/round/model/game_objective.h"
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/game_objective.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/core/component.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/record.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/ghosts/testing/ghost_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/data/gameplay_z_order.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_z_order.h"
 #include "kiln/data/record.h"
 
 namespace nomzo::testing {

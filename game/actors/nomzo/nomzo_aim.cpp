@@ -12,10 +12,10 @@
 #include "game/maze_objects/spell.h"
 #include "game/maze_objects/vk_lightning.h"
 #include "game/progression/hats_globals_data.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_static_rms_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_static_rms_data.h"
 
 namespace nomzo {
 

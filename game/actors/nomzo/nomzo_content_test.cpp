@@ -14,7 +14,7 @@
 #include "game/core/testing/shipped_content.h"
 #include "game/maze_objects/interactive_manager.h"
 #include "game/maze_objects/vk_lightning.h"
-#include "game/round/maze/stage_maze_data.h"
+#include "game/round_model/maze/stage_maze_data.h"
 #include "kiln/anim/animation_assets.h"
 #include "kiln/anim/animator.h"
 #include "kiln/render/render_assets.h"

@@ -6,11 +6,11 @@
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/core/data/editor_data.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/round_rules.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/round_rules.h"
 
 namespace nomzo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/actors/nomzo/nomzo_rms_data.h"
-#include "game/round/anim/game_sprite_data.h"
+#include "game/round_model/anim/game_sprite_data.h"
 #include "kiln/data/record.h"
 
 namespace nomzo {

@@ -7,9 +7,9 @@
 #include "game/core/base/utils.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tutorial_type.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_rules.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_rules.h"
 
 namespace nomzo {
 

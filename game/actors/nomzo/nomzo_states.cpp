@@ -6,8 +6,8 @@
 #include "game/actors/nomzo/nomzo_state_moving.h"
 #include "game/core/audio/specific_audio_manager.h"
 #include "game/maze_objects/interactive_manager.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_rules.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_rules.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

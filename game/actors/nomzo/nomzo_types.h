@@ -4,7 +4,7 @@
 // EStunnedBy are shared with the ghosts and live beside them.
 #include <cstdint>
 
-#include "game/round/model/ghost_types.h"
+#include "game/round_model/model/ghost_types.h"
 #include "kiln/services/enum.h"
 
 namespace nomzo {

@@ -8,7 +8,7 @@
 
 #include "game/core/data/editor_data.h"
 #include "game/core/testing/core_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_data.h"
 #include "kiln/data/template.h"
 #include "kiln/services/files.h"
 #include "kiln/services/log.h"

@@ -18,8 +18,8 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
 #include "game/round/round_registration.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo::testing {
 

@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "game/core/objects/zk_behaviour.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 #include "kiln/core/math.h"
 #include "kiln/data/asset.h"
 #include "kiln/data/record.h"

@@ -3,7 +3,7 @@
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

@@ -4,7 +4,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/core/objects/zk_behaviour.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/handle.h"

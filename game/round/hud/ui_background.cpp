@@ -1,7 +1,7 @@
 #include "game/round/hud/ui_background.h"
 
-#include "game/round/data/gameplay_data_manager.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/services/log.h"

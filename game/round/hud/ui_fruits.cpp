@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/maze_objects/fruit.h"
-#include "game/round/data/gameplay_data_manager.h"
 #include "game/round/hud/hud_rows.h"
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/maze/stage_maze.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_data_manager.h"
+#include "game/round_model/maze/stage_maze.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/core/transform.h"
 #include "kiln/data/template.h"
 #include "kiln/services/log.h"

@@ -14,7 +14,7 @@
 #include "game/progression/offers_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/common/common_widgets.h"
 #include "kiln/core/game_object.h"
 #include "kiln/services/log.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/common/common_widgets.h"
 #include "game/screens/common/testing/common_screens_fixture.h"
 

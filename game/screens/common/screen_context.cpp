@@ -14,7 +14,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 
 namespace nomzo {
 

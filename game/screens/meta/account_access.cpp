@@ -25,7 +25,7 @@
 #include "game/progression/tutorial_type.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/services/log.h"
 
 namespace nomzo {

@@ -12,7 +12,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/round_screen_links.h"
 

@@ -8,7 +8,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/classic_screens.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "kiln/core/engine.h"

@@ -10,7 +10,7 @@
 #include "game/menus/button_release.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/item_simple.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 #include "game/screens/round/round_screen.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"

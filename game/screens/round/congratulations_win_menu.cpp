@@ -9,7 +9,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/tournament_manager.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/round_screen_helpers.h"
 #include "game/screens/round/score_results_widget.h"
 

@@ -11,7 +11,7 @@
 #include "game/core/objects/prefab_instance.h"
 #include "game/menus/menu_screen.h"
 #include "game/progression/game_type.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/dump.h"
 #include "kiln/data/template.h"

@@ -28,7 +28,7 @@
 #include "game/progression/tournament_manager.h"
 #include "game/round/hud/classic_checkpoints.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/abandon_game_popup_menu.h"
 #include "game/screens/round/classic_screens.h"
 #include "game/screens/round/mazes/maze_results_menu.h"

@@ -5,7 +5,7 @@
 // with the intro as the game's return screen. And the registration of the
 // round screens' types.
 #include "game/progression/game_type.h"
-#include "game/round/model/round_types.h"
+#include "game/round_model/model/round_types.h"
 #include "kiln/core/component.h"
 #include "kiln/data/type_registry.h"
 

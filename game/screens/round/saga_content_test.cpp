@@ -10,7 +10,7 @@
 #include "game/core/testing/shipped_content.h"
 #include "game/progression/economy_settings_data.h"
 #include "game/progression/saga_manager.h"
-#include "game/round/model/saga_levels.h"
+#include "game/round_model/model/saga_levels.h"
 
 namespace nomzo {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/stamina_popup_menu.h"
 #include "game/screens/round/hint_buttons.h"

@@ -5,7 +5,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/saga_intro_menu.h"
 #include "game/screens/round/saga_menu.h"
 #include "game/screens/round/saga_results_menus.h"

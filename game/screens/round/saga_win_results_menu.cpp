@@ -11,7 +11,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/saga_results_menus.h"
 
 namespace nomzo {

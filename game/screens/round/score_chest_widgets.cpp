@@ -11,8 +11,8 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/saga_world_list.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
-#include "game/round/model/saga_levels.h"
+#include "game/round_model/model/round_access.h"
+#include "game/round_model/model/saga_levels.h"
 #include "kiln/data/asset.h"
 #include "kiln/services/log.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/objects/zk_behaviour.h"
 #include "game/progression/game_type.h"
 #include "game/progression/tutorial_type.h"
-#include "game/round/model/game_objective.h"
+#include "game/round_model/model/game_objective.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/handle.h"
 #include "kiln/data/record.h"

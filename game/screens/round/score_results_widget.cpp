@@ -9,7 +9,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/menus/text_localized.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/score_chest_widgets.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"

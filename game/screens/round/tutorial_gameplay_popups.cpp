@@ -13,7 +13,7 @@
 #include "game/round/level_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/common/screen_context.h"
 #include "game/screens/round/hint_buttons.h"
 #include "kiln/core/engine.h"

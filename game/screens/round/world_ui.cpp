@@ -6,7 +6,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/saga_map_elements.h"
 #include "game/screens/round/saga_menu.h"
 

@@ -13,9 +13,9 @@
 
 #include "game/actors/nomzo/nomzo.h"
 #include "game/maze_objects/testing/fire_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
-#include "game/round/data/gameplay_globals_themed_data.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/data/gameplay_globals_themed_data.h"
+#include "game/round_model/model/round_access.h"
 #include "game/themed/themed_family.h"
 #include "game/themed/themed_round_context.h"
 #include "game/themed/themed_types.h"

@@ -16,7 +16,7 @@
 #include "game/actors/ghosts/ghost_tuning.h"
 #include "game/actors/ghosts/ghosts_manager.h"
 #include "game/core/game_types.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/core/time.h"

@@ -19,10 +19,10 @@
 #include "game/actors/nomzo/nomzo_state_moving.h"
 #include "game/actors/nomzo/nomzo_types_registration.h"
 #include "game/core/testing/core_test_fixture.h"
-#include "game/round/data/gameplay_globals_data.h"
 #include "game/round/hud/gameplay_input.h"
 #include "game/round/logics.h"
-#include "game/round/maze/stage_maze.h"
+#include "game/round_model/data/gameplay_globals_data.h"
+#include "game/round_model/maze/stage_maze.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/texture.h"
 

@@ -19,7 +19,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/round/logics.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "kiln/core/time.h"
 #include "kiln/input/input.h"
 #include "kiln/services/log.h"

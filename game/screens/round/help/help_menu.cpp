@@ -14,7 +14,7 @@
 #include "game/progression/saga_manager.h"
 #include "game/progression/segmentation_manager.h"
 #include "game/round/logics_manager.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/common/hats_screens.h"
 #include "game/screens/common/rewards_screens.h"
 #include "game/screens/round/abandon_game_popup_menu.h"

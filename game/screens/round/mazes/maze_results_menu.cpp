@@ -12,7 +12,7 @@
 #include "game/progression/mazes_manager.h"
 #include "game/progression/player_progress_manager.h"
 #include "game/round/logics.h"
-#include "game/round/model/round_access.h"
+#include "game/round_model/model/round_access.h"
 #include "game/screens/round/mazes/maze_paid_start.h"
 #include "game/screens/round/mazes/maze_screen_looks.h"
 #include "game/screens/round/statistics_table.h"

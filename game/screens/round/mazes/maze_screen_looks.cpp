@@ -8,7 +8,7 @@
 #include "game/progression/currency.h"
 #include "game/progression/economy_manager.h"
 #include "game/progression/mazes_rms.h"
-#include "game/round/data/game_maze_data.h"
+#include "game/round_model/data/game_maze_data.h"
 #include "kiln/data/asset.h"
 #include "kiln/ui/layout_rebuilder.h"
 #include "kiln/ui/rect_transform.h"
