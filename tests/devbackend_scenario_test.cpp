@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -166,13 +167,14 @@ TEST_F(DevBackendScenario, AKillAtEachSaveOfAWonGameSendsEachPlayedGameOnce) {
     // save comes back paused, and the back key resumes it.
     const auto play = [&](const DevBackendProcess& backend, const fs::path& data,
                           const std::string& stopAt, bool resume) {
-        const fs::path input = dir_ / "input.txt";
+        fs::create_directories(data);
+        const fs::path input = data.string() + ".input.txt";
         std::ofstream(input) << t::LeftScript(1, 600)
                              << (resume ? "200 key_down back\n202 key_up back\n" : "");
         return t::RunHeadless(
             "--seed 1 --scene sc_Tournament --real-time --frames 600 --content-dir " +
                 content_.string() + " --data-dir " + data.string() + " --input " + input.string(),
-            t::OnlineSettingsEnvironment(dir_ / "settings.json", backend.origin()) +
+            t::OnlineSettingsEnvironment(data.string() + ".settings.json", backend.origin()) +
                 " NOMZO_STOP_AT_SAVE=" + stopAt);
     };
     // A whole run, to count its writes: those from the last one before the
@@ -196,18 +198,20 @@ TEST_F(DevBackendScenario, AKillAtEachSaveOfAWonGameSendsEachPlayedGameOnce) {
     }
     ASSERT_LT(first, writes.size());
 
-    for (std::size_t n = first + 1; n <= writes.size(); ++n) {
+    // Each kill has its own backend, data folder and scratch files, and the
+    // runs are paced by the wall clock, so a few of them run side by side.
+    const auto killAt = [&](std::size_t n) {
         SCOPED_TRACE("killed after save " + std::to_string(n));
         const fs::path data = dir_ / ("kill" + std::to_string(n));
-        DevBackendProcess backend(answers_, dir_ / ("kill" + std::to_string(n) + ".log"));
+        const fs::path scratch = data.string() + ".json";
+        DevBackendProcess backend(answers_, data.string() + ".log");
         ASSERT_FALSE(backend.origin().empty()) << backend.Log();
         const t::HeadlessRun killed = play(backend, data, std::to_string(n), false);
         ASSERT_EQ(killed.status, 86) << killed.output;
         // The round the saves hold comes back and is played to its end;
         // without one the next start plays a new game.
-        const json round = t::DecipheredSave(data / "gameplay.qzh", dir_ / "round.json");
-        const json progress =
-            t::DecipheredSave(data / "playerProgress.qzh", dir_ / "progress.json");
+        const json round = t::DecipheredSave(data / "gameplay.qzh", scratch);
+        const json progress = t::DecipheredSave(data / "playerProgress.qzh", scratch);
         const bool resumed = round.is_object() && round.value("IS_IN_GAMEPLAY", false) &&
                              !(progress.is_object() && progress.value("roundEndCounted_", false));
         const t::HeadlessRun restarted = play(backend, data, "100000", resumed);
@@ -226,8 +230,16 @@ TEST_F(DevBackendScenario, AKillAtEachSaveOfAWonGameSendsEachPlayedGameOnce) {
             EXPECT_EQ(tid, tid_);
             EXPECT_GT(score, 0) << "a game of no score: one that was never played";
         }
-        const json queue = t::StatisticsQueue(data, dir_ / "queue.json");
+        const json queue = t::StatisticsQueue(data, scratch);
         EXPECT_TRUE(queue.is_object() && queue["stats"].empty()) << queue.dump(1);
+    };
+    constexpr std::size_t kSideBySide = 5;
+    for (std::size_t from = first + 1; from <= writes.size(); from += kSideBySide) {
+        std::vector<std::future<void>> runs;
+        for (std::size_t n = from; n < from + kSideBySide && n <= writes.size(); ++n) {
+            runs.push_back(std::async(std::launch::async, killAt, n));
+        }
+        for (auto& run : runs) run.get();
     }
 }
 
