@@ -12,10 +12,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/headless_game.h"
 
@@ -138,6 +141,106 @@ TEST_F(DevBackendScenario, AGamePlaysATournamentAgainstTheProgramAndItsScoreIsSy
 
     // The missions came back with the answer and were kept.
     EXPECT_NE(file.dump().find("Daily tasks"), std::string::npos) << file.dump(1);
+}
+
+// The tournament games the program counted, as it logged them: id and score.
+std::vector<std::pair<int, std::int64_t>> CountedGames(const std::string& log) {
+    std::vector<std::pair<int, std::int64_t>> games;
+    const std::regex line("game-stats: counted tournament ([0-9]+) score (-?[0-9]+)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+         ++it) {
+        games.emplace_back(std::stoi((*it)[1]), std::stoll((*it)[2]));
+    }
+    return games;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(DevBackendScenario, AKillAtEachSaveOfAWonGameSendsEachPlayedGameOnce) {
+    // Left held from the start clears the corridor; a round rebuilt from its
+    // save comes back paused, and the back key resumes it.
+    const auto play = [&](const DevBackendProcess& backend, const fs::path& data,
+                          const std::string& stopAt, bool resume) {
+        fs::create_directories(data);
+        const fs::path input = data.string() + ".input.txt";
+        std::ofstream(input) << t::LeftScript(1, 600)
+                             << (resume ? "200 key_down back\n202 key_up back\n" : "");
+        return t::RunHeadless(
+            "--seed 1 --scene sc_Tournament --real-time --frames 600 --content-dir " +
+                content_.string() + " --data-dir " + data.string() + " --input " + input.string(),
+            t::OnlineSettingsEnvironment(data.string() + ".settings.json", backend.origin()) +
+                " NOMZO_STOP_AT_SAVE=" + stopAt);
+    };
+    // A whole run, to count its writes: those from the last one before the
+    // game's start on are the game's flow, from its start to its upload.
+    std::vector<std::size_t> writes;
+    std::size_t first = 0;
+    {
+        DevBackendProcess backend(answers_, dir_ / "whole.log");
+        ASSERT_FALSE(backend.origin().empty()) << backend.Log();
+        const t::HeadlessRun whole = play(backend, dir_ / "whole", "100000", false);
+        ASSERT_EQ(whole.status, 0) << whole.output;
+        for (std::size_t at = whole.output.find("save write "); at != std::string::npos;
+             at = whole.output.find("save write ", at + 1)) {
+            writes.push_back(at);
+        }
+        const std::size_t start = whole.output.find("play log: game start");
+        ASSERT_NE(start, std::string::npos) << whole.output;
+        while (first + 1 < writes.size() && writes[first + 1] < start) ++first;
+        ASSERT_EQ(backend.Stop(), 0);
+        ASSERT_EQ(CountedGames(backend.Log()).size(), 1u) << backend.Log() << whole.output;
+    }
+    ASSERT_LT(first, writes.size());
+
+    // Each kill has its own backend, data folder and scratch files, and the
+    // runs are paced by the wall clock, so a few of them run side by side.
+    const auto killAt = [&](std::size_t n) {
+        SCOPED_TRACE("killed after save " + std::to_string(n));
+        const fs::path data = dir_ / ("kill" + std::to_string(n));
+        const fs::path scratch = data.string() + ".json";
+        DevBackendProcess backend(answers_, data.string() + ".log");
+        ASSERT_FALSE(backend.origin().empty()) << backend.Log();
+        const t::HeadlessRun killed = play(backend, data, std::to_string(n), false);
+        ASSERT_EQ(killed.status, 86) << killed.output;
+        // The round the saves hold comes back and is played to its end;
+        // without one the next start plays a new game.
+        const json round = t::DecipheredSave(data / "gameplay.qzh", scratch);
+        const json progress = t::DecipheredSave(data / "playerProgress.qzh", scratch);
+        const bool resumed = round.is_object() && round.value("IS_IN_GAMEPLAY", false) &&
+                             !(progress.is_object() && progress.value("roundEndCounted_", false));
+        const t::HeadlessRun restarted = play(backend, data, "100000", resumed);
+        ASSERT_EQ(restarted.status, 0) << restarted.output;
+        ASSERT_EQ(backend.Stop(), 0);
+
+        // Each game won reached the program once: a resumed game is one game
+        // however often its end was reached, and a game that never ended is
+        // none.
+        const std::size_t won =
+            Occurrences(killed.output, "end=win") + Occurrences(restarted.output, "end=win");
+        ASSERT_GE(won, 1u) << restarted.output;
+        const auto games = CountedGames(backend.Log());
+        EXPECT_EQ(games.size(), resumed ? 1u : won) << backend.Log();
+        for (const auto& [tid, score] : games) {
+            EXPECT_EQ(tid, tid_);
+            EXPECT_GT(score, 0) << "a game of no score: one that was never played";
+        }
+        const json queue = t::StatisticsQueue(data, scratch);
+        EXPECT_TRUE(queue.is_object() && queue["stats"].empty()) << queue.dump(1);
+    };
+    constexpr std::size_t kSideBySide = 5;
+    for (std::size_t from = first + 1; from <= writes.size(); from += kSideBySide) {
+        std::vector<std::future<void>> runs;
+        for (std::size_t n = from; n < from + kSideBySide && n <= writes.size(); ++n) {
+            runs.push_back(std::async(std::launch::async, killAt, n));
+        }
+        for (auto& run : runs) run.get();
+    }
 }
 
 TEST_F(DevBackendScenario, AMalformedAnswerFileStopsTheProgramNamingIt) {

@@ -30,8 +30,10 @@ RequestScore::RequestScore(RequestManager* controller, bool bHasLoading)
 void RequestScore::StartRequest() {
     NetRequestBase::StartRequest();
     const GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
-    std::optional<std::string> body = port.gameStatsBody ? port.gameStatsBody() : std::nullopt;
-    SetRequest(MethodEnum::post, body ? std::move(*body) : std::string(emptyPayload));
+    std::optional<GameStatsUpload> upload =
+        port.gameStatsBody ? port.gameStatsBody() : std::nullopt;
+    m_sentGames = upload ? std::move(upload->games) : std::vector<std::int64_t>{};
+    SetRequest(MethodEnum::post, upload ? std::move(upload->body) : std::string(emptyPayload));
 }
 
 void RequestScore::EndLoading() {
@@ -77,7 +79,7 @@ void RequestScore::ProcessResponse(bool success) {
         return;
     }
     const GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
-    if (port.onScoreAnswer) port.onScoreAnswer(answer, answerText);
+    if (port.onScoreAnswer) port.onScoreAnswer(answer, answerText, m_sentGames);
     const std::optional<std::vector<std::int64_t>> rewards = answer.RewardsToReport();
     Notify(true, rewards ? &*rewards : nullptr);
 }

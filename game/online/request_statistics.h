@@ -32,7 +32,8 @@ struct ScoreSendData_GameEntityStats {
 KILN_RECORD(ScoreSendData_GameEntityStats, i, n)
 
 // One game's statistics; the field names are the upload's and the save's
-// keys. Stages count from 1 (a round's 0-based number + 1).
+// keys. Stages count from 1 (a round's 0-based number + 1). The two fields
+// that end in "_" are the queue's own bookkeeping, saved but never uploaded.
 struct ScoreSendData_GameStats {
     static constexpr std::int32_t kNoGhostEaten = INT_MAX;
 
@@ -55,21 +56,37 @@ struct ScoreSendData_GameStats {
     std::vector<ScoreSendData_GameEntityStats> ghosts;
     std::string pellets_skin;
     std::vector<ScoreSendData_GameEntityStats> pellets;
+    // The record's number in its queue, so that an answer removes just the
+    // games it was sent; 0 until the queue numbers it.
+    std::int64_t localId_ = 0;
+    // The game has started and not ended: its record is not a game played
+    // yet, and is never uploaded. A record saved without the key was queued
+    // as a finished game.
+    bool inPlay_ = false;
 
     // Back to the values of a fresh record, for a new game.
     void Init() { *this = ScoreSendData_GameStats{}; }
 };
 KILN_RECORD(ScoreSendData_GameStats, pid, missions, gameType, gameId, difficulty, win, score,
             points, stageStart, stageEnd, stageLastCompleted, stageFirstGhostEaten, stageFirstDie,
-            fruits_skin, fruits, ghosts_skin, ghosts, pellets_skin, pellets)
+            fruits_skin, fruits, ghosts_skin, ghosts, pellets_skin, pellets, localId_, inPlay_)
 
 // The queue of game records, oldest first, and the index of the running
-// game's record (-1: none). Its JSON is the upload's body.
+// game's record (-1: none). Its JSON, without the bookkeeping fields, is the
+// body of the upload and of the missions check.
 struct GameStatsRMSData {
     std::vector<ScoreSendData_GameStats> stats;
     std::int32_t currentIdx = -1;
+    // The number the next queued record takes.
+    std::int64_t nextLocalId_ = 1;
 };
-KILN_RECORD(GameStatsRMSData, stats, currentIdx)
+KILN_RECORD(GameStatsRMSData, stats, currentIdx, nextLocalId_)
+
+// An upload's body and the numbers (`localId_`) of the games it holds.
+struct GameStatsUpload {
+    std::string body;
+    std::vector<std::int64_t> games;
+};
 
 // The backend's result for one uploaded game. `maze` is the catalogue record
 // of a mazes game and `classic` the player's classic progress; both are read
@@ -100,10 +117,14 @@ struct ScoreReceiveData : MissionsConfigurationsReceiveData {
 KILN_RECORD_DERIVED(ScoreReceiveData, MissionsConfigurationsReceiveData, scores)
 
 struct GameStatsOnlinePort : kiln::Port<GameStatsOnlinePort> {
-    // The queue as the upload's body; nullopt when there is nothing to send.
-    std::function<std::optional<std::string>()> gameStatsBody;
-    // A good answer, parsed, with its text (for the economy's parts).
-    std::function<void(const ScoreReceiveData& answer, const std::string& payload)> onScoreAnswer;
+    // The finished games of the queue as the upload's body; nullopt when
+    // there is none to send. Asking changes nothing.
+    std::function<std::optional<GameStatsUpload>()> gameStatsBody;
+    // A good answer, parsed, with its text (for the economy's parts) and the
+    // games its request sent (the only ones it accounts for).
+    std::function<void(const ScoreReceiveData& answer, const std::string& payload,
+                       const std::vector<std::int64_t>& sentGames)>
+        onScoreAnswer;
 };
 
 class RequestScore final : public NetRequestBase {
@@ -140,6 +161,8 @@ private:
     void EndLoading();
 
     bool m_bHasLoading = false;
+    // The games of the body this request sent.
+    std::vector<std::int64_t> m_sentGames;
 };
 
 }  // namespace nomzo

@@ -22,8 +22,11 @@ protected:
         LoadingManager::ResetForTests();
         GameStatsOnlinePort& port = GameStatsOnlinePort::Get();
         saved_ = port;
-        port.gameStatsBody = [] { return std::optional<std::string>(R"({"stats": [{}]})"); };
-        port.onScoreAnswer = [this](const ScoreReceiveData&, const std::string&) { ++applied_; };
+        port.gameStatsBody = [] {
+            return std::optional<GameStatsUpload>(GameStatsUpload{R"({"stats": [{}]})", {1}});
+        };
+        port.onScoreAnswer = [this](const ScoreReceiveData&, const std::string&,
+                                    const std::vector<std::int64_t>&) { ++applied_; };
     }
     void TearDown() override {
         GameStatsOnlinePort::Get() = saved_;

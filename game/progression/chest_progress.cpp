@@ -1,6 +1,7 @@
 // The progress facade's free and epic chests.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/core/base/logic_event_manager.h"
 #include "game/core/base/time_manager.h"
@@ -12,6 +13,7 @@
 #include "game/progression/player_progress_manager.h"
 #include "game/progression/saga_manager.h"
 #include "game/progression/segmentation_manager.h"
+#include "kiln/services/log.h"
 
 namespace nomzo {
 
@@ -75,6 +77,11 @@ FreeChestResult PlayerProgressManager::GetFreeChestGifts() {
     Statistics::SetProductType(Statistics::EProductType::FREE_CHEST_COLLECTED);
     result.PreprocessTotalByTypeGifts(true);
     Statistics::OnEventInventoryAll(true);
+    std::string gifts;
+    for (const ItemSimple& gift : result.m_arrTotalByTypeGiftsList) {
+        gifts += " " + std::to_string(gift.id) + ":" + std::to_string(gift.amount);
+    }
+    kiln::Log::Info("free chest opened, gifts (currency:amount):{}", gifts);
     const double now = TimeManager::UtcTime();
     d->m_fFreeChestCurrentUtcTime = now;
     d->m_fFreeChestLastRechargeUtcTime = now;
@@ -148,6 +155,11 @@ EpicChestResult PlayerProgressManager::GetEpicChestGifts(int nWorldId) {
     Statistics::SetProductType(Statistics::EProductType::EPIC_CHEST);
     result.PreprocessTotalByTypeGifts(true);
     Statistics::OnEventInventoryAll(true);
+    std::string gifts;
+    for (const ItemSimple& gift : result.m_arrTotalByTypeGiftsList) {
+        gifts += " " + std::to_string(gift.id) + ":" + std::to_string(gift.amount);
+    }
+    kiln::Log::Info("free chest opened, gifts (currency:amount):{}", gifts);
     if (EpicChestOpened* entry = GetEpicChestOpened(nWorldId)) entry->m_nOpened = true;
     SetSaveOnNextFrame();
     return result;

@@ -98,7 +98,12 @@ void GameStatsManager::OnGameStart(int gameType, int worldID, int gameID, int di
              " difficulty=" + std::to_string(nDifficultyUIType) +
              " round=" + std::to_string(roundStart));
 
+    // A record still in play is a game that never ended: no round of it is
+    // left to resume once another game starts.
+    RemoveQueued([](const ScoreSendData_GameStats& queued) { return queued.inPlay_; });
     DropOldestQueued(list_caps::kQueuedGames - 1);
+    game.localId_ = m_pGameStatsRMSData.nextLocalId_++;
+    game.inPlay_ = true;
     m_pGameStatsRMSData.currentIdx = static_cast<std::int32_t>(m_pGameStatsRMSData.stats.size());
     m_pGameStatsRMSData.stats.push_back(std::move(game));
     bound_ = Bound::QUEUED;
@@ -124,6 +129,7 @@ void GameStatsManager::OnGameEnd(bool bGameCompleted) {
     ScoreSendData_GameStats* game = CurrentRecord();
     if (game == nullptr) return;
     game->win = bGameCompleted;
+    game->inPlay_ = false;
     OnGamePaused();
     const int gameType = game->gameType;
     const int gameId = game->gameId;
@@ -142,7 +148,10 @@ void GameStatsManager::OnGameEnd(bool bGameCompleted) {
 void GameStatsManager::OnAbandonGame() {
     std::vector<ScoreSendData_GameStats>& queue = m_pGameStatsRMSData.stats;
     const int idx = m_pGameStatsRMSData.currentIdx;
-    if (bound_ == Bound::QUEUED && idx >= 0 && idx < static_cast<int>(queue.size())) {
+    // A game that had ended is not abandoned by the next one's start: it
+    // stays queued until its upload is answered.
+    if (bound_ == Bound::QUEUED && idx >= 0 && idx < static_cast<int>(queue.size()) &&
+        queue[static_cast<std::size_t>(idx)].inPlay_) {
         queue.erase(queue.begin() + idx);
     }
     // Only the abandoned game goes; finished games still queued for the
@@ -194,16 +203,51 @@ void GameStatsManager::OnPelletEaten(int pelletId) {
 
 void GameStatsManager::ResetCurrentGameIdx() {
     if (ScoreSendData_GameStats* game = CurrentRecord(); game && bound_ == Bound::QUEUED) {
-        detached_ = std::move(*game);
+        detached_ = *game;
         bound_ = Bound::DETACHED;
     }
     m_pGameStatsRMSData.currentIdx = -1;
-    m_pGameStatsRMSData.stats.clear();
+    // A finished game goes only with a good answer to its upload.
+    RemoveQueued([](const ScoreSendData_GameStats& queued) { return queued.inPlay_; });
     Save();
 }
 
 void GameStatsManager::ClearGameStats() {
-    ResetCurrentGameIdx();
+    RemoveQueued([](const ScoreSendData_GameStats&) { return true; });
+    Save();
+}
+
+template <typename Drop>
+void GameStatsManager::RemoveQueued(const Drop& drop) {
+    std::vector<ScoreSendData_GameStats>& queue = m_pGameStatsRMSData.stats;
+    const int current = m_pGameStatsRMSData.currentIdx;
+    int kept = 0;
+    int currentKept = -1;
+    for (int i = 0; i < static_cast<int>(queue.size()); ++i) {
+        ScoreSendData_GameStats& record = queue[static_cast<std::size_t>(i)];
+        if (drop(record)) {
+            if (i == current && bound_ == Bound::QUEUED) {
+                detached_ = std::move(record);
+                bound_ = Bound::DETACHED;
+            }
+            continue;
+        }
+        if (i == current) currentKept = kept;
+        if (kept != i) queue[static_cast<std::size_t>(kept)] = std::move(record);
+        ++kept;
+    }
+    queue.resize(static_cast<std::size_t>(kept));
+    m_pGameStatsRMSData.currentIdx = currentKept;
+}
+
+void GameStatsManager::NumberRecords() {
+    GameStatsRMSData& data = m_pGameStatsRMSData;
+    for (const ScoreSendData_GameStats& game : data.stats) {
+        data.nextLocalId_ = std::max(data.nextLocalId_, game.localId_ + 1);
+    }
+    for (ScoreSendData_GameStats& game : data.stats) {
+        if (game.localId_ <= 0) game.localId_ = data.nextLocalId_++;
+    }
 }
 
 ScoreSendData_GameStats* GameStatsManager::GetCurrentGame() {
@@ -233,6 +277,7 @@ void GameStatsManager::LoadFromSave(GameStatsRMSData pGameStatsRMSData) {
     m_pGameStatsRMSData = std::move(pGameStatsRMSData);
     detached_.reset();
     DropOldestQueued(list_caps::kQueuedGames);
+    NumberRecords();
     for (ScoreSendData_GameStats& game : m_pGameStatsRMSData.stats) {
         if (game.gameType == static_cast<int>(EGameType::GAME_TYPE_CLASSIC) && game.gameId <= 0) {
             game.gameId = static_cast<int>(EClassicGameID::ORIGINAL);
@@ -247,17 +292,59 @@ void GameStatsManager::LoadFromSave(GameStatsRMSData pGameStatsRMSData) {
     }
 }
 
-std::optional<std::string> GameStatsManager::GameStatsBody() const {
-    if (m_pGameStatsRMSData.stats.empty()) return std::nullopt;
-    return kiln::WriteRecord(m_pGameStatsRMSData);
+namespace {
+
+// The queue's JSON as the backend takes it: the bookkeeping fields left out.
+std::string BodyOf(const GameStatsRMSData& queue) {
+    nlohmann::json body = kiln::ToJson<nlohmann::json>(queue);
+    body.erase("nextLocalId_");
+    for (nlohmann::json& game : body["stats"]) {
+        game.erase("localId_");
+        game.erase("inPlay_");
+    }
+    return body.dump();
+}
+
+}  // namespace
+
+std::optional<GameStatsUpload> GameStatsManager::GameStatsBody() const {
+    GameStatsRMSData finished;
+    GameStatsUpload upload;
+    const std::vector<ScoreSendData_GameStats>& queue = m_pGameStatsRMSData.stats;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].inPlay_) continue;
+        if (static_cast<int>(i) == m_pGameStatsRMSData.currentIdx) {
+            finished.currentIdx = static_cast<std::int32_t>(finished.stats.size());
+        }
+        finished.stats.push_back(queue[i]);
+        upload.games.push_back(queue[i].localId_);
+    }
+    if (finished.stats.empty()) return std::nullopt;
+    upload.body = BodyOf(finished);
+    return upload;
 }
 
 std::string GameStatsManager::GameStatsBodyForCheck() {
     OnGamePaused();
-    return kiln::WriteRecord(m_pGameStatsRMSData);
+    return BodyOf(m_pGameStatsRMSData);
 }
 
-void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::string& payload) {
+void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::string& payload,
+                                     const std::vector<std::int64_t>& sentGames) {
+    // What the answer says of the current game needs the game as it was sent.
+    std::optional<ScoreSendData_GameStats> sentCurrent;
+    if (const ScoreSendData_GameStats* game = GetCurrentGame();
+        game != nullptr &&
+        std::find(sentGames.begin(), sentGames.end(), game->localId_) != sentGames.end()) {
+        sentCurrent = *game;
+    }
+    // The games the backend has counted leave the queue before any file is
+    // written: the next write of the shared file must not hold them.
+    RemoveQueued([&sentGames](const ScoreSendData_GameStats& queuedGame) {
+        return std::find(sentGames.begin(), sentGames.end(), queuedGame.localId_) !=
+               sentGames.end();
+    });
+
     AnswerEconomy economy;
     try {
         economy = kiln::ReadRecord<AnswerEconomy>(payload);
@@ -273,12 +360,12 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
         economyManager->AddOrRefreshItemBundles(&economy.itemBundles);
     }
 
-    const ScoreSendData_GameStats* current = GetCurrentGame();
+    const ScoreSendData_GameStats* current = sentCurrent ? &*sentCurrent : nullptr;
     bool matched = false;
     if (answer.scores) {
         // Several games reached the backend at once (some were played
         // offline): their events are worth reading now.
-        if (m_pGameStatsRMSData.stats.size() >= 2) {
+        if (sentGames.size() >= 2) {
             if (PlayerEventsManager* inbox = PlayerEventsManager::Instance()) {
                 inbox->ForceRefreshRequest();
             }
@@ -329,7 +416,7 @@ void GameStatsManager::OnScoreAnswer(const ScoreReceiveData& answer, const std::
         }
     }
 
-    ClearGameStats();
+    Save();
     PlayerProgressManager::RefreshInventoryJustAdded(
         economy.currencies.value_or(std::vector<CurrencyInventoryBase>{}));
 }

@@ -167,7 +167,9 @@ TEST_F(GameStatsTest, AFreshRecordCarriesItsDefaultsUntilTheFirstRefresh) {
     EXPECT_EQ(game->stageFirstGhostEaten, ScoreSendData_GameStats::kNoGhostEaten);
     EXPECT_EQ(game->fruits_skin, "");
     EXPECT_TRUE(game->win);
-    const json body = json::parse(*Stats().GameStatsBody());
+    // A game in play is no game to upload; the missions check sends it.
+    EXPECT_FALSE(Stats().GameStatsBody());
+    const json body = json::parse(Stats().GameStatsBodyForCheck());
     EXPECT_EQ(body["currentIdx"], 0);
     EXPECT_EQ(body["stats"][0]["stageFirstGhostEaten"], 2147483647);
     EXPECT_EQ(body["stats"][0]["difficulty"], 0);
@@ -294,6 +296,38 @@ TEST_F(GameStatsTest, AbandoningDropsOnlyTheAbandonedGame) {
     const json body = json::parse(server_.Requests().back().body);
     ASSERT_EQ(body["stats"].size(), 1u);
     EXPECT_EQ(body["stats"][0]["gameType"], kSaga);
+    EXPECT_TRUE(Stats().arrGameStats().empty());
+}
+
+TEST_F(GameStatsTest, OnlyEndedGamesGoUpAndAnAnswerTakesOnlyTheGamesItWasSent) {
+    // A game the app stopped in before its round was saved: it never ended,
+    // is never sent, and goes when the next game starts.
+    Stats().OnGameStart(kTournament, -1, 42, 0, 1, 0);
+    EXPECT_FALSE(Stats().GameStatsBody());
+    PlayGame(kTournament, 42, 70, true);
+    ASSERT_EQ(Stats().arrGameStats().size(), 1u);
+
+    // A game that ends while the upload is on its way stays for the next
+    // one, and so do ended games a reset forgets.
+    Answer(json{{"scores", json::array({Score(kTournament, 42, 70, 4)})}}.dump());
+    ASSERT_TRUE(requests_->Request_GameStats_Post(false));
+    PlayGame(kClassic, 3, 5000, false);
+    Stats().ResetCurrentGameIdx();
+    ASSERT_TRUE(Settled());
+    const json first = json::parse(server_.Requests().back().body);
+    ASSERT_EQ(first["stats"].size(), 1u);
+    EXPECT_EQ(first["stats"][0]["gameId"], 42);
+    EXPECT_EQ(first["stats"][0]["score"], 70);
+    EXPECT_EQ(first.dump().find("_\""), std::string::npos) << "no bookkeeping is uploaded";
+    ASSERT_EQ(ReadFile().m_pGameStatsRMSData.stats.size(), 1u);
+    EXPECT_EQ(ReadFile().m_pGameStatsRMSData.stats[0].gameType, kClassic);
+
+    // An older file, whose records carry no bookkeeping, holds ended games.
+    Stats().LoadFromSave(kiln::ReadRecord<GameStatsRMSData>(
+        R"({"stats":[{"gameType":4},{"gameType":1,"gameId":3}],"currentIdx":1})"));
+    Answer(R"({"scores":[]})");
+    EXPECT_TRUE(Upload().success);
+    EXPECT_EQ(json::parse(server_.Requests().back().body)["stats"].size(), 2u);
     EXPECT_TRUE(Stats().arrGameStats().empty());
 }
 

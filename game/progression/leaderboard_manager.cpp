@@ -445,8 +445,9 @@ void LeaderboardManager::TryGetLeaderboard_Social(EGameType eGameType, int nExtr
 void InstallStatisticsOnlinePort() {
     GameStatsOnlinePort& stats = GameStatsOnlinePort::Get();
     stats.gameStatsBody = [] { return GameStatsManager::Instance().GameStatsBody(); };
-    stats.onScoreAnswer = [](const ScoreReceiveData& answer, const std::string& payload) {
-        GameStatsManager::Instance().OnScoreAnswer(answer, payload);
+    stats.onScoreAnswer = [](const ScoreReceiveData& answer, const std::string& payload,
+                             const std::vector<std::int64_t>& sentGames) {
+        GameStatsManager::Instance().OnScoreAnswer(answer, payload, sentGames);
     };
     LeaderboardsOnlinePort::Get().onMyScores = [](const MyLeaderboardScoresReceivedData& a) {
         LeaderboardManager::Instance().OnMyScoresAnswer(a);

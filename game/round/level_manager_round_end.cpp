@@ -272,15 +272,15 @@ void LevelManager::GameWin() {
     r.pScoreChestResult.reset();
 
     GameStatsManager& stats = GameStatsManager::Instance();
+    enum class Upload { NONE, QUIET, WITH_LOADING };
+    Upload upload = Upload::NONE;
     switch (r.eGameType) {
         case EGameType::GAME_TYPE_CLASSIC:
             LeaderboardManager::Instance().AddOrUpdateLeaderboardScore(
                 EGameType::GAME_TYPE_CLASSIC, LastClassicGameId(), r.nTotalScore);
             stats.OnGameEnd(true);
             Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::WIN), EndInfo());
-            if (RequestManager* requests = RequestManager::Instance()) {
-                requests->Request_GameStats_Post(true);
-            }
+            upload = Upload::WITH_LOADING;
             break;
         case EGameType::GAME_TYPE_MAZES: {
             MazesManager& mazes = MazesManager::Instance();
@@ -302,9 +302,7 @@ void LevelManager::GameWin() {
             }
             stats.OnGameEnd(true);
             Statistics::OnEventGameEnded(static_cast<int>(EEndGameType::WIN), EndInfo());
-            if (RequestManager* requests = RequestManager::Instance(); requests && td) {
-                requests->Request_GameStats_Post(!td->IsCompleted);
-            }
+            if (td != nullptr) upload = td->IsCompleted ? Upload::QUIET : Upload::WITH_LOADING;
             break;
         }
         case EGameType::GAME_TYPE_SAGA:
@@ -321,6 +319,13 @@ void LevelManager::GameWin() {
     // The game's grants reach disk before the round save forgets the game,
     // with the mark that keeps a resumed copy of it from paying again.
     Logics::SaveRoundEndAndForgetRound();
+    // Sent only once the round end's saves are written: none of them then
+    // falls between the backend counting the game and the answer taking it
+    // off the queue, where a kill would leave a counted game queued to go
+    // again.
+    if (RequestManager* requests = RequestManager::Instance(); requests && upload != Upload::NONE) {
+        requests->Request_GameStats_Post(upload == Upload::WITH_LOADING);
+    }
     const EGameType type = r.eGameType;
     if (LogicsManager* launcher = round_access::Launcher()) launcher->DestroyLogicsObject();
     if (MenuManager* menus = MenuManager::Instance()) {

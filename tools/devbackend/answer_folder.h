@@ -27,6 +27,8 @@ struct Answer {
     std::optional<int> xMod;
     std::optional<int> xCode;
     nlohmann::json body = nlohmann::json::object();
+    // Lines the program logs after the request's own; never from a file.
+    std::vector<std::string> notes;
 };
 
 struct AnswerFile {

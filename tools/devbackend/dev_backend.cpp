@@ -159,6 +159,11 @@ Answer DevBackend::GameStats(Answer canned, const std::string& body) {
         standing.score =
             IsCumulative(tid) ? standing.score + score : std::max(standing.score, score);
         standing.completed = standing.completed || game.value("win", false);
+        // Each game counted is logged, so that a test can tell a game sent
+        // twice, or one that was never played, from the games played.
+        canned.notes.push_back("game-stats: counted tournament " + std::to_string(tid) + " score " +
+                               std::to_string(score) +
+                               (game.value("win", false) ? " won" : " lost"));
         scores.push_back({{"idx", index},
                           {"gameType", kTournamentGame},
                           {"gameId", tid},

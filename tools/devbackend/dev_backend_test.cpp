@@ -183,6 +183,9 @@ TEST_F(DevBackendTest, UploadedTournamentGamesGetTheirScoreAndRankAndShowOnTheBo
     // The missions of the list travel with it, so the game keeps them.
     EXPECT_EQ(first.body["missionConfigurations"][0]["name"], "Daily");
     EXPECT_EQ(first.body["currencies"], json::array());
+    // Each tournament game counted is noted for the log.
+    EXPECT_EQ(first.notes,
+              std::vector<std::string>{"game-stats: counted tournament 1 score 500 lost"});
 
     // Not cumulative: the best score stays; a won game completes it.
     const json second = Post(backend, "/api/v1.1/game-stats", Stats({Game(3, 1, 200, true)})).body;

@@ -7,7 +7,8 @@
 // It listens on 127.0.0.1 only, plain http (the game accepts http only to a
 // loopback origin), and refuses a connection from any other address. Each
 // request is logged as its method and path; never a query or a body, which
-// can carry a token, a receipt or a promotion code. --port 0 takes a free
+// can carry a token, a receipt or a promotion code. A statistics upload adds
+// a line per tournament game it counted (its id, score and result). --port 0 takes a free
 // port; the first line of the log names the origin either way. It runs until
 // interrupted (SIGINT or SIGTERM).
 #include <httplib.h>
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         const Answer answer = backend.Handle(ToIncoming(req), elapsed.count());
         Reply(answer, res);
         LogLine(req.method + " " + req.path + " " + std::to_string(answer.status));
+        for (const std::string& note : answer.notes) LogLine(note);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);

@@ -81,12 +81,8 @@ void ClassicQuickStart::Tick() {
         !PlayerProgressManager::IsFreeChestUnlocked()) {
         return;
     }
-    const FreeChestResult gifts = PlayerProgressManager::GetFreeChestGifts();
-    std::string list;
-    for (const ItemSimple& gift : gifts.m_arrTotalByTypeGiftsList) {
-        list += " " + std::to_string(gift.id) + ":" + std::to_string(gift.amount);
-    }
-    kiln::Log::Info("free chest opened, gifts (currency:amount):{}", list);
+    // The draw logs its gifts.
+    PlayerProgressManager::GetFreeChestGifts();
 }
 
 }  // namespace nomzo
