@@ -423,18 +423,29 @@ TEST_F(RenderSystemTest, AStretchOfUnchangedSpritesIsDrawnFromOneKeptBlockUntilA
         const auto drawn = recording.batches;
         system_.Render();
         EXPECT_TRUE(same(recording.batches, drawn)) << c.what << ": the frame after";
-        // What a list that keeps nothing draws from quads made afresh.
+        // What a list that keeps nothing draws from renderers that keep
+        // nothing either: copies in the same state, in the same order.
+        if (c.what == std::string("destroyed")) sprites.erase(sprites.begin());
+        Sprites copies;
         for (SpriteRenderer* r : sprites) {
-            if (c.what != std::string("destroyed") || r != sprites[0]) r->OnTransformMoved();
+            auto* copy = GameObject::Create("copy")->AddComponent<SpriteRenderer>();
+            copy->gameObject().SetParent(r->gameObject().parent(), false);
+            copy->transform().SetLocalPosition(r->transform().localPosition());
+            copy->sprite = r->sprite;
+            copy->color = r->color;
+            copy->flipX = r->flipX;
+            copy->sortingOrder = r->sortingOrder;
+            copy->SetEnabled(r->IsActiveAndEnabled());
+            copies.push_back(copy);
         }
+        for (SpriteRenderer* r : sprites) r->SetEnabled(false);
         RecordingDevice reference;
         RenderSystem fresh(reference);
         fresh.Render();
         EXPECT_TRUE(same(drawn, reference.batches)) << c.what;
 
-        for (std::size_t i = c.what == std::string("destroyed") ? 1 : 0; i < sprites.size(); ++i) {
-            Engine::Get().DestroyImmediate(&sprites[i]->gameObject());
-        }
+        for (SpriteRenderer* r : sprites) Engine::Get().DestroyImmediate(&r->gameObject());
+        for (SpriteRenderer* r : copies) Engine::Get().DestroyImmediate(&r->gameObject());
         parent->transform().SetPosition({});
         camera_->transform().SetPosition({});
     }
