@@ -49,6 +49,8 @@ public:
     virtual void OnAppPaused(bool /*paused*/) {}
     virtual void OnAppFocusChanged(bool /*focused*/) {}
     virtual void OnAppQuitting() {}
+    // The object's world placement changed (see Transform::AddMoveListener).
+    virtual void OnTransformMoved() {}
 
     // Routines run on this component: they stop when its object is
     // deactivated or the component destroyed, but not when the component is

@@ -78,6 +78,11 @@ void Transform::ForgetWorldValues() {
     if (!keepsBelow_) return;
     kept_ = static_cast<unsigned char>(kept_ & ~kWorldValues);
     keepsBelow_ = false;
+    // A listener read a world value since the last move (see Keep), so the
+    // walk reaches it whenever the placement changes.
+    if (moveListeners_ > 0) {
+        for (const auto& c : gameObject().components_) c->OnTransformMoved();
+    }
     for (const auto& child : gameObject().children_) child->transform_->ForgetWorldValues();
 }
 

@@ -59,6 +59,17 @@ public:
     // react to their own changes here.
     unsigned version() const { return version_; }
 
+    // Components of this object that keep something made from its world
+    // matrix (a renderer's vertices) listen for moves: OnTransformMoved is
+    // called on every component of the object when the world placement
+    // changes, by this transform, one above it or a new parent. It is told
+    // once after each read of a world value (LocalToWorld and the like), so a
+    // listener reads the matrix again when it remakes what it keeps.
+    void AddMoveListener() { ++moveListeners_; }
+    void RemoveMoveListener() {
+        if (moveListeners_ > 0) --moveListeners_;
+    }
+
 protected:
     virtual void Changed() { ++version_; }
 
@@ -99,6 +110,7 @@ private:
     // False only while no world value is kept here or anywhere below: then a
     // change above has nothing to forget in this branch.
     mutable bool keepsBelow_ = false;
+    unsigned short moveListeners_ = 0;
 };
 
 }  // namespace kiln

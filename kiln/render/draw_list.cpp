@@ -63,12 +63,14 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
     item.mask = MaskRef{};
     item.run = static_cast<std::uint32_t>(runs_.size() - 1);
     item.geometry = nullptr;
+    item.drawn = 1;
     return item;
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
                                int indexCount, MaskInteraction maskInteraction,
                                const IntRect* clip) {
+    CloseStretch();
     const Item& item =
         Start(texture, sortingOrder, static_cast<std::uint32_t>(std::max(vertexCount, 0)),
               static_cast<std::uint32_t>(std::max(indexCount, 0)), maskInteraction, clip);
@@ -87,6 +89,12 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&co
 
 void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
                        MaskInteraction maskInteraction, const IntRect* clip, bool texelsPainted) {
+    CloseStretch();
+    PlaceQuad(texture, sortingOrder, quad, maskInteraction, clip, texelsPainted);
+}
+
+void DrawList::PlaceQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
+                         MaskInteraction maskInteraction, const IntRect* clip, bool texelsPainted) {
     const std::size_t runsBefore = runs_.size();
     const bool lastPainted = !runs_.empty() && runs_.back().texelsPainted;
     const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
@@ -102,9 +110,84 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVerte
     for (int i = 0; i < 6; ++i) idx[i] = base + kQuad[i];
 }
 
+void DrawList::AddKeptQuad(std::uint64_t stamp, const Texture* texture, int sortingOrder,
+                           const DrawVertex (&quad)[4], MaskInteraction maskInteraction) {
+    // What masks hide is counted per item: such quads stay items of their own.
+    if (maskInteraction != MaskInteraction::None) {
+        AddQuad(texture, sortingOrder, quad, maskInteraction, nullptr, true);
+        return;
+    }
+    if (!pending_.empty() && (pendingTexture_ != texture || pendingOrder_ != sortingOrder)) {
+        CloseStretch();
+    }
+    pendingTexture_ = texture;
+    pendingOrder_ = sortingOrder;
+    pending_.push_back({stamp, &quad});
+}
+
+void DrawList::CloseStretch() {
+    if (pending_.empty()) return;
+    const auto sameStretch = [this](const KeptStretch& k) {
+        return k.texture == pendingTexture_ && k.sortingOrder == pendingOrder_ &&
+               k.stamps.size() == pending_.size() &&
+               std::equal(
+                   pending_.begin(), pending_.end(), k.stamps.begin(),
+                   [](const PendingQuad& q, std::uint64_t stamp) { return q.stamp == stamp; });
+    };
+    if (pending_.size() < kMinKeptStretch) {
+        for (const PendingQuad& q : pending_) {
+            PlaceQuad(pendingTexture_, pendingOrder_, *q.quad, MaskInteraction::None, nullptr,
+                      true);
+        }
+        pending_.clear();
+        return;
+    }
+    // The stretches come in the same order every frame: the next one after
+    // the last found is the likely one.
+    KeptStretch* found = nullptr;
+    const std::size_t n = lastStretches_.size();
+    for (std::size_t k = 0; k < n && !found; ++k) {
+        KeptStretch& candidate = lastStretches_[(lastStretchHint_ + k) % n];
+        if (candidate.block && sameStretch(candidate)) {
+            found = &candidate;
+            lastStretchHint_ = (lastStretchHint_ + k + 1) % n;
+        }
+    }
+    if (!found) {
+        KeptStretch& made = lastStretches_.emplace_back();
+        made.texture = pendingTexture_;
+        made.sortingOrder = pendingOrder_;
+        made.stamps.reserve(pending_.size());
+        made.block = std::make_shared<DrawGeometry>();
+        DrawGeometry& g = *made.block;
+        g.vertices.resize(pending_.size() * 4);
+        g.indices.resize(pending_.size() * 6);
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            made.stamps.push_back(pending_[i].stamp);
+            std::copy_n(*pending_[i].quad, 4, g.vertices.data() + 4 * i);
+            for (int k = 0; k < 6; ++k) g.indices[6 * i + k] = static_cast<int>(4 * i) + kQuad[k];
+        }
+        found = &made;
+    }
+    stretches_.push_back(std::move(*found));
+    found->block.reset();  // drawn: not found again this frame
+    const KeptStretch& kept = stretches_.back();
+    AddBlock(kept.texture, kept.sortingOrder, kept.block, MaskInteraction::None, true,
+             static_cast<std::uint32_t>(pending_.size()));
+    pending_.clear();
+}
+
 void DrawList::AddShared(const Texture* texture, int sortingOrder,
                          std::shared_ptr<const DrawGeometry> geometry,
                          MaskInteraction maskInteraction) {
+    CloseStretch();
+    AddBlock(texture, sortingOrder, std::move(geometry), maskInteraction, false, 1);
+}
+
+void DrawList::AddBlock(const Texture* texture, int sortingOrder,
+                        std::shared_ptr<const DrawGeometry> geometry,
+                        MaskInteraction maskInteraction, bool texelsPainted, std::uint32_t drawn) {
     if (!geometry || geometry->indices.empty()) return;
     // A run of its own, which the next item does not join either.
     runOpen_ = false;
@@ -112,9 +195,9 @@ void DrawList::AddShared(const Texture* texture, int sortingOrder,
     items_.push_back(
         {texture, sortingOrder, 0, static_cast<std::uint32_t>(geometry->vertices.size()), 0,
          static_cast<std::uint32_t>(geometry->indices.size()), false, maskInteraction, IntRect{},
-         MaskRef{}, static_cast<std::uint32_t>(runs_.size()), geometry.get()});
+         MaskRef{}, static_cast<std::uint32_t>(runs_.size()), geometry.get(), drawn});
     runs_.push_back(
-        {0, items_[item].vertexCount, 0, items_[item].indexCount, geometry.get(), false});
+        {0, items_[item].vertexCount, 0, items_[item].indexCount, geometry.get(), texelsPainted});
     shared_.push_back(std::move(geometry));
 }
 
@@ -126,6 +209,7 @@ bool DrawList::AddMask(const MaskShape& shape, int backSortingOrder, int frontSo
 }
 
 void DrawList::Finish() {
+    CloseStretch();
     // An index outside its item would read another item's vertices: it
     // falls back to the item's first vertex.
     for (std::uint32_t i : written_) {
@@ -181,6 +265,12 @@ void DrawList::Finish() {
 }
 
 void DrawList::Clear() {
+    pending_.clear();
+    // This frame's stretches are matched against the last frame's; those
+    // of the frame before that were not drawn again and go.
+    std::swap(stretches_, lastStretches_);
+    stretches_.clear();
+    lastStretchHint_ = 0;
     items_.clear();
     runs_.clear();
     vertexCount_ = 0;

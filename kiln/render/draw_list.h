@@ -70,6 +70,8 @@ public:
         // A shared block the item's vertices and indices are in (then the
         // first vertex and index count from its start), else the list's own.
         const DrawGeometry* geometry;
+        // What it draws counts as this many items (a kept block of quads).
+        std::uint32_t drawn;
     };
     // Items added one after another with the same texture, order, mask
     // interaction and clip always end up side by side in drawing order and in
@@ -114,11 +116,27 @@ public:
     void AddQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
                  MaskInteraction maskInteraction = MaskInteraction::None,
                  const IntRect* clip = nullptr, bool texelsPainted = false);
+    // A quad that its renderer keeps from frame to frame, painted already
+    // (as with texelsPainted), which stays where it is until Finish. `stamp`
+    // names these very vertices: a keeper takes a new one (NewQuadStamp)
+    // whenever it makes them again. A long stretch of such quads that follow
+    // one another with one texture and order, and that was the same stretch
+    // last frame, is drawn from one block the list keeps, and nothing of it
+    // is written again; any other is added quad by quad as AddQuad adds it.
+    void AddKeptQuad(std::uint64_t stamp, const Texture* texture, int sortingOrder,
+                     const DrawVertex (&quad)[4],
+                     MaskInteraction maskInteraction = MaskInteraction::None);
+    // Never the same twice in the process (never 0).
+    static std::uint64_t NewQuadStamp() { return ++s_quadStamps; }
     // An item drawn from a block the caller keeps: the list holds it until
     // Clear and copies nothing. An empty block is left out.
     void AddShared(const Texture* texture, int sortingOrder,
                    std::shared_ptr<const DrawGeometry> geometry,
                    MaskInteraction maskInteraction = MaskInteraction::None);
+
+    // The shortest stretch of kept quads drawn from a kept block: shorter
+    // ones cost less written out than a block costs to keep.
+    static constexpr std::size_t kMinKeptStretch = 16;
     // A mask for the items whose sorting order lies in [back, front].
     // False when the frame already holds kMaxMasksPerFrame masks.
     bool AddMask(const MaskShape& shape, int backSortingOrder, int frontSortingOrder);
@@ -152,6 +170,27 @@ public:
     int hiddenByMask() const { return hiddenByMask_; }
 
 private:
+    // A stretch of kept quads (see AddKeptQuad) and its block.
+    struct KeptStretch {
+        const Texture* texture = nullptr;
+        int sortingOrder = 0;
+        std::vector<std::uint64_t> stamps;
+        std::shared_ptr<DrawGeometry> block;
+    };
+    struct PendingQuad {
+        std::uint64_t stamp;
+        const DrawVertex (*quad)[4];
+    };
+    static inline std::uint64_t s_quadStamps = 0;
+    // Adds the kept quads gathered so far: from a block when they are a
+    // kept stretch, else one by one. Called before anything else is added.
+    void CloseStretch();
+    // AddQuad without closing the stretch.
+    void PlaceQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
+                   MaskInteraction maskInteraction, const IntRect* clip, bool texelsPainted);
+    void AddBlock(const Texture* texture, int sortingOrder,
+                  std::shared_ptr<const DrawGeometry> geometry, MaskInteraction maskInteraction,
+                  bool texelsPainted, std::uint32_t drawn);
     // Reserves room for an item and files it in a run.
     Item& Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
                 std::uint32_t indexCount, MaskInteraction maskInteraction, const IntRect* clip);
@@ -174,6 +213,15 @@ private:
     std::vector<std::shared_ptr<const DrawGeometry>> shared_;
     bool runOpen_ = false;  // the last item may be joined by the next
     std::vector<Mask> masks_;
+    // The kept quads of the stretch being gathered, and its texture and order.
+    std::vector<PendingQuad> pending_;
+    const Texture* pendingTexture_ = nullptr;
+    int pendingOrder_ = 0;
+    // The stretches drawn from blocks this frame, and those of the last
+    // frame (dropped at Clear unless this frame drew them again).
+    std::vector<KeptStretch> stretches_;
+    std::vector<KeptStretch> lastStretches_;
+    std::size_t lastStretchHint_ = 0;  // where to look first
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> sorted_;
     int hiddenByMask_ = 0;

@@ -140,7 +140,7 @@ void RenderSystem::DrawSorted() {
     std::uint32_t lastRun = ~0u;
     for (std::uint32_t index : list_.order()) {
         const DrawList::Item& item = items[index];
-        ++stats_.items;
+        stats_.items += static_cast<int>(item.drawn);
         // A run's items follow one another in drawing order and share a
         // batch: the run's first item brings all of it.
         if (item.run == lastRun) continue;

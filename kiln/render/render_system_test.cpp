@@ -24,13 +24,15 @@ public:
         const Texture* texture;
         std::vector<Vec2> positions;
         std::vector<int> indices;
+        std::vector<DrawVertex> vertices;
     };
     const char* name() const override { return "recording"; }
     void BeginFrame(const FrameSetup&) override { batches.clear(); }
     void SetMasks(std::span<const MaskShape>) override {}
     void Draw(const DrawBatch& b) override {
-        Batch out{b.texture, {}, {b.indices.begin(), b.indices.end()}};
+        Batch out{b.texture, {}, {b.indices.begin(), b.indices.end()}, {}};
         for (const DrawVertex& v : b.vertices) out.positions.push_back(v.position);
+        out.vertices.assign(b.vertices.begin(), b.vertices.end());
         batches.push_back(std::move(out));
     }
     void EndFrame() override {}
@@ -342,6 +344,112 @@ TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeItIsMadeFrom) {
         Screen::SetRenderScale(1.0f);
         texture_->Resize(4, 4);
     }
+}
+
+TEST_F(RenderSystemTest, AStretchOfUnchangedSpritesIsDrawnFromOneKeptBlockUntilAnyOfItChanges) {
+    RecordingDevice recording;
+    system_.SetDevice(recording);
+    auto* parent = GameObject::Create("parent");
+    auto* otherParent = GameObject::Create("other parent");
+    otherParent->transform().SetPosition({1, 1, 0});
+    auto narrow = Sprite::Create(texture_, {1, 0, 2, 4}, {0.25f, 0.5f}, 4.0f);
+    using Sprites = std::vector<SpriteRenderer*>;
+    struct Case {
+        const char* what;
+        std::function<void(Sprites&)> change;
+    };
+    const Case cases[] = {
+        {"unchanged", [](Sprites&) {}},
+        {"moved",
+         [](Sprites& s) {
+             s[3]->transform().SetPosition({-4, 1, 0});
+         }},
+        {"parent moved",
+         [&](Sprites&) {
+             parent->transform().SetPosition({0.5f, -1, 0});
+         }},
+        {"re-parented", [&](Sprites& s) { s[5]->gameObject().SetParent(otherParent, false); }},
+        {"re-tinted",
+         [](Sprites& s) {
+             s[7]->color = Color{0.2f, 0.4f, 0.6f, 0.8f};
+         }},
+        {"sprite swapped", [&](Sprites& s) { s[2]->sprite = narrow; }},
+        {"flipped", [](Sprites& s) { s[8]->flipX = true; }},
+        {"disabled", [](Sprites& s) { s[4]->SetEnabled(false); }},
+        {"deactivated", [](Sprites& s) { s[6]->gameObject().SetActive(false); }},
+        {"destroyed", [](Sprites& s) { Engine::Get().DestroyImmediate(&s[0]->gameObject()); }},
+        {"layer changed", [](Sprites& s) { s[9]->sortingOrder = 3; }},
+        {"all layers changed",
+         [](Sprites& s) {
+             for (SpriteRenderer* r : s) r->sortingOrder = -2;
+         }},
+        {"camera moved",
+         [&](Sprites&) {
+             camera_->transform().SetPosition({-1, 2, 0});
+         }},
+    };
+    const auto same = [](const std::vector<RecordingDevice::Batch>& a,
+                         const std::vector<RecordingDevice::Batch>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].texture != b[i].texture || a[i].indices != b[i].indices ||
+                a[i].vertices.size() != b[i].vertices.size() ||
+                std::memcmp(a[i].vertices.data(), b[i].vertices.data(),
+                            a[i].vertices.size() * sizeof(DrawVertex)) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int n = static_cast<int>(DrawList::kMinKeptStretch) + 4;
+    for (const Case& c : cases) {
+        Sprites sprites;
+        for (int i = 0; i < n; ++i) {
+            SpriteRenderer* r = Add(static_cast<std::uint8_t>(i + 1), 0, {0.25f * i - 4, 0, 0});
+            r->gameObject().SetParent(parent);
+            sprites.push_back(r);
+        }
+        system_.Render();
+        const DrawGeometry* block = system_.drawList().items()[0].geometry;
+        system_.Render();
+        // Nothing is written again: the one item is the last frame's block.
+        ASSERT_EQ(system_.drawList().items().size(), 1u) << c.what;
+        EXPECT_EQ(system_.drawList().items()[0].geometry, block) << c.what;
+        EXPECT_TRUE(system_.drawList().vertices().empty()) << c.what;
+        EXPECT_EQ(system_.lastFrame().items, n) << c.what;
+
+        c.change(sprites);
+        system_.Render();
+        const auto drawn = recording.batches;
+        system_.Render();
+        EXPECT_TRUE(same(recording.batches, drawn)) << c.what << ": the frame after";
+        // What a list that keeps nothing draws from renderers that keep
+        // nothing either: copies in the same state, in the same order.
+        if (c.what == std::string("destroyed")) sprites.erase(sprites.begin());
+        Sprites copies;
+        for (SpriteRenderer* r : sprites) {
+            auto* copy = GameObject::Create("copy")->AddComponent<SpriteRenderer>();
+            copy->gameObject().SetParent(r->gameObject().parent(), false);
+            copy->transform().SetLocalPosition(r->transform().localPosition());
+            copy->sprite = r->sprite;
+            copy->color = r->color;
+            copy->flipX = r->flipX;
+            copy->sortingOrder = r->sortingOrder;
+            copy->SetEnabled(r->IsActiveAndEnabled());
+            copies.push_back(copy);
+        }
+        for (SpriteRenderer* r : sprites) r->SetEnabled(false);
+        RecordingDevice reference;
+        RenderSystem fresh(reference);
+        fresh.Render();
+        EXPECT_TRUE(same(drawn, reference.batches)) << c.what;
+
+        for (SpriteRenderer* r : sprites) Engine::Get().DestroyImmediate(&r->gameObject());
+        for (SpriteRenderer* r : copies) Engine::Get().DestroyImmediate(&r->gameObject());
+        parent->transform().SetPosition({});
+        camera_->transform().SetPosition({});
+    }
+    system_.SetDevice(device_);
 }
 
 TEST_F(RenderSystemTest, AKeptSpriteLeftOffScreenComesBackWhenItMoves) {

@@ -47,12 +47,42 @@ Rect SpriteRenderer::bounds() const {
     return TransformRect(m, FlippedBounds(*sprite, flipX, flipY));
 }
 
+void SpriteRenderer::OnActivated() {
+    Renderer::OnActivated();
+    transform().AddMoveListener();
+    // Moves while inactive were not told.
+    moved_ = true;
+}
+
+void SpriteRenderer::OnDeactivated() {
+    transform().RemoveMoveListener();
+    Renderer::OnDeactivated();
+}
+
+bool SpriteRenderer::KeptIsCurrent(const RenderContext& ctx) const {
+    // The kept sprite holds the kept texture: it is there to ask.
+    return !moved_ && kept_.sprite.get() == sprite.get() &&
+           kept_.key.textureWidth == kept_.texture->width() &&
+           kept_.key.textureHeight == kept_.texture->height() && BitEqual(kept_.key.color, color) &&
+           kept_.key.flips == ((flipX ? 1 : 0) | (flipY ? 2 : 0)) &&
+           BitEqual(kept_.worldToTarget, ctx.worldToTarget) &&
+           kept_.key.targetWidth == ctx.targetWidth && kept_.key.targetHeight == ctx.targetHeight;
+}
+
 void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     if (!ctx.camera || !sprite) return;
+    if (KeptIsCurrent(ctx)) {
+        // Painted when the quad was made (below); the list may keep it too.
+        if (kept_.visible) {
+            list.AddKeptQuad(kept_.stamp, kept_.texture, sortingOrder, kept_.quad, maskInteraction);
+        }
+        return;
+    }
     const Sprite& s = *sprite;
     const Texture* texture = s.texture().get();
     if (!texture || s.rect().width <= 0.0f || s.rect().height <= 0.0f) return;
     Key key;
+    // Read before the quad is made: the read is what has the next move told.
     key.toTarget = ctx.worldToTarget * transform().LocalToWorld();
     key.color = color;
     key.textureWidth = texture->width();
@@ -61,9 +91,12 @@ void SpriteRenderer::Submit(DrawList& list, const RenderContext& ctx) {
     key.targetHeight = ctx.targetHeight;
     key.flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
     Keep(sprite.shared(), key, ctx);
+    kept_.worldToTarget = ctx.worldToTarget;
+    kept_.texture = texture;
+    moved_ = false;
     if (!kept_.visible) return;
     s.EnsurePainted();
-    list.AddQuad(texture, sortingOrder, kept_.quad, maskInteraction, nullptr, true);
+    list.AddKeptQuad(kept_.stamp, texture, sortingOrder, kept_.quad, maskInteraction);
 }
 
 void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,
@@ -71,6 +104,7 @@ void SpriteRenderer::Keep(const std::shared_ptr<Sprite>& shared, const Key& key,
     if (kept_.sprite == shared && SameBits(kept_.key, key)) return;
     kept_.key = key;
     kept_.sprite = shared;
+    kept_.stamp = DrawList::NewQuadStamp();
     const Sprite& s = *shared;
     const Affine2D& m = key.toTarget;
     const Rect b = s.bounds();

@@ -24,6 +24,9 @@ public:
 
     Rect bounds() const override;
     void Submit(DrawList& list, const RenderContext& context) override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTransformMoved() override { moved_ = true; }
 
 private:
     // The last drawn quad in target pixels and all it was made from, so that
@@ -42,13 +45,24 @@ private:
         Key key;
         // Held, so that a new sprite never takes the address of the kept one.
         std::shared_ptr<const Sprite> sprite;
+        // What the quad was last made under, so that an unchanged frame is
+        // told without reading the transform, the sprite or its texture.
+        Affine2D worldToTarget;
+        const Texture* texture = nullptr;
         bool visible = false;
         DrawVertex quad[4];
+        std::uint64_t stamp = 0;  // DrawList::NewQuadStamp, taken whenever the quad is made
     };
+    // Whether the kept quad is the one this frame would make: nothing it was
+    // made from has changed. The object's moves are told (OnTransformMoved);
+    // the fields, which anyone may write, and the texture's size are compared.
+    bool KeptIsCurrent(const RenderContext& context) const;
     // Makes the kept quad from `key` unless it was made from it already.
     void Keep(const std::shared_ptr<Sprite>& sprite, const Key& key, const RenderContext& context);
 
     Kept kept_;
+    // The world matrix may have changed since the quad was made.
+    bool moved_ = true;
 };
 
 class SpriteMask final : public Component, public Renderable {
