@@ -20,7 +20,7 @@ DrawGeometry& MutableGeometry(std::shared_ptr<DrawGeometry>& kept) {
 
 DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
                                 std::uint32_t indexCount, MaskInteraction maskInteraction,
-                                const IntRect* clip) {
+                                const IntRect* clip, bool texelsPainted) {
     const auto firstVertex = static_cast<std::uint32_t>(vertexCount_);
     const auto firstIndex = static_cast<std::uint32_t>(indexCount_);
     const bool clipped = clip != nullptr;
@@ -35,10 +35,10 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
         Run& run = runs_.back();
         run.vertexCount += vertexCount;
         run.indexCount += indexCount;
-        // Until its caller says otherwise (AddQuad).
-        run.texelsPainted = false;
+        // A run stays painted while every item in it is.
+        run.texelsPainted = run.texelsPainted && texelsPainted;
     } else {
-        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr, false});
+        runs_.push_back({firstVertex, vertexCount, firstIndex, indexCount, nullptr, texelsPainted});
     }
     runOpen_ = indexCount > 0;
     vertexCount_ += vertexCount;
@@ -68,12 +68,12 @@ DrawList::Item& DrawList::Start(const Texture* texture, int sortingOrder, std::u
 }
 
 DrawList::Writer DrawList::Add(const Texture* texture, int sortingOrder, int vertexCount,
-                               int indexCount, MaskInteraction maskInteraction,
-                               const IntRect* clip) {
+                               int indexCount, MaskInteraction maskInteraction, const IntRect* clip,
+                               bool texelsPainted) {
     CloseStretch();
-    const Item& item =
-        Start(texture, sortingOrder, static_cast<std::uint32_t>(std::max(vertexCount, 0)),
-              static_cast<std::uint32_t>(std::max(indexCount, 0)), maskInteraction, clip);
+    const Item& item = Start(
+        texture, sortingOrder, static_cast<std::uint32_t>(std::max(vertexCount, 0)),
+        static_cast<std::uint32_t>(std::max(indexCount, 0)), maskInteraction, clip, texelsPainted);
     if (item.indexCount > 0) written_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
     return {vertices_.data() + item.firstVertex, indices_.data() + item.firstIndex};
 }
@@ -95,12 +95,7 @@ void DrawList::AddQuad(const Texture* texture, int sortingOrder, const DrawVerte
 
 void DrawList::PlaceQuad(const Texture* texture, int sortingOrder, const DrawVertex (&quad)[4],
                          MaskInteraction maskInteraction, const IntRect* clip, bool texelsPainted) {
-    const std::size_t runsBefore = runs_.size();
-    const bool lastPainted = !runs_.empty() && runs_.back().texelsPainted;
-    const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip);
-    // A run stays painted while every item in it is.
-    const bool joined = runs_.size() == runsBefore;
-    runs_[item.run].texelsPainted = texelsPainted && (!joined || lastPainted);
+    const Item& item = Start(texture, sortingOrder, 4, 6, maskInteraction, clip, texelsPainted);
     DrawVertex* v = vertices_.data() + item.firstVertex;
     for (int i = 0; i < 4; ++i) v[i] = quad[i];
     // Its own indices are known valid: written relative to the run at once.

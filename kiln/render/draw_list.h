@@ -102,10 +102,12 @@ public:
 
     DrawList();
 
-    // Starts an item of `vertexCount` vertices and `indexCount` indices.
+    // Starts an item of `vertexCount` vertices and `indexCount` indices;
+    // `texelsPainted` when the caller paints what they sample before the
+    // frame is drawn (PaintSampled), so the renderer need not look.
     Writer Add(const Texture* texture, int sortingOrder, int vertexCount, int indexCount,
                MaskInteraction maskInteraction = MaskInteraction::None,
-               const IntRect* clip = nullptr);
+               const IntRect* clip = nullptr, bool texelsPainted = false);
     // A quad with corners counter-clockwise from the one at uv.min().
     void AddQuad(const Texture* texture, int sortingOrder, const Vec2 (&corners)[4], Rect uv,
                  Color32 color, MaskInteraction maskInteraction = MaskInteraction::None,
@@ -193,7 +195,8 @@ private:
                   bool texelsPainted, std::uint32_t drawn);
     // Reserves room for an item and files it in a run.
     Item& Start(const Texture* texture, int sortingOrder, std::uint32_t vertexCount,
-                std::uint32_t indexCount, MaskInteraction maskInteraction, const IntRect* clip);
+                std::uint32_t indexCount, MaskInteraction maskInteraction, const IntRect* clip,
+                bool texelsPainted);
     const DrawVertex* VertexBase(const DrawGeometry* geometry) const {
         return geometry ? geometry->vertices.data() : vertices_.data();
     }

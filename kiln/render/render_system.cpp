@@ -38,9 +38,10 @@ IntRect Bounds(const IntRect& a, const IntRect& b) {
     return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
 }
 
-// Paints the parts of a texture that a run's triangles sample, a group of
-// touching triangles (a quad's two) at a time: the sprites a run joins lie
-// apart in their atlas, and the parts between them are not sampled.
+}  // namespace
+
+// A group of touching triangles (a quad's two) at a time: the sprites a run
+// joins lie apart in their atlas, and the parts between them are not sampled.
 void PaintSampled(const Texture& texture, std::span<const DrawVertex> vertices,
                   std::span<const int> indices) {
     IntRect group;
@@ -65,8 +66,6 @@ void PaintSampled(const Texture& texture, std::span<const DrawVertex> vertices,
     }
     if (!group.empty()) texture.EnsurePainted(group);
 }
-
-}  // namespace
 
 RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
     batchVertices_.resize(4096);
@@ -169,6 +168,7 @@ void RenderSystem::Flush() {
     if (pending_.texture && !pending_.texture->painted()) {
         for (std::uint32_t i : pendingRuns_) {
             if (runs[i].texelsPainted) continue;
+            ++stats_.runsWalked;
             PaintSampled(*pending_.texture, list_.vertices(runs[i]), list_.indices(runs[i]));
         }
     }

@@ -6,6 +6,7 @@
 //
 // World space is drawn through Camera::main(); without a camera the frame
 // is cleared to kDefaultClear and only screen-space items are drawn.
+#include <span>
 #include <vector>
 
 #include "kiln/render/draw_list.h"
@@ -20,7 +21,17 @@ struct RenderStats {
     int batches = 0;  // device draws
     int masks = 0;
     int hiddenByMask = 0;
+    // Runs whose triangles were looked through for art to paint: none in a
+    // frame whose items all say their art is painted.
+    int runsWalked = 0;
 };
+
+// Paints the parts of `texture` that the triangles sample (indices into
+// `vertices`; a triangle naming a vertex outside them is skipped): what the
+// drawing does for items not marked painted, and what a renderer that paints
+// for itself does before marking one.
+void PaintSampled(const Texture& texture, std::span<const DrawVertex> vertices,
+                  std::span<const int> indices);
 
 class RenderSystem {
 public:

@@ -9,6 +9,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/game_object.h"
 #include "kiln/render/camera.h"
+#include "kiln/render/render_system.h"
 #include "kiln/render/screen.h"
 #include "kiln/services/log.h"
 #include "kiln/ui/canvas_group.h"
@@ -303,9 +304,11 @@ void Canvas::Submit(DrawList& list, const RenderContext& context) {
         const Texture* texture = g.mainTexture();
         if (greyed && texture && grey) texture = grey(texture);
         const auto& is = mesh.indices();
+        // Painted here, once a mesh, rather than looked for by the drawing
+        // every frame.
         DrawList::Writer w = list.Add(texture, s.sortingOrder, static_cast<int>(vs.size()),
                                       static_cast<int>(is.size()), MaskInteraction::None,
-                                      s.clipped ? &clip : nullptr);
+                                      s.clipped ? &clip : nullptr, true);
         const bool fade = s.alpha < 1.0f;
         for (std::size_t i = 0; i < vs.size(); ++i) {
             Color32 c = greyed ? GreyColor(vs[i].color) : vs[i].color;
@@ -315,6 +318,10 @@ void Canvas::Submit(DrawList& list, const RenderContext& context) {
             w.vertices[i] = {positions[i], c, vs[i].uv};
         }
         std::copy(is.begin(), is.end(), w.indices);
+        if (texture && !texture->painted() && !g.TexelsPainted(*texture)) {
+            PaintSampled(*texture, {w.vertices, vs.size()}, {w.indices, is.size()});
+            g.MarkTexelsPainted(*texture);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kiln/kiln_types.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_system.h"
+#include "kiln/render/texture.h"
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/event_system.h"
 #include "kiln/ui/layout_element.h"
@@ -189,6 +191,51 @@ TEST_F(CanvasTest, MeshesAreRebuiltOnlyWhenSomethingTheyAreMadeOfChanges) {
     g->SetVerticesDirty();
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(g->builds, 4);
+}
+
+// A graphic that draws one rect of an atlas.
+struct AtlasPart : Graphic {
+    const Texture* atlas = nullptr;
+    Rect uv;
+    const Texture* mainTexture() const override { return atlas; }
+    void OnPopulateMesh(UiMeshBuilder& mesh) override {
+        mesh.AddRect(rectTransform().rect(), Color32{255, 255, 255, 255}, uv);
+    }
+};
+
+TEST_F(CanvasTest, AnAtlasIsPaintedOnceAMeshAndAFrameWithNothingNewLooksForNothing) {
+    // Four 4x4 parts 8 texels apart; the first and the last are drawn.
+    std::vector<int> painted(4, 0);
+    std::vector<Texture::PaintedPart> parts;
+    for (int i = 0; i < 4; ++i) {
+        parts.push_back({{i * 8, 0, 4, 4}, [&painted, i](std::span<Color32>, int) {
+                             ++painted[static_cast<std::size_t>(i)];
+                         }});
+    }
+    auto atlas = Texture::CreatePainted(28, 4, "atlas", std::move(parts));
+    const auto uvOf = [](int part) { return Rect{part * 8 / 28.0f, 0, 4 / 28.0f, 1}; };
+    Canvas* canvas = MakeCanvas();
+    AtlasPart* drawn[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        drawn[k] = MakeRect("Part", canvas->transform(), {k * 20.0f, 0, 10, 10})
+                       ->gameObject()
+                       .AddComponent<AtlasPart>();
+        drawn[k]->atlas = atlas.get();
+        drawn[k]->uv = uvOf(3 * k);
+    }
+    Frame();
+    render_.Render();
+    EXPECT_EQ(painted, (std::vector<int>{1, 0, 0, 1}));
+    render_.Render();
+    EXPECT_EQ(render_.lastFrame().runsWalked, 0);
+
+    // A part drawn for the first time is painted before it is drawn.
+    drawn[1]->uv = uvOf(1);
+    drawn[1]->SetVerticesDirty();
+    render_.Render();
+    EXPECT_EQ(painted, (std::vector<int>{1, 1, 0, 1}));
+    EXPECT_FALSE(atlas->painted());
+    EXPECT_EQ(render_.lastFrame().runsWalked, 0);
 }
 
 TEST_F(CanvasTest, TheFramesPassFollowsObjectsSwitchedOnOffAddedAndMoved) {

@@ -133,6 +133,7 @@ const UiMeshBuilder& Graphic::mesh() {
 
 void Graphic::Rebuild() {
     verticesDirty_ = false;
+    paintedTexture_ = 0;
     builtColor_ = color;
     builtRect_ = rectTransform().rect();
     mesh_.Clear();

@@ -143,6 +143,16 @@ public:
 
     // Whether the cached mesh is stale; used by the canvas.
     bool MeshStale();
+    // Whether the art the current mesh samples of `texture` was painted
+    // (see Texture::CreatePainted): the canvas paints it once a mesh and
+    // texture, and a rebuilt mesh forgets it.
+    bool TexelsPainted(const Texture& texture) const {
+        return paintedTexture_ == texture.id() && paintedWrap_ == texture.wrapMode;
+    }
+    void MarkTexelsPainted(const Texture& texture) {
+        paintedTexture_ = texture.id();
+        paintedWrap_ = texture.wrapMode;
+    }
 
 protected:
     // Fills the mesh in local units. The default is the rect in `color`.
@@ -161,6 +171,8 @@ private:
     Color builtColor_{};
     Rect builtRect_{};
     std::vector<const IUiMeshModifier*> builtModifiers_;
+    std::uint64_t paintedTexture_ = 0;  // an id; none is 0
+    WrapMode paintedWrap_ = WrapMode::Clamp;
     // The structure version at which builtModifiers_ were last the ones on.
     std::uint64_t modifiersCheckedAt_ = GameObject::kNoStructureVersion;
     mutable StructureKept<Canvas*> canvas_;
