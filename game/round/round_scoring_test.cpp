@@ -60,7 +60,7 @@ TEST(RoundScoringTest, EachCauseOfAGhostsDeathScoresItsOwnPointsAndCountsWhereIt
     ScoreTuning tuning = DistinctPoints();
     tuning.ghostEatenScoreList = eaten;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "cause " << static_cast<int>(c.cause));
+        SCOPED_TRACE(::testing::Message() << "cause " << static_cast<int>(c.cause));
         RoundStaticRMSData round;
         int chain = 0;
         const RoundScoring::GhostDeath death =
