@@ -31,6 +31,22 @@ target_include_directories(nomzo_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(nomzo_options INTERFACE
   NOMZO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
+# A test program compiles its sources in batches, each batch one translation
+# unit (a unity build): every test file reads most of the game's headers and
+# instantiates the same gtest and library templates, and test programs were
+# about half of a clean build's CPU time. The files of a batch share their
+# namespaces, so a test file's helpers need names the other test files of its
+# program do not use. Off, each file is compiled on its own again, which a
+# change to a single test file rebuilds fastest.
+option(NOMZO_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+set(NOMZO_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per unity batch")
+function(nomzo_unity_tests target)
+  if(NOMZO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NOMZO_UNITY_TESTS_BATCH})
+  endif()
+endfunction()
+
 # Adds the unit tests that sit beside a folder's code (*_test.cpp) as one program.
 function(nomzo_add_unit_tests target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -38,6 +54,7 @@ function(nomzo_add_unit_tests target)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  nomzo_unity_tests(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} nomzo_options GTest::gtest GTest::gmock kiln_test_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NOMZO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS unit)

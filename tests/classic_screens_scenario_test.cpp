@@ -17,9 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Tap(int frame, const char* button) {
-    return nomzo::testing::TapScript(frame, button);
-}
+using nomzo::testing::Tap;
 std::string Key(int frame, const char* key) {
     return std::to_string(frame) + " key_down " + key + "\n" + std::to_string(frame + 2) +
            " key_up " + key + "\n";

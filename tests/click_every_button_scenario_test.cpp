@@ -47,9 +47,7 @@ struct ScreenCase {
     bool hintsShown = false;
 };
 
-std::string Tap(int frame, const char* path) {
-    return t::TapScript(frame, path);
-}
+using nomzo::testing::Tap;
 
 const std::vector<ScreenCase>& Screens() {
     static const std::vector<ScreenCase> screens = [] {

@@ -23,7 +23,7 @@ namespace t = nomzo::testing;
 // Clicks that cannot work yet, with why. A step named here is played by its
 // key instead when it has one, and otherwise ends the road before it. Empty
 // this list as the buttons are mended.
-const std::set<std::string> kKnownOpen = {};
+const std::set<std::string> kKnownOpenSteps = {};
 
 struct Step {
     int frame;
@@ -32,7 +32,7 @@ struct Step {
     std::string key;     // the key that does the same, or "" when none does
 };
 
-const std::string kPopupYes =
+const std::string kAbandonYes =
     "MenuCanvas/AbandonGamePopupMenu/Panel/MenuInfoPopupPanel/Buttons/Left/ButtonPopupChoice";
 const std::string kTournamentsClose =
     "MenuCanvas/TournamentsErrorsPopupMenu/MenuInfoPopupPanel/Buttons/Right/ButtonPopupChoice";
@@ -79,7 +79,7 @@ std::vector<Step> HatsRoad() {
     const std::vector<Step> round = {
         {400, "pause", "MenuCanvas/GameScreenMenu/TopRow/PauseButton", ""},
         {460, "leave", "MenuCanvas/SagaMazePauseMenu/NavBar/Exit", ""},
-        {520, "leave yes", kPopupYes, ""},
+        {520, "leave yes", kAbandonYes, ""},
         {640, "map home", "MenuCanvas/SagaMenu/Home", ""},
         // The free chest is ready and its hint waits for its button.
         {720, "free chest", "MenuCanvas/MainMenu/FreeChest/FreeChestButton/Panel/Button", ""},
@@ -111,7 +111,7 @@ protected:
         std::string script;
         for (played = 0; played < road.size(); ++played) {
             const Step& s = road[played];
-            const bool open = kKnownOpen.count(s.name) > 0;
+            const bool open = kKnownOpenSteps.count(s.name) > 0;
             if (!s.button.empty() && !open) {
                 script += t::TapScript(s.frame, s.button);
             } else if (s.key == "back") {

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-const std::string kGame = "GameMazeData_DevCorridor";
+const std::string kCorridorGame = "GameMazeData_DevCorridor";
 
 // The program, started on a free port with its log in a file; stopped as a
 // person stops it, with SIGTERM.
@@ -80,8 +80,9 @@ protected:
         dir_ = t::FreshTestFolder("nomzo_devbackend");
         content_ = t::CopyContent(dir_);
         ASSERT_TRUE(t::WriteCorridorGame(content_, "DevCorridor", 4));
-        ASSERT_TRUE(t::AddGameBundle(content_, kGame,
-                                     {kGame, "ProgressInfo_DevCorridor", "StageMaze_DevCorridor"}));
+        ASSERT_TRUE(
+            t::AddGameBundle(content_, kCorridorGame,
+                             {kCorridorGame, "ProgressInfo_DevCorridor", "StageMaze_DevCorridor"}));
         ASSERT_TRUE(t::PackContent(content_));
 
         answers_ = dir_ / "answers";
@@ -92,7 +93,7 @@ protected:
         ASSERT_EQ(first["price"]["amount"], 0)
             << "the stand-in scene plays the first free tournament";
         tid_ = first["tid"].get<int>();
-        first["resources"]["game"] = kGame;
+        first["resources"]["game"] = kCorridorGame;
         ASSERT_TRUE(t::WriteJsonFile(answers_ / "tournaments.json", tournaments));
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -380,6 +380,11 @@ inline std::string TapScript(int frame, const std::string& path) {
     return std::to_string(frame) + " tap " + path + "\n";
 }
 
+// The same under the short name the screen tests write their scripts with.
+inline std::string Tap(int frame, const std::string& path) {
+    return TapScript(frame, path);
+}
+
 // The same at a point of the object's rect: `u` and `v` from 0 to 1 across
 // and up it from its lower left.
 inline std::string TapAtScript(int frame, float u, float v, const std::string& path) {

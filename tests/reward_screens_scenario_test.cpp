@@ -19,7 +19,7 @@ using nlohmann::json;
 using namespace nomzo::testing;
 
 // Screen identities, the fixture's buttons and those of the screens it opens.
-constexpr int kFixture = 1, kQuarters = 23, kHatPopup = 10, kFreeChest = 12, kReceived = 52;
+constexpr int kFixture = 1, kQuartersScreen = 23, kHatPopup = 10, kFreeChest = 12, kReceived = 52;
 constexpr int kOutPanel = 2;
 // A window row (pixels, y up) through the refill button, to look at it.
 constexpr int kRefillPixelY = 358;
@@ -32,10 +32,6 @@ constexpr const char* kRefill =
 constexpr const char* kOpenChest = "MenuCanvas/FreeChestPopupMenu/Chest/OpenChestWidget";
 constexpr const char* kCollect =
     "MenuCanvas/SafeRewardsReceivedMenu/Panel/Collect/ButtonPopupChoice";
-
-std::string Tap(int frame, const char* button) {
-    return nomzo::testing::TapScript(frame, button);
-}
 
 class RewardScreensScenario : public ::testing::Test {
 protected:
@@ -65,7 +61,7 @@ protected:
 TEST_F(RewardScreensScenario, APaidStartWithoutQuartersRefillsAndThenPlays) {
     const ScenePlay open = Play("out", 80, Tap(30, kPay));
     json state = Fixture(open);
-    EXPECT_EQ(state["currentScreen"], kQuarters);
+    EXPECT_EQ(state["currentScreen"], kQuartersScreen);
     EXPECT_EQ(state["quartersPanel"], kOutPanel);
     EXPECT_EQ(state["starts"], 0);
     ASSERT_TRUE(open.picture);

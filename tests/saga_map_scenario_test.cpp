@@ -29,9 +29,7 @@ constexpr const char* kTapPirateHat = "MenuCanvas/SagaMazeIntroMenu/Panel/Hat1/H
 constexpr const char* kTapPlay = "MenuCanvas/SagaMazeIntroMenu/Play";
 constexpr const char* kTapNext = "MenuCanvas/SagaMazeWinResultsMenu/NavBar/Next";
 
-std::string Tap(int frame, const char* where) {
-    return nomzo::testing::TapScript(frame, where);
-}
+using nomzo::testing::Tap;
 
 class SagaMapScenario : public ::testing::Test {
 protected:

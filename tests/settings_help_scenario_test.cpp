@@ -23,7 +23,7 @@ using nlohmann::json;
 namespace t = nomzo::testing;
 
 // The buttons the tests tap, by their objects.
-constexpr const char* kMainSettings = "MenuCanvas/MainMenu/SettingsButton";
+constexpr const char* kMainMenuSettings = "MenuCanvas/MainMenu/SettingsButton";
 constexpr const char* kMainHelp = "MenuCanvas/MainMenu/HelpButton";
 constexpr const char* kMainSurvey = "MenuCanvas/MainMenu/SurveyButton";
 constexpr const char* kMainSounds = "MenuCanvas/MainMenu/SoundButton";
@@ -47,9 +47,7 @@ json State(const json& dump, const std::string& type) {
     return c && c->contains("state") ? (*c)["state"] : json::object();
 }
 
-std::string Tap(int frame, const std::string& at) {
-    return t::TapScript(frame, at);
-}
+using nomzo::testing::Tap;
 
 class SettingsHelpScenario : public ::testing::Test {
 protected:
@@ -105,7 +103,7 @@ protected:
 
 TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCannotBeDone) {
     SeedSettings("settings", [](json& s) { s["m_iSwipeSensitivity"] = 2; });
-    const auto opened = Play("settings", 90, Tap(20, kMainSettings));
+    const auto opened = Play("settings", 90, Tap(20, kMainMenuSettings));
     ASSERT_EQ(opened.run.status, 0) << opened.run.output;
     EXPECT_EQ(opened.menus["screenStack"], json::array({"MENU_SCREEN_MAIN", "MENU_SETTINGS"}));
     const json shown = State(opened.dump, "SettingsMenu");
@@ -117,7 +115,7 @@ TEST_F(SettingsHelpScenario, SettingsShowAndStoreTheSensitivityAndRefuseWhatCann
     // the restore offline shows the offline toast and no error popup.
     const auto moved =
         Play("settings", 260,
-             Tap(20, kMainSettings) + t::TapAtScript(80, 0.02f, 0.5f, kSensitivitySwitch) +
+             Tap(20, kMainMenuSettings) + t::TapAtScript(80, 0.02f, 0.5f, kSensitivitySwitch) +
                  t::TapAtScript(120, 0.02f, 0.5f, kSensitivitySwitch) + Tap(160, kSettingsEula) +
                  Tap(200, kSettingsRestore));
     ASSERT_EQ(moved.run.status, 0) << moved.run.output;

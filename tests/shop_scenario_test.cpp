@@ -32,9 +32,7 @@ constexpr const char* kCodeClose =
 constexpr const char* kRestoreTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[3]";
 constexpr const char* kFirstSimpleTile = "MenuCanvas/StoreMenu/Offers/StoreOfferTile[0]";
 
-std::string Tap(int frame, const char* at) {
-    return nomzo::testing::TapScript(frame, at);
-}
+using nomzo::testing::Tap;
 
 class ShopScenario : public ::testing::Test {
 protected:

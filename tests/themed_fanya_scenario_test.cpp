@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct ShowcaseCase {
+struct FanyaCase {
     int mazeId;
     const char* name;
     int seed;
@@ -46,10 +46,10 @@ std::vector<json> GhostRecords(const json& node) {
     return out;
 }
 
-class FanyaTressaScenario : public ::testing::TestWithParam<ShowcaseCase> {};
+class FanyaTressaScenario : public ::testing::TestWithParam<FanyaCase> {};
 
 TEST_P(FanyaTressaScenario, TheCharacterActsAndNoGhostStaysHeldAfterADeath) {
-    const ShowcaseCase& c = GetParam();
+    const FanyaCase& c = GetParam();
     const fs::path dir = nomzo::testing::FreshTestFolder("nomzo-themed-fanya");
     const fs::path data = dir / "data";
     ASSERT_TRUE(nomzo::testing::WriteMazeStartSaves(data, c.mazeId, dir));
@@ -91,14 +91,14 @@ TEST_P(FanyaTressaScenario, TheCharacterActsAndNoGhostStaysHeldAfterADeath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Showcases, FanyaTressaScenario,
-    ::testing::Values(ShowcaseCase{610,
-                                   "fanya",
-                                   3,
-                                   1200,
-                                   610,
-                                   613,
-                                   {"OnFanyaTrapTrigger", "OnFanyaShot", "OnGhostKilled"}},
-                      ShowcaseCase{630, "tressa", 3, 1800, 630, -1, {"OnTressaHit"}}),
-    [](const ::testing::TestParamInfo<ShowcaseCase>& p) { return p.param.name; });
+    ::testing::Values(FanyaCase{610,
+                                "fanya",
+                                3,
+                                1200,
+                                610,
+                                613,
+                                {"OnFanyaTrapTrigger", "OnFanyaShot", "OnGhostKilled"}},
+                      FanyaCase{630, "tressa", 3, 1800, 630, -1, {"OnTressaHit"}}),
+    [](const ::testing::TestParamInfo<FanyaCase>& p) { return p.param.name; });
 
 }  // namespace

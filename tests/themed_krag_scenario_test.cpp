@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-struct ShowcaseCase {
+struct KragCase {
     int mazeId;
     const char* name;
     // Sound events that must each be heard at least once.
@@ -25,10 +25,10 @@ struct ShowcaseCase {
     int counter;
 };
 
-class KragMorloScenario : public ::testing::TestWithParam<ShowcaseCase> {};
+class KragMorloScenario : public ::testing::TestWithParam<KragCase> {};
 
 TEST_P(KragMorloScenario, TheCharacterActsWithinTheFirstMinute) {
-    const ShowcaseCase& c = GetParam();
+    const KragCase& c = GetParam();
     const auto play = nomzo::testing::PlayShowcaseMaze(
         nomzo::testing::FreshTestFolder("nomzo-themed-krag"), c.mazeId, c.name, 1, 1200);
     ASSERT_TRUE(play.saved);
@@ -47,10 +47,9 @@ TEST_P(KragMorloScenario, TheCharacterActsWithinTheFirstMinute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Showcases, KragMorloScenario,
-    ::testing::Values(
-        ShowcaseCase{660, "krag", {"OnKragManholeReveal", "OnKragSharkAttack"}, -1, 0},
-        // A zone at its full side of three tiles.
-        ShowcaseCase{670, "morlo", {"OnMorloGlitchSpawn"}, 671, 3}),
-    [](const ::testing::TestParamInfo<ShowcaseCase>& p) { return p.param.name; });
+    ::testing::Values(KragCase{660, "krag", {"OnKragManholeReveal", "OnKragSharkAttack"}, -1, 0},
+                      // A zone at its full side of three tiles.
+                      KragCase{670, "morlo", {"OnMorloGlitchSpawn"}, 671, 3}),
+    [](const ::testing::TestParamInfo<KragCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -21,7 +21,7 @@ using nlohmann::json;
 namespace t = nomzo::testing;
 
 constexpr int kTid = 77;
-const std::string kGame = "GameMazeData_TourneyFixture";
+const std::string kTourneyGame = "GameMazeData_TourneyFixture";
 
 class TournamentScenario : public ::testing::Test {
 protected:
@@ -30,7 +30,8 @@ protected:
         content_ = t::CopyContent(dir_);
         ASSERT_TRUE(t::WriteCorridorGame(content_, "TourneyFixture", 4));
         ASSERT_TRUE(t::AddGameBundle(
-            content_, kGame, {kGame, "ProgressInfo_TourneyFixture", "StageMaze_TourneyFixture"}));
+            content_, kTourneyGame,
+            {kTourneyGame, "ProgressInfo_TourneyFixture", "StageMaze_TourneyFixture"}));
         ASSERT_TRUE(t::PackContent(content_));
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -50,7 +51,7 @@ protected:
                               {"cumulative", true},
                               {"remaining", 86400},
                               {"price", {{"type", 2}, {"amount", 0}}},
-                              {"resources", {{"game", kGame}}},
+                              {"resources", {{"game", kTourneyGame}}},
                               {"score", {{"v", 0}, {"rank", -1}, {"completed", false}}}};
         json missing = fixture;
         missing["tid"] = 78;
@@ -148,7 +149,7 @@ TEST_F(TournamentScenario, ATournamentRoundStoppedMidPlayComesBackWithItsTournam
     const json& record = saved["m_pTournamentRMSData"];
     EXPECT_EQ(record["m_pTournament"]["tid"], kTid);
     EXPECT_GT(record["m_pTournament"]["remaining"].get<int>(), 86000);
-    EXPECT_EQ(record["m_pTournament"]["resources"]["game"], kGame);
+    EXPECT_EQ(record["m_pTournament"]["resources"]["game"], kTourneyGame);
 
     // The next start, offline, rebuilds it from the save alone.
     const fs::path dump = dir_ / "resumed.json";

@@ -23,14 +23,14 @@ constexpr const char* kSlotPlay = "MenuCanvas/TournamentsMenu/Slot1/Tournament/P
 constexpr const char* kSlotRank = "MenuCanvas/TournamentsMenu/Slot1/Tournament/RankArea";
 constexpr const char* kSlotPrize = "MenuCanvas/TournamentsMenu/Slot1/Tournament/Prize";
 constexpr const char* kSlot2Play = "MenuCanvas/TournamentsMenu/Slot2/Tournament/Play";
-constexpr const char* kPopupYes =
+constexpr const char* kAbandonPopupYes =
     "MenuCanvas/AbandonGamePopupMenu/Panel/MenuInfoPopupPanel/Buttons/Left/ButtonPopupChoice";
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-const std::string kGame = "GameMazeData_TourneyScreens";
+const std::string kTourneyScreensGame = "GameMazeData_TourneyScreens";
 const std::string kListPath = "/api/v1.0/tournament/1/Android";
 
 class TournamentScreens : public ::testing::Test {
@@ -40,11 +40,12 @@ protected:
         content_ = t::CopyContent(dir_);
         ASSERT_TRUE(t::WriteCorridorGame(content_, "TourneyScreens", 4));
         ASSERT_TRUE(t::AddGameBundle(
-            content_, kGame, {kGame, "ProgressInfo_TourneyScreens", "StageMaze_TourneyScreens"}));
+            content_, kTourneyScreensGame,
+            {kTourneyScreensGame, "ProgressInfo_TourneyScreens", "StageMaze_TourneyScreens"}));
         ASSERT_TRUE(t::PackContent(content_));
         list_ = t::ReadJsonFile(fs::path(NOMZO_FIXTURES) / "backend" / "tournaments.json")["body"];
         ASSERT_TRUE(list_.is_object());
-        list_["tournaments"][0]["resources"]["game"] = kGame;
+        list_["tournaments"][0]["resources"]["game"] = kTourneyScreensGame;
         // Time for the run itself, so the last one still shows 25 minutes.
         list_["tournaments"][2]["remaining"] = 25 * 60 + 50;
     }
@@ -291,7 +292,7 @@ TEST_F(TournamentScreens, APricedSlotAndItsPausesRetryEachTakeTheTicketAndStartT
                                       "300 press MenuCanvas/TournamentPauseMenu/Retry\n"
                                       "302 release\n"
                                       "380 press " +
-                                      std::string(kPopupYes) + "\n382 release\n");
+                                      std::string(kAbandonPopupYes) + "\n382 release\n");
     ASSERT_EQ(paid.run.status, 0) << paid.run.output;
     EXPECT_EQ(t::StateOf(paid.dump, "TournamentManagerObject").value("selectedTid", 0), 102);
     EXPECT_EQ(paid.menus.value("currentScreen", ""), "MENU_SCREEN_INGAME") << paid.menus.dump(1);

@@ -30,7 +30,7 @@ constexpr int kVortex = 48;
 constexpr int kDragonBreath = 60;
 
 // id -> (kind, parent tile, life left), of the live maze objects of a dump.
-using Objects = std::map<int, std::tuple<int, int, float>>;
+using VariationObjects = std::map<int, std::tuple<int, int, float>>;
 
 class VariationsScenario : public ::testing::Test {
 protected:
@@ -68,7 +68,7 @@ protected:
         return Script("portal.txt", {{300, 0, -150}, {430, -150, 0}}, pauseFrame);
     }
 
-    static void Collect(const json& objects, Objects& out, int& duplicates) {
+    static void Collect(const json& objects, VariationObjects& out, int& duplicates) {
         for (const auto& o : objects) {
             for (const auto& c : o["components"]) {
                 if (!c.contains("fields") || !c["fields"].contains("m_pInteractiveObjectRMSData")) {
@@ -86,14 +86,14 @@ protected:
         }
     }
 
-    static Objects Read(const json& dump, int& duplicates) {
-        Objects out;
+    static VariationObjects Read(const json& dump, int& duplicates) {
+        VariationObjects out;
         if (!dump.is_object()) return out;
         for (const auto& s : dump["scenes"]) Collect(s["objects"], out, duplicates);
         return out;
     }
 
-    static int Count(const Objects& objects, int kind) {
+    static int Count(const VariationObjects& objects, int kind) {
         int n = 0;
         for (const auto& [id, o] : objects) n += std::get<0>(o) == kind ? 1 : 0;
         return n;
@@ -116,7 +116,7 @@ TEST_F(VariationsScenario, APortalCarriesNomzoAndARoundWithFruitResumesFromItsSa
     EXPECT_EQ(Sounds(first, "OnNomzoEnterPortal"), 1);
     EXPECT_EQ(Sounds(first, "OnNomzoExitPortal"), 1);
     int duplicates = 0;
-    const Objects before = Read(first, duplicates);
+    const VariationObjects before = Read(first, duplicates);
     EXPECT_EQ(duplicates, 0);
     EXPECT_EQ(Count(before, kPortal1), 2);
     EXPECT_EQ(Count(before, kPortal2), 2);
@@ -133,7 +133,7 @@ TEST_F(VariationsScenario, APortalCarriesNomzoAndARoundWithFruitResumesFromItsSa
     const fs::path resumed = dir_.path() / "resumed.json";
     const auto again = Run("--frames 60 --dump " + resumed.string());
     ASSERT_EQ(again.status, 0) << again.output;
-    const Objects after = Read(nomzo::testing::ReadJsonFile(resumed), duplicates);
+    const VariationObjects after = Read(nomzo::testing::ReadJsonFile(resumed), duplicates);
     EXPECT_EQ(duplicates, 0);
     // Paused on resume: the same objects, the fruit's life unchanged.
     EXPECT_EQ(after, before);

@@ -22,7 +22,7 @@ namespace {
 
 // The fixture's controls.
 constexpr const char* kGrant = "MenuCanvas/WidgetsFixtureScreen/Grant";
-constexpr const char* kPay = "MenuCanvas/WidgetsFixtureScreen/Pay";
+constexpr const char* kWidgetsPay = "MenuCanvas/WidgetsFixtureScreen/Pay";
 constexpr const char* kMusic =
     "MenuCanvas/WidgetsFixtureScreen/Sound/Bar/WidgetsButtonsBar/Buttons/ButtonTemplate[0]/Holder/"
     "WidgetsToggle";
@@ -40,9 +40,7 @@ constexpr int kMusicBg[] = {140, 684};
 // Where the change tag shows, under the token button.
 constexpr int kTagBox[] = {270, 905, 350, 935};
 
-std::string Tap(int frame, const char* at) {
-    return nomzo::testing::TapScript(frame, at);
-}
+using nomzo::testing::Tap;
 
 class WidgetsFixtureScenario : public ::testing::Test {
 protected:
@@ -92,7 +90,7 @@ protected:
 };
 
 TEST_F(WidgetsFixtureScenario, APaidStartWaitsForTheTopBarsSpendingTag) {
-    const std::string script = Tap(10, kGrant) + Tap(100, kPay);
+    const std::string script = Tap(10, kGrant) + Tap(100, kWidgetsPay);
     const Run granted = Play(40, script);
     EXPECT_EQ(granted.fixture["tokens"], 5);
     EXPECT_EQ(granted.fixture["queued"], 1) << "the grant's change plays";

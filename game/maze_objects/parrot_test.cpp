@@ -10,7 +10,7 @@ namespace {
 
 using enum EInteractiveObjectType;
 using GhostState = Ghost::EState;
-using S = EParrotState;
+using ParrotState = EParrotState;
 
 class ParrotTest : public HazardsTest {
 protected:
@@ -34,7 +34,7 @@ TEST_F(ParrotTest, TheFirstGhostIsCaughtAndTheNextPassesBy) {
     ASSERT_TRUE(first && second);
 
     Step();
-    EXPECT_EQ(parrot->parrotState(), S::ATTACK_START);
+    EXPECT_EQ(parrot->parrotState(), ParrotState::ATTACK_START);
     EXPECT_EQ(parrot->parrotGhostID(), EGhostID::KEMMO);
     EXPECT_EQ(first->crtState(), GhostState::FRIGHTENED_PARROT);
     EXPECT_FLOAT_EQ(first->rms().m_fFrightenedParrotTimer, 12.0f);
@@ -73,31 +73,34 @@ TEST_F(ParrotTest, ACatchEndsWithItsAnimationsAsTheTimeRunsOut) {
     Parrot* parrot = DropParrot(1, 5);
     Ghost* ghost = GhostAt(EGhostID::SOLLO, 1, 5);
     ASSERT_TRUE(parrot && ghost);
-    const float end = parrot->m_arrAnimDuration[static_cast<std::size_t>(S::ATTACK_END)];
+    const float end = parrot->m_arrAnimDuration[static_cast<std::size_t>(ParrotState::ATTACK_END)];
     ASSERT_GT(end, 0.0f) << "the shipped animations give the end its length";
     Step();
-    std::vector<S> seen{parrot->parrotState()};
+    std::vector<ParrotState> seen{parrot->parrotState()};
     for (int i = 0; i < 60 * 20 && manager_->FindObjectByUniqueID(parrot->uniqueID()); ++i) {
         Step();
         if (parrot->parrotState() != seen.back()) seen.push_back(parrot->parrotState());
-        if (parrot->parrotState() == S::ATTACK_END) {
+        if (parrot->parrotState() == ParrotState::ATTACK_END) {
             EXPECT_LT(parrot->autodestroyTimer(), end);
         }
     }
     EXPECT_EQ(manager_->FindObjectByUniqueID(parrot->uniqueID()), nullptr);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), S::ATTACK_START);
-    EXPECT_EQ(seen.back(), S::ATTACK_END);
+    EXPECT_EQ(seen.front(), ParrotState::ATTACK_START);
+    EXPECT_EQ(seen.back(), ParrotState::ATTACK_END);
 }
 
 TEST_F(ParrotTest, AResumedParrotShowsTheStateItWasSavedIn) {
     const struct {
-        S saved;
-        S restored;
-    } cases[] = {{S::IDLE_SPAWN, S::IDLE_IDLE},     {S::IDLE_IDLE, S::IDLE_IDLE},
-                 {S::IDLE_END, S::IDLE_END},        {S::ATTACK_START, S::ATTACK_IDLE},
-                 {S::ATTACK_IDLE, S::ATTACK_IDLE},  {S::ATTACK_TREMBLE, S::ATTACK_TREMBLE},
-                 {S::ATTACK_END, S::ATTACK_TREMBLE}};
+        ParrotState saved;
+        ParrotState restored;
+    } cases[] = {{ParrotState::IDLE_SPAWN, ParrotState::IDLE_IDLE},
+                 {ParrotState::IDLE_IDLE, ParrotState::IDLE_IDLE},
+                 {ParrotState::IDLE_END, ParrotState::IDLE_END},
+                 {ParrotState::ATTACK_START, ParrotState::ATTACK_IDLE},
+                 {ParrotState::ATTACK_IDLE, ParrotState::ATTACK_IDLE},
+                 {ParrotState::ATTACK_TREMBLE, ParrotState::ATTACK_TREMBLE},
+                 {ParrotState::ATTACK_END, ParrotState::ATTACK_TREMBLE}};
     for (const auto& c : cases) {
         UseRound(kCorridors);
         Parrot* parrot = DropParrot(3, 2);

@@ -18,7 +18,7 @@
 namespace nomzo {
 namespace {
 
-constexpr kiln::Vec2 kTopLeft{0.0f, 1.0f};
+constexpr kiln::Vec2 kHintTopLeft{0.0f, 1.0f};
 
 // A 200 x 100 bubble with an up-left and a down-right arrow, both inactive.
 const char* kBubble = R"({"objects": [{"name": "Bubble",
@@ -45,11 +45,11 @@ protected:
         root->gameObject().SetActive(false);
         scroll_ = kiln::RectTransform::Create("List", root);
         ref_ = kiln::RectTransform::Create("Ref", scroll_);
-        ref_->SetPivot(kTopLeft);
+        ref_->SetPivot(kHintTopLeft);
         ref_->SetSizeDelta({50.0f, 30.0f});
         ref_->SetPosition({100.0f, 200.0f, 0.0f});
         holder_ = kiln::RectTransform::Create("HintHolder", root);
-        holder_->SetPivot(kTopLeft);
+        holder_->SetPivot(kHintTopLeft);
         holder_->SetSizeDelta({200.0f, 100.0f});
         holder_->SetPosition({-400.0f, -400.0f, 0.0f});
         auto* prefab = holder_->gameObject().AddComponent<PrefabInstance>();

@@ -18,7 +18,7 @@
 namespace nomzo {
 namespace {
 
-constexpr const char* kButtonController = R"({
+constexpr const char* kToggleController = R"({
     "parameters": [{"name": "Normal", "type": "trigger"},
                    {"name": "NormalPressed", "type": "trigger"},
                    {"name": "NormalReleased", "type": "trigger"}],
@@ -48,7 +48,7 @@ protected:
     ToggleTest() {
         menus_ = MakeManager(DefaultScreens());
         kiln::AssetDatabase::Main().Add(
-            kiln::AnimatorController::Parse(kButtonController, {}, "TestToggleButton"));
+            kiln::AnimatorController::Parse(kToggleController, {}, "TestToggleButton"));
         toggle_ = MakeTemplate("TestToggle", kToggleDocument);
         canvas_ = &kiln::RectTransform::Create("Canvas")->gameObject();
         canvas_->AddComponent<kiln::Canvas>();

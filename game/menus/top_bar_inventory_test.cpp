@@ -29,7 +29,7 @@ constexpr const char* kTagController = R"({
                {"name": "Appear", "clip": "Pop", "transitions": [{"to": "Idle", "exitTime": 1}]}],
     "anyState": [{"to": "Appear", "conditions": [{"parameter": "StartAnim"}], "canTransitionToSelf": false}]})";
 
-constexpr const char* kButtonDocument = R"({"objects": [{"name": "CurrencyButton",
+constexpr const char* kCurrencyButtonDocument = R"({"objects": [{"name": "CurrencyButton",
     "transform": {"type": "RectTransform", "sizeDelta": {"x": 100.7, "y": 60}},
     "components": [{"type": "ButtonTopBarInventory",
                     "m_pLayoutTxtInvQuantity": {"target": "CurrencyButton/Amount", "component": "LayoutElement"}}],
@@ -43,7 +43,7 @@ protected:
         menus_ = MakeManager(DefaultScreens());
         TopBarInventoryPort::Get().amountToDisplay = [this](int c) { return amounts_[c]; };
         TopBarInventoryPort::Get().isHats = [this] { return hats_; };
-        button_ = MakeTemplate("CurrencyButton", kButtonDocument);
+        button_ = MakeTemplate("CurrencyButton", kCurrencyButtonDocument);
     }
 
     // A bar of the given currencies in a row 400 wide; `animated`: with its

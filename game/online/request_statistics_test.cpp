@@ -45,7 +45,7 @@ TEST_F(RequestStatisticsTest, AStoppedUploadTheBackendAnsweredCountsAsDone) {
     };
     for (const Case& c : {Case{200, false, true}, Case{200, true, true}, Case{500, false, false},
                           Case{500, true, false}}) {
-        SCOPED_TRACE(testing::Message() << c.status << (c.stopped ? " stopped" : ""));
+        SCOPED_TRACE(::testing::Message() << c.status << (c.stopped ? " stopped" : ""));
         applied_ = 0;
         AnswerJson("POST", "/api/v1.1/game-stats", R"({"scores": []})", c.status);
         ASSERT_TRUE(requests_->Request_GameStats_Post(true));

@@ -25,9 +25,9 @@ namespace {
 using namespace testing_support;
 using json = nlohmann::json;
 
-constexpr int kClassic = static_cast<int>(EGameType::GAME_TYPE_CLASSIC);
+constexpr int kClassicType = static_cast<int>(EGameType::GAME_TYPE_CLASSIC);
 constexpr int kMazes = static_cast<int>(EGameType::GAME_TYPE_MAZES);
-constexpr int kTournament = static_cast<int>(EGameType::GAME_TYPE_TOURNAMENT);
+constexpr int kTournamentType = static_cast<int>(EGameType::GAME_TYPE_TOURNAMENT);
 constexpr int kSaga = static_cast<int>(EGameType::GAME_TYPE_SAGA);
 constexpr int kPellet = 0;
 
@@ -117,8 +117,8 @@ protected:
 };
 
 TEST_F(GameStatsTest, ThreeGamesLeaveTheirRecordsAndScoresInTheFile) {
-    PlayGame(kClassic, 3, 5000, false, 3);
-    PlayGame(kClassic, 3, 3000, true);
+    PlayGame(kClassicType, 3, 5000, false, 3);
+    PlayGame(kClassicType, 3, 3000, true);
     PlayGame(kSaga, 4, 1200, true, 2);
 
     const RMSLeaderborardsData file = ReadFile();
@@ -128,7 +128,7 @@ TEST_F(GameStatsTest, ThreeGamesLeaveTheirRecordsAndScoresInTheFile) {
     EXPECT_EQ(queue.currentIdx, 2);
 
     const ScoreSendData_GameStats& first = queue.stats[0];
-    EXPECT_EQ(first.gameType, kClassic);
+    EXPECT_EQ(first.gameType, kClassicType);
     EXPECT_EQ(first.gameId, 3);
     EXPECT_EQ(first.difficulty, 1);  // the UI difficulty, not the speed
     EXPECT_FALSE(first.win);
@@ -157,7 +157,7 @@ TEST_F(GameStatsTest, ThreeGamesLeaveTheirRecordsAndScoresInTheFile) {
 }
 
 TEST_F(GameStatsTest, AFreshRecordCarriesItsDefaultsUntilTheFirstRefresh) {
-    Stats().OnGameStart(kClassic, -1, 1, 0, 0, 4);
+    Stats().OnGameStart(kClassicType, -1, 1, 0, 0, 4);
     const ScoreSendData_GameStats* game = Stats().GetCurrentGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->stageStart, 5);
@@ -182,10 +182,10 @@ TEST_F(GameStatsTest, AFreshRecordCarriesItsDefaultsUntilTheFirstRefresh) {
 }
 
 TEST_F(GameStatsTest, ACannedAnswerEmptiesTheQueueAndSyncsTheScores) {
-    PlayGame(kClassic, 3, 5000, true);
-    PlayGame(kTournament, 42, 70, true);
-    Answer(json{{"scores", json::array({Score(kClassic, 3, 5100, 12),
-                                        Score(kTournament, 42, 90, 4, {77, 78})})}}
+    PlayGame(kClassicType, 3, 5000, true);
+    PlayGame(kTournamentType, 42, 70, true);
+    Answer(json{{"scores", json::array({Score(kClassicType, 3, 5100, 12),
+                                        Score(kTournamentType, 42, 90, 4, {77, 78})})}}
                .dump());
 
     const Heard heard = Upload();
@@ -227,8 +227,8 @@ TEST_F(GameStatsTest, AnAnswerForTwoOrMoreGamesAsksForTheInboxAgain) {
         inbox->CheckAndRefreshRequest();
         ASSERT_TRUE(Settled());
         ASSERT_GT(inbox->LastTimeChecked(), 0);
-        for (int i = 0; i < games; ++i) PlayGame(kClassic, 3, 5000 + i, true);
-        Answer(json{{"scores", json::array({Score(kClassic, 3, 5100, 12)})}}.dump());
+        for (int i = 0; i < games; ++i) PlayGame(kClassicType, 3, 5000 + i, true);
+        Answer(json{{"scores", json::array({Score(kClassicType, 3, 5100, 12)})}}.dump());
         EXPECT_TRUE(Upload().success);
         EXPECT_EQ(inbox->LastTimeChecked() == 0, games >= 2);
     }
@@ -246,7 +246,7 @@ TEST_F(GameStatsTest, FailedOrOfflineUploadsKeepTheQueue) {
         {"an answer that is not JSON", 200, "<html>maintenance</html>"},
         {"a score of the wrong type", 200, R"({"scores":[{"score":"lots"}]})"},
     };
-    PlayGame(kClassic, 3, 5000, true);
+    PlayGame(kClassicType, 3, 5000, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kiln::Log::Capture log;
@@ -274,7 +274,7 @@ TEST_F(GameStatsTest, FailedOrOfflineUploadsKeepTheQueue) {
 
 TEST_F(GameStatsTest, AbandoningDropsOnlyTheAbandonedGame) {
     PlayGame(kSaga, 1, 800, true);
-    Stats().OnGameStart(kClassic, -1, 2, 0, 2, 0);
+    Stats().OnGameStart(kClassicType, -1, 2, 0, 2, 0);
     ASSERT_EQ(Stats().arrGameStats().size(), 2u);
 
     Stats().OnAbandonGame();
@@ -347,7 +347,7 @@ TEST_F(GameStatsTest, AResetDetachesTheRecordAndALoadRebindsIt) {
     // classic record without its game id is the original game.
     GameStatsRMSData saved;
     saved.stats.resize(2);
-    saved.stats[0].gameType = kClassic;
+    saved.stats[0].gameType = kClassicType;
     saved.stats[0].gameId = 0;
     saved.stats[1].gameType = kMazes;
     saved.currentIdx = 1;
@@ -396,7 +396,7 @@ TEST_F(GameStatsTest, TheQueueKeepsItsNewestGamesAndAnAnswerItsFirstScores) {
     GameStatsRMSData saved;
     saved.stats.resize(static_cast<std::size_t>(cap + 50));
     for (int i = 0; i < cap + 50; ++i) {
-        saved.stats[static_cast<std::size_t>(i)].gameType = kClassic;
+        saved.stats[static_cast<std::size_t>(i)].gameType = kClassicType;
         saved.stats[static_cast<std::size_t>(i)].gameId = i + 1;
     }
     // The current game among the dropped ones binds nothing.
@@ -413,7 +413,7 @@ TEST_F(GameStatsTest, TheQueueKeepsItsNewestGamesAndAnAnswerItsFirstScores) {
     EXPECT_EQ(Stats().GetCurrentGame()->gameId, cap + 50);
 
     // A game started at the cap makes room by dropping the oldest.
-    Stats().OnGameStart(kClassic, -1, 9999, 2, 1, 0);
+    Stats().OnGameStart(kClassicType, -1, 9999, 2, 1, 0);
     ASSERT_EQ(Stats().arrGameStats().size(), list_caps::kQueuedGames);
     EXPECT_EQ(Stats().arrGameStats().front().gameId, 52);
     EXPECT_EQ(Stats().GetCurrentGame()->gameId, 9999);
@@ -421,7 +421,7 @@ TEST_F(GameStatsTest, TheQueueKeepsItsNewestGamesAndAnAnswerItsFirstScores) {
 
     const int scores = static_cast<int>(list_caps::kStatisticsScores);
     json list = json::array();
-    for (int id = 1; id <= scores + 5; ++id) list.push_back(Score(kClassic, id, 100, 1));
+    for (int id = 1; id <= scores + 5; ++id) list.push_back(Score(kClassicType, id, 100, 1));
     Answer(json{{"scores", list}}.dump());
     EXPECT_TRUE(Upload().success);
     EXPECT_NE(Store().FindLeaderboardScore(EGameType::GAME_TYPE_CLASSIC, scores), nullptr);

@@ -28,10 +28,10 @@ namespace {
 
 using namespace testing_support;
 using json = nlohmann::json;
-using State = TournamentManagerState;
+using TournamentState = TournamentManagerState;
 using Tier = ETournamentRewardType;
 
-constexpr std::int64_t kStart = 1'800'000'000;
+constexpr std::int64_t kTournamentStart = 1'800'000'000;
 
 // One tournament record of a canned list.
 json Record(int tid, int slot, std::int64_t remaining, const std::string& game = "tmaze") {
@@ -61,7 +61,7 @@ json RewardBundle(int id) {
 
 class TournamentManagerTest : public AssetBundlesTest {
 protected:
-    TournamentManagerTest() : clock_(kStart * 1000) {}
+    TournamentManagerTest() : clock_(kTournamentStart * 1000) {}
 
     void SetUp() override {
         AssetBundlesTest::SetUp();
@@ -90,7 +90,7 @@ protected:
         // Brought up as its scene object does, with no round save to wait for.
         Manager().LoadSelectedTournamentFromSave({});
         Manager().OnCreated();
-        ASSERT_EQ(Manager().GetState(), State::IDLE);
+        ASSERT_EQ(Manager().GetState(), TournamentState::IDLE);
     }
 
     void TearDown() override {
@@ -149,7 +149,7 @@ protected:
         Manager().CheckTournaments(TransitionFromPage::NONE);
         ASSERT_TRUE(RunUntil([&] {
             Manager().Tick();
-            return Manager().GetState() == State::IDLE &&
+            return Manager().GetState() == TournamentState::IDLE &&
                    requests_->GetCurrentExecutingRequests().empty();
         }));
     }
@@ -273,7 +273,7 @@ TEST_F(TournamentManagerTest, MissingBundlesAreDownloadedBeforeThePlay) {
     Manager().CheckTournaments(TransitionFromPage::NONE);
     ASSERT_TRUE(RunUntil([&] {
         Manager().Tick();
-        return Manager().GetState() == State::DOWNLOAD_TOURNAMENT_RESOURCES;
+        return Manager().GetState() == TournamentState::DOWNLOAD_TOURNAMENT_RESOURCES;
     }));
     EXPECT_EQ(Manager().CurrentTIDToDownload(), 1);
     Tournament* t = Manager().GetTournamentBySlot(1);
@@ -286,7 +286,7 @@ TEST_F(TournamentManagerTest, MissingBundlesAreDownloadedBeforeThePlay) {
     EXPECT_TRUE(LoadingManager::Instance().IsLoading());
     ASSERT_TRUE(RunUntil([&] {
         Manager().Tick();
-        return Manager().GetState() == State::ON_PLAY;
+        return Manager().GetState() == TournamentState::ON_PLAY;
     }));
     EXPECT_EQ(Entry(Group::GAME, "tremote")->loc, Loc::DOWNLOADED);
     EXPECT_NE(t->TournamentMaze, nullptr);
@@ -311,12 +311,12 @@ TEST_F(TournamentManagerTest, QueuedBundlesAreDownloadedOneTournamentAfterTheOth
     std::vector<int> downloading;
     ASSERT_TRUE(RunUntil([&] {
         Manager().Tick();
-        if (Manager().GetState() == State::DOWNLOAD_TOURNAMENT_RESOURCES &&
+        if (Manager().GetState() == TournamentState::DOWNLOAD_TOURNAMENT_RESOURCES &&
             (downloading.empty() || downloading.back() != Manager().CurrentTIDToDownload())) {
             downloading.push_back(Manager().CurrentTIDToDownload());
         }
-        return Manager().GetState() == State::IDLE && Manager().TIDsToDownload().empty() &&
-               !downloading.empty();
+        return Manager().GetState() == TournamentState::IDLE &&
+               Manager().TIDsToDownload().empty() && !downloading.empty();
     }));
     EXPECT_EQ(downloading, (std::vector<int>{1, 2}));
     EXPECT_EQ(Entry(Group::GAME, "tremote")->loc, Loc::DOWNLOADED);
@@ -325,7 +325,7 @@ TEST_F(TournamentManagerTest, QueuedBundlesAreDownloadedOneTournamentAfterTheOth
     // Resting: nothing starts again.
     Frames(5);
     Manager().Tick();
-    EXPECT_EQ(Manager().GetState(), State::IDLE);
+    EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
     EXPECT_EQ(server_.RequestCount(), 3u);
 }
 
@@ -342,7 +342,7 @@ TEST_F(TournamentManagerTest, ASavedRoundWhoseMazeCannotBeLoadedIsDiscardedAtSta
         Manager().LoadSelectedTournamentFromSave(saved);
         Manager().OnCreated();
         Manager().Tick();
-        EXPECT_EQ(Manager().GetState(), State::IDLE);
+        EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
         const bool loadable = game == "tmaze";
         EXPECT_EQ(discarded, loadable ? 0 : 1);
         ASSERT_EQ(Manager().GetSelectedTournament() != nullptr, loadable);
@@ -356,7 +356,7 @@ TEST_F(TournamentManagerTest, TheListIsFetchedAgainAfter300sAndAfter100sWhenItFa
     AnswerList(json::array({Record(1, 1, 0)}));
     Fetch();
     ASSERT_EQ(Sent(), 1u);
-    EXPECT_EQ(Manager().LastTimeChecked(), kStart);
+    EXPECT_EQ(Manager().LastTimeChecked(), kTournamentStart);
     Advance(300);
     Fetch();
     EXPECT_EQ(Sent(), 1u);
@@ -405,7 +405,7 @@ TEST_F(TournamentManagerTest, AnExpiredTournamentRefreshesTheListAndCannotBePlay
     Manager().SelectTournament(ending);
     Manager().SetTournamentPlayFrom(TournamentPlayFrom::TOURNAMENT_BUTTON);
     Manager().Tick();
-    EXPECT_EQ(Manager().GetState(), State::IDLE);
+    EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
     EXPECT_FALSE(Manager().StartSpecificPlayAction(TournamentPlayFrom::TOURNAMENT_BUTTON));
     EXPECT_EQ(Manager().GetTournamentPlayFrom(), TournamentPlayFrom::NONE);
     EXPECT_EQ(TournamentManager::s_eErrorsPopupState,
@@ -474,7 +474,7 @@ TEST_F(TournamentManagerTest, AKilledOrRefusedFetchLeavesTheListDue) {
     // Killed mid-exchange: the manager waits for no answer and fetches again.
     AnswerList(json::array({Record(1, 1, 0)}), json::array(), 200, std::chrono::milliseconds(300));
     Manager().CheckTournaments(TransitionFromPage::NONE);
-    ASSERT_EQ(Manager().GetState(), State::GET_TOURNAMENTS_DATA);
+    ASSERT_EQ(Manager().GetState(), TournamentState::GET_TOURNAMENTS_DATA);
     // The query names the six groups a game draws its bundles from.
     ASSERT_EQ(requests_->GetCurrentExecutingRequests().size(), 1u);
     const std::string url = requests_->GetCurrentExecutingRequests().front()->GetURL();
@@ -484,7 +484,7 @@ TEST_F(TournamentManagerTest, AKilledOrRefusedFetchLeavesTheListDue) {
     }
     requests_->ForceStop();
     ASSERT_TRUE(RunUntil([&] { return requests_->GetCurrentExecutingRequests().empty(); }));
-    EXPECT_EQ(Manager().GetState(), State::IDLE);
+    EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
     EXPECT_TRUE(Manager().GetTournaments().empty());
     EXPECT_TRUE(Manager().NeedToCheckTournaments());
     Fetch();
@@ -518,7 +518,7 @@ TEST_F(TournamentManagerTest, AKilledOrRefusedFetchLeavesTheListDue) {
         Advance(400);
         Manager().CheckTournaments(c.page);
         ASSERT_TRUE(RunUntil([&] { return requests_->GetCurrentExecutingRequests().empty(); }));
-        EXPECT_EQ(Manager().GetState(), State::IDLE);
+        EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
         EXPECT_EQ(TournamentManager::s_eErrorsPopupState, c.popup);
         EXPECT_EQ(Manager().TransitionPage(), TransitionFromPage::NONE);
     }
@@ -571,15 +571,15 @@ TEST_F(TournamentManagerTest, AStoppedManagerKeepsItsListAndChecksItAgainWhenSta
     AnswerList(json::array({Record(1, 1, 0)}), json::array(), 200, std::chrono::milliseconds(200));
     Manager().CheckTournaments(TransitionFromPage::NONE);
     Manager().ForceStop(false);
-    EXPECT_EQ(Manager().GetState(), State::STOPPED);
+    EXPECT_EQ(Manager().GetState(), TournamentState::STOPPED);
     // The answer of the fetch it was waiting for still fills the list, and
     // the manager comes to rest stopped again.
     ASSERT_TRUE(RunUntil([&] { return requests_->GetCurrentExecutingRequests().empty(); }));
-    EXPECT_EQ(Manager().GetState(), State::STOPPED);
+    EXPECT_EQ(Manager().GetState(), TournamentState::STOPPED);
     EXPECT_TRUE(Manager().IsCompletelyStopped() == manager_->IsCompletelyStopped());
     Manager().ForceStart();
     Manager().Tick();
-    EXPECT_EQ(Manager().GetState(), State::IDLE);
+    EXPECT_EQ(Manager().GetState(), TournamentState::IDLE);
     ASSERT_EQ(Manager().GetTournaments().size(), 1u);
     EXPECT_NE(Manager().GetTournaments().front()->TournamentMaze, nullptr);
 }

@@ -9,7 +9,7 @@
 namespace nomzo {
 namespace {
 
-using S = EGhostState;
+using GhostState = EGhostState;
 
 ScoreTuning DistinctPoints() {
     ScoreTuning t;
@@ -36,31 +36,31 @@ TEST(RoundScoringTest, EachCauseOfAGhostsDeathScoresItsOwnPointsAndCountsWhereIt
         bool eats;  // counts in the statistics and advances the run
     };
     const Case cases[] = {
-        {S::NORMAL, 200, false},
-        {S::DEAD, 200, false},
-        {S::FRIGHTENED, 200, true},
-        {S::FRIGHTENED_PARROT, 21, true},
-        {S::FRIGHTENED_FIRE, 11, true},
-        {S::FRIGHTENED_KILLED_BY_SPELL, 22, true},
-        {S::FRIGHTENED_KILLED_BY_LIGHTNING, 12, true},
-        {S::FRIGHTENED_KILLED_BY_MINE, 23, true},
-        {S::FRIGHTENED_NIVRA, 13, true},
-        {S::FRIGHTENED_GORVIK, 14, true},
-        {S::FRIGHTENED_TRESSA, 15, false},
-        {S::FRIGHTENED_LIREL, 16, false},
-        {S::FRIGHTENED_MORLO, 17, false},
-        {S::FRIGHTENED_ORLENA, 18, false},
-        {S::FRIGHTENED_ORLENA_LAMP, 18, false},
-        {S::FRIGHTENED_MIRRU, 19, false},
-        {S::FRIGHTENED_MIRRU_BURSTING, 19, false},
-        {S::FRIGHTENED_FIRE_KILL, 0, false},
-        {S::FRIGHTENED_KRILLO_KILL, 0, false},
-        {S::FRIGHTENED_SUCRA_KILL, 0, false},
+        {GhostState::NORMAL, 200, false},
+        {GhostState::DEAD, 200, false},
+        {GhostState::FRIGHTENED, 200, true},
+        {GhostState::FRIGHTENED_PARROT, 21, true},
+        {GhostState::FRIGHTENED_FIRE, 11, true},
+        {GhostState::FRIGHTENED_KILLED_BY_SPELL, 22, true},
+        {GhostState::FRIGHTENED_KILLED_BY_LIGHTNING, 12, true},
+        {GhostState::FRIGHTENED_KILLED_BY_MINE, 23, true},
+        {GhostState::FRIGHTENED_NIVRA, 13, true},
+        {GhostState::FRIGHTENED_GORVIK, 14, true},
+        {GhostState::FRIGHTENED_TRESSA, 15, false},
+        {GhostState::FRIGHTENED_LIREL, 16, false},
+        {GhostState::FRIGHTENED_MORLO, 17, false},
+        {GhostState::FRIGHTENED_ORLENA, 18, false},
+        {GhostState::FRIGHTENED_ORLENA_LAMP, 18, false},
+        {GhostState::FRIGHTENED_MIRRU, 19, false},
+        {GhostState::FRIGHTENED_MIRRU_BURSTING, 19, false},
+        {GhostState::FRIGHTENED_FIRE_KILL, 0, false},
+        {GhostState::FRIGHTENED_KRILLO_KILL, 0, false},
+        {GhostState::FRIGHTENED_SUCRA_KILL, 0, false},
     };
     ScoreTuning tuning = DistinctPoints();
     tuning.ghostEatenScoreList = eaten;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "cause " << static_cast<int>(c.cause));
+        SCOPED_TRACE(::testing::Message() << "cause " << static_cast<int>(c.cause));
         RoundStaticRMSData round;
         int chain = 0;
         const RoundScoring::GhostDeath death =
@@ -82,7 +82,8 @@ TEST(RoundScoringTest, TheEatenChainClimbsItsListAndStaysOnTheLastStep) {
     RoundScoring scoring(round, tuning);
     std::vector<int> points;
     for (int i = 0; i < 4; ++i) {
-        points.push_back(scoring.OnGhostDied(EGhostID::DRAVO, S::FRIGHTENED, i == 3, chain).points);
+        points.push_back(
+            scoring.OnGhostDied(EGhostID::DRAVO, GhostState::FRIGHTENED, i == 3, chain).points);
     }
     EXPECT_EQ(points, (std::vector<int>{200, 400, 800, 805}));
     // The first eaten ghost starts the run; each later one grows its factor.
@@ -90,7 +91,8 @@ TEST(RoundScoringTest, TheEatenChainClimbsItsListAndStaysOnTheLastStep) {
     EXPECT_EQ(round.nBonusGhostRunFactor, 3);
     EXPECT_EQ(round.pGameplayStatsRMSData.m_nEatenDravoGhosts, 4);
     // Without points there is no stun bonus either.
-    EXPECT_EQ(scoring.OnGhostDied(EGhostID::DRAVO, S::FRIGHTENED_KRILLO_KILL, true, chain).points,
+    EXPECT_EQ(scoring.OnGhostDied(EGhostID::DRAVO, GhostState::FRIGHTENED_KRILLO_KILL, true, chain)
+                  .points,
               0);
 }
 

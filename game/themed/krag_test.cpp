@@ -20,7 +20,7 @@ using MS = KragManhole::EKragManholeState;
 
 // Walls stand beside road at (1, 3) and (1, 5), a pellet at (4, 2), a hiding
 // place at (4, 5) and a no-turn marker at (5, 7).
-const std::vector<std::string> kYard{
+const std::vector<std::string> kKragYard{
     "#########",  // 0
     "#   #   #",  // 1
     "#       #",  // 2
@@ -107,7 +107,7 @@ TEST_F(KragTest, HeRevealsOnlyOnTheCentreOfAFittingTile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UseThemedRound(kYard);
+        UseThemedRound(kKragYard);
         for (const auto& [row, col] : c.manholes) ASSERT_NE(ManholeAt(row, col), nullptr);
         Krag* krag = KragAt(c.row, c.col, c.off);
         ASSERT_NE(krag, nullptr);
@@ -118,7 +118,7 @@ TEST_F(KragTest, HeRevealsOnlyOnTheCentreOfAFittingTile) {
 }
 
 TEST_F(KragTest, ARevealStandsStillMakesOneManholeAndRestartsTheCooldown) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     globals_.m_fQuilloKragMovementSpeed = 0.5f;
     Krag* krag = KragAt(2, 2);
     ASSERT_NE(krag, nullptr);
@@ -160,7 +160,7 @@ TEST_F(KragTest, OnlyAManholeOfTheMazeDataBlocksHisWay) {
 }
 
 TEST_F(KragTest, OnlyTheSmokeCatchesAndTheSharkHoldsNomzoToTheKillPoint) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     Nomzo* nomzo = AddNomzo(2, 2);
     KragManhole* manhole = ManholeAt(2, 2);
     ASSERT_NE(manhole, nullptr);
@@ -195,7 +195,7 @@ TEST_F(KragTest, OnlyTheSmokeCatchesAndTheSharkHoldsNomzoToTheKillPoint) {
 }
 
 TEST_F(KragTest, TwoContactsInOnePassAreBothCaughtAndTheLastIsTheVictim) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     KragManhole* manhole = SmokingManholeAt(2, 2);
     ASSERT_NE(manhole, nullptr);
     Nomzo* nomzo = AddNomzo(2, 2);
@@ -213,7 +213,7 @@ TEST_F(KragTest, TwoContactsInOnePassAreBothCaughtAndTheLastIsTheVictim) {
 }
 
 TEST_F(KragTest, AGhostKilledElsewhereWhileHeldIsReleasedNotKilledAgain) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     KragManhole* manhole = SmokingManholeAt(2, 2);
     ASSERT_NE(manhole, nullptr);
     Ghost* ghost = GhostAt(EGhostID::KEMMO, 2, 2);
@@ -229,7 +229,7 @@ TEST_F(KragTest, AGhostKilledElsewhereWhileHeldIsReleasedNotKilledAgain) {
 }
 
 TEST_F(KragTest, AResumedRoundKeepsTheManholesLifePhaseAndVictim) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     Krag* krag = KragAt(2, 5);
     ASSERT_NE(krag, nullptr);
     KragManhole* manhole = SmokingManholeAt(2, 2);
@@ -254,7 +254,7 @@ TEST_F(KragTest, AResumedRoundKeepsTheManholesLifePhaseAndVictim) {
 
 // The shipped templates carry a clip for every state key of the five kinds.
 TEST_F(KragTest, EveryStateOfKragAndMorloHasItsClip) {
-    UseThemedRound(kYard);
+    UseThemedRound(kKragYard);
     const auto states = [](auto values) {
         std::vector<int> out;
         for (const auto v : values) out.push_back(static_cast<int>(v));

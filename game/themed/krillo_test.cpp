@@ -19,7 +19,7 @@ namespace nomzo::testing {
 namespace {
 
 using enum EInteractiveObjectType;
-using KS = EKrilloState;
+using BugState = EKrilloState;
 
 // 'K' the spawner (on a pellet, as a shipped maze would place it).
 const ThemedLetters kKrilloLetters{{'K', {PELLET, QUILLO_KRILLO_TRIGGER}}};
@@ -80,7 +80,7 @@ protected:
 
     // Steps until the bug is in `state`; false if it never gets there (a
     // fixture animation frame lasts half a second).
-    bool StepUntil(const Krillo& bug, KS state, int limit = 4000) {
+    bool StepUntil(const Krillo& bug, BugState state, int limit = 4000) {
         for (int i = 0; i < limit && bug.state() != state; ++i) StepAll();
         return bug.state() == state;
     }
@@ -91,7 +91,7 @@ protected:
         if (!bug) return nullptr;
         bug->SetHuntedGhostID(ghost.uniqueID());
         bug->OnCollidedWithGhost(ghost);
-        return StepUntil(*bug, KS::GHOST) ? bug : nullptr;
+        return StepUntil(*bug, BugState::GHOST) ? bug : nullptr;
     }
 
     // Nomzo put on the bug, then the manager's box test.
@@ -151,7 +151,7 @@ TEST_F(KrilloTest, ABugAppearsOnlyOnAFurnishedInnerTile) {
     int row = -1, col = -1;
     maze_->GetTileRowColumn(bug->parentMapCellId(), row, col);
     EXPECT_TRUE(row > 0 && row < 4 && col > 0 && col < 8);
-    EXPECT_EQ(bug->state(), KS::FLY);
+    EXPECT_EQ(bug->state(), BugState::FLY);
     EXPECT_TRUE(bug->ignoreBlockers());
 
     // A tile blocked in the round (a wall, Hubbo, a stone) takes no bug,
@@ -217,7 +217,7 @@ TEST_F(KrilloTest, ABugPassesGhostsItDoesNotHuntAndPicksNewPreyWhenItsGhostDies)
     bug->SetHuntedGhostID(hunted->uniqueID());
 
     EXPECT_FALSE(bug->OnCollidedWithGhost(*other));
-    EXPECT_EQ(bug->state(), KS::FLY);
+    EXPECT_EQ(bug->state(), BugState::FLY);
     EXPECT_NE(other->crtState(), Ghost::EState::DEAD);
     EXPECT_EQ(bug->eCollidedWithGhost(), EGhostID::NULL_) << "keeps reacting to ghosts";
 
@@ -242,7 +242,7 @@ TEST_F(KrilloTest, ABugEatsItsGhostTransformsAndKillsNomzoAsAClone) {
     EXPECT_FALSE(bug->OnCollidedWithGhost(*ghost));
     EXPECT_EQ(ghost->crtState(), Ghost::EState::DEAD);
     StepAll();
-    EXPECT_EQ(bug->state(), KS::EAT);
+    EXPECT_EQ(bug->state(), BugState::EAT);
     EXPECT_EQ(bug->GetCurrentSpeed(), 0.0f);
     // Touched while eating: nothing happens, and the touch does not stop it
     // from meeting Nomzo later.
@@ -251,13 +251,13 @@ TEST_F(KrilloTest, ABugEatsItsGhostTransformsAndKillsNomzoAsAClone) {
     EXPECT_FALSE(bug->markedToDestroy());
     EXPECT_NE(nomzo->GetCurrentStateType(), NomzoStatesManager::EStateTypes::DYING);
     PlaceNomzo(*nomzo, -1, -1);
-    ASSERT_TRUE(StepUntil(*bug, KS::TRANSFORM));
-    ASSERT_TRUE(StepUntil(*bug, KS::GHOST));
+    ASSERT_TRUE(StepUntil(*bug, BugState::TRANSFORM));
+    ASSERT_TRUE(StepUntil(*bug, BugState::GHOST));
     EXPECT_FALSE(bug->ignoreBlockers()) << "a clone obeys the ghosts' markers";
     EXPECT_EQ(
         bug->m_eNormalLayer,
         static_cast<int>(EGamplayZOrderType::ZORDER_QUILLO_KRILLO_GHOST) + 2 * bug->m_nZOrderLayer);
-    EXPECT_EQ(bug->GetStateName(static_cast<int>(KS::GHOST)).rfind("clone_walk_", 0), 0u);
+    EXPECT_EQ(bug->GetStateName(static_cast<int>(BugState::GHOST)).rfind("clone_walk_", 0), 0u);
 
     MeetNomzo(*nomzo, *bug);
     EXPECT_EQ(nomzo->GetCurrentStateType(), NomzoStatesManager::EStateTypes::DYING);
@@ -267,14 +267,14 @@ TEST_F(KrilloTest, ABugEatsItsGhostTransformsAndKillsNomzoAsAClone) {
 TEST_F(KrilloTest, FrightenedClonesScoreByWhatFrightenedThem) {
     struct Case {
         bool gorvikFirst, blueTime;
-        KS expected;
+        BugState expected;
         int points;
     };
     const Case cases[] = {
-        {true, false, KS::GHOST_FRIGHTENED_GORVIK, 400},
-        {false, true, KS::GHOST_FRIGHTENED, 500},
+        {true, false, BugState::GHOST_FRIGHTENED_GORVIK, 400},
+        {false, true, BugState::GHOST_FRIGHTENED, 500},
         // Frightened time overrides a Gorvik fright and scores as its own.
-        {true, true, KS::GHOST_FRIGHTENED, 500},
+        {true, true, BugState::GHOST_FRIGHTENED, 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "gorvik " << c.gorvikFirst << " blue " << c.blueTime);
@@ -326,17 +326,18 @@ TEST_F(KrilloTest, TheCountdownStopsInAGhostDeathFreezeWhileTheBlinkGoesOn) {
         seen.push_back(bug->crtAnimState());
     }
     EXPECT_FLOAT_EQ(bug->fBlueTotalTimer(), 0.5f);
-    EXPECT_NE(
-        std::find(seen.begin(), seen.end(), static_cast<int>(KS::GHOST_FRIGHTENED_GORVIK_END)),
-        seen.end());
-    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<int>(KS::GHOST_FRIGHTENED_GORVIK)),
+    EXPECT_NE(std::find(seen.begin(), seen.end(),
+                        static_cast<int>(BugState::GHOST_FRIGHTENED_GORVIK_END)),
               seen.end());
+    EXPECT_NE(
+        std::find(seen.begin(), seen.end(), static_cast<int>(BugState::GHOST_FRIGHTENED_GORVIK)),
+        seen.end());
     GameplayDataManager::SetCurrent(data);
 
     // Out of time: a clone again.
     bug->SetBlueTotalTimer(0.0f);
     StepAll(2);
-    EXPECT_EQ(bug->state(), KS::GHOST);
+    EXPECT_EQ(bug->state(), BugState::GHOST);
 }
 
 TEST_F(KrilloTest, BugsKeepTheirSlotsUnderTheirRestoredIdsAndSpawningGoesOn) {

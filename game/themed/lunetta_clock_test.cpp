@@ -18,9 +18,9 @@ using enum EInteractiveObjectType;
 using ClockState = LunettaClock::ELunettaClockState;
 using LunettaState = Lunetta::ELunettaState;
 
-const ThemedLetters kLunettaLetters{{'L', {QUILLO_LUNETTA}}};
+const ThemedLetters kClockLunettaLetters{{'L', {QUILLO_LUNETTA}}};
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kClockStep = 1.0f / 60.0f;
 
 class LunettaClockTest : public ThemedTest {
 protected:
@@ -38,7 +38,7 @@ protected:
                 "#L....#",  // 1
                 "#######",  // 2
             },
-            kLunettaLetters);
+            kClockLunettaLetters);
         lunetta_ = First<Lunetta>(QUILLO_LUNETTA);
         auto* clock =
             dynamic_cast<LunettaClock*>(manager_->AddInteractiveObject(QUILLO_LUNETTA_CLOCK, -1));
@@ -111,7 +111,7 @@ TEST_F(LunettaClockTest, ItTicksEachWholeSecondBelowNineAndHurriesInTheLastQuart
     for (std::size_t i = 0; i < heard.size(); ++i) {
         const int second = 8 - static_cast<int>(i);
         EXPECT_LT(heard[i].left, static_cast<float>(second + 1)) << i;
-        EXPECT_GE(heard[i].left, static_cast<float>(second + 1) - 2.0f * kStep) << i;
+        EXPECT_GE(heard[i].left, static_cast<float>(second + 1) - 2.0f * kClockStep) << i;
         EXPECT_EQ(heard[i].hurried, second < 2) << "below " << second + 1 << " s";
     }
     EXPECT_TRUE(lunetta_->nextAnimState() == static_cast<int>(LunettaState::PRINCESS_TO_MODERN))

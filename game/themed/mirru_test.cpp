@@ -23,7 +23,7 @@ using GhostState = Ghost::EState;
 const ThemedLetters kMirruLetters{{'M', {QUILLO_MIRRU}}};
 
 // A corridor with a way up and a way down in its middle: she must pass them.
-const std::vector<std::string> kCorridor{
+const std::vector<std::string> kMirruCorridor{
     "#########",  // 0
     "#### ####",  // 1
     "#  M    #",  // 2
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(MirruTest, SheWalksOnlyLeftAndRightTurningBackWhereTheWayAheadIsShut) {
-    UseThemedRound(kCorridor, kMirruLetters);
+    UseThemedRound(kMirruCorridor, kMirruLetters);
     Mirru* mirru = TheMirru();
     ASSERT_NE(mirru, nullptr);
     EXPECT_EQ(mirru->crtDirection(), DirectionVector2::left) << "she enters facing left";

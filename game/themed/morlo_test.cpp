@@ -15,9 +15,7 @@ namespace nomzo::testing {
 namespace {
 
 using enum EInteractiveObjectType;
-using GS = MorloGlitch::EMorloGlitchState;
-
-constexpr float kStep = 1.0f / 60.0f;
+using GlitchState = MorloGlitch::EMorloGlitchState;
 
 const ThemedLetters kMorloLetters{{'m', {QUILLO_MORLO}}};
 
@@ -76,7 +74,7 @@ TEST_F(MorloTest, ANewZoneGrowsATileAStepToItsFullSide) {
     Step();
     EXPECT_FLOAT_EQ(zone->dynamicBoxColliderSize(), 3.0f);
     Step(30);
-    EXPECT_TRUE(zone->IsInState(GS::GLITCH_INTRO));
+    EXPECT_TRUE(zone->IsInState(GlitchState::GLITCH_INTRO));
     EXPECT_FLOAT_EQ(zone->dynamicBoxColliderSize(), 3.0f);
     EXPECT_EQ(Zone(), zone) << "one zone: the others would overlap it";
 }

@@ -20,7 +20,7 @@ using GhostState = Ghost::EState;
 const ThemedLetters kNivraLetters{{'V', {QUILLO_NIVRA}}};
 
 // One long corridor: Nivra in its middle.
-const std::vector<std::string> kHall{
+const std::vector<std::string> kNivraHall{
     "#################",  // 0
     "#       V       #",  // 1
     "# ############# #",  // 2
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(NivraTest, BlastsStartAtMultiplesOfTheCooldownUnlessOneIsRunning) {
-    UseThemedRound(kHall, kNivraLetters);
+    UseThemedRound(kNivraHall, kNivraLetters);
     Nivra* nivra = TheNivra();
     ASSERT_NE(nivra, nullptr);
     const int blast = static_cast<int>(NivraState::ICE_BLAST);
@@ -81,7 +81,7 @@ TEST_F(NivraTest, BlastsStartAtMultiplesOfTheCooldownUnlessOneIsRunning) {
 }
 
 TEST_F(NivraTest, TheBlastFreezesEachGhostInReachOnceAcrossItsWindow) {
-    UseThemedRound(kHall, kNivraLetters);
+    UseThemedRound(kNivraHall, kNivraLetters);
     Nivra* nivra = TheNivra();
     ASSERT_NE(nivra, nullptr);
     Ghost* near = GhostAt(EGhostID::DRAVO, 1, 6);    // 2 columns away
@@ -125,7 +125,7 @@ TEST_F(NivraTest, TheBlastFreezesEachGhostInReachOnceAcrossItsWindow) {
 }
 
 TEST_F(NivraTest, AFreezeEndsFrightenedDuringFrightenedTimeAndNormalOtherwise) {
-    UseThemedRound(kHall, kNivraLetters);
+    UseThemedRound(kNivraHall, kNivraLetters);
     GhostTuning::Globals().m_fQuilloNivraFreezeDuration = 0.2f;
     Ghost* ghost = GhostAt(EGhostID::DRAVO, 3, 4);
     ASSERT_NE(ghost, nullptr);

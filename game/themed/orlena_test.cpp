@@ -25,7 +25,7 @@ const ThemedLetters kOrlenaLetters{{'R', {QUILLO_ORLENA}}};
 
 // One corridor, far enough right of the nest (the fixture's nest door is at
 // the top-left corner).
-const std::vector<std::string> kCorridor{
+const std::vector<std::string> kOrlenaCorridor{
     "################",  // 0
     "#         R    #",  // 1
     "################",  // 2
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(OrlenaTest, SheTurnsOnlyOnATileCentreWhileWalkingSidewaysOnceHerCooldownIsOver) {
-    UseThemedRound(kCorridor, kOrlenaLetters);
+    UseThemedRound(kOrlenaCorridor, kOrlenaLetters);
     Orlena* orlena = TheOrlena();
     ASSERT_NE(orlena, nullptr);
     const kiln::Vec2 centre = Centre(1, 10);
@@ -143,7 +143,7 @@ TEST_F(OrlenaTest, ALampNeedsAStraightStretchAndAFreeTileOnHerRight) {
 }
 
 TEST_F(OrlenaTest, SheSetsOneLampDuringHerTurnAndCoolsDownOnlyOnceItIsGone) {
-    UseThemedRound(kCorridor, kOrlenaLetters);
+    UseThemedRound(kOrlenaCorridor, kOrlenaLetters);
     Orlena* orlena = TheOrlena();
     ASSERT_NE(orlena, nullptr);
     ASSERT_TRUE(StepObjectsUntil(*orlena, OrlenaState::TURN_RIGHT, 3));
@@ -172,7 +172,7 @@ TEST_F(OrlenaTest, SheSetsOneLampDuringHerTurnAndCoolsDownOnlyOnceItIsGone) {
 }
 
 TEST_F(OrlenaTest, AGhostDrawnInFromEitherSideComesOutTwoTilesToTheRight) {
-    UseThemedRound(kCorridor);
+    UseThemedRound(kOrlenaCorridor);
     Ghost* ghost = GhostAt(EGhostID::KEMMO, 1, 13);
     ASSERT_NE(ghost, nullptr);
     for (const int side : {-2, 2}) {
@@ -207,7 +207,7 @@ TEST_F(OrlenaTest, AGhostDrawnInFromEitherSideComesOutTwoTilesToTheRight) {
 }
 
 TEST_F(OrlenaTest, OnlyTheFirstOrdinaryGhostStandingOnACentreTwoTilesBesideIsDrawnIn) {
-    UseThemedRound(kCorridor);
+    UseThemedRound(kOrlenaCorridor);
     OrlenaLamp* lamp = AddLamp(1, 7);
     ASSERT_NE(lamp, nullptr);
     Ghost* dravo = GhostAt(EGhostID::DRAVO, 1, 9);
@@ -258,7 +258,7 @@ TEST_F(OrlenaTest, AGhostShutInWhereItComesOutKeepsItsWayAndStandsOnItsTile) {
 }
 
 TEST_F(OrlenaTest, AGhostThatDiesInsideIsNotLetOutAgain) {
-    UseThemedRound(kCorridor);
+    UseThemedRound(kOrlenaCorridor);
     OrlenaLamp* lamp = AddLamp(1, 7);
     ASSERT_NE(lamp, nullptr);
     Ghost* ghost = GhostAt(EGhostID::KEMMO, 1, 9);
@@ -274,7 +274,7 @@ TEST_F(OrlenaTest, AGhostThatDiesInsideIsNotLetOutAgain) {
 }
 
 TEST_F(OrlenaTest, EatingALampKillsTheGhostInsideAndFrightensTheOthers) {
-    UseThemedRound(kCorridor);
+    UseThemedRound(kOrlenaCorridor);
     GameplayDataManager::SetGameplayGlobalsOverride(
         std::make_shared<GameplayGlobalsData>(WholeGlobals()));
     EXPECT_FALSE(logics_->m_pGameplayDataManager->PrepareFrom(
@@ -304,7 +304,7 @@ TEST_F(OrlenaTest, EatingALampKillsTheGhostInsideAndFrightensTheOthers) {
 }
 
 TEST_F(OrlenaTest, TheGhostEffectEndsByShakingItsLamp) {
-    UseThemedRound(kCorridor);
+    UseThemedRound(kOrlenaCorridor);
     OrlenaLamp* lamp = AddLamp(1, 7);
     ASSERT_NE(lamp, nullptr);
     Ghost* ghost = GhostAt(EGhostID::SOLLO, 1, 5);

@@ -19,7 +19,7 @@ const ThemedLetters kQuizzetLetters{{'Q', {QUILLO_QUIZZET}}};
 
 // An open field 13 by 13: the counted band is rows and columns [2, 10];
 // Quizzet reads at row 6, column 6.
-const std::vector<std::string> kField{
+const std::vector<std::string> kQuizzetField{
     "#############",  // 0
     "#           #",  // 1
     "#           #",  // 2
@@ -55,7 +55,7 @@ protected:
     }
 
     Quizzet* UseQuizzetRound() {
-        UseThemedRound(kField, kQuizzetLetters);
+        UseThemedRound(kQuizzetField, kQuizzetLetters);
         return First<Quizzet>(QUILLO_QUIZZET);
     }
 

@@ -17,7 +17,7 @@ using GhostState = Ghost::EState;
 const ThemedLetters kRenziLetters{{'R', {QUILLO_RENZI}}};
 
 // An open yard: Renzi in its middle.
-const std::vector<std::string> kYard{
+const std::vector<std::string> kRenziYard{
     "#########",  // 0
     "#       #",  // 1
     "#       #",  // 2
@@ -41,7 +41,7 @@ protected:
     }
 
     Renzi* UseYard() {
-        UseThemedRound(kYard, kRenziLetters);
+        UseThemedRound(kRenziYard, kRenziLetters);
         return First<Renzi>(QUILLO_RENZI);
     }
     std::vector<InteractiveObject*> Fireworks() const {

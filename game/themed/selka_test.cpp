@@ -23,7 +23,7 @@ const ThemedLetters kSelkaLetters{{'S', {QUILLO_SELKA}}};
 
 // A long hall with a pillar in the lower corridor; Selka on the hall's
 // left end.
-const std::vector<std::string> kHall{
+const std::vector<std::string> kSelkaHall{
     "############",  // 0
     "#S         #",  // 1
     "# ######## #",  // 2
@@ -46,7 +46,7 @@ protected:
     }
 
     Selka* UseHall() {
-        UseThemedRound(kHall, kSelkaLetters);
+        UseThemedRound(kSelkaHall, kSelkaLetters);
         return First<Selka>(QUILLO_SELKA);
     }
     template <typename T>

@@ -19,7 +19,7 @@ using TS = Tressa::ETressaState;
 const ThemedLetters kTressaLetters{{'T', {QUILLO_TRESSA}}};
 
 // An open yard with Tressa in the middle of it.
-const std::vector<std::string> kYard{
+const std::vector<std::string> kTressaYard{
     "#######",  // 0
     "#     #",  // 1
     "#     #",  // 2
@@ -41,7 +41,7 @@ protected:
     }
 
     Tressa* UseTressaRound() {
-        UseThemedRound(kYard, kTressaLetters);
+        UseThemedRound(kTressaYard, kTressaLetters);
         return First<Tressa>(QUILLO_TRESSA);
     }
 

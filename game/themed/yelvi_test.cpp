@@ -18,7 +18,7 @@ using GhostState = Ghost::EState;
 const ThemedLetters kYelviLetters{{'Y', {QUILLO_YELVI}}};
 
 // An open field; Yelvi stands at row 4, column 6.
-const std::vector<std::string> kField{
+const std::vector<std::string> kYelviField{
     "#############",  // 0
     "#           #",  // 1
     "#           #",  // 2
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(YelviTest, GhostsWithinHerRangeDanceAndOthersStop) {
-    UseThemedRound(kField, kYelviLetters);
+    UseThemedRound(kYelviField, kYelviLetters);
     Yelvi* yelvi = TheYelvi();
     Ghost* ghost = GhostAt(EGhostID::DRAVO, 4, 9);
     ASSERT_TRUE(yelvi && ghost);
@@ -70,7 +70,7 @@ TEST_F(YelviTest, GhostsWithinHerRangeDanceAndOthersStop) {
 }
 
 TEST_F(YelviTest, AGhostInATunnelIsMeasuredFromOffTheGrid) {
-    UseThemedRound(kField, kYelviLetters);
+    UseThemedRound(kYelviField, kYelviLetters);
     Yelvi* yelvi = TheYelvi();
     Ghost* ghost = GhostAt(EGhostID::DRAVO, 4, 9);
     ASSERT_TRUE(yelvi && ghost);
@@ -85,7 +85,7 @@ TEST_F(YelviTest, AGhostInATunnelIsMeasuredFromOffTheGrid) {
 }
 
 TEST_F(YelviTest, AGhostInTheNestKeepsItsFlagAndADeadOneNeverDances) {
-    UseThemedRound(kField, kYelviLetters);
+    UseThemedRound(kYelviField, kYelviLetters);
     Yelvi* yelvi = TheYelvi();
     Ghost* ghost = GhostAt(EGhostID::DRAVO, 4, 7);
     ASSERT_TRUE(yelvi && ghost);
@@ -105,7 +105,7 @@ TEST_F(YelviTest, AGhostInTheNestKeepsItsFlagAndADeadOneNeverDances) {
 }
 
 TEST_F(YelviTest, TurningChangesTheClipButNotTheBeat) {
-    UseThemedRound(kField, kYelviLetters);
+    UseThemedRound(kYelviField, kYelviLetters);
     Yelvi* yelvi = TheYelvi();
     ASSERT_TRUE(yelvi);
     yelvi->SetDirection(DirectionVector2::down);
@@ -133,7 +133,7 @@ TEST_F(YelviTest, TurningChangesTheClipButNotTheBeat) {
 }
 
 TEST_F(YelviTest, DancingGhostsShowTheCharmOfTheirEffectList) {
-    UseThemedRound(kField, kYelviLetters);
+    UseThemedRound(kYelviField, kYelviLetters);
     auto prefab = kiln::Template::Parse("ghost", R"({"objects": [{"name": "Ghost",
         "components": [{"type": "Ghost", "m_arrGhostInteractiveEffectsDesc":
         [{"n": "yelvi_charm", "m_eType": 721}]}]}]})",

@@ -49,7 +49,7 @@ using bundle_test::TempFolder;
 
 constexpr Color32 kRed{255, 0, 0, 255};
 
-class Host : public Component {};
+class LoaderHost : public Component {};
 
 class AssetBundleTest : public ::testing::Test {
 protected:
@@ -191,7 +191,7 @@ TEST_F(AssetBundleTest, RoutinesWaitForBundlesAssetsAndScenes) {
     RoutineResults results;
     GameObject* loader = GameObject::Create("loader");
     engine_.DontDestroyOnLoad(loader);  // the scene load replaces the scene
-    auto* host = loader->AddComponent<Host>();
+    auto* host = loader->AddComponent<LoaderHost>();
     host->StartRoutine(LoadFromRoutine(levelFile_, &results), "load");
     EXPECT_FALSE(results.openDoneAtStart) << "the file is opened on a worker";
 

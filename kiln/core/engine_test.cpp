@@ -13,14 +13,15 @@ namespace kiln {
 namespace {
 
 // Records every lifecycle call it gets into a shared journal.
-struct Journal {
+struct EngineJournal {
     std::vector<std::string> calls;
     void Clear() { calls.clear(); }
 };
 
-class Recorder : public Component {
+class EngineRecorder : public Component {
 public:
-    Recorder(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    EngineRecorder(EngineJournal* journal, std::string tag)
+        : journal_(journal), tag_(std::move(tag)) {}
     void OnCreated() override {
         Note("created");
         if (onCreated) onCreated(*this);
@@ -36,12 +37,12 @@ public:
     void OnDestroyed() override { Note("destroyed"); }
     void OnAppPaused(bool p) override { Note(p ? "paused" : "resumed"); }
 
-    std::function<void(Recorder&)> onTick;
-    std::function<void(Recorder&)> onCreated;
+    std::function<void(EngineRecorder&)> onTick;
+    std::function<void(EngineRecorder&)> onCreated;
 
 private:
     void Note(const char* what) { journal_->calls.push_back(tag_ + ":" + what); }
-    Journal* journal_;
+    EngineJournal* journal_;
     std::string tag_;
 };
 
@@ -52,7 +53,7 @@ protected:
         static_cast<ManualFrameClock&>(engine_.clock()).Advance(dt);
         engine_.RunFrame();
     }
-    Journal j_;  // outlives the engine, whose shutdown still makes calls
+    EngineJournal j_;  // outlives the engine, whose shutdown still makes calls
     Engine engine_;
 };
 
@@ -60,7 +61,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(EngineTest, CreationCallsRunInsideAddForLiveObjects) {
     GameObject* o = GameObject::Create("a");
-    o->AddComponent<Recorder>(&j_, "a");
+    o->AddComponent<EngineRecorder>(&j_, "a");
     EXPECT_EQ(j_.calls, (Calls{"a:created", "a:activated"}));
     Frame();
     EXPECT_EQ(j_.calls, (Calls{"a:created", "a:activated", "a:first", "a:tick", "a:late"}));
@@ -69,11 +70,11 @@ TEST_F(EngineTest, CreationCallsRunInsideAddForLiveObjects) {
 TEST_F(EngineTest, ActivationRunsParentsBeforeChildrenAndInactiveCopyWaits) {
     Scene& scene = engine_.scenes().activeScene();
     GameObject* root = GameObject::CreateUnconstructed("root", nullptr, &scene);
-    root->AddComponent<Recorder>(&j_, "root");
+    root->AddComponent<EngineRecorder>(&j_, "root");
     GameObject* child = GameObject::CreateUnconstructed("child", root, &scene);
-    child->AddComponent<Recorder>(&j_, "child");
+    child->AddComponent<EngineRecorder>(&j_, "child");
     GameObject* hidden = GameObject::CreateUnconstructed("hidden", root, &scene);
-    auto* hiddenRec = hidden->AddComponent<Recorder>(&j_, "hidden");
+    auto* hiddenRec = hidden->AddComponent<EngineRecorder>(&j_, "hidden");
     hidden->SetActive(false);
     EXPECT_TRUE(j_.calls.empty());
 
@@ -84,7 +85,7 @@ TEST_F(EngineTest, ActivationRunsParentsBeforeChildrenAndInactiveCopyWaits) {
     // A field set on the inactive copy is seen by its OnCreated.
     j_.Clear();
     bool sawField = false;
-    hiddenRec->onCreated = [&](Recorder&) { sawField = true; };
+    hiddenRec->onCreated = [&](EngineRecorder&) { sawField = true; };
     hidden->SetActive(true);
     EXPECT_TRUE(sawField);
     EXPECT_EQ(j_.calls, (Calls{"hidden:created", "hidden:activated"}));
@@ -100,7 +101,7 @@ TEST_F(EngineTest, ActivationRunsParentsBeforeChildrenAndInactiveCopyWaits) {
 TEST_F(EngineTest, DisabledComponentGetsCreatedButNotActivated) {
     GameObject* o = GameObject::Create("o");
     o->SetActive(false);
-    auto* r = o->AddComponent<Recorder>(&j_, "r");
+    auto* r = o->AddComponent<EngineRecorder>(&j_, "r");
     r->SetEnabled(false);
     o->SetActive(true);
     EXPECT_EQ(j_.calls, (Calls{"r:created"}));
@@ -113,11 +114,11 @@ TEST_F(EngineTest, DisabledComponentGetsCreatedButNotActivated) {
 
 TEST_F(EngineTest, DestroyInsideOwnTickIsDeferredToEndOfFrame) {
     GameObject* o = GameObject::Create("o");
-    auto* r = o->AddComponent<Recorder>(&j_, "o");
+    auto* r = o->AddComponent<EngineRecorder>(&j_, "o");
     GameObject* other = GameObject::Create("other");
-    other->AddComponent<Recorder>(&j_, "other");
+    other->AddComponent<EngineRecorder>(&j_, "other");
     Handle<GameObject> ho(o);
-    r->onTick = [&](Recorder& self) {
+    r->onTick = [&](EngineRecorder& self) {
         Destroy(&self.gameObject());
         // Still usable for the rest of the call and the frame.
         EXPECT_TRUE(ho);
@@ -133,9 +134,9 @@ TEST_F(EngineTest, DestroyInsideOwnTickIsDeferredToEndOfFrame) {
 TEST_F(EngineTest, DestroyImmediateEmptiesHandlesOfTheWholeSubtree) {
     GameObject* parent = GameObject::Create("p");
     GameObject* child = GameObject::Create("c", &parent->transform());
-    auto* rec = child->AddComponent<Recorder>(&j_, "c");
+    auto* rec = child->AddComponent<EngineRecorder>(&j_, "c");
     Handle<GameObject> hp(parent), hc(child);
-    Handle<Recorder> hr(rec);
+    Handle<EngineRecorder> hr(rec);
     j_.Clear();
     DestroyImmediate(parent);
     EXPECT_FALSE(hp);
@@ -147,12 +148,12 @@ TEST_F(EngineTest, DestroyImmediateEmptiesHandlesOfTheWholeSubtree) {
 
 TEST_F(EngineTest, ObjectCreatedDuringTickStartsNextFrame) {
     GameObject* spawner = GameObject::Create("spawner");
-    auto* r = spawner->AddComponent<Recorder>(&j_, "s");
+    auto* r = spawner->AddComponent<EngineRecorder>(&j_, "s");
     bool spawned = false;
-    r->onTick = [&](Recorder&) {
+    r->onTick = [&](EngineRecorder&) {
         if (spawned) return;
         spawned = true;
-        GameObject::Create("new")->AddComponent<Recorder>(&j_, "n");
+        GameObject::Create("new")->AddComponent<EngineRecorder>(&j_, "n");
     };
     Frame();
     EXPECT_EQ(j_.calls, (Calls{"s:created", "s:activated", "s:first", "s:tick", "n:created",
@@ -164,21 +165,21 @@ TEST_F(EngineTest, ObjectCreatedDuringTickStartsNextFrame) {
 
 TEST_F(EngineTest, DestroyedComponentLeavesObjectAlone) {
     GameObject* o = GameObject::Create("o");
-    auto* a = o->AddComponent<Recorder>(&j_, "a");
-    o->AddComponent<Recorder>(&j_, "b");
+    auto* a = o->AddComponent<EngineRecorder>(&j_, "a");
+    o->AddComponent<EngineRecorder>(&j_, "b");
     Frame();
     j_.Clear();
     Destroy(a);
     Frame();
     EXPECT_EQ(j_.calls,
               (Calls{"a:tick", "b:tick", "a:late", "b:late", "a:deactivated", "a:destroyed"}));
-    EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(o->GetComponents<EngineRecorder>().size(), 1u);
 }
 
 TEST_F(EngineTest, AppEventsReachActiveAndEnabledOnly) {
-    GameObject::Create("on")->AddComponent<Recorder>(&j_, "on");
+    GameObject::Create("on")->AddComponent<EngineRecorder>(&j_, "on");
     GameObject* off = GameObject::Create("off");
-    off->AddComponent<Recorder>(&j_, "off");
+    off->AddComponent<EngineRecorder>(&j_, "off");
     off->SetActive(false);
     j_.Clear();
     engine_.SendAppPaused(true);
@@ -250,16 +251,16 @@ TEST_F(EngineTest, QueriesFollowHierarchyAndInheritance) {
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", &root->transform());
     GameObject* b = GameObject::Create("b", &a->transform());
-    auto* rec = b->AddComponent<Recorder>(&j_, "b");
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rec);
+    auto* rec = b->AddComponent<EngineRecorder>(&j_, "b");
+    EXPECT_EQ(root->GetComponentInChildren<EngineRecorder>(), rec);
     EXPECT_EQ(root->GetComponentInChildren<Component>(), &root->transform());
     EXPECT_EQ(b->GetComponentInParent<Transform>(), &b->transform());
     EXPECT_EQ(root->FindPath("a/b"), b);
     EXPECT_EQ(b->Path(), "root/a/b");
     EXPECT_EQ(GameObject::Find("b"), b);
     a->SetActive(false);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rec);
+    EXPECT_EQ(root->GetComponentInChildren<EngineRecorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<EngineRecorder>(true), rec);
     EXPECT_EQ(GameObject::Find("b"), nullptr);
     EXPECT_EQ(root->GetComponentsInChildren<Transform>(true).size(), 3u);
 }
@@ -393,7 +394,7 @@ TEST_F(EngineTest, TransformSwappedOnALiveObjectKeepsFramesRunning) {
     EXPECT_EQ(&o->transform(), wide);
     EXPECT_EQ(wide->localPosition(), (Vec3{3, 4, 0}));
     EXPECT_TRUE(wide->IsActiveAndEnabled());
-    o->AddComponent<Recorder>(&j_, "r");
+    o->AddComponent<EngineRecorder>(&j_, "r");
     Frame();
     Frame();
     EXPECT_EQ(j_.calls.back(), "r:late");
@@ -427,7 +428,7 @@ TEST_F(EngineTest, AThrowingFrameCallIsLoggedWithItsComponentAndEndsThatCallOnly
         o->transform().SetParent(&parent->transform());
         auto* thrower = o->AddComponent<Thrower>();
         thrower->when = call;
-        auto* after = GameObject::Create("After")->AddComponent<Recorder>(&j_, "after");
+        auto* after = GameObject::Create("After")->AddComponent<EngineRecorder>(&j_, "after");
         j_.Clear();
         Frame();
         engine_.SendAppPaused(true);
@@ -463,7 +464,7 @@ TEST_F(EngineTest, ThrowsInARowAreEachReportedWithTheirOwnComponentAndThePassGoe
     GameObject::Create("Gone")->AddComponent<SelfDestroyer>();
     auto* second = GameObject::Create("Second")->AddComponent<Thrower>();
     second->when = "Tick";
-    auto* after = GameObject::Create("After")->AddComponent<Recorder>(&j_, "after");
+    auto* after = GameObject::Create("After")->AddComponent<EngineRecorder>(&j_, "after");
     j_.Clear();
     Frame();
     Frame();
@@ -489,10 +490,10 @@ public:
 
 TEST_F(EngineTest, ComponentsWithoutACallOfTheirOwnLeaveThatPassAndComeBackInOrder) {
     GameObject* a = GameObject::Create("a");
-    a->AddComponent<Recorder>(&j_, "a");
+    a->AddComponent<EngineRecorder>(&j_, "a");
     auto* quiet = GameObject::Create("quiet")->AddComponent<TickOnly>();
     GameObject* b = GameObject::Create("b");
-    b->AddComponent<Recorder>(&j_, "b");
+    b->AddComponent<EngineRecorder>(&j_, "b");
     Frame();
     Frame();
     EXPECT_EQ(quiet->ticks, 2);

@@ -13,7 +13,7 @@
 
 namespace template_test {
 
-std::vector<std::string>& Journal() {
+std::vector<std::string>& TemplateJournal() {
     static std::vector<std::string> calls;
     return calls;
 }
@@ -30,8 +30,8 @@ class Probe : public kiln::Component {
     KILN_COMPONENT(Probe);
 
 public:
-    void OnCreated() override { Journal().push_back(gameObject().name() + ":created"); }
-    void OnActivated() override { Journal().push_back(gameObject().name() + ":activated"); }
+    void OnCreated() override { TemplateJournal().push_back(gameObject().name() + ":created"); }
+    void OnActivated() override { TemplateJournal().push_back(gameObject().name() + ":activated"); }
 
     void Hit() { ++hits; }
     void Add(int n) { total += n; }
@@ -80,8 +80,8 @@ class Unlisted : public kiln::Component {};
 namespace kiln {
 namespace {
 
-using template_test::Journal;
 using template_test::Probe;
+using template_test::TemplateJournal;
 using Calls = std::vector<std::string>;
 
 class TemplateTest : public ::testing::Test {
@@ -89,7 +89,7 @@ protected:
     TemplateTest() : engine_(std::make_unique<ManualFrameClock>()) {
         RegisterEngineTypes();
         RegisterComponents<Probe>();
-        Journal().clear();
+        TemplateJournal().clear();
     }
 
     std::shared_ptr<Template> Parse(const std::string& name, const std::string& text) {
@@ -167,18 +167,18 @@ TEST_F(TemplateTest, ActiveCopyIsCreatedInsideInstantiateAndInactiveOneAtActivat
         "children": [{"name": "Hidden", "active": false, "components": [{"type": "Probe"}]}]}]})");
     GameObject* copy = Instantiate(*live);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Journal(), (Calls{"Live:created", "Live:activated"}));
+    EXPECT_EQ(TemplateJournal(), (Calls{"Live:created", "Live:activated"}));
 
-    Journal().clear();
+    TemplateJournal().clear();
     auto sleeping = Parse("Sleeping", R"({"objects": [{"name": "Sleeping", "active": false,
         "components": [{"type": "Probe"}]}]})");
     GameObject* s = Instantiate(*sleeping);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->activeSelf());
-    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(TemplateJournal().empty());
     s->GetComponent<Probe>()->hits = 4;  // set before it wakes
     s->SetActive(true);
-    EXPECT_EQ(Journal(), (Calls{"Sleeping:created", "Sleeping:activated"}));
+    EXPECT_EQ(TemplateJournal(), (Calls{"Sleeping:created", "Sleeping:activated"}));
     EXPECT_EQ(s->GetComponent<Probe>()->hits, 4);
 }
 
@@ -209,7 +209,7 @@ TEST_F(TemplateTest, NestedTemplateIsInstantiatedOnlyOnDemand) {
     GameObject* g = Instantiate(*gun);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->childCount(), 0);
-    EXPECT_EQ(Journal(), (Calls{"Gun:created", "Gun:activated"}));
+    EXPECT_EQ(TemplateJournal(), (Calls{"Gun:created", "Gun:activated"}));
 
     const AssetRef<Template>& prefab = g->GetComponent<Probe>()->prefab;
     ASSERT_TRUE(prefab);
@@ -238,10 +238,10 @@ TEST_F(TemplateTest, CloneOfALiveTreeRemapsInsideReferencesAndKeepsOutsideOnes) 
     bottom->target = outside;
     root->transform().SetLocalPosition({4, 5, 0});
 
-    Journal().clear();
+    TemplateJournal().clear();
     GameObject* copy = Instantiate(root);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Journal(), (Calls{"Root:created", "Root:activated"}));
+    EXPECT_EQ(TemplateJournal(), (Calls{"Root:created", "Root:activated"}));
     GameObject* copyChild = copy->FindChild("Child");
     ASSERT_NE(copyChild, nullptr);
     EXPECT_FALSE(copyChild->activeSelf());
@@ -357,7 +357,7 @@ TEST_F(TemplateTest, MistakesInContentNameFileObjectAndField) {
         }
     }
     // Nothing that was built to check the documents came to life.
-    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(TemplateJournal().empty());
     EXPECT_EQ(engine_.scenes().activeScene().rootCount(), 0);
 }
 

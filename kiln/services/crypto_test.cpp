@@ -41,7 +41,7 @@ TEST(CryptoPbkdf2, MatchesKnownAnswers) {
         {"pass\0word"sv, "sa\0lt"sv, 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.password.size() << "-byte password, " << c.iterations << " iterations");
         const auto fromText = Pbkdf2HmacSha1(c.password, ToBytes(c.salt), c.iterations, c.length);
         ASSERT_TRUE(fromText.has_value());
@@ -148,7 +148,7 @@ TEST(CryptoAes, ZeroPaddedTextRoundTrips) {
         const auto key = Pbkdf2HmacSha1("secret", salt, 1000, keySize);
         ASSERT_TRUE(key.has_value());
         for (const auto& text : texts) {
-            SCOPED_TRACE(testing::Message() << keySize << "-byte key, \"" << text << "\"");
+            SCOPED_TRACE(::testing::Message() << keySize << "-byte key, \"" << text << "\"");
             const Bytes padded = ZeroPad(ToBytes(text));
             const auto cipher = AesCbcEncrypt(*key, iv, padded);
             ASSERT_TRUE(cipher.has_value());
@@ -168,7 +168,7 @@ TEST(CryptoPadding, PadsToWholeBlocksOnly) {
         {0, 0}, {1, 16}, {15, 16}, {16, 16}, {17, 32}, {31, 32}, {32, 32}, {33, 48},
     };
     for (const auto& [in, out] : cases) {
-        SCOPED_TRACE(testing::Message() << in << " bytes");
+        SCOPED_TRACE(::testing::Message() << in << " bytes");
         const Bytes data(in, 0xAB);
         const Bytes padded = ZeroPad(data);
         ASSERT_EQ(padded.size(), out);
@@ -212,7 +212,7 @@ TEST(CryptoMd5, UpperCaseOnRequest) {
     EXPECT_EQ(ToHex(Bytes{0x0a, 0xbc, 0xff}, HexCase::Upper), "0ABCFF");
 }
 
-class CryptoMd5File : public testing::Test {
+class CryptoMd5File : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device seed;
@@ -242,7 +242,7 @@ TEST_F(CryptoMd5File, MatchesDigestOfItsBytes) {
         0, 1, kFileChunkSize - 1, kFileChunkSize, kFileChunkSize + 1, 2 * kFileChunkSize + 123};
     std::mt19937 rng(12345);
     for (std::size_t size : sizes) {
-        SCOPED_TRACE(testing::Message() << size << " bytes");
+        SCOPED_TRACE(::testing::Message() << size << " bytes");
         Bytes bytes(size);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
         const auto path = Write("file" + std::to_string(size), bytes);

@@ -69,7 +69,7 @@ TEST(RandomTest, IntRangeStaysInsideHalfOpenBounds) {
                           {INT_MIN, INT_MIN + 1}};
     Random r(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
         for (int i = 0; i < 2000; ++i) {
             const int v = r.Range(c.min, c.max);
             ASSERT_GE(v, c.min);
@@ -101,7 +101,7 @@ TEST(RandomTest, FloatRangeStaysInsideClosedBounds) {
                           {5.0f, 2.0f}, {-FLT_MAX, FLT_MAX}, {100.0f, 100.00001f}};
     Random r(11);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
         const float lo = std::min(c.min, c.max);
         const float hi = std::max(c.min, c.max);
         for (int i = 0; i < 2000; ++i) {

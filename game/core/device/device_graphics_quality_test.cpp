@@ -79,7 +79,7 @@ TEST(DeviceGraphicsQualityTest, DefaultScaleAndItsOption) {
                     0.5f);
 }
 
-class RecordingMenus final : public MenuBridge {
+class QualityRecordingMenus final : public MenuBridge {
 public:
     void ShowYouAreOfflinePopup() override {}
     void ShowFloatingText(const std::string&) override {}
@@ -119,7 +119,7 @@ protected:
     kiln::Engine engine_;
     GameSettings::Scoped settings_;
     InMemoryPlayerSettings playerSettings_;
-    RecordingMenus menus_;
+    QualityRecordingMenus menus_;
     PlayerSettingsAccess* previousSettings_ = nullptr;
     MenuBridge* previousMenus_ = nullptr;
 };

@@ -22,13 +22,13 @@
 namespace nomzo {
 namespace {
 
-const std::filesystem::path& kContent = testing::kShippedContent;
+const std::filesystem::path& kHudContent = testing::kShippedContent;
 
 class HudContentTest : public testing::CoreTest {
 protected:
     HudContentTest() {
         RegisterHudTypes();
-        auto english = TextsData::Load(kContent / "texts" / "TextsData_EN.json");
+        auto english = TextsData::Load(kHudContent / "texts" / "TextsData_EN.json");
         EXPECT_TRUE(english) << english.error().Describe();
         GlobalTextsManager::SetText(english.value_or(nullptr));
     }

@@ -12,7 +12,7 @@
 namespace nomzo {
 namespace {
 
-using State = OpenChest::EState;
+using ChestState = OpenChest::EState;
 
 // One gift clip per trigger, 0.5 s, counting from 0.1 s; the end event hands
 // the chest to TAP.
@@ -82,7 +82,7 @@ TEST_F(ChestsTest, GiftByGiftTheCounterRollsToTheTotalAndTheLastTapEnds) {
     OpenChest* chest = MakeChest();
     chest->Init(EChestType::FREE, 0,
                 {Gift(ECurrencyID::QUARTERS, 4), Gift(ECurrencyID::TOKEN, 30)});
-    EXPECT_EQ(chest->GetState(), State::ANIM_FIRST);
+    EXPECT_EQ(chest->GetState(), ChestState::ANIM_FIRST);
     EXPECT_FALSE(label_->activeSelf());
 
     Frames(12);  // 0.2 s: counting since 0.1 s
@@ -92,15 +92,15 @@ TEST_F(ChestsTest, GiftByGiftTheCounterRollsToTheTotalAndTheLastTapEnds) {
     Frames(24);  // past the clip's end
     EXPECT_EQ(PlayerProgressManager::GetAmountToUpdate(ECurrencyID::QUARTERS), 0.0f)
         << "the counter reaches the total when the clip ends";
-    EXPECT_EQ(chest->GetState(), State::TAP);
+    EXPECT_EQ(chest->GetState(), ChestState::TAP);
     EXPECT_TRUE(label_->activeSelf());
 
     chest->OnTap();
-    EXPECT_EQ(chest->GetState(), State::ANIM);
+    EXPECT_EQ(chest->GetState(), ChestState::ANIM);
     Frames(3);
     EXPECT_EQ(PlayerProgressManager::GetAmountToUpdate(ECurrencyID::TOKEN), 30.0f);
     chest->OnTap();  // during the clip: jump forward
-    EXPECT_EQ(chest->GetState(), State::TAP);
+    EXPECT_EQ(chest->GetState(), ChestState::TAP);
     EXPECT_EQ(PlayerProgressManager::GetAmountToUpdate(ECurrencyID::TOKEN), 0.0f)
         << "a tap shows the new total at once";
     const kiln::AnimatorStateInfo info =
@@ -111,7 +111,7 @@ TEST_F(ChestsTest, GiftByGiftTheCounterRollsToTheTotalAndTheLastTapEnds) {
 
     EXPECT_EQ(chestEnds_, 0);
     chest->OnTap();
-    EXPECT_EQ(chest->GetState(), State::END);
+    EXPECT_EQ(chest->GetState(), ChestState::END);
     EXPECT_EQ(chestEnds_, 1);
     chest->OnTap();
     EXPECT_EQ(chestEnds_, 1) << "END ignores taps";
