@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
-constexpr int kSagaStamina = 1, kTournamentStamina = 2, kTokens = 8;
+constexpr int kSagaStaminaId = 1, kTournamentStaminaId = 2, kTokensId = 8;
 
 class WalletScenario : public ::testing::Test {
 protected:
@@ -86,7 +86,7 @@ TEST_F(WalletScenario, EachClaimTheBackendAnswersPaysItsRewardOnce) {
                           "MenuCanvas/MissionsMenu/Scroll/Content/MissionRow[1]/Claim/"
                           "MissionClaimButton"),
          300,
-         {{kTokens, 10}}},
+         {{kTokensId, 10}}},
         // The inbox: the daily gift of day 3 (bundle 7303, 20 tokens), then
         // the offline rewards it leads to: two classic ones (bundle 7311, 12
         // tokens each) and a tournament's (bundle 7312, 25 tokens).
@@ -96,7 +96,7 @@ TEST_F(WalletScenario, EachClaimTheBackendAnswersPaysItsRewardOnce) {
          t::TapScript(200, "MenuCanvas/DailyGiftPopup/Panel/Claim/ButtonPopupChoice") +
              t::TapScript(360, "MenuCanvas/OfflineRewardsMenu/Panel/Claim/ButtonPopupChoice"),
          500,
-         {{kTokens, 20 + 12 + 12 + 25}}},
+         {{kTokensId, 20 + 12 + 12 + 25}}},
     };
     for (const Flow& flow : flows) {
         SCOPED_TRACE(flow.what);
@@ -143,7 +143,7 @@ TEST_F(WalletScenario, TheFreeChestPaysItsGiftsOnce) {
     }
     std::map<int, int> expected;
     for (const auto& [id, gift] : gifts) {
-        const bool stamina = id == kSagaStamina || id == kTournamentStamina;
+        const bool stamina = id == kSagaStaminaId || id == kTournamentStaminaId;
         const int was = before.at(id);
         const int now = stamina ? was + gift : std::min(was + gift, std::max(was, maxima.at(id)));
         if (now != was) expected[id] = now - was;

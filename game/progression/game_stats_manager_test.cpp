@@ -302,16 +302,16 @@ TEST_F(GameStatsTest, AbandoningDropsOnlyTheAbandonedGame) {
 TEST_F(GameStatsTest, OnlyEndedGamesGoUpAndAnAnswerTakesOnlyTheGamesItWasSent) {
     // A game the app stopped in before its round was saved: it never ended,
     // is never sent, and goes when the next game starts.
-    Stats().OnGameStart(kTournament, -1, 42, 0, 1, 0);
+    Stats().OnGameStart(kTournamentType, -1, 42, 0, 1, 0);
     EXPECT_FALSE(Stats().GameStatsBody());
-    PlayGame(kTournament, 42, 70, true);
+    PlayGame(kTournamentType, 42, 70, true);
     ASSERT_EQ(Stats().arrGameStats().size(), 1u);
 
     // A game that ends while the upload is on its way stays for the next
     // one, and so do ended games a reset forgets.
-    Answer(json{{"scores", json::array({Score(kTournament, 42, 70, 4)})}}.dump());
+    Answer(json{{"scores", json::array({Score(kTournamentType, 42, 70, 4)})}}.dump());
     ASSERT_TRUE(requests_->Request_GameStats_Post(false));
-    PlayGame(kClassic, 3, 5000, false);
+    PlayGame(kClassicType, 3, 5000, false);
     Stats().ResetCurrentGameIdx();
     ASSERT_TRUE(Settled());
     const json first = json::parse(server_.Requests().back().body);
@@ -320,7 +320,7 @@ TEST_F(GameStatsTest, OnlyEndedGamesGoUpAndAnAnswerTakesOnlyTheGamesItWasSent) {
     EXPECT_EQ(first["stats"][0]["score"], 70);
     EXPECT_EQ(first.dump().find("_\""), std::string::npos) << "no bookkeeping is uploaded";
     ASSERT_EQ(ReadFile().m_pGameStatsRMSData.stats.size(), 1u);
-    EXPECT_EQ(ReadFile().m_pGameStatsRMSData.stats[0].gameType, kClassic);
+    EXPECT_EQ(ReadFile().m_pGameStatsRMSData.stats[0].gameType, kClassicType);
 
     // An older file, whose records carry no bookkeeping, holds ended games.
     Stats().LoadFromSave(kiln::ReadRecord<GameStatsRMSData>(
