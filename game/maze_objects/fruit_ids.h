@@ -11,7 +11,7 @@ enum class EFruitIDs : int {
     GOLDENFISH = -4,
     MOVING_BAD_FRUIT = -3,
     MOVING_FRUIT = -2,
-    UNKNOWN__FRUIT = -1,
+    UNKNOWN__FRUIT = -1,  // NOLINT(bugprone-reserved-identifier): the name saves and peers use
     ID1_CHERRIES = 0,
     ID2_STRAWBERRY = 1,
     ID3_PEACH = 2,

@@ -124,8 +124,9 @@ void TutorialMazeHint::Init(EInteractiveObjectType kind) {
     InteractiveObject::Init(kind);
     SetNeedUpdate(true);
     if (const StageMazeData* maze = round_access::MazeData()) {
-        transform().SetPosition({static_cast<float>(maze->m_nWidth / 2),
-                                 static_cast<float>(maze->m_nHeight - 3), 0.0f});
+        const int middleColumn = maze->m_nWidth / 2;
+        transform().SetPosition(
+            {static_cast<float>(middleColumn), static_cast<float>(maze->m_nHeight - 3), 0.0f});
     }
     const int order = round_access::DrawOrder(Z::ZORDER_WORLD_TEXT_TUTORIAL_EAT_ALL, 0);
     for (const auto* text : {&pSingleText, &pTextWithImage}) {

@@ -58,6 +58,7 @@ kiln::RectTransform* FirstChildRect(const kiln::GameObject& o) {
 template <typename F>
 void ForEachActiveDescendant(const kiln::GameObject& root, F&& visit) {
     std::vector<kiln::GameObject*> stack;
+    stack.reserve(static_cast<std::size_t>(root.childCount()));
     for (int i = 0; i < root.childCount(); ++i) stack.push_back(root.GetChild(i));
     while (!stack.empty()) {
         kiln::GameObject* o = stack.back();

@@ -316,7 +316,7 @@ float TaluWave::GetCurrentSpeed() {
 }
 
 std::string TaluWave::GetStateName(int state) {
-    const std::string name = themed::StateKey<ETaluWaveState>(state);
+    std::string name = themed::StateKey<ETaluWaveState>(state);
     if (name.empty()) return name;
     return name + "_" +
            kiln::EnumNameLower(DirectionVector2::GetDirectionType_FromVector2(crtDirection()));

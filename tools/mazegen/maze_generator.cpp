@@ -95,6 +95,8 @@ private:
         return static_cast<int>(std::find(list.begin(), list.end(), value) - list.begin());
     }
     int Rows() const { return static_cast<int>(rows_.size()); }
+    int Row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    int Col(int j) const { return cols_[static_cast<std::size_t>(j)]; }
     int Cols() const { return static_cast<int>(cols_.size()); }
     std::size_t Node(int i, int j) const {
         return static_cast<std::size_t>(i) * cols_.size() + static_cast<std::size_t>(j);
@@ -102,9 +104,7 @@ private:
     // Between the ring's rows only the ring column and what lies left of it
     // exist; the nest fills the rest.
     bool ValidNode(int i, int j) const {
-        return !(rows_[static_cast<std::size_t>(i)] > top_ &&
-                 rows_[static_cast<std::size_t>(i)] < bottom_ &&
-                 cols_[static_cast<std::size_t>(j)] > ring_);
+        return !(Row(i) > top_ && Row(i) < bottom_ && Col(j) > ring_);
     }
     bool ValidH(int i, int j) const {
         return j + 1 < Cols() && ValidNode(i, j) && ValidNode(i, j + 1);
@@ -112,12 +112,10 @@ private:
     bool ValidV(int i, int j) const {
         if (i + 1 >= Rows() || !ValidNode(i, j) || !ValidNode(i + 1, j)) return false;
         // No column passes the nest.
-        return !(cols_[static_cast<std::size_t>(j)] > ring_ &&
-                 rows_[static_cast<std::size_t>(i)] >= top_ &&
-                 rows_[static_cast<std::size_t>(i + 1)] <= bottom_);
+        return !(Col(j) > ring_ && Row(i) >= top_ && Row(i + 1) <= bottom_);
     }
     bool ValidCentre(int i) const {
-        const int r = rows_[static_cast<std::size_t>(i)];
+        const int r = Row(i);
         return r <= top_ || r >= bottom_;
     }
     bool Active(int i, int j) const { return active_[Node(i, j)]; }
@@ -350,18 +348,16 @@ private:
             g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = ch;
         };
         for (int i = 0; i < Rows(); ++i) {
-            const int r = rows_[static_cast<std::size_t>(i)];
+            const int r = Row(i);
             for (int j = 0; j < Cols(); ++j) {
                 if (!Active(i, j)) continue;
-                const int c = cols_[static_cast<std::size_t>(j)];
+                const int c = Col(j);
                 set(r, c, '.');
                 if (hOpen_[Node(i, j)]) {
-                    for (int x = c + 1; x < cols_[static_cast<std::size_t>(j + 1)]; ++x)
-                        set(r, x, '.');
+                    for (int x = c + 1; x < Col(j + 1); ++x) set(r, x, '.');
                 }
                 if (vOpen_[Node(i, j)]) {
-                    for (int y = r + 1; y < rows_[static_cast<std::size_t>(i + 1)]; ++y)
-                        set(y, c, '.');
+                    for (int y = r + 1; y < Row(i + 1); ++y) set(y, c, '.');
                 }
                 if (j == Cols() - 1 && centreOpen_[static_cast<std::size_t>(i)]) {
                     for (int x = c + 1; x < half_; ++x) set(r, x, '.');
@@ -383,7 +379,7 @@ private:
             }
         }
         set(nestTop, half_ - 1, '-');
-        const int nomzoRow = rows_[static_cast<std::size_t>(nomzoIdx_)];
+        const int nomzoRow = Row(nomzoIdx_);
         set(nomzoRow, half_ - 1, ' ');
         if (o_.pellets == PelletPlan::START_ROW) {
             for (auto& row : g) std::replace(row.begin(), row.end(), '.', ' ');
@@ -397,8 +393,7 @@ private:
         layout.nestTop = nestTop;
         layout.nomzoRow = nomzoRow;
         for (int i = 0; i < Rows(); ++i) {
-            if (tunnelOpen_[static_cast<std::size_t>(i)])
-                layout.tunnelRows.push_back(rows_[static_cast<std::size_t>(i)]);
+            if (tunnelOpen_[static_cast<std::size_t>(i)]) layout.tunnelRows.push_back(Row(i));
         }
         for (const std::string& left : g)
             layout.rows.push_back(left + std::string(left.rbegin(), left.rend()));
@@ -415,9 +410,8 @@ private:
             for (int i = 0; i < Rows(); ++i) {
                 if (!Active(i, j) || i == nomzoIdx_ || tunnelOpen_[static_cast<std::size_t>(i)])
                     continue;
-                const int r = rows_[static_cast<std::size_t>(i)];
-                if (g[static_cast<std::size_t>(r)]
-                     [static_cast<std::size_t>(cols_[static_cast<std::size_t>(j)])] == '.')
+                const int r = Row(i);
+                if (g[static_cast<std::size_t>(r)][static_cast<std::size_t>(Col(j))] == '.')
                     spots.push_back(r);
             }
             if (static_cast<int>(spots.size()) < pairs) continue;
@@ -426,8 +420,7 @@ private:
                     pairs == 1 ? 0
                                : static_cast<std::size_t>(k * (static_cast<int>(spots.size()) - 1) /
                                                           (pairs - 1));
-                g[static_cast<std::size_t>(spots[at])]
-                 [static_cast<std::size_t>(cols_[static_cast<std::size_t>(j)])] = 'o';
+                g[static_cast<std::size_t>(spots[at])][static_cast<std::size_t>(Col(j))] = 'o';
             }
             return;
         }
@@ -877,7 +870,8 @@ nlohmann::json BuildPreviewDescription(const GameNames& names, const StageMazeDa
     };
     box(0, 0, w, h, "#000000");
     const auto tile = [&maze](int r, int c) -> const TileData& {
-        return maze.m_arrTilesData[static_cast<std::size_t>(r * maze.m_nWidth + c)];
+        const int at = r * maze.m_nWidth + c;
+        return maze.m_arrTilesData[static_cast<std::size_t>(at)];
     };
     // Walls as runs of a row: the edge colour where a wall meets road, the
     // inside colour within the blocks.

@@ -25,7 +25,6 @@ constexpr int kFanyaCrosshair = 612;
 constexpr int kTressaStun = 631;
 constexpr int kMorloEffect = 672;
 constexpr int kOrlenaGhostEffect = 782;
-constexpr int kSelkaPetrifiedGhost = 823;
 
 }  // namespace
 

@@ -146,7 +146,7 @@ kiln::Expected<void> GameplayDataManager::PrepareData(GameplayRoundFacts& facts)
     // Every step runs, so that each missing input has its own line; the
     // first failure is the one reported.
     std::optional<kiln::Error> failure;
-    const auto keep = [&failure](kiln::Expected<void> step) {
+    const auto keep = [&failure](const kiln::Expected<void>& step) {
         if (!step && !failure) failure = step.error();
     };
     keep(Step1_SetGameMazeData(facts));
@@ -401,9 +401,9 @@ bool GameplayDataManager::GetCurrentMaze_IsRandomFruitEnabled() const {
     return m_pGameMazeEntity && m_pGameMazeEntity->m_bRandomFruitPosition;
 }
 
-#define NOMZO_PROGRESS_LOOKUP(Type, Name, Field, Neutral)                  \
-    Type GameplayDataManager::Name() const {                               \
-        return m_pProgressInfoData ? m_pProgressInfoData->Field : Neutral; \
+#define NOMZO_PROGRESS_LOOKUP(Type, Name, Field, Neutral)                    \
+    Type GameplayDataManager::Name() const {                                 \
+        return m_pProgressInfoData ? m_pProgressInfoData->Field : (Neutral); \
     }
 NOMZO_PROGRESS_LOOKUP(std::int32_t, GetNumberOfStages, m_nNumberOfStages, 0)
 NOMZO_PROGRESS_LOOKUP(std::string, GetTriggerName, m_szTriggerName, std::string())

@@ -360,7 +360,8 @@ kiln::GameObject* StageMaze::CreateMesh(std::int32_t nNbOfRows, std::int32_t nNb
 
 void StageMaze::SetVerticesForCell(std::int32_t row, std::int32_t col, std::int32_t numRow,
                                    std::int32_t numCol, std::vector<kiln::Vec3>& vertices) {
-    const auto v = static_cast<std::size_t>(4 * (col + row * numCol));
+    const int first = 4 * (col + row * numCol);
+    const auto v = static_cast<std::size_t>(first);
     if (v + 3 >= vertices.size()) return;
     const auto x = static_cast<float>(col);
     const auto top = static_cast<float>(numRow - row);
@@ -373,7 +374,8 @@ void StageMaze::SetVerticesForCell(std::int32_t row, std::int32_t col, std::int3
 void StageMaze::SetTriangleForCell(std::int32_t row, std::int32_t col, std::int32_t numCol,
                                    std::vector<int>& triangles) {
     const int i = col + row * numCol;
-    const auto t = static_cast<std::size_t>(6 * i);
+    const int firstIndex = 6 * i;
+    const auto t = static_cast<std::size_t>(firstIndex);
     if (t + 5 >= triangles.size()) return;
     const int v = 4 * i;
     triangles[t] = v;
@@ -385,7 +387,8 @@ void StageMaze::SetTriangleForCell(std::int32_t row, std::int32_t col, std::int3
 }
 
 void StageMaze::SetTextureForTile(std::int32_t nTileIdx, std::vector<kiln::Vec2>& uv) const {
-    const auto u = static_cast<std::size_t>(4 * nTileIdx);
+    const int first = 4 * nTileIdx;
+    const auto u = static_cast<std::size_t>(first);
     if (!maze_ || !tiles_ || !maze_->IsValidTileIdx(nTileIdx) || u + 3 >= uv.size()) return;
     const EVisualTileType type =
         maze_->m_arrTilesData[static_cast<std::size_t>(nTileIdx)].m_eVisualTileType;
