@@ -462,6 +462,16 @@ inline bool WriteSave(const std::filesystem::path& save, const nlohmann::json& r
     return std::system(cmd.c_str()) == 0;
 }
 
+// Marks saga levels 1 and 2 of a progress record won (level 1 with its
+// objective), so the map opens at level 3.
+inline void MarkFirstTwoSagaLevelsWon(nlohmann::json& progress) {
+    nlohmann::json& levels =
+        progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"][0]["m_SagaMazeRMSDataList"];
+    levels[0]["m_bIsMazeCompleted"] = true;
+    levels[0]["m_arrGameObjectivesCompleted"] = {1};
+    levels[1]["m_bIsMazeCompleted"] = true;
+}
+
 // A first start's settings save in the data folder `data` for a player of
 // the hats segment (segment A with the hats flag on), which no play can
 // turn on. False when the save inspector refuses it.

@@ -72,11 +72,7 @@ protected:
         ASSERT_EQ(Run(5, "").status, 0);
         json progress = Save("playerProgress.qzh");
         ASSERT_TRUE(progress.is_object());
-        json& levels =
-            progress["m_pSagaManagerRMSData"]["m_WorldRMSDataList"][0]["m_SagaMazeRMSDataList"];
-        levels[0]["m_bIsMazeCompleted"] = true;
-        levels[0]["m_arrGameObjectivesCompleted"] = {1};
-        levels[1]["m_bIsMazeCompleted"] = true;
+        nomzo::testing::MarkFirstTwoSagaLevelsWon(progress);
         ASSERT_TRUE(Write("playerProgress.qzh", progress));
     }
 

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace t = nomzo::testing;
 
+constexpr const char* kRefillBuyPath = "MenuCanvas/HatPopupMenu/Charge/HatChargePopupPanel/Action";
 constexpr int kSagaStaminaId = 1, kTournamentStaminaId = 2, kTokensId = 8;
 
 class WalletScenario : public ::testing::Test {
@@ -149,6 +150,49 @@ TEST_F(WalletScenario, TheFreeChestPaysItsGiftsOnce) {
         if (now != was) expected[id] = now - was;
     }
     EXPECT_EQ(Moved(before, Wallet("chest")), expected) << output;
+}
+
+// A hat out of fuel refilled from the saga level intro's popup, in the hats
+// segment: the economy's recharge offer for the pirate hat (offer 300, set
+// here to 2 quarters for 40 of its dust) is paid and delivered once.
+TEST_F(WalletScenario, TheHatRefillPopupTradesItsPriceForTheHatsFuelOnce) {
+    constexpr int kQuartersId = 7, kPirateDustId = 3;
+    const fs::path data = dir_ / "data_refill";
+    Run("refill", "sc_SagaMap", 5, "", nullptr);
+    json progress = t::DecipheredSave(data / "playerProgress.qzh", dir_ / "shown.json");
+    ASSERT_TRUE(progress.is_object());
+    t::MarkFirstTwoSagaLevelsWon(progress);
+    for (json& c : progress["m_pPlayerInfoRMSData"]["currencies"]) {
+        if (c["id"] == kPirateDustId) c["amount"] = 0;  // out of fuel
+    }
+    // The free recharge's hint already shown, the popup offers the paid one.
+    progress["m_arrTutorialEntityProgress"].push_back({{"m_eType", 1002}, {"m_nCount", 1}});
+    ASSERT_TRUE(t::WriteSave(data / "playerProgress.qzh", progress, dir_ / "edited.json"));
+    json economy = t::DecipheredSave(data / "economy.qzh", dir_ / "shown.json");
+    ASSERT_TRUE(economy.is_object());
+    economy["m_arrItemBundlesAggregated"] = json::parse(R"([
+        {"itemBundleId": 9101, "type": 1, "items": [{"type": 1, "id": 7, "amount": 2}]},
+        {"itemBundleId": 9102, "type": 1, "items": [{"type": 1, "id": 3, "amount": 40}]}])");
+    economy["m_arrOffersConfigurations"] = json::parse(
+        R"([{"offerConfigId": 1, "offerConfigType": 1, "offers": [{"id": 300,
+             "offerIdBase": 300, "itemBundleIdReceive": 9102, "itemBundleIdPrice": 9101}]}])");
+    ASSERT_TRUE(t::WriteSave(data / "economy.qzh", economy, dir_ / "edited.json"));
+    ASSERT_TRUE(t::WriteHatsSegmentSettings(data, dir_ / "settings_seed.json"));
+    const std::map<int, int> before = Wallet("refill");
+    ASSERT_EQ(before.at(kPirateDustId), 0);
+    ASSERT_GE(before.at(kQuartersId), 2);
+
+    const std::string output = Run(
+        "refill", "sc_SagaMap", 260,
+        t::TapScript(60,
+                     "MenuCanvas/SagaMenu/Scroll/Content/World0/Level2/Button/SagaMapLevelButton/"
+                     "Btn") +
+            t::TapScript(120, "MenuCanvas/SagaMazeIntroMenu/Panel/Hat1/HatSelector") +
+            t::TapScript(180, kRefillBuyPath),
+        nullptr);
+    EXPECT_EQ(Moved(before, Wallet("refill")),
+              (std::map<int, int>{{kQuartersId, -2}, {kPirateDustId, 40}}))
+        << output;
 }
 
 }  // namespace
